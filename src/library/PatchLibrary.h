@@ -1,0 +1,31 @@
+#pragma once
+// Lookup of a named entry in the patch library `user.mod`: ">" + the name
+// blank-padded to 12 bytes + "<", a 32-bit little-endian length field, then
+// the entry data. Names match regardless of the case of a to z; the first
+// occurrence in the whole file wins, entry data included.
+
+#include <cstdint>
+
+#include "platform/BinaryFile.h"
+#include "platform/Bytes.h"
+
+namespace greltix {
+
+class PatchLibrary {
+ public:
+  explicit PatchLibrary(BinaryFile& files) : files_(files) {}
+
+  /// The length field of the first entry whose tag matches name (only its
+  /// first 12 bytes count), or 0 when none does. On a match the file stands
+  /// on the first byte of the entry data; otherwise it is at its end with the
+  /// end-of-file indicator set.
+  std::int32_t findEntry(ByteView name, int fileNumber);
+
+  /// The 14-byte tag of a name, folded to upper case.
+  static ByteString entryTag(ByteView name);
+
+ private:
+  BinaryFile& files_;
+};
+
+}  // namespace greltix

@@ -1,0 +1,135 @@
+#include "patch/TexturePatch.h"
+
+#include <cstdint>
+
+#include "library/FileNumbers.h"
+#include "library/PatchLibrary.h"
+#include "platform/Failure.h"
+
+namespace greltix {
+
+namespace {
+
+constexpr int kRowBytes = 256;
+constexpr std::int32_t kFirstRowPosition = 9;  // the first 8 bytes are never texture rows
+
+struct TextureHeader {
+  int width = 0;  // row length in bytes
+  int rows = 0;
+};
+
+std::int16_t readInt16(BinaryFile& files, int number) {
+  const ByteString bytes = files.readBytes(number, 2);
+  if (bytes.size() < 2) raiseFailure(failure::kIllegalCall);
+  return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) |
+                                   (static_cast<unsigned char>(bytes[1]) << 8));
+}
+
+TextureHeader readHeader(BinaryFile& files, int number) {
+  TextureHeader header;
+  header.width = readInt16(files, number) / 8;  // truncates toward zero
+  header.rows = readInt16(files, number);
+  return header;
+}
+
+ByteView columnsFrom(ByteView row, int column, int width) {
+  const auto offset = static_cast<std::size_t>(column - 1);
+  if (offset >= row.size()) return {};
+  return row.substr(offset, static_cast<std::size_t>(width));
+}
+
+}  // namespace
+
+ByteString textureOrgName(ByteView item) {
+  ByteString name(item.substr(0, 2));
+  name += ".org";
+  return name;
+}
+
+ByteString textureModName(ByteView item) {
+  ByteString name(item);
+  name += ".mod";
+  return name;
+}
+
+int findInRow(ByteView row, ByteView pattern, int width, int start) {
+  if (row.empty()) return 0;
+  // A pattern row cut short by the end of the library is no pattern at all:
+  // taking it as found would write rows where nothing matched.
+  if (pattern.size() < static_cast<std::size_t>(width)) return 0;
+  const auto from = static_cast<std::size_t>(start - 1);
+  if (pattern.empty()) return from < row.size() ? start : 0;
+  if (from >= row.size() || row.size() - from < pattern.size()) return 0;
+  const auto at = row.find(pattern, from);
+  return at == ByteView::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+void applyTexturePatch(ByteView item, BinaryFile& files, Console& console) {
+  PatchLibrary library(files);
+  const ByteString orgName = textureOrgName(item);
+  console.printText("Ricerca di ");
+  console.printText(orgName);
+  const int statusRow = console.cursorRow();
+  const int statusColumn = console.cursorColumn() + 1;
+
+  if (library.findEntry(orgName, file::kOrgLibrary) == 0) stopRun();
+  const TextureHeader org = readHeader(files, file::kOrgLibrary);
+  if (library.findEntry(textureModName(item), file::kModLibrary) == 0) stopRun();
+  const TextureHeader mod = readHeader(files, file::kModLibrary);
+  if (mod.width != org.width || mod.rows != org.rows) {
+    console.printLine("Intestazione File Sorgente diversi");
+    return;
+  }
+
+  const int width = org.width;
+  bool done = false;
+  int startColumn = 1;
+  files.setPosition(file::kLevel, kFirstRowPosition);
+  const std::int32_t patternStart = files.currentPosition(file::kOrgLibrary);
+  ByteString firstRow = files.readBytes(file::kOrgLibrary, width);
+
+  for (;;) {
+    console.setCursor(statusRow, statusColumn);
+    const std::int32_t rowPosition = files.currentPosition(file::kLevel);
+    console.printNumberField(rowPosition);
+    const ByteString levelRow = files.readBytes(file::kLevel, kRowBytes);
+    const int column = findInRow(levelRow, firstRow, width, startColumn);
+    startColumn = 1;
+
+    if (column > 0) {
+      bool rejected = false;
+      for (int k = 1; k < org.rows; ++k) {
+        const ByteString below = files.readBytes(file::kLevel, kRowBytes);
+        const ByteString patternRow = files.readBytes(file::kOrgLibrary, width);
+        // A short pattern row (the library ended) never matches.
+        if (patternRow.size() < static_cast<std::size_t>(width) ||
+            columnsFrom(below, column, width) != patternRow) {
+          rejected = true;
+          break;
+        }
+      }
+      if (!rejected) {
+        const std::int64_t candidate = std::int64_t{rowPosition} + column - 1;
+        for (int k = 0; k < org.rows; ++k) {
+          const ByteString replacement = files.readBytes(file::kModLibrary, width);
+          files.writeBytesAt(file::kLevel,
+                             static_cast<std::int32_t>(candidate + std::int64_t{kRowBytes} * k),
+                             replacement);
+        }
+        done = true;
+        break;
+      }
+      // Back to the same level row, searching on from the column after the candidate.
+      startColumn = column + 1;
+      files.setPosition(file::kLevel, rowPosition);
+      files.setPosition(file::kOrgLibrary, patternStart);
+      firstRow = files.readBytes(file::kOrgLibrary, width);
+    }
+    if (files.atEnd(file::kLevel)) break;
+  }
+
+  console.setCursor(statusRow, statusColumn);
+  console.printLine(done ? "sostituzione eseguita" : "sostituzione NON eseguita");
+}
+
+}  // namespace greltix

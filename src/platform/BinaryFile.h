@@ -1,0 +1,69 @@
+#pragma once
+// Numbered open files, read and written as bytes at explicit 1-based
+// positions. Each number has its own position and end-of-file indicator, so
+// one file open under two numbers is read independently. Nothing is buffered
+// for writing: a write has reached the host when writeBytesAt returns.
+// Every failure ends the run (raiseFailure) at the caller's location.
+
+#include <cstdint>
+#include <optional>
+#include <source_location>
+#include <vector>
+
+#include "platform/Bytes.h"
+#include "platform/HostFiles.h"
+
+namespace greltix {
+
+class BinaryFile {
+ public:
+  using Where = std::source_location;
+
+  explicit BinaryFile(HostFiles& host);
+  ~BinaryFile();
+  BinaryFile(const BinaryFile&) = delete;
+  BinaryFile& operator=(const BinaryFile&) = delete;
+
+  enum class IfMissing { Create, Skip };
+  /// Opens the named file as number for reading and writing, falling back to
+  /// writing only and then reading only when access is refused. A missing
+  /// file is created empty (IfMissing::Create) or, with IfMissing::Skip, left
+  /// alone and false is returned.
+  bool openFile(ByteView name, int number, IfMissing ifMissing = IfMissing::Create,
+                Where where = Where::current());
+  std::int32_t fileLength(int number, Where where = Where::current());
+  void setPosition(int number, std::int32_t position, Where where = Where::current());
+  std::int32_t currentPosition(int number, Where where = Where::current());
+  /// Up to count bytes from the current position; fewer at the end of the file.
+  ByteString readBytes(int number, int count, Where where = Where::current());
+  /// Four bytes little-endian; missing high bytes are 0.
+  std::int32_t readInt32(int number, Where where = Where::current());
+  void writeBytesAt(int number, std::int32_t position, ByteView data,
+                    Where where = Where::current());
+  /// True exactly when the last read of this number came up short.
+  bool atEnd(int number, Where where = Where::current());
+  void closeAll();
+  /// Deletes every ordinary file matching name ("*" and "?" allowed).
+  void deleteFile(ByteView name, Where where = Where::current());
+
+ private:
+  struct Record {
+    int number = 0;
+    std::intptr_t handle = -1;
+    std::int64_t nextOffset = 0;
+    bool atEnd = false;
+    HostPath path;           // lets deleteFile recognise a file that is open
+    std::uint16_t writeRefusal = 0;  // failure for a write refused by the open's mode
+  };
+  Record& record(int number, Where where);
+  Record* findRecord(int number);
+  /// Opens the host file in the first mode the host grants; fails the run otherwise.
+  Record openRecord(const HostPath& path, int number, Where where);
+  ByteString transferIn(Record& file, int count, Where where);
+  void closeRecord(int number);
+
+  HostFiles& host_;
+  std::vector<Record> records_;  // the open numbers, at most a handful
+};
+
+}  // namespace greltix

@@ -1,0 +1,58 @@
+#pragma once
+// The text screen of W x H cells with a cursor, rows 1 to H - 1 forming the
+// text area that scrolls, and row H never scrolling. The model is the truth;
+// a terminal is brought up to date from it at a steady pace. When standard
+// output is redirected, printed texts and CR LF go there instead and the
+// screen operations act on the model (and the controlling terminal) alone.
+
+#include <cstdint>
+#include <memory>
+#include <source_location>
+
+#include "platform/Bytes.h"
+#include "platform/ConsoleHost.h"
+
+namespace greltix {
+
+class Console {
+ public:
+  /// Reads the start state from the host: mode, size, cursor.
+  explicit Console(ConsoleHost& host);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  /// Prints by the fit rule; the line is not ended.
+  void printText(ByteView text);
+  void printLine(ByteView text);
+  /// The value in the 8-column field "########", then the line end.
+  void printNumberField(std::int32_t value);
+  int cursorRow() const;
+  int cursorColumn() const;
+  /// Fails with 5 outside rows 1..H or columns 1..W.
+  void setCursor(int row, int column,
+                 std::source_location where = std::source_location::current());
+  void clearScreen();
+
+  /// Brings standard output and the terminal up to date now.
+  void flush();
+  /// Writes bytes straight to standard output as the failure report does:
+  /// from the cursor, over the whole window, without the fit rule.
+  void writeDirect(ByteView bytes);
+  /// Waits for one key at an interactive console (see TerminalDevice).
+  void waitForKey();
+  /// Flushes and leaves the terminal as it was found (scroll region, cursor,
+  /// settings). Called at every end of the run.
+  void finish();
+
+  bool redirected() const;
+  bool interactive() const;  ///< standard input and standard output are both terminals
+
+ private:
+  struct State;
+  ConsoleHost& host_;
+  // Model, shadow of the terminal and output buffers live here.
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace greltix

@@ -1,0 +1,23 @@
+#pragma once
+// The process as the host hands it over: the command tail, and the signal
+// behaviour a run needs (a user break changes nothing, a closed pipe neither).
+
+#include <memory>
+
+#include "platform/Bytes.h"
+#include "platform/ConsoleHost.h"
+#include "platform/HostFiles.h"
+
+namespace greltix {
+
+/// The arguments after the program name, joined in order with single blanks.
+ByteString commandTail(int argc, char** argv);
+
+/// Ignores the user break and writes to a closed pipe for the whole run.
+void prepareProcess();
+
+/// The host's file services and console for this process.
+std::unique_ptr<HostFiles> makeHostFiles();
+std::unique_ptr<ConsoleHost> makeConsoleHost();
+
+}  // namespace greltix

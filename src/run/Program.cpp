@@ -1,0 +1,45 @@
+#include "run/Program.h"
+
+#include <new>
+
+#include "platform/BinaryFile.h"
+#include "platform/Console.h"
+#include "platform/Failure.h"
+#include "run/Driver.h"
+#include "run/StartUp.h"
+
+namespace greltix {
+
+namespace {
+
+RunEnd runUntilEnd(ByteView rawTail, BinaryFile& files, Console& console) {
+  try {
+    runModificationSet(startUp(rawTail, files, console), files, console);
+  } catch (const RunEnd& end) {
+    return end;
+  } catch (const std::bad_alloc&) {
+    // Strings are the only thing the run allocates as it goes.
+    return RunEnd{failure::kStringSpace, Location::of(std::source_location::current()), false};
+  }
+}
+
+}  // namespace
+
+int runProgram(ByteView rawTail, HostFiles& hostFiles, ConsoleHost& consoleHost) {
+  BinaryFile files(hostFiles);
+  Console console(consoleHost);
+  const RunEnd end = runUntilEnd(rawTail, files, console);
+  files.closeAll();
+  if (end.failureCode != 0) {
+    console.writeDirect(failureReport(end));
+    if (end.failureCode < failure::kFirstStartUpCode && console.interactive()) {
+      console.writeDirect("\r\nPremere un tasto per tornare al sistema");
+      console.waitForKey();
+      console.writeDirect("\r\n");
+    }
+  }
+  console.finish();
+  return 0;
+}
+
+}  // namespace greltix

@@ -1,0 +1,42 @@
+#include "run/StartUp.h"
+
+#include "library/FileNumbers.h"
+#include "platform/Failure.h"
+#include "run/CommandLine.h"
+
+namespace greltix {
+
+void showUsage(Console& console) {
+  console.printLine("Esempio: GRELTIX c:\\tomb\\data\\level1.phd /P");
+  console.printLine("Opzioni: /T; /P (predefinito); /S; /L; /G (per GYM.PHD)");
+  console.printLine("Modifiche ai file data di TOMB RAIDER (.PHD)");
+  console.printLine("(Totale, Parziale, Sotto, Lunghi, Gym)");
+  endRun();
+}
+
+ModificationSetId startUp(ByteView rawTail, BinaryFile& files, Console& console) {
+  const ByteString tail = normaliseTail(rawTail);
+  const ByteView levelName = levelFileName(tail);
+  if (levelName.empty()) {
+    console.printLine("File non specificato");
+    endRun();
+  }
+  const ModificationSetId set = selectSet(tail);
+  if (asksForUsage(tail)) showUsage(console);
+
+  // A missing level file is reported, not created.
+  const bool opened = files.openFile(levelName, file::kLevel, BinaryFile::IfMissing::Skip);
+  if (!opened || files.fileLength(file::kLevel) == 0) {
+    console.printText("File ");
+    console.printText(levelName);
+    console.printLine(" non trovato");
+    files.closeAll();
+    endRun();
+  }
+  files.openFile(kLibraryName, file::kOrgLibrary);
+  files.openFile(kLibraryName, file::kModLibrary);
+  console.clearScreen();
+  return set;
+}
+
+}  // namespace greltix

@@ -1,0 +1,162 @@
+#include "patch/ColourPatch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/LibraryBytes.h"
+#include "support/PatchFixture.h"
+
+namespace greltix::test {
+namespace {
+
+/// Level bytes of a background that holds no pattern byte (patterns use letters).
+ByteString background(std::size_t length) {
+  ByteString bytes(length, '0');
+  for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>('0' + i % 9);
+  return bytes;
+}
+
+ByteString placed(ByteString level, std::size_t position, ByteView data) {
+  level.replace(position - 1, data.size(), data);
+  return level;
+}
+
+ByteString letters(std::size_t count, char first = 'A') {
+  ByteString out(count, first);
+  for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<char>(first + i % 26);
+  return out;
+}
+
+ByteString lower(ByteView text) {
+  ByteString out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c;
+  });
+  return out;
+}
+
+const ByteString kDone = "Sostituzione del colore color1 sostituzione eseguita\r\n";
+const ByteString kNotDone = "Sostituzione del colore color1 sostituzione NON eseguita\r\n";
+const ByteString kStopped = "Sostituzione del colore color1 ";
+
+struct ColourCase {
+  const char* label;
+  ByteString level;
+  ByteString library;
+  ByteString expectedOutput;
+  ByteString expectedLevel;
+  std::optional<std::uint16_t> failure = std::nullopt;
+};
+
+class ColourPatchTest : public testing::TestWithParam<ColourCase> {};
+
+TEST_P(ColourPatchTest, OverwritesTheFirstOccurrenceFoundInAWindow) {
+  const ColourCase& c = GetParam();
+  PatchFixture f;
+  f.open(c.level, c.library);
+  EXPECT_EQ(f.run([&] { applyColourPatch("color1", *f.files, *f.console); }), c.failure);
+  EXPECT_EQ(f.output(), c.expectedOutput);
+  EXPECT_EQ(f.level(), c.expectedLevel);
+}
+
+ByteString entries(ByteView org, ByteView mod) {
+  return colourEntry("color1.org", org) + colourEntry("color1.mod", mod);
+}
+
+std::vector<ColourCase> colourCases() {
+  const ByteString level = background(3000);
+  const ByteString p16 = letters(16);
+  const ByteString m16 = lower(p16);
+  const ByteString p201 = letters(201);
+  const ByteString p202 = letters(202);
+  std::vector<ColourCase> cases;
+  cases.push_back({"AtPositionOne", placed(level, 1, p16), entries(p16, m16), kDone, placed(level, 1, m16)});
+  cases.push_back({"Pattern201At800InTheFirstWindow", placed(level, 800, p201), entries(p201, lower(p201)),
+                   kDone, placed(level, 800, lower(p201))});
+  cases.push_back({"Pattern201At801InTheSecondWindow", placed(level, 801, p201), entries(p201, lower(p201)),
+                   kDone, placed(level, 801, lower(p201))});
+  cases.push_back({"Pattern202At800IsPassedOver", placed(level, 800, p202), entries(p202, lower(p202)),
+                   kNotDone, placed(level, 800, p202)});
+  cases.push_back({"PatternOver1000NeverFound", placed(level, 1, letters(1001)),
+                   entries(letters(1001), letters(1001, 'a')), kNotDone, placed(level, 1, letters(1001))});
+  {
+    const ByteString twice = placed(placed(level, 1500, p16), 2500, p16);
+    cases.push_back({"OnlyTheFirstOfTwo", twice, entries(p16, m16), kDone, placed(twice, 1500, m16)});
+  }
+  cases.push_back({"AtTheVeryEnd", placed(level, 3000 - 15, p16), entries(p16, m16), kDone,
+                   placed(level, 3000 - 15, m16)});
+  cases.push_back({"CaseSensitiveInTheLevel", placed(level, 10, lower(p16)), entries(p16, m16), kNotDone,
+                   placed(level, 10, lower(p16))});
+  {
+    // The .mod entry holds 4 bytes, the count is 16: the library bytes after it complete it.
+    const ByteString library = colourEntry("color1.org", p16) + colourEntry("color1.mod", "wxyz") + "0123456789ABCDEF";
+    cases.push_back({"ShortModCompletedByTheBytesAfterIt", placed(level, 100, p16), library, kDone,
+                     placed(level, 100, "wxyz0123456789AB")});
+  }
+  {
+    // The library ends two bytes into the .mod data: only those are written.
+    const ByteString library = colourEntry("color1.org", p16) + entryHead("color1.mod", 16) + "qr";
+    cases.push_back({"LibraryEndingEarlyWritesOnlyWhatItHas", placed(level, 100, p16), library, kDone,
+                     placed(placed(level, 100, p16), 100, "qr")});
+  }
+  {
+    // The .org data are cut short by the end of the library: nothing was matched in full.
+    const ByteString library = colourEntry("color1.mod", m16) + entryHead("color1.org", 16) + p16.substr(0, 5);
+    cases.push_back({"OrgCutShortWritesNothing", placed(level, 1, p16), library, kNotDone, placed(level, 1, p16)});
+  }
+  {
+    // A length field of 0x10000 is present but its count (the low 16 bits) is 0.
+    const ByteString library = entryHead("color1.org", 0x10000) + p16 + colourEntry("color1.mod", m16);
+    cases.push_back({"CountZeroWritesNothing", placed(level, 1, p16), library, kNotDone, placed(level, 1, p16)});
+  }
+  {
+    // Only the low 16 bits count: 0x10010 is 16.
+    const ByteString library = entryHead("color1.org", 0x10010) + p16 + colourEntry("color1.mod", m16);
+    cases.push_back({"CountIsTheLowSixteenBits", placed(level, 7, p16), library, kDone, placed(level, 7, m16)});
+  }
+  cases.push_back({"NegativeCountFailsWithFive", placed(level, 1, p16),
+                   entryHead("color1.org", 0x8000) + p16 + colourEntry("color1.mod", m16), kStopped,
+                   placed(level, 1, p16), failure::kIllegalCall});
+  cases.push_back({"OrgMissingStops", placed(level, 1, p16), colourEntry("color1.mod", m16), kStopped,
+                   placed(level, 1, p16), failure::kStop});
+  cases.push_back({"ModMissingStops", placed(level, 1, p16), colourEntry("color1.org", p16), kStopped,
+                   placed(level, 1, p16), failure::kStop});
+  cases.push_back({"ModLengthZeroStops", placed(level, 1, p16),
+                   colourEntry("color1.org", p16) + entryHead("color1.mod", 0) + m16, kStopped,
+                   placed(level, 1, p16), failure::kStop});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ColourPatchTest, testing::ValuesIn(colourCases()),
+                         [](const testing::TestParamInfo<ColourCase>& info) {
+                           return std::string(info.param.label);
+                         });
+
+struct WindowCase {
+  std::size_t levelLength;
+  std::vector<MemoryHostFiles::Read> levelReads;
+};
+
+class ColourWindowTest : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(ColourWindowTest, ReadsWindowsOf1000SteppedBy800) {
+  PatchFixture f;
+  f.open(background(GetParam().levelLength), entries("ZZZZ", "zzzz"));
+  f.run([&] { applyColourPatch("color1", *f.files, *f.console); });
+  std::vector<MemoryHostFiles::Read> levelReads;
+  for (const auto& read : f.host.reads) {
+    if (read.handle == 0) levelReads.push_back(read);
+  }
+  EXPECT_EQ(levelReads, GetParam().levelReads);
+  EXPECT_EQ(f.output(), kNotDone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ColourWindowTest,
+                         testing::Values(WindowCase{999, {{0, 0, 1000}}},
+                                         WindowCase{1000, {{0, 0, 1000}, {0, 800, 1000}}},
+                                         WindowCase{1800, {{0, 0, 1000}, {0, 800, 1000}, {0, 1600, 1000}}},
+                                         WindowCase{0, {{0, 0, 1000}}}));
+
+}  // namespace
+}  // namespace greltix::test

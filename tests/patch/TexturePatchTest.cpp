@@ -1,0 +1,233 @@
+#include "patch/TexturePatch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "support/LibraryBytes.h"
+#include "support/PatchFixture.h"
+
+namespace greltix::test {
+namespace {
+
+/// A level file: 8 header bytes, then 256-byte rows of a background that holds
+/// no pattern byte (patterns use letters, the background digits).
+struct Level {
+  ByteString bytes;
+  explicit Level(std::size_t length) : bytes(length, '0') {
+    for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>('0' + i % 7);
+  }
+  /// Puts bytes at column c (1-based) of level row j.
+  Level& put(int row, int column, ByteView data) {
+    bytes.replace(8 + 256 * static_cast<std::size_t>(row) + static_cast<std::size_t>(column - 1),
+                  data.size(), data);
+    return *this;
+  }
+  Level& block(int row, int column, const std::vector<ByteString>& rows) {
+    for (std::size_t k = 0; k < rows.size(); ++k) put(row + static_cast<int>(k), column, rows[k]);
+    return *this;
+  }
+};
+
+ByteString counter(std::int32_t value) {
+  char field[16];
+  std::snprintf(field, sizeof field, "%8d\r\n", value);
+  return field;
+}
+
+ByteString line(ByteView orgName, const std::vector<std::int32_t>& counters, bool done) {
+  ByteString out = "Ricerca di " + ByteString(orgName);
+  for (const auto value : counters) out += counter(value);
+  out += done ? "sostituzione eseguita\r\n" : "sostituzione NON eseguita\r\n";
+  return out;
+}
+
+/// Counters of a scan that passes every row of a file of the given length once.
+std::vector<std::int32_t> everyRow(std::size_t length) {
+  std::vector<std::int32_t> values;
+  std::int32_t q = 9;
+  values.push_back(q);
+  while (static_cast<std::size_t>(q - 1) + 256 <= length) {
+    q += 256;
+    values.push_back(q);
+  }
+  return values;
+}
+
+const std::vector<ByteString> kOrg{"ABCD", "EFGH", "IJKL"};
+const std::vector<ByteString> kMod{"abcd", "efgh", "ijkl"};
+const ByteString kLibrary = textureEntry("D1.org", kOrg) + textureEntry("D1.mod", kMod);
+
+struct ScanCase {
+  const char* label;
+  ByteString level;
+  ByteString library;
+  ByteString item;
+  ByteString expectedOutput;
+  ByteString expectedLevel;
+  std::optional<std::uint16_t> failure = std::nullopt;
+};
+
+class TextureScanTest : public testing::TestWithParam<ScanCase> {};
+
+TEST_P(TextureScanTest, PrintsItsLineAndWritesOnlyTheFirstFullMatch) {
+  const ScanCase& c = GetParam();
+  PatchFixture f;
+  f.open(c.level, c.library);
+  EXPECT_EQ(f.run([&] { applyTexturePatch(c.item, *f.files, *f.console); }), c.failure);
+  EXPECT_EQ(f.output(), c.expectedOutput);
+  EXPECT_EQ(f.level(), c.expectedLevel);
+}
+
+std::vector<ScanCase> scanCases() {
+  std::vector<ScanCase> cases;
+  const std::size_t size = 8 + 256 * 10 + 100;  // ten full rows and a short one
+  const ByteString plain = Level(size).bytes;
+
+  cases.push_back({"BlockAtColumnOneOfRowZero", Level(size).block(0, 1, kOrg).bytes, kLibrary, "D1",
+                   line("D1.org", {9}, true), Level(size).block(0, 1, kMod).bytes});
+
+  {
+    Level level(size);
+    level.put(0, 40, "ABCD").put(1, 40, "XXXX").block(0, 100, kOrg);
+    Level expected = level;
+    expected.block(0, 100, kMod);
+    cases.push_back({"RejectedCandidateRepeatsTheCounter", level.bytes, kLibrary, "D1",
+                     line("D1.org", {9, 9}, true), expected.bytes});
+  }
+  {
+    Level level(size);
+    level.put(3, 7, "ABCD").put(4, 7, "EFGH").put(5, 7, "IJKX");  // fails on the last row
+    level.block(3, 200, kOrg).block(6, 1, kOrg);
+    Level expected = level;
+    expected.block(3, 200, kMod);
+    cases.push_back({"TwoOccurrencesOnlyTheFirst", level.bytes, kLibrary, "D1",
+                     line("D1.org", {9, 265, 521, 777, 777}, true), expected.bytes});
+  }
+  {
+    Level level(size);
+    level.put(1, 255, "AB").put(2, 1, "CD").put(2, 255, "EF").put(3, 1, "GH");
+    cases.push_back({"FirstRowAcrossARowBoundaryIsNotFound", level.bytes, kLibrary, "D1",
+                     line("D1.org", everyRow(size), false), level.bytes});
+  }
+  {
+    const std::size_t exact = 8 + 256 * 4;
+    const ByteString level = Level(exact).bytes;
+    cases.push_back({"LengthAMultipleOf256EndsWithLengthPlusOne", level, kLibrary, "D1",
+                     line("D1.org", {9, 265, 521, 777, static_cast<std::int32_t>(exact + 1)}, false),
+                     level});
+  }
+  {
+    Level level(size);
+    level.put(9, 30, "ABCD").put(10, 30, "EFGH");  // the third row would lie past the end
+    cases.push_back({"BlockRunningPastTheEndIsLeftAlone", level.bytes, kLibrary, "D1",
+                     line("D1.org", {9, 265, 521, 777, 1033, 1289, 1545, 1801, 2057, 2313, 2313, 2569}, false),
+                     level.bytes});
+  }
+  {
+    Level level(size);
+    level.put(10, 97, "ABCD");
+    Level expected = level;
+    expected.put(10, 97, "abcd");
+    cases.push_back({"OneRowBlockInTheLastShortRow", level.bytes,
+                     textureEntry("D1.org", {"ABCD"}) + textureEntry("D1.mod", {"abcd"}), "D1",
+                     line("D1.org", everyRow(size), true), expected.bytes});
+  }
+  cases.push_back({"LevelUnderNineBytes", "ABCDEFG", kLibrary, "D1", line("D1.org", {9}, false), "ABCDEFG"});
+  cases.push_back({"HeaderRowCountsDiffer", Level(size).block(0, 1, kOrg).bytes,
+                   rawTextureEntry("D1.org", 256, 32, "x") + rawTextureEntry("D1.mod", 256, 16, "y"), "D1",
+                   "Ricerca di D1.orgIntestazione File Sorgente diversi\r\n",
+                   Level(size).block(0, 1, kOrg).bytes});
+  cases.push_back({"Headers256And263AreEqual", Level(size).block(0, 1, kOrg).bytes,
+                   rawTextureEntry("D1.org", 32, 3, "ABCDEFGHIJKL") + rawTextureEntry("D1.mod", 39, 3, "abcdefghijkl"),
+                   "D1", line("D1.org", {9}, true), Level(size).block(0, 1, kMod).bytes});
+  cases.push_back({"RowLengthZeroSucceedsWithoutWriting", plain,
+                   rawTextureEntry("D1.org", 7, 3, "") + rawTextureEntry("D1.mod", -7, 3, ""), "D1",
+                   line("D1.org", {9}, true), plain});
+  cases.push_back({"RowCountZeroSucceedsWithoutWriting", Level(size).put(2, 5, "ABCD").bytes,
+                   rawTextureEntry("D1.org", 32, 0, "ABCD") + rawTextureEntry("D1.mod", 32, 0, "abcd"), "D1",
+                   line("D1.org", {9, 265, 521}, true), Level(size).put(2, 5, "ABCD").bytes});
+  cases.push_back({"RowLengthOver256IsNeverFound", plain,
+                   rawTextureEntry("D1.org", 8 * 257, 1, ByteString(257, '0')) +
+                       rawTextureEntry("D1.mod", 8 * 257, 1, ByteString(257, 'z')),
+                   "D1", line("D1.org", everyRow(size), false), plain});
+  {
+    const ByteString level = Level(size).block(0, 1, kOrg).bytes;
+    cases.push_back({"OrgEntryMissingStops", level, textureEntry("D1.mod", kMod), "D1", "Ricerca di D1.org",
+                     level, failure::kStop});
+    cases.push_back({"ModEntryMissingStops", level, textureEntry("D1.org", kOrg), "D1", "Ricerca di D1.org",
+                     level, failure::kStop});
+    cases.push_back({"HeaderCutShortFailsWithFive", level, entryHead("D1.org", 9) + "\x20", "D1",
+                     "Ricerca di D1.org", level, failure::kIllegalCall});
+    cases.push_back({"NegativeRowLengthFailsWithFive", level,
+                     rawTextureEntry("D1.org", -8, 1, "A") + rawTextureEntry("D1.mod", -8, 1, "a"), "D1",
+                     "Ricerca di D1.org", level, failure::kIllegalCall});
+  }
+  {
+    // R4L searches for R4.org and writes R4L.mod.
+    const ByteString library = textureEntry("R4.org", kOrg) + textureEntry("R4.mod", {"1111", "2222", "3333"}) +
+                               textureEntry("R4L.mod", kMod);
+    cases.push_back({"LongItemUsesItsFirstTwoBytesForOrg", Level(size).block(4, 9, kOrg).bytes, library, "R4L",
+                     line("R4.org", {9, 265, 521, 777, 1033}, true), Level(size).block(4, 9, kMod).bytes});
+  }
+  {
+    // The library ends inside the .org entry: its first row is empty although
+    // its width is 4. Nothing matched, so nothing may be written.
+    const ByteString library = textureEntry("D1.mod", kMod) + rawTextureEntry("D1.org", 32, 3, "");
+    cases.push_back({"OrgEntryCutShortMatchesNothing", plain, library, "D1", line("D1.org", everyRow(size), false),
+                     plain});
+  }
+  {
+    // The second .org row is cut short by the end of the library.
+    Level level(size);
+    level.put(0, 1, "ABCD").put(1, 1, "EF").put(1, 3, "GH");
+    const ByteString library = textureEntry("D1.mod", kMod) + rawTextureEntry("D1.org", 32, 3, "ABCDEF");
+    ScanCase c{"ShortLowerPatternRowRejectsTheCandidate", level.bytes, library, "D1", "", level.bytes};
+    std::vector<std::int32_t> counters{9};
+    for (const auto value : everyRow(size)) counters.push_back(value);
+    c.expectedOutput = line("D1.org", counters, false);
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TextureScanTest, testing::ValuesIn(scanCases()),
+                         [](const testing::TestParamInfo<ScanCase>& info) {
+                           return std::string(info.param.label);
+                         });
+
+TEST(TextureNames, FollowTheItem) {
+  EXPECT_EQ(textureOrgName("D1"), "D1.org");
+  EXPECT_EQ(textureModName("D1"), "D1.mod");
+  EXPECT_EQ(textureOrgName("R4L"), "R4.org");
+  EXPECT_EQ(textureModName("R4L"), "R4L.mod");
+  EXPECT_EQ(textureOrgName("X"), "X.org");
+}
+
+struct SearchCase {
+  ByteString row;
+  ByteString pattern;
+  int width;
+  int start;
+  int column;
+};
+
+class SearchRuleTest : public testing::TestWithParam<SearchCase> {};
+
+TEST_P(SearchRuleTest, FindsTheLowestColumnAtOrAfterStart) {
+  const SearchCase& c = GetParam();
+  EXPECT_EQ(findInRow(c.row, c.pattern, c.width, c.start), c.column);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SearchRuleTest,
+    testing::Values(SearchCase{"", "AB", 2, 1, 0}, SearchCase{"", "", 0, 1, 0},
+                    SearchCase{"xyz", "", 0, 1, 1}, SearchCase{"xyz", "", 0, 3, 3},
+                    SearchCase{"xyz", "", 0, 4, 0}, SearchCase{"xABxAB", "AB", 2, 1, 2},
+                    SearchCase{"xABxAB", "AB", 2, 3, 5}, SearchCase{"xABxAB", "AB", 2, 6, 0},
+                    SearchCase{"xABxAB", "AB", 2, 9, 0}, SearchCase{"ABC", "ABCD", 4, 1, 0},
+                    SearchCase{"xA", "A", 2, 1, 0}, SearchCase{"xyz", "", 3, 1, 0}));
+
+}  // namespace
+}  // namespace greltix::test
