@@ -1,0 +1,786 @@
+// make_sample DIRECTORY
+//
+// Writes the bundled sample into DIRECTORY: two synthetic level files shaped
+// like the game's (LEVEL1.PHD and GYM.PHD: version word, page count, 256 x 256
+// 8-bit texture pages, further data, a 6-bit palette, a few trailing bytes)
+// and a patch library user.mod with a `.org` and a `.mod` entry for every
+// item of the built-in modification sets. All content comes from fixed seeds,
+// so every run writes the same bytes; the committed sample is checked against
+// a fresh run. A summary of what was planted where goes to the standard output.
+//
+// Before anything is written the tool checks its own work: every `.org` block
+// occurs exactly once in its level, and applying each set in order lands every
+// patch on the block planted for it. A sample that fails this is not written.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Bytes = std::string;
+
+constexpr int kPageSide = 256;
+constexpr std::size_t kPageBytes = 65536;
+constexpr std::size_t kPagesOffset = 8;  // after the version word and the page count
+constexpr std::size_t kPaletteBytes = 768;
+
+/// splitmix64: small, fast and the same on every compiler, unlike the
+/// standard distributions.
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : state_(seed) {}
+
+  std::uint64_t next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+  /// 0 to bound - 1.
+  int below(int bound) { return static_cast<int>(next() % static_cast<std::uint64_t>(bound)); }
+
+ private:
+  std::uint64_t state_;
+};
+
+char byteOf(int value) { return static_cast<char>(static_cast<unsigned char>(value & 0xFF)); }
+int valueOf(char byte) { return static_cast<unsigned char>(byte); }
+
+void appendLe(Bytes& out, std::uint32_t value, int width) {
+  for (int i = 0; i < width; ++i) out += byteOf(static_cast<int>(value >> (8 * i)));
+}
+
+// ---------------------------------------------------------------------------
+// Plans: what goes where. Rectangles are in page pixels, 0-based.
+
+enum class Motif { Stone, Planks, Tiles, Metal, Moss, Water };
+enum class Change { Shift, Invert, Redraw };
+
+struct ModPlan {
+  std::string_view item;  ///< the item whose `.mod` entry this is
+  Change change;
+  Motif redrawAs;  ///< used by Change::Redraw only
+};
+
+struct BlockPlan {
+  std::string_view item;  ///< the item whose first two bytes name the `.org` entry
+  int page, x, y, width, height;
+  Motif motif;
+  std::vector<ModPlan> mods;
+};
+
+/// A copy of the first rows of a block elsewhere, so that the scan meets
+/// a candidate it has to reject before it reaches the real block.
+struct DecoyPlan {
+  std::string_view item;
+  int page, x, y;
+  int rowsCopied;  ///< fewer than the block's height
+};
+
+struct ColourPlan {
+  std::string_view name;
+  int firstColour, colourCount;
+};
+
+struct LevelPlan {
+  std::string_view fileName;
+  std::uint64_t seed;
+  int pageCount;
+  std::size_t furtherDataBytes;
+  std::size_t trailingBytes;
+  std::vector<BlockPlan> blocks;
+  std::vector<DecoyPlan> decoys;
+  std::vector<ColourPlan> colours;
+  /// The modification sets meant for this level, each in its order; colour
+  /// names stand for colour patches, every other name is a texture item.
+  std::vector<std::vector<std::string_view>> sets;
+};
+
+std::vector<LevelPlan> samplePlans() {
+  using M = Motif;
+  using C = Change;
+  LevelPlan level1{
+      .fileName = "LEVEL1.PHD",
+      .seed = 0x4C4556454C31ULL,
+      .pageCount = 8,
+      .furtherDataBytes = 6000,
+      .trailingBytes = 6,
+      .blocks = {
+          // item, page, x, y, width, height, motif, the `.mod` entries
+          {"D1", 0, 0, 0, 32, 32, M::Stone, {{"D1", C::Shift, M::Stone}}},
+          {"D2", 0, 120, 40, 16, 16, M::Tiles, {{"D2", C::Redraw, M::Moss}}},
+          {"D3", 0, 200, 100, 24, 8, M::Planks, {{"D3", C::Shift, M::Planks}}},
+          {"D9", 1, 8, 8, 64, 32, M::Metal, {{"D9", C::Redraw, M::Stone}}},
+          {"D4", 1, 100, 120, 8, 8, M::Moss, {{"D4", C::Invert, M::Moss}}},
+          {"D5", 1, 208, 200, 48, 16, M::Water, {{"D5", C::Redraw, M::Tiles}}},
+          {"D6", 2, 32, 64, 32, 24, M::Stone, {{"D6", C::Redraw, M::Water}}},
+          {"D7", 2, 160, 16, 16, 32, M::Planks, {{"D7", C::Shift, M::Planks}}},
+          {"D8", 3, 64, 128, 64, 16, M::Tiles, {{"D8", C::Invert, M::Tiles}}},
+          {"R1", 3, 10, 10, 40, 24, M::Metal, {{"R1", C::Shift, M::Metal}}},
+          {"R2", 4, 128, 96, 32, 32, M::Moss, {{"R2", C::Redraw, M::Planks}}},
+          {"R3", 4, 16, 180, 24, 24, M::Water, {{"R3", C::Shift, M::Water}}},
+          {"R4", 5, 0, 32, 64, 16, M::Stone, {{"R4", C::Shift, M::Stone}, {"R4L", C::Redraw, M::Tiles}}},
+          {"R5", 5, 96, 128, 32, 16, M::Planks, {{"R5", C::Redraw, M::Metal}, {"R5L", C::Invert, M::Planks}}},
+          {"R6", 6, 40, 40, 48, 32, M::Tiles, {{"R6", C::Shift, M::Tiles}, {"R6L", C::Redraw, M::Metal}}},
+          {"R7", 6, 180, 150, 16, 8, M::Metal, {{"R7", C::Redraw, M::Water}, {"R7L", C::Shift, M::Metal}}},
+          {"L0", 7, 0, 0, 64, 8, M::Water, {{"L0", C::Redraw, M::Stone}}},
+          {"L1", 7, 100, 60, 24, 16, M::Moss, {{"L1", C::Shift, M::Moss}}},
+          {"L2", 2, 200, 180, 56, 20, M::Stone, {{"L2", C::Invert, M::Stone}}},
+          {"L3", 3, 140, 20, 8, 24, M::Planks, {{"L3", C::Redraw, M::Moss}}},
+          {"L4", 7, 192, 224, 64, 32, M::Metal, {{"L4", C::Shift, M::Metal}}},
+      },
+      .decoys = {
+          {"D3", 0, 40, 100, 1},   // same level row, left of the block
+          {"R2", 3, 180, 200, 2},  // an earlier level row, two rows alike
+          {"L1", 7, 20, 60, 1},    // two candidates in the block's own level row
+          {"L1", 7, 60, 60, 1},
+      },
+      .colours = {{"color1", 32, 16}, {"color2", 200, 8}},
+      .sets = {
+          {"D1", "D2", "D3", "D9", "D4", "D5", "D6", "D7", "D8", "R1", "R2", "R3",
+           "R4", "R5", "R6", "R7", "L0", "L1", "L2", "L3", "L4", "color1", "color2"},
+          {"D1", "D2", "D3", "D9", "D4", "D5", "L0", "L1", "L2", "color1"},
+          {"D1", "D6", "D7", "D8", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "L3", "L4", "color2"},
+          {"R4L", "R5L", "R6L", "R7L"},
+      },
+  };
+  LevelPlan gym{
+      .fileName = "GYM.PHD",
+      .seed = 0x47594DULL,
+      .pageCount = 4,
+      .furtherDataBytes = 3500,
+      .trailingBytes = 4,
+      .blocks = {
+          {"G0", 0, 16, 16, 32, 16, M::Tiles, {{"G0", C::Shift, M::Tiles}}},
+          {"G1", 0, 128, 64, 24, 24, M::Stone, {{"G1", C::Redraw, M::Planks}}},
+          {"G2", 0, 40, 200, 16, 8, M::Metal, {{"G2", C::Invert, M::Metal}}},
+          {"G3", 1, 0, 100, 64, 32, M::Planks, {{"G3", C::Shift, M::Planks}}},
+          {"Y1", 1, 160, 20, 40, 16, M::Water, {{"Y1", C::Redraw, M::Metal}}},
+          {"Y2", 2, 8, 8, 8, 8, M::Moss, {{"Y2", C::Invert, M::Moss}}},
+          {"Y3", 2, 100, 150, 48, 24, M::Stone, {{"Y3", C::Shift, M::Stone}}},
+          {"M0", 3, 200, 0, 56, 16, M::Tiles, {{"M0", C::Redraw, M::Water}}},
+          {"M1", 3, 64, 64, 32, 32, M::Metal, {{"M1", C::Shift, M::Metal}}},
+          {"M2", 3, 8, 180, 16, 16, M::Water, {{"M2", C::Invert, M::Water}}},
+          {"M3", 1, 120, 220, 24, 24, M::Moss, {{"M3", C::Redraw, M::Stone}}},
+      },
+      .decoys = {
+          {"Y3", 2, 20, 150, 3},  // three rows alike before the fourth differs
+      },
+      .colours = {},
+      .sets = {
+          {"G0", "G1", "G2", "G3", "Y1", "Y2", "Y3", "M0", "M1", "M2", "M3"},
+      },
+  };
+  return {level1, gym};
+}
+
+Bytes orgName(std::string_view item) { return Bytes(item.substr(0, 2)) + ".org"; }
+Bytes modName(std::string_view item) { return Bytes(item) + ".mod"; }
+
+std::size_t pixelOffset(int page, int x, int y) {
+  return kPagesOffset + kPageBytes * static_cast<std::size_t>(page) +
+         static_cast<std::size_t>(kPageSide * y + x);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing.
+
+/// A w x h image of palette indices, row by row.
+struct Image {
+  int width = 0, height = 0;
+  Bytes pixels;
+
+  Image(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w * h), '\0') {}
+  void set(int x, int y, int value) { pixels[static_cast<std::size_t>(y * width + x)] = byteOf(value); }
+  int at(int x, int y) const { return valueOf(pixels[static_cast<std::size_t>(y * width + x)]); }
+};
+
+int clampByte(int v) { return std::clamp(v, 0, 255); }
+
+/// The background of one page: a pattern picked by the page number, light
+/// noise over it, then a few flat shapes.
+Image drawBackground(int style, Random& random) {
+  Image page(kPageSide, kPageSide);
+  std::array<int, 17 * 17> cloud{};
+  for (int& v : cloud) v = random.below(96);
+  for (int y = 0; y < kPageSide; ++y) {
+    for (int x = 0; x < kPageSide; ++x) {
+      int v = 0;
+      switch (style % 8) {
+        case 0:  // horizontal ramp
+          v = x / 2;
+          break;
+        case 1:  // vertical bands
+          v = 64 + (y % 64);
+          break;
+        case 2: {  // rings from the centre
+          const int dx = x - 128, dy = y - 128;
+          v = 128 + ((dx * dx + dy * dy) >> 8) % 64;
+          break;
+        }
+        case 3:  // checkerboard
+          v = ((x / 16 + y / 16) % 2) ? 40 : 90;
+          break;
+        case 4:  // diagonal stripes
+          v = ((x + y) / 12 % 2) ? 150 : 170;
+          break;
+        case 5:  // interference
+          v = 16 + (((x * x + 3 * y * y) >> 7) & 63);
+          break;
+        case 6: {  // brick wall
+          const int course = y / 16;
+          const bool mortar = y % 16 == 0 || (x + (course % 2) * 16) % 32 == 0;
+          v = mortar ? 20 : 100 + course % 3 * 6;
+          break;
+        }
+        default: {  // soft clouds
+          const int gx = x / 16, gy = y / 16, fx = x % 16, fy = y % 16;
+          const auto c = [&](int i, int j) { return cloud[static_cast<std::size_t>(j * 17 + i)]; };
+          const int top = c(gx, gy) * (16 - fx) + c(gx + 1, gy) * fx;
+          const int bottom = c(gx, gy + 1) * (16 - fx) + c(gx + 1, gy + 1) * fx;
+          v = 60 + (top * (16 - fy) + bottom * fy) / 256;
+          break;
+        }
+      }
+      page.set(x, y, clampByte(v + random.below(5)));
+    }
+  }
+  const int shapes = 3 + random.below(4);
+  for (int s = 0; s < shapes; ++s) {
+    const int cx = random.below(kPageSide), cy = random.below(kPageSide);
+    const int size = 6 + random.below(20);
+    const int colour = random.below(256);
+    const bool circle = random.below(2) == 0;
+    for (int y = std::max(0, cy - size); y <= std::min(kPageSide - 1, cy + size); ++y) {
+      for (int x = std::max(0, cx - size); x <= std::min(kPageSide - 1, cx + size); ++x) {
+        const int dx = x - cx, dy = y - cy;
+        if (!circle || dx * dx + dy * dy <= size * size) page.set(x, y, colour);
+      }
+    }
+  }
+  return page;
+}
+
+/// A small texture in the style of the motif. The noise in every motif keeps
+/// each drawn block unlike any other place in the level.
+Image drawMotif(Motif motif, int w, int h, Random& random) {
+  Image image(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      int v = 0;
+      const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+      switch (motif) {
+        case Motif::Stone:
+          v = edge ? 0x22 + random.below(4) : 0x30 + random.below(16);
+          break;
+        case Motif::Planks: {
+          const int plank = y / 8;
+          v = y % 8 == 0 ? 0x58 + random.below(4) : 0x62 + (x + plank * 7) % 11 + random.below(4);
+          break;
+        }
+        case Motif::Tiles: {
+          const bool grout = x % 8 == 0 || y % 8 == 0;
+          v = grout ? 0x18 + random.below(4) : 0xA0 + ((x / 8 + y / 8) % 2) * 16 + random.below(8);
+          break;
+        }
+        case Motif::Metal: {
+          const bool rivet = (x == 2 || x == w - 3) && (y == 2 || y == h - 3);
+          v = rivet ? 0xFE : 0xC0 + (x + y) % 16 + random.below(3);
+          break;
+        }
+        case Motif::Moss:
+          v = 0x50 + random.below(24) + ((x * y) % 7 == 0 ? 8 : 0);
+          break;
+        case Motif::Water:
+          v = 0x80 + (x * 3 + (y % 6) * 5) % 20 + random.below(4);
+          break;
+      }
+      image.set(x, y, v);
+    }
+  }
+  return image;
+}
+
+/// The replacement block: the original recoloured, or a new drawing. Every
+/// pixel differs from the original, so the changed bytes form the rectangle.
+Image makeReplacement(const Image& original, const ModPlan& plan, Random& random) {
+  Image out(original.width, original.height);
+  const Image redrawn = plan.change == Change::Redraw
+                            ? drawMotif(plan.redrawAs, original.width, original.height, random)
+                            : Image(original.width, original.height);
+  for (int y = 0; y < original.height; ++y) {
+    for (int x = 0; x < original.width; ++x) {
+      const int old = original.at(x, y);
+      int v = 0;
+      switch (plan.change) {
+        case Change::Shift:
+          v = (old + 0x48) & 0xFF;
+          break;
+        case Change::Invert:
+          v = 0xFF - old;
+          break;
+        case Change::Redraw:
+          v = redrawn.at(x, y);
+          break;
+      }
+      if (v == old) v ^= 0x01;
+      out.set(x, y, v);
+    }
+  }
+  return out;
+}
+
+Bytes drawFurtherData(std::size_t length, Random& random) {
+  Bytes data;
+  // Vertex-like records: a count, then 16-bit coordinates on a random walk.
+  const int vertices = static_cast<int>(length / 24);
+  appendLe(data, static_cast<std::uint32_t>(vertices), 4);
+  std::array<int, 3> p{0, -512, 1024};
+  for (int i = 0; i < vertices; ++i) {
+    for (int& c : p) {
+      c += random.below(129) - 64;
+      appendLe(data, static_cast<std::uint32_t>(static_cast<std::uint16_t>(c)), 2);
+    }
+  }
+  // An index table, then zero padding, then bytes of every value.
+  for (int i = 0; data.size() + 2 <= length * 3 / 4; ++i) {
+    appendLe(data, static_cast<std::uint32_t>(i * 3 + random.below(3)), 2);
+  }
+  data.append(std::min<std::size_t>(64, length - data.size()), '\0');
+  while (data.size() < length) data += byteOf(random.below(256));
+  return data;
+}
+
+/// 256 colours of three 6-bit components: black, then ramps of 16 colours
+/// in varied hues, each step a little jittered.
+Bytes drawPalette(Random& random) {
+  Bytes palette;
+  for (int colour = 0; colour < 256; ++colour) {
+    const int group = colour / 16, step = colour % 16;
+    const std::array<int, 3> hue{(group * 37) % 64, (group * 23 + 20) % 64, (group * 53 + 40) % 64};
+    for (int c = 0; c < 3; ++c) {
+      const int v =
+          colour == 0
+              ? 0
+              : std::min(63, (hue[static_cast<std::size_t>(c)] + 16) * (step + 1) / 20 + random.below(2));
+      palette += byteOf(v);
+    }
+  }
+  return palette;
+}
+
+/// The replacement colours: the same ramp warmed up (red raised, green
+/// nudged, blue halved); every byte differs from the original and stays
+/// within 0..63.
+Bytes recolour(std::string_view original) {
+  Bytes out;
+  for (std::size_t i = 0; i < original.size(); ++i) {
+    const int old = valueOf(original[i]);
+    int v = 0;
+    switch (i % 3) {
+      case 0:
+        v = std::min(63, old + 12);
+        break;
+      case 1:
+        v = old;
+        break;
+      default:
+        v = old / 2;
+        break;
+    }
+    if (v == old) v = old >= 32 ? old - 5 : old + 5;
+    out += byteOf(v);
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// A level and its blocks.
+
+struct PlantedBlock {
+  const BlockPlan* plan;
+  std::size_t offset;                         ///< 0-based file offset of the block's first row
+  Bytes orgRows;                              ///< width * height bytes, row by row
+  std::vector<std::pair<Bytes, Bytes>> mods;  ///< (`.mod` name, rows)
+};
+
+struct PlantedColour {
+  const ColourPlan* plan;
+  std::size_t offset;
+  Bytes org, mod;
+};
+
+struct Level {
+  const LevelPlan* plan;
+  Bytes bytes;
+  std::size_t furtherDataOffset = 0, paletteOffset = 0;
+  std::vector<PlantedBlock> blocks;
+  std::vector<PlantedColour> colours;
+};
+
+void blit(Bytes& level, int page, int x, int y, const Image& image) {
+  for (int row = 0; row < image.height; ++row) {
+    level.replace(pixelOffset(page, x, y + row), static_cast<std::size_t>(image.width), image.pixels,
+                  static_cast<std::size_t>(row * image.width), static_cast<std::size_t>(image.width));
+  }
+}
+
+Image readBlock(const Bytes& level, std::size_t offset, int w, int h) {
+  Image image(w, h);
+  for (int row = 0; row < h; ++row) {
+    image.pixels.replace(static_cast<std::size_t>(row * w), static_cast<std::size_t>(w), level,
+                         offset + static_cast<std::size_t>(kPageSide * row), static_cast<std::size_t>(w));
+  }
+  return image;
+}
+
+Level buildLevel(const LevelPlan& plan) {
+  Random random(plan.seed);
+  Level level{&plan, {}, 0, 0, {}, {}};
+  Bytes& bytes = level.bytes;
+  appendLe(bytes, 0x20, 4);
+  appendLe(bytes, static_cast<std::uint32_t>(plan.pageCount), 4);
+  for (int page = 0; page < plan.pageCount; ++page) {
+    bytes += drawBackground(page + static_cast<int>(plan.seed % 8), random).pixels;
+  }
+  for (const BlockPlan& block : plan.blocks) {
+    blit(bytes, block.page, block.x, block.y, drawMotif(block.motif, block.width, block.height, random));
+  }
+  for (const DecoyPlan& decoy : plan.decoys) {
+    const auto block = std::find_if(plan.blocks.begin(), plan.blocks.end(),
+                                    [&](const BlockPlan& b) { return b.item == decoy.item; });
+    const Image rows =
+        readBlock(bytes, pixelOffset(block->page, block->x, block->y), block->width, decoy.rowsCopied);
+    blit(bytes, decoy.page, decoy.x, decoy.y, rows);
+  }
+  level.furtherDataOffset = bytes.size();
+  bytes += drawFurtherData(plan.furtherDataBytes, random);
+  level.paletteOffset = bytes.size();
+  bytes += drawPalette(random);
+  for (std::size_t i = 0; i < plan.trailingBytes; ++i) bytes += byteOf(random.below(256));
+
+  for (const BlockPlan& block : plan.blocks) {
+    const std::size_t offset = pixelOffset(block.page, block.x, block.y);
+    const Image org = readBlock(bytes, offset, block.width, block.height);
+    PlantedBlock planted{&block, offset, org.pixels, {}};
+    for (const ModPlan& mod : block.mods) {
+      planted.mods.emplace_back(modName(mod.item), makeReplacement(org, mod, random).pixels);
+    }
+    level.blocks.push_back(std::move(planted));
+  }
+  for (const ColourPlan& colour : plan.colours) {
+    const std::size_t offset = level.paletteOffset + static_cast<std::size_t>(3 * colour.firstColour);
+    const Bytes org = bytes.substr(offset, static_cast<std::size_t>(3 * colour.colourCount));
+    level.colours.push_back({&colour, offset, org, recolour(org)});
+  }
+  return level;
+}
+
+// ---------------------------------------------------------------------------
+// Self-checks, done the plain way: level rows of 256 bytes from offset 8,
+// each block row inside one level row, the first full match in file order.
+
+/// Offsets of every full match of the block, in scan order.
+std::vector<std::size_t> blockMatches(std::string_view level, std::string_view rows, int w, int h) {
+  std::vector<std::size_t> found;
+  const auto width = static_cast<std::size_t>(w);
+  const std::string_view first = rows.substr(0, width);
+  for (std::size_t rowStart = kPagesOffset; rowStart < level.size(); rowStart += kPageSide) {
+    const std::string_view row = level.substr(rowStart, kPageSide);
+    for (std::size_t c = row.find(first); c != std::string_view::npos; c = row.find(first, c + 1)) {
+      bool whole = true;
+      for (int k = 1; k < h && whole; ++k) {
+        const std::size_t below = rowStart + static_cast<std::size_t>(kPageSide * k);
+        const std::string_view lower =
+            below < level.size() ? level.substr(below, kPageSide) : std::string_view();
+        whole = c + width <= lower.size() &&
+                lower.substr(c, width) == rows.substr(width * static_cast<std::size_t>(k), width);
+      }
+      if (whole) found.push_back(rowStart + c);
+    }
+  }
+  return found;
+}
+
+struct Rect {
+  int page, x, y, w, h;
+  bool overlaps(const Rect& o) const {
+    return page == o.page && x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+  }
+};
+
+std::optional<Bytes> checkLevel(const Level& level) {
+  const LevelPlan& plan = *level.plan;
+  const std::string name(plan.fileName);
+  std::vector<std::pair<std::string, Rect>> rects;
+  for (const BlockPlan& b : plan.blocks) {
+    if (b.x < 0 || b.y < 0 || b.x + b.width > kPageSide || b.y + b.height > kPageSide ||
+        b.page >= plan.pageCount) {
+      return name + ": block " + std::string(b.item) + " leaves its page";
+    }
+    rects.push_back({std::string(b.item), {b.page, b.x, b.y, b.width, b.height}});
+  }
+  for (const DecoyPlan& d : plan.decoys) {
+    const auto b = std::find_if(plan.blocks.begin(), plan.blocks.end(),
+                                [&](const BlockPlan& x) { return x.item == d.item; });
+    if (b == plan.blocks.end() || d.rowsCopied >= b->height)
+      return name + ": bad decoy for " + std::string(d.item);
+    rects.push_back({std::string("decoy of ").append(d.item), {d.page, d.x, d.y, b->width, d.rowsCopied + 1}});
+  }
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    for (std::size_t j = i + 1; j < rects.size(); ++j) {
+      if (rects[i].second.overlaps(rects[j].second))
+        return name + ": " + rects[i].first + " overlaps " + rects[j].first;
+    }
+  }
+  for (const PlantedBlock& b : level.blocks) {
+    const auto found = blockMatches(level.bytes, b.orgRows, b.plan->width, b.plan->height);
+    if (found.size() != 1) {
+      return name + ": " + orgName(b.plan->item) + " occurs " + std::to_string(found.size()) + " times";
+    }
+  }
+  for (const PlantedColour& c : level.colours) {
+    if (c.org.size() > 201)
+      return name + ": " + std::string(c.plan->name) + " is too long to be found everywhere";
+    if (level.bytes.find(c.org) != c.offset || level.bytes.find(c.org, c.offset + 1) != Bytes::npos) {
+      return name + ": " + std::string(c.plan->name) + ".org is not unique";
+    }
+  }
+  // Each set in order, on a fresh copy: every patch must land on its own block.
+  for (const auto& set : plan.sets) {
+    Bytes copy = level.bytes;
+    for (std::string_view item : set) {
+      const auto colour = std::find_if(level.colours.begin(), level.colours.end(),
+                                       [&](const PlantedColour& c) { return c.plan->name == item; });
+      if (colour != level.colours.end()) {
+        if (copy.find(colour->org) != colour->offset)
+          return name + ": " + std::string(item) + " misses in a set";
+        copy.replace(colour->offset, colour->mod.size(), colour->mod);
+        continue;
+      }
+      const auto block = std::find_if(level.blocks.begin(), level.blocks.end(), [&](const PlantedBlock& b) {
+        return b.plan->item == item.substr(0, 2);
+      });
+      if (block == level.blocks.end()) return name + ": no block for " + std::string(item);
+      const auto mod = std::find_if(block->mods.begin(), block->mods.end(),
+                                    [&](const auto& m) { return m.first == modName(item); });
+      if (mod == block->mods.end()) return name + ": no " + modName(item);
+      const int w = block->plan->width, h = block->plan->height;
+      const auto found = blockMatches(copy, block->orgRows, w, h);
+      if (found.empty() || found.front() != block->offset)
+        return name + ": " + std::string(item) + " misses in a set";
+      for (int k = 0; k < h; ++k) {
+        copy.replace(block->offset + static_cast<std::size_t>(kPageSide * k), static_cast<std::size_t>(w),
+                     mod->second, static_cast<std::size_t>(k * w), static_cast<std::size_t>(w));
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// The patch library.
+
+struct LibraryEntry {
+  Bytes name;  ///< as written in the tag, letter case varied
+  Bytes data;
+  std::size_t position = 0;  ///< 1-based position of the tag
+};
+
+Bytes textureData(int w, int h, std::string_view rows) {
+  Bytes data;
+  appendLe(data, static_cast<std::uint32_t>(8 * w), 2);
+  appendLe(data, static_cast<std::uint32_t>(h), 2);
+  data += rows;
+  return data;
+}
+
+/// Lookup folds a to z, so the tags may be written in any case; a few are.
+Bytes varyCase(std::string_view name, int variant) {
+  Bytes out(name);
+  const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; };
+  const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c; };
+  const std::size_t dot = out.find('.');
+  switch (variant % 6) {
+    case 1:
+      std::transform(out.begin(), out.end(), out.begin(), upper);
+      break;
+    case 3:
+      std::transform(out.begin(), out.end(), out.begin(), lower);
+      break;
+    case 5:  // the part before the dot lower, the extension upper: "d1.ORG"
+      std::transform(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(dot), out.begin(), lower);
+      std::transform(out.begin() + static_cast<std::ptrdiff_t>(dot), out.end(),
+                     out.begin() + static_cast<std::ptrdiff_t>(dot), upper);
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
+/// Bytes between entries, which the lookup passes over.
+Bytes gapBytes(Random& random) {
+  static constexpr std::array<std::string_view, 2> kNotes{"\r\n; --\r\n", "\r\n; next entries\r\n"};
+  switch (random.below(6)) {
+    case 0:
+      return Bytes(static_cast<std::size_t>(1 + random.below(16)), '\0');
+    case 1:
+      return Bytes(kNotes[static_cast<std::size_t>(random.below(2))]);
+    case 2: {
+      Bytes noise;
+      for (int i = 1 + random.below(24); i > 0; --i) noise += byteOf(random.below(256));
+      return noise;
+    }
+    default:
+      return {};
+  }
+}
+
+Bytes buildLibrary(const std::vector<Level>& levels, std::vector<LibraryEntry>& entries) {
+  for (const Level& level : levels) {
+    for (const PlantedBlock& b : level.blocks) {
+      const int w = b.plan->width, h = b.plan->height;
+      entries.push_back({orgName(b.plan->item), textureData(w, h, b.orgRows)});
+      for (const auto& [name, rows] : b.mods) entries.push_back({name, textureData(w, h, rows)});
+    }
+    for (const PlantedColour& c : level.colours) {
+      entries.push_back({Bytes(c.plan->name) + ".org", c.org});
+      entries.push_back({Bytes(c.plan->name) + ".mod", c.mod});
+    }
+  }
+  Random random(0x5553455200ULL);
+  for (std::size_t i = entries.size(); i > 1; --i) {
+    std::swap(entries[i - 1], entries[static_cast<std::size_t>(random.below(static_cast<int>(i)))]);
+  }
+  Bytes library = "sample patch library written by make_sample\r\n\x1A";
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    LibraryEntry& e = entries[i];
+    e.name = varyCase(e.name, static_cast<int>(i));
+    library += gapBytes(random);
+    e.position = library.size() + 1;
+    Bytes tag = ">" + e.name;
+    tag.resize(13, ' ');
+    library += tag + "<";
+    appendLe(library, static_cast<std::uint32_t>(e.data.size()), 4);
+    library += e.data;
+  }
+  library += "\r\n; end\r\n";
+  return library;
+}
+
+/// The first folded tag in the library must be the entry's own.
+std::optional<Bytes> checkLibrary(const Bytes& library, const std::vector<LibraryEntry>& entries) {
+  const auto fold = [](std::string_view s) {
+    Bytes out(s);
+    for (char& c : out) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c;
+    return out;
+  };
+  const Bytes folded = fold(library);
+  for (const LibraryEntry& e : entries) {
+    Bytes tag = ">";
+    tag += fold(e.name);
+    tag.resize(13, ' ');
+    tag += '<';
+    if (folded.find(tag) + 1 != e.position) return "user.mod: " + e.name + " is shadowed";
+  }
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// Output.
+
+void printSummary(const std::vector<Level>& levels, const Bytes& library,
+                  const std::vector<LibraryEntry>& entries) {
+  std::printf("Positions are 1-based file positions, as the program counts them.\n");
+  for (const Level& level : levels) {
+    const LevelPlan& plan = *level.plan;
+    std::printf("\n%s: %zu bytes; version 0x20, %d pages of 256 x 256 from position 9,\n",
+                std::string(plan.fileName).c_str(), level.bytes.size(), plan.pageCount);
+    std::printf("  further data at %zu (%zu bytes), palette at %zu (%zu bytes), %zu trailing bytes\n",
+                level.furtherDataOffset + 1, plan.furtherDataBytes, level.paletteOffset + 1, kPaletteBytes,
+                plan.trailingBytes);
+    for (const PlantedBlock& b : level.blocks) {
+      const BlockPlan& p = *b.plan;
+      std::printf("  %-10s page %d x %3d y %3d  %2dx%-2d  first row at %7zu  ->", orgName(p.item).c_str(),
+                  p.page, p.x, p.y, p.width, p.height, b.offset + 1);
+      for (const ModPlan& m : p.mods) {
+        const char* how = m.change == Change::Shift    ? "shifted"
+                          : m.change == Change::Invert ? "inverted"
+                                                       : "redrawn";
+        std::printf(" %s (%s)", modName(m.item).c_str(), how);
+      }
+      std::printf("\n");
+    }
+    for (const DecoyPlan& d : plan.decoys) {
+      std::printf("  decoy: first %d row(s) of %s again at page %d x %3d y %3d (position %zu)\n",
+                  d.rowsCopied, orgName(d.item).c_str(), d.page, d.x, d.y, pixelOffset(d.page, d.x, d.y) + 1);
+    }
+    for (const PlantedColour& c : level.colours) {
+      std::printf("  %s  colours %d..%d of the palette: %zu bytes at %zu -> %s.mod (warmed)\n",
+                  (std::string(c.plan->name) + ".org").c_str(), c.plan->firstColour,
+                  c.plan->firstColour + c.plan->colourCount - 1, c.org.size(), c.offset + 1,
+                  std::string(c.plan->name).c_str());
+    }
+  }
+  std::printf("\nuser.mod: %zu bytes, %zu entries (position of the tag, name as stored):\n", library.size(),
+              entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    std::printf("%s%6zu %-12s", i % 4 == 0 ? "  " : "   ", entries[i].position, entries[i].name.c_str());
+    if (i % 4 == 3 || i + 1 == entries.size()) std::printf("\n");
+  }
+}
+
+bool writeFile(const std::filesystem::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_sample DIRECTORY\n");
+    return 2;
+  }
+  const std::vector<LevelPlan> plans = samplePlans();
+  std::vector<Level> levels;
+  for (const LevelPlan& plan : plans) levels.push_back(buildLevel(plan));
+  for (const Level& level : levels) {
+    if (const auto problem = checkLevel(level)) {
+      std::fprintf(stderr, "make_sample: %s\n", problem->c_str());
+      return 1;
+    }
+  }
+  std::vector<LibraryEntry> entries;
+  const Bytes library = buildLibrary(levels, entries);
+  if (const auto problem = checkLibrary(library, entries)) {
+    std::fprintf(stderr, "make_sample: %s\n", problem->c_str());
+    return 1;
+  }
+
+  const std::filesystem::path directory(argv[1]);
+  std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  bool written = !error;
+  for (const Level& level : levels) {
+    written = written && writeFile(directory / std::string(level.plan->fileName), level.bytes);
+  }
+  written = written && writeFile(directory / "user.mod", library);
+  if (!written) {
+    std::fprintf(stderr, "make_sample: cannot write into %s\n", argv[1]);
+    return 1;
+  }
+  printSummary(levels, library, entries);
+  return 0;
+}
