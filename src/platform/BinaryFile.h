@@ -7,7 +7,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <source_location>
+#include "platform/Location.h"
 #include <vector>
 
 #include "platform/Bytes.h"
@@ -17,7 +17,7 @@ namespace greltix {
 
 class BinaryFile {
  public:
-  using Where = std::source_location;
+  using Where = greltix::CallSite;
 
   explicit BinaryFile(HostFiles& host);
   ~BinaryFile();

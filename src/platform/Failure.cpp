@@ -51,11 +51,11 @@ ByteView lookUp(std::uint16_t row) {
 
 }  // namespace
 
-void raiseFailure(std::uint16_t code, std::source_location where) {
+void raiseFailure(std::uint16_t code, greltix::CallSite where) {
   throw RunEnd{code, Location::of(where), false};
 }
 
-void stopRun(std::source_location where) {
+void stopRun(greltix::CallSite where) {
   throw RunEnd{failure::kStop, Location::of(where), true};
 }
 

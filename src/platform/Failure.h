@@ -4,7 +4,6 @@
 // the entry closes every file, prints the report and exits with status 0.
 
 #include <cstdint>
-#include <source_location>
 
 #include "platform/Bytes.h"
 #include "platform/Location.h"
@@ -45,9 +44,9 @@ struct RunEnd {
 
 /// Ends the run with a numbered failure, reported at the caller's location.
 [[noreturn]] void raiseFailure(std::uint16_t code,
-                               std::source_location where = std::source_location::current());
+                               greltix::CallSite where = greltix::CallSite::current());
 /// Ends the run with the STOP report (a library entry is missing).
-[[noreturn]] void stopRun(std::source_location where = std::source_location::current());
+[[noreturn]] void stopRun(greltix::CallSite where = greltix::CallSite::current());
 /// Ends the run normally: files closed, nothing printed, status 0.
 [[noreturn]] void endRun();
 

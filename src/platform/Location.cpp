@@ -5,7 +5,7 @@
 
 namespace greltix {
 
-Location Location::of(const std::source_location& where) {
+Location Location::of(const greltix::CallSite& where) {
   // The base name only, so the value does not depend on where the tree was built.
   std::string_view file = where.file_name();
   if (const auto slash = file.find_last_of("/\\"); slash != std::string_view::npos) {

@@ -19,7 +19,7 @@ RunEnd runUntilEnd(ByteView rawTail, BinaryFile& files, Console& console) {
     return end;
   } catch (const std::bad_alloc&) {
     // Strings are the only thing the run allocates as it goes.
-    return RunEnd{failure::kStringSpace, Location::of(std::source_location::current()), false};
+    return RunEnd{failure::kStringSpace, Location::of(greltix::CallSite::current()), false};
   }
 }
 

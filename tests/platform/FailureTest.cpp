@@ -17,7 +17,7 @@ RunEnd caught(void (*end)()) {
 }
 
 TEST(RaiseFailure, ThrowsTheCodeWithTheCallersLocation) {
-  const auto here = std::source_location::current();
+  const auto here = greltix::CallSite::current();
   RunEnd end;
   try {
     raiseFailure(75);

@@ -1,0 +1,245 @@
+#include "platform/BinaryFile.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <variant>
+
+#include "platform/Failure.h"
+#include "platform/FileName.h"
+
+namespace greltix {
+
+namespace {
+
+// Positions are signed 32-bit and 1-based, so the offset of the next transfer
+// may not pass this.
+constexpr std::int64_t kMaxNextOffset = std::numeric_limits<std::int32_t>::max() - 1;
+constexpr int kMaxCount = 32767;
+constexpr int kMaxNumber = 255;
+
+// What a host error means to the user, for the operations that have no
+// reading of their own.
+std::uint16_t failureFor(HostError error) {
+  switch (error) {
+    case HostError::NotFound: return failure::kFileNotFound;
+    case HostError::PathNotFound: return failure::kPathNotFound;
+    case HostError::SharingViolation:
+    case HostError::ReadOnlyMedium: return failure::kPermissionDenied;
+    case HostError::NoSpace: return failure::kDiskFull;
+    case HostError::DirectoryFull:
+    case HostError::TooManyFiles: return failure::kTooManyFiles;
+    case HostError::IoError: return failure::kIoError;
+    case HostError::BadPosition: return failure::kBadRecordNumber;
+    case HostError::None:
+    case HostError::AccessDenied:
+    case HostError::IsDirectory:
+    case HostError::Other: break;
+  }
+  return failure::kPathAccessError;
+}
+
+std::uint16_t creationFailure(HostError error) {
+  // Out of space while creating means there is no room for the new entry.
+  if (error == HostError::NoSpace) return failure::kTooManyFiles;
+  return failureFor(error);
+}
+
+std::uint16_t deletionFailure(HostError error) {
+  switch (error) {
+    case HostError::AccessDenied:
+    case HostError::IsDirectory:
+    case HostError::SharingViolation:
+    case HostError::ReadOnlyMedium:
+    case HostError::IoError: return failureFor(error);
+    default: return failure::kFileNotFound;
+  }
+}
+
+// Refusals after which a more modest mode may still be granted.
+bool refusesAccess(HostError error) {
+  return error == HostError::AccessDenied || error == HostError::SharingViolation ||
+         error == HostError::ReadOnlyMedium;
+}
+
+const FullName& fullNameOrFail(const std::variant<FullName, std::uint16_t>& formed,
+                               greltix::CallSite where) {
+  if (const auto* code = std::get_if<std::uint16_t>(&formed)) raiseFailure(*code, where);
+  return std::get<FullName>(formed);
+}
+
+}  // namespace
+
+BinaryFile::BinaryFile(HostFiles& host) : host_(host) {}
+
+BinaryFile::~BinaryFile() { closeAll(); }
+
+BinaryFile::Record* BinaryFile::findRecord(int number) {
+  const auto found = std::find_if(records_.begin(), records_.end(),
+                                  [number](const Record& r) { return r.number == number; });
+  return found == records_.end() ? nullptr : &*found;
+}
+
+BinaryFile::Record& BinaryFile::record(int number, Where where) {
+  Record* found = findRecord(number);
+  if (found == nullptr) raiseFailure(failure::kBadFileNumber, where);
+  return *found;
+}
+
+void BinaryFile::closeRecord(int number) {
+  const auto found = std::find_if(records_.begin(), records_.end(),
+                                  [number](const Record& r) { return r.number == number; });
+  if (found == records_.end()) return;
+  host_.close(found->handle);
+  records_.erase(found);
+}
+
+BinaryFile::Record BinaryFile::openRecord(const HostPath& path, int number, Where where) {
+  HostError firstRefusal = HostError::None;
+  for (const AccessMode mode : {AccessMode::ReadWrite, AccessMode::WriteOnly, AccessMode::ReadOnly}) {
+    const OpenResult opened = host_.open(path, mode);
+    if (opened.error == HostError::None) {
+      Record r;
+      r.number = number;
+      r.handle = opened.handle;
+      r.path = path;
+      // A handle for reading only cannot write, for the reason the first
+      // refusal gave: permissions (75), a protected medium or a lock (70).
+      if (mode == AccessMode::ReadOnly) r.writeRefusal = failureFor(firstRefusal);
+      return r;
+    }
+    if (!refusesAccess(opened.error) || mode == AccessMode::ReadOnly) {
+      raiseFailure(failureFor(opened.error), where);
+    }
+    if (firstRefusal == HostError::None) firstRefusal = opened.error;
+  }
+  raiseFailure(failure::kPathAccessError, where);  // not reached: reading only always decides
+}
+
+bool BinaryFile::openFile(ByteView name, int number, IfMissing ifMissing, Where where) {
+  const auto formed = formFullName(name, host_, Wildcards::Refused);
+  const FullName& full = fullNameOrFail(formed, where);
+  if (number < 1 || number > kMaxNumber) raiseFailure(failure::kBadFileNumber, where);
+  if (findRecord(number) != nullptr) raiseFailure(failure::kFileAlreadyOpen, where);
+
+  const Resolution found = host_.resolve(full);
+  if (found.error != HostError::None && found.error != HostError::NotFound) {
+    raiseFailure(failureFor(found.error), where);
+  }
+  if (found.error == HostError::NotFound) {
+    if (ifMissing == IfMissing::Skip) return false;
+    if (const HostError created = host_.create(found.path); created != HostError::None) {
+      raiseFailure(creationFailure(created), where);
+    }
+  }
+
+  Record opened = openRecord(found.path, number, where);
+  try {
+    records_.push_back(std::move(opened));
+  } catch (const std::bad_alloc&) {
+    host_.close(opened.handle);
+    raiseFailure(failure::kOutOfMemory, where);
+  }
+  return true;
+}
+
+std::int32_t BinaryFile::fileLength(int number, Where where) {
+  const Record& file = record(number, where);
+  const SizeResult size = host_.size(file.handle);
+  if (size.error != HostError::None) raiseFailure(failureFor(size.error), where);
+  if (size.size > std::numeric_limits<std::int32_t>::max()) {
+    raiseFailure(failure::kBadRecordNumber, where);
+  }
+  return static_cast<std::int32_t>(size.size);
+}
+
+void BinaryFile::setPosition(int number, std::int32_t position, Where where) {
+  if (position <= 0) raiseFailure(failure::kBadRecordNumber, where);
+  Record& file = record(number, where);
+  file.nextOffset = position - 1;
+  file.atEnd = false;
+}
+
+std::int32_t BinaryFile::currentPosition(int number, Where where) {
+  return static_cast<std::int32_t>(record(number, where).nextOffset + 1);
+}
+
+ByteString BinaryFile::transferIn(Record& file, int count, Where where) {
+  ByteString bytes;
+  try {
+    bytes.resize(static_cast<std::size_t>(count));
+  } catch (const std::bad_alloc&) {
+    raiseFailure(failure::kStringSpace, where);
+  }
+  const TransferResult read = host_.read(file.handle, file.nextOffset, std::span<char>(bytes));
+  if (read.error != HostError::None) raiseFailure(failureFor(read.error), where);
+  const auto delivered = static_cast<std::int64_t>(read.count);
+  if (file.nextOffset + delivered > kMaxNextOffset) raiseFailure(failure::kBadRecordNumber, where);
+  bytes.resize(read.count);
+  file.nextOffset += delivered;
+  file.atEnd = delivered < count;
+  return bytes;
+}
+
+ByteString BinaryFile::readBytes(int number, int count, Where where) {
+  Record& file = record(number, where);
+  // Counts are 16-bit: a larger one is as illegal as a negative one.
+  if (count < 0 || count > kMaxCount) raiseFailure(failure::kIllegalCall, where);
+  if (count == 0) return {};
+  return transferIn(file, count, where);
+}
+
+std::int32_t BinaryFile::readInt32(int number, Where where) {
+  Record& file = record(number, where);
+  const ByteString bytes = transferIn(file, 4, where);
+  std::uint32_t value = 0;
+  for (std::size_t i = bytes.size(); i-- > 0;) {
+    value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+void BinaryFile::writeBytesAt(int number, std::int32_t position, ByteView data, Where where) {
+  if (position <= 0) raiseFailure(failure::kBadRecordNumber, where);
+  Record& file = record(number, where);
+  if (data.empty()) return;
+  const std::int64_t offset = position - 1;
+  if (offset + static_cast<std::int64_t>(data.size()) > kMaxNextOffset) {
+    raiseFailure(failure::kBadRecordNumber, where);
+  }
+  if (file.writeRefusal != 0) raiseFailure(file.writeRefusal, where);
+
+  const TransferResult written = host_.write(file.handle, offset, data);
+  file.nextOffset = offset + static_cast<std::int64_t>(written.count);
+  file.atEnd = false;
+  if (written.error == HostError::None && written.count == data.size()) return;
+  if (written.error == HostError::None || written.error == HostError::NoSpace) {
+    closeRecord(number);
+    raiseFailure(failure::kDiskFull, where);
+  }
+  raiseFailure(failureFor(written.error), where);
+}
+
+bool BinaryFile::atEnd(int number, Where where) { return record(number, where).atEnd; }
+
+void BinaryFile::closeAll() {
+  for (const Record& file : records_) host_.close(file.handle);
+  records_.clear();
+}
+
+void BinaryFile::deleteFile(ByteView name, Where where) {
+  const auto formed = formFullName(name, host_, Wildcards::Allowed);
+  const FullName& full = fullNameOrFail(formed, where);
+  const std::vector<HostPath> matches = host_.match(full);
+  if (matches.empty()) raiseFailure(failure::kFileNotFound, where);
+  for (const HostPath& path : matches) {
+    const bool open = std::any_of(records_.begin(), records_.end(),
+                                  [&path](const Record& r) { return r.path == path; });
+    if (open) raiseFailure(failure::kFileAlreadyOpen, where);
+    if (const HostError removed = host_.remove(path); removed != HostError::None) {
+      raiseFailure(deletionFailure(removed), where);
+    }
+  }
+}
+
+}  // namespace greltix

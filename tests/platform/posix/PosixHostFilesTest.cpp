@@ -1,0 +1,411 @@
+#include "platform/posix/PosixHostFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "platform/BinaryFile.h"
+#include "platform/Failure.h"
+#include "support/FailingPosixCalls.h"
+#include "support/TemporaryDirectory.h"
+
+namespace greltix::test {
+namespace {
+
+using Call = FailingPosixCalls::Call;
+
+std::uint16_t failureOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const RunEnd& end) {
+    return end.failureCode;
+  }
+  return 0;
+}
+
+// A fresh directory that the host takes for the working directory.
+class PosixHostFilesTest : public testing::Test {
+ protected:
+  PosixHostFilesTest() { calls.workingDirectory = dir.path().string(); }
+  ~PosixHostFilesTest() override { EXPECT_EQ(calls.openDescriptors(), 0) << "a descriptor was left open"; }
+
+  FullName nameOf(ByteView name, Wildcards wildcards = Wildcards::Refused) {
+    auto formed = formFullName(name, host, wildcards);
+    if (!std::holds_alternative<FullName>(formed)) {
+      ADD_FAILURE() << "the name rules refused " << name;
+      return {};
+    }
+    return std::get<FullName>(formed);
+  }
+  HostPath inDirectory(const std::string& relative) const { return (dir / relative).string(); }
+
+  TemporaryDirectory dir;
+  FailingPosixCalls calls;
+  PosixHostFiles host{calls};
+};
+
+struct ResolveCase {
+  const char* label;
+  std::vector<std::string> entries;  // a trailing '/' makes a directory
+  ByteString name;
+  HostError error;
+  std::string path;  // relative; where to create it when NotFound
+};
+
+class PosixHostResolveTest : public PosixHostFilesTest, public testing::WithParamInterface<ResolveCase> {};
+
+TEST_P(PosixHostResolveTest, FindsEachLevelByItsFold) {
+  const ResolveCase& c = GetParam();
+  for (const std::string& entry : c.entries) dir.add(entry, "x");
+  const Resolution found = host.resolve(nameOf(c.name));
+  EXPECT_EQ(found.error, c.error);
+  if (c.error != HostError::PathNotFound) {
+    EXPECT_EQ(found.path, inDirectory(c.path));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PosixHostResolveTest,
+    testing::Values(
+        ResolveCase{"SameSpelling", {"user.mod"}, "user.mod", HostError::None, "user.mod"},
+        ResolveCase{"StoredUpperCase", {"USER.MOD"}, "user.mod", HostError::None, "USER.MOD"},
+        ResolveCase{"StoredMixedCase", {"User.Mod"}, "user.mod", HostError::None, "User.Mod"},
+        ResolveCase{"UpperCaseNameFindsLowerCase", {"level1.phd"}, "LEVEL1.PHD", HostError::None, "level1.phd"},
+        ResolveCase{"TrailingBlankDropped", {"level1.phd"}, "LEVEL1.PHD ", HostError::None, "level1.phd"},
+        ResolveCase{"ExactSpellingWins", {"USER.MOD", "User.Mod", "user.mod"}, "User.Mod", HostError::None,
+                    "User.Mod"},
+        ResolveCase{"OtherwiseTheSmallest", {"uSER.MOD", "user.MOD", "User.Mod"}, "USER.mod", HostError::None,
+                    "User.Mod"},
+        ResolveCase{"LongStoredName", {"LongFileName.Text"}, "longfile.tex", HostError::None, "LongFileName.Text"},
+        ResolveCase{"LongGivenAndStoredName", {"LongFileName.Text"}, "LONGFILEXYZ.TEXT", HostError::None,
+                    "LongFileName.Text"},
+        ResolveCase{"EntriesBreakingTheRulesMatchNothing", {"user.mod;1", "user.mod.bak", "user.mod\x01"}, "user.mod",
+                    HostError::NotFound, "user.mod"},
+        ResolveCase{"OtherFilesIgnored", {"user.mox", "userx.mod"}, "user.mod", HostError::NotFound, "user.mod"},
+        ResolveCase{"MissingUnderTheCallersSpelling", {}, "user.mod", HostError::NotFound, "user.mod"},
+        ResolveCase{"MissingUnderTheFoldedSpelling", {}, "LongFileName.Text", HostError::NotFound, "LongFile.Tex"},
+        ResolveCase{"DirectoriesByTheirFold", {"Tomb/", "Tomb/DATA/", "Tomb/DATA/Level1.Phd"},
+                    "tomb\\data\\level1.phd", HostError::None, "Tomb/DATA/Level1.Phd"},
+        ResolveCase{"MissingInAFoundDirectory", {"Tomb/"}, "TOMB\\user.mod", HostError::NotFound, "Tomb/user.mod"},
+        ResolveCase{"MissingDirectory", {}, "nodir\\x.bin", HostError::PathNotFound, ""},
+        ResolveCase{"FileWhereADirectoryShouldBe", {"data"}, "data\\x.bin", HostError::PathNotFound, ""},
+        ResolveCase{"DirectoryIsFoundAsTheLastLevel", {"Data/"}, "data", HostError::None, "Data"}),
+    [](const testing::TestParamInfo<ResolveCase>& info) { return std::string(info.param.label); });
+
+TEST_F(PosixHostFilesTest, OnlyDriveCExistsAndItsCurrentDirectoryIsTheWorkingDirectory) {
+  EXPECT_EQ(host.currentDrive(), 'C');
+  EXPECT_EQ(host.currentDirectory('D'), std::nullopt);
+  calls.workingDirectory = "/home/Some One/" + std::string(300, 'x') + "/Data.Dir.x";
+  const std::vector<ByteString> expected{"home", "Some One", std::string(300, 'x'), "Data.Dir.x"};
+  EXPECT_EQ(host.currentDirectory('C'), expected);
+  calls.workingDirectory = "/";
+  EXPECT_EQ(host.currentDirectory('C'), std::vector<ByteString>{});
+}
+
+TEST_F(PosixHostFilesTest, AVanishedWorkingDirectoryIsAMissingDrive) {
+  calls.failEveryCall(Call::Getcwd, ENOENT);
+  EXPECT_EQ(host.currentDirectory('C'), std::nullopt);
+  const auto formed = formFullName("user.mod", host, Wildcards::Refused);
+  ASSERT_TRUE(std::holds_alternative<std::uint16_t>(formed));
+  EXPECT_EQ(std::get<std::uint16_t>(formed), failure::kDeviceUnavailable);
+}
+
+TEST_F(PosixHostFilesTest, AnotherDriveHasNoDirectories) {
+  EXPECT_EQ(host.resolve(nameOf("d:\\x.bin")).error, HostError::PathNotFound);
+}
+
+TEST_F(PosixHostFilesTest, ADirectoryThatCannotBeListedStillGivesUpExactNames) {
+  dir.add("user.mod", "x");
+  calls.failEveryCall(Call::ListDirectory, EACCES);
+  const Resolution exact = host.resolve(nameOf("user.mod"));
+  EXPECT_EQ(exact.error, HostError::None);
+  EXPECT_EQ(exact.path, inDirectory("user.mod"));
+  const Resolution folded = host.resolve(nameOf("User.Mod"));
+  EXPECT_EQ(folded.error, HostError::NotFound);
+}
+
+struct MatchCase {
+  const char* label;
+  ByteString pattern;
+  std::vector<std::string> expected;  // sorted
+};
+
+class PosixHostMatchTest : public PosixHostFilesTest, public testing::WithParamInterface<MatchCase> {};
+
+TEST_P(PosixHostMatchTest, ListsOrdinaryFilesWhoseFoldMatches) {
+  for (const char* entry : {"a.txt", "B.TXT", "c.dat", "readme", "LongName.Text", "sub.txt/", "x.txt.bak",
+                            ".hidden", "user.mod", "USER.MOD", "Sub/", "Sub/in.txt"}) {
+    dir.add(entry, "x");
+  }
+  const HostPath prefix = inDirectory("");
+  std::vector<std::string> got;
+  for (const HostPath& path : host.match(nameOf(GetParam().pattern, Wildcards::Allowed))) {
+    ASSERT_EQ(path.compare(0, prefix.size(), prefix), 0) << path;
+    got.push_back(path.substr(prefix.size()));
+  }
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PosixHostMatchTest,
+    testing::Values(MatchCase{"StarExtension", "*.txt", {"B.TXT", "a.txt"}},
+                    MatchCase{"StarWithinTheExtension", "*.t*", {"B.TXT", "LongName.Text", "a.txt"}},
+                    MatchCase{"StarAloneWantsNoExtension", "*", {"readme"}},
+                    MatchCase{"StarDotStar", "*.*", {"B.TXT", "LongName.Text", "USER.MOD", "a.txt", "c.dat", "readme",
+                                                     "user.mod"}},
+                    MatchCase{"QuestionMarkOneCharacter", "?.txt", {"B.TXT", "a.txt"}},
+                    MatchCase{"QuestionMarkOrNoneAtTheEnd", "??.TXT", {"B.TXT", "a.txt"}},
+                    MatchCase{"QuestionMarkInside", "r?adme", {"readme"}},
+                    MatchCase{"QuestionMarkNotNoneInside", "?eadme.x", {}},
+                    MatchCase{"StarEndsTheBase", "Long*xyz.tex", {"LongName.Text"}},
+                    MatchCase{"InADirectory", "sub\\*.*", {"Sub/in.txt"}},
+                    MatchCase{"WithoutWildcardsTheOneFileOpenWouldFind", "user.mod", {"user.mod"}},
+                    MatchCase{"WithoutWildcardsInOtherCase", "b.txt", {"B.TXT"}},
+                    MatchCase{"DirectoriesAreNotMatched", "sub.txt", {}},
+                    MatchCase{"NoMatch", "none.*", {}},
+                    MatchCase{"MissingDirectory", "nodir\\*.*", {}}),
+    [](const testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.label); });
+
+TEST_F(PosixHostFilesTest, OpenRefusesADirectoryAndClosesIt) {
+  dir.add("Sub/");
+  EXPECT_EQ(host.open(inDirectory("Sub"), AccessMode::ReadOnly).error, HostError::IsDirectory);
+  EXPECT_EQ(host.open(inDirectory("Sub"), AccessMode::ReadWrite).error, HostError::IsDirectory);
+}
+
+TEST_F(PosixHostFilesTest, CreateMakesAnEmptyFileAndNeverReplacesOne) {
+  EXPECT_EQ(host.create(inDirectory("new.bin")), HostError::None);
+  EXPECT_EQ(std::filesystem::file_size(dir / "new.bin"), 0u);
+  dir.add("old.bin", "keep");
+  EXPECT_NE(host.create(inDirectory("old.bin")), HostError::None);
+  EXPECT_EQ(dir.read("old.bin"), "keep");
+}
+
+TEST_F(PosixHostFilesTest, ADescriptorRefusesTheDirectionItWasNotOpenedFor) {
+  dir.add("f.bin", "0123");
+  const OpenResult reading = host.open(inDirectory("f.bin"), AccessMode::ReadOnly);
+  ASSERT_EQ(reading.error, HostError::None);
+  EXPECT_EQ(host.write(reading.handle, 0, "ab").error, HostError::AccessDenied);
+  host.close(reading.handle);
+  const OpenResult writing = host.open(inDirectory("f.bin"), AccessMode::WriteOnly);
+  ASSERT_EQ(writing.error, HostError::None);
+  char into[2];
+  EXPECT_EQ(host.read(writing.handle, 0, into).error, HostError::AccessDenied);
+  host.close(writing.handle);
+  EXPECT_EQ(dir.read("f.bin"), "0123");
+}
+
+TEST_F(PosixHostFilesTest, TransfersAreWholeThoughTheSystemDeliversPiecesAndIsInterrupted) {
+  dir.add("f.bin", "0123456789");
+  const OpenResult opened = host.open(inDirectory("f.bin"), AccessMode::ReadWrite);
+  ASSERT_EQ(opened.error, HostError::None);
+  calls.maxTransfer = 3;
+  calls.failCall(Call::Pread, 2, EINTR);
+  ByteString into(8, '\0');
+  const TransferResult read = host.read(opened.handle, 1, into);
+  EXPECT_EQ(read.error, HostError::None);
+  EXPECT_EQ(read.count, 8u);
+  EXPECT_EQ(into, "12345678");
+
+  calls.failCall(Call::Pwrite, 1, EINTR);
+  const TransferResult written = host.write(opened.handle, 8, "abcdefg");
+  EXPECT_EQ(written.error, HostError::None);
+  EXPECT_EQ(written.count, 7u);
+  EXPECT_EQ(dir.read("f.bin"), "01234567abcdefg");
+
+  ByteString tail(10, '\0');
+  const TransferResult shortRead = host.read(opened.handle, 12, tail);
+  EXPECT_EQ(shortRead.error, HostError::None);
+  EXPECT_EQ(shortRead.count, 3u);
+  EXPECT_EQ(tail.substr(0, 3), "efg");
+  EXPECT_EQ(host.size(opened.handle).size, 15);
+  host.close(opened.handle);
+}
+
+TEST_F(PosixHostFilesTest, AFailureInTheMiddleReportsWhatWasMoved) {
+  dir.add("f.bin", "0123456789");
+  const OpenResult opened = host.open(inDirectory("f.bin"), AccessMode::ReadWrite);
+  ASSERT_EQ(opened.error, HostError::None);
+  calls.maxTransfer = 4;
+  calls.failCall(Call::Pwrite, 2, ENOSPC);
+  const TransferResult written = host.write(opened.handle, 0, "abcdefgh");
+  EXPECT_EQ(written.error, HostError::NoSpace);
+  EXPECT_EQ(written.count, 4u);
+  calls.failCall(Call::Pread, 2, EIO);
+  ByteString into(8, '\0');
+  const TransferResult read = host.read(opened.handle, 0, into);
+  EXPECT_EQ(read.error, HostError::IoError);
+  EXPECT_EQ(read.count, 4u);
+  host.close(opened.handle);
+}
+
+enum class Operation { Open, Create, Read, Write, Size, Remove };
+
+struct ErrnoCase {
+  const char* label;
+  Operation operation;
+  Call call;
+  int error;
+  HostError expected;
+};
+
+class PosixHostErrnoTest : public PosixHostFilesTest, public testing::WithParamInterface<ErrnoCase> {};
+
+TEST_P(PosixHostErrnoTest, MapsTheSystemsErrorOntoAHostError) {
+  const ErrnoCase& c = GetParam();
+  dir.add("f.bin", "0123456789");
+  const HostPath path = inDirectory("f.bin");
+  const auto failNext = [&] { calls.failCall(c.call, 1, c.error); };
+  HostError got = HostError::None;
+  switch (c.operation) {
+    case Operation::Open:
+      failNext();
+      got = host.open(path, AccessMode::ReadWrite).error;
+      break;
+    case Operation::Create:
+      failNext();
+      got = host.create(inDirectory("new.bin"));
+      break;
+    case Operation::Remove:
+      failNext();
+      got = host.remove(path);
+      EXPECT_TRUE(std::filesystem::exists(dir / "f.bin"));
+      break;
+    case Operation::Read:
+    case Operation::Write:
+    case Operation::Size: {
+      const OpenResult opened = host.open(path, AccessMode::ReadWrite);
+      ASSERT_EQ(opened.error, HostError::None);
+      failNext();
+      char into[4];
+      if (c.operation == Operation::Read) got = host.read(opened.handle, 0, into).error;
+      if (c.operation == Operation::Write) got = host.write(opened.handle, 0, "ab").error;
+      if (c.operation == Operation::Size) got = host.size(opened.handle).error;
+      host.close(opened.handle);
+      break;
+    }
+  }
+  EXPECT_EQ(got, c.expected);
+}
+
+using O = Operation;
+using E = HostError;
+INSTANTIATE_TEST_SUITE_P(
+    Table, PosixHostErrnoTest,
+    testing::Values(ErrnoCase{"OpenENOENT", O::Open, Call::Open, ENOENT, E::NotFound},
+                    ErrnoCase{"OpenENOTDIR", O::Open, Call::Open, ENOTDIR, E::PathNotFound},
+                    ErrnoCase{"OpenEACCES", O::Open, Call::Open, EACCES, E::AccessDenied},
+                    ErrnoCase{"OpenEPERM", O::Open, Call::Open, EPERM, E::AccessDenied},
+                    ErrnoCase{"OpenEISDIR", O::Open, Call::Open, EISDIR, E::IsDirectory},
+                    ErrnoCase{"OpenETXTBSY", O::Open, Call::Open, ETXTBSY, E::SharingViolation},
+                    ErrnoCase{"OpenEAGAIN", O::Open, Call::Open, EAGAIN, E::SharingViolation},
+                    ErrnoCase{"OpenEBUSY", O::Open, Call::Open, EBUSY, E::SharingViolation},
+                    ErrnoCase{"OpenEROFS", O::Open, Call::Open, EROFS, E::ReadOnlyMedium},
+                    ErrnoCase{"OpenEMFILE", O::Open, Call::Open, EMFILE, E::TooManyFiles},
+                    ErrnoCase{"OpenENFILE", O::Open, Call::Open, ENFILE, E::TooManyFiles},
+                    ErrnoCase{"OpenEIO", O::Open, Call::Open, EIO, E::IoError},
+                    ErrnoCase{"OpenELOOP", O::Open, Call::Open, ELOOP, E::Other},
+                    ErrnoCase{"OpenThenFstatEIO", O::Open, Call::Fstat, EIO, E::IoError},
+                    ErrnoCase{"CreateENOSPC", O::Create, Call::Open, ENOSPC, E::NoSpace},
+                    ErrnoCase{"CreateEDQUOT", O::Create, Call::Open, EDQUOT, E::NoSpace},
+                    ErrnoCase{"CreateEACCES", O::Create, Call::Open, EACCES, E::AccessDenied},
+                    ErrnoCase{"ReadEINVAL", O::Read, Call::Pread, EINVAL, E::BadPosition},
+                    ErrnoCase{"ReadEOVERFLOW", O::Read, Call::Pread, EOVERFLOW, E::BadPosition},
+                    ErrnoCase{"ReadEIO", O::Read, Call::Pread, EIO, E::IoError},
+                    ErrnoCase{"ReadEBADF", O::Read, Call::Pread, EBADF, E::AccessDenied},
+                    ErrnoCase{"WriteENOSPC", O::Write, Call::Pwrite, ENOSPC, E::NoSpace},
+                    ErrnoCase{"WriteEFBIG", O::Write, Call::Pwrite, EFBIG, E::NoSpace},
+                    ErrnoCase{"WriteEDQUOT", O::Write, Call::Pwrite, EDQUOT, E::NoSpace},
+                    ErrnoCase{"WriteEBADF", O::Write, Call::Pwrite, EBADF, E::AccessDenied},
+                    ErrnoCase{"WriteEINVAL", O::Write, Call::Pwrite, EINVAL, E::BadPosition},
+                    ErrnoCase{"WriteEROFS", O::Write, Call::Pwrite, EROFS, E::ReadOnlyMedium},
+                    ErrnoCase{"WriteEIO", O::Write, Call::Pwrite, EIO, E::IoError},
+                    ErrnoCase{"SizeEIO", O::Size, Call::Fstat, EIO, E::IoError},
+                    ErrnoCase{"RemoveNotWritable", O::Remove, Call::Access, EACCES, E::AccessDenied},
+                    ErrnoCase{"RemoveOnAReadOnlyMedium", O::Remove, Call::Access, EROFS, E::ReadOnlyMedium},
+                    ErrnoCase{"RemoveEBUSY", O::Remove, Call::Unlink, EBUSY, E::SharingViolation},
+                    ErrnoCase{"RemoveEPERM", O::Remove, Call::Unlink, EPERM, E::AccessDenied},
+                    ErrnoCase{"RemoveENOENT", O::Remove, Call::Unlink, ENOENT, E::NotFound},
+                    ErrnoCase{"RemoveEIO", O::Remove, Call::Unlink, EIO, E::IoError}),
+    [](const testing::TestParamInfo<ErrnoCase>& info) { return std::string(info.param.label); });
+
+// The open-file table on this host, as a run uses it.
+class PosixHostOnDiskTest : public PosixHostFilesTest {
+ protected:
+  BinaryFile files{host};
+};
+
+TEST_F(PosixHostOnDiskTest, AMissingLibraryIsCreatedUnderItsOwnSpelling) {
+  EXPECT_TRUE(files.openFile("user.mod", 2));
+  EXPECT_TRUE(files.openFile("user.mod", 3));
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"user.mod"});
+  EXPECT_EQ(files.fileLength(2), 0);
+  EXPECT_FALSE(files.atEnd(3));
+  files.closeAll();
+}
+
+TEST_F(PosixHostOnDiskTest, TheLevelIsFoundWhateverTheCaseAndWrittenInPlace) {
+  dir.add("Tomb/");
+  dir.add("Tomb/data/");
+  dir.add("Tomb/data/LEVEL1.phd", "0123456789");
+  EXPECT_TRUE(files.openFile("tomb\\data\\level1.phd ", 1, BinaryFile::IfMissing::Skip));
+  EXPECT_EQ(files.fileLength(1), 10);
+  EXPECT_EQ(files.readBytes(1, 4), "0123");
+  files.writeBytesAt(1, 3, "ab");
+  EXPECT_EQ(dir.read("Tomb/data/LEVEL1.phd"), "01ab456789");
+  EXPECT_EQ(files.readBytes(1, 20), "456789");
+  EXPECT_TRUE(files.atEnd(1));
+  files.closeAll();
+  EXPECT_EQ(dir.names("Tomb/data"), std::vector<std::string>{"LEVEL1.phd"});
+}
+
+TEST_F(PosixHostOnDiskTest, SkipCreatesNothing) {
+  EXPECT_FALSE(files.openFile("level1.phd", 1, BinaryFile::IfMissing::Skip));
+  EXPECT_TRUE(dir.names().empty());
+}
+
+TEST_F(PosixHostOnDiskTest, AMissingDirectoryEndsTheRunWith76) {
+  EXPECT_EQ(failureOf([&] { files.openFile("nodir\\level1.phd", 1); }), failure::kPathNotFound);
+  dir.add("data", "a file, not a directory");
+  EXPECT_EQ(failureOf([&] { files.openFile("data\\level1.phd", 1); }), failure::kPathNotFound);
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"data"});
+}
+
+TEST_F(PosixHostOnDiskTest, ADirectoryAsNameEndsTheRunWith75) {
+  dir.add("Sub/");
+  EXPECT_EQ(failureOf([&] { files.openFile("sub", 1); }), failure::kPathAccessError);
+}
+
+TEST_F(PosixHostOnDiskTest, AReadOnlyMediumOpensForReadingAndRefusesTheFirstWrite) {
+  dir.add("level1.phd", "0123");
+  calls.failCall(Call::Open, 1, EROFS);
+  calls.failCall(Call::Open, 2, EROFS);
+  files.openFile("level1.phd", 1);
+  EXPECT_EQ(files.readBytes(1, 4), "0123");
+  EXPECT_EQ(failureOf([&] { files.writeBytesAt(1, 1, "x"); }), failure::kPermissionDenied);
+  EXPECT_EQ(dir.read("level1.phd"), "0123");
+  files.closeAll();
+}
+
+TEST_F(PosixHostOnDiskTest, DeleteWithWildcardsRemovesEveryOrdinaryMatch) {
+  for (const char* entry : {"a.tmp", "B.TMP", "longname.tmpx", "keep.dat", "dir.tmp/"}) dir.add(entry, "x");
+  files.deleteFile("*.TMP");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"dir.tmp", "keep.dat"}));
+}
+
+TEST_F(PosixHostOnDiskTest, DeleteRefusesANameWithoutMatchAndAFileThatIsOpen) {
+  dir.add("a.tmp", "x");
+  dir.add("b.tmp", "x");
+  EXPECT_EQ(failureOf([&] { files.deleteFile("none.tmp"); }), failure::kFileNotFound);
+  files.openFile("B.TMP", 1);
+  EXPECT_EQ(failureOf([&] { files.deleteFile("b.tmp"); }), failure::kFileAlreadyOpen);
+  EXPECT_TRUE(std::filesystem::exists(dir / "b.tmp"));
+  files.deleteFile("a.tmp");
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"b.tmp"});
+  files.closeAll();
+}
+
+}  // namespace
+}  // namespace greltix::test
