@@ -7,7 +7,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <source_location>
+#include "platform/Location.h"
 
 #include "platform/Bytes.h"
 #include "platform/ConsoleHost.h"
@@ -31,15 +31,18 @@ class Console {
   int cursorColumn() const;
   /// Fails with 5 outside rows 1..H or columns 1..W.
   void setCursor(int row, int column,
-                 std::source_location where = std::source_location::current());
+                 greltix::CallSite where = greltix::CallSite::current());
   void clearScreen();
 
   /// Brings standard output and the terminal up to date now.
   void flush();
   /// Writes bytes straight to standard output as the failure report does:
-  /// from the cursor, over the whole window, without the fit rule.
+  /// from the cursor, over the whole window, without the fit rule. On the
+  /// screen the terminal keeps what it shows afterwards; the model forgets
+  /// its cells and takes the cursor from where the bytes left it.
   void writeDirect(ByteView bytes);
-  /// Waits for one key at an interactive console (see TerminalDevice).
+  /// Waits for one key at an interactive console (see TerminalDevice);
+  /// does nothing otherwise.
   void waitForKey();
   /// Flushes and leaves the terminal as it was found (scroll region, cursor,
   /// settings). Called at every end of the run.

@@ -1,0 +1,184 @@
+#include "platform/Console.h"
+
+#include <optional>
+
+#include "platform/RedirectedOutput.h"
+#include "platform/ScreenModel.h"
+#include "platform/TerminalRenderer.h"
+
+namespace greltix {
+
+namespace {
+
+// The terminal and standard output are brought up to date at most this often
+// while the run prints, so a counter rewritten thousands of times costs a few
+// updates a second.
+constexpr std::uint64_t kUpdateInterval = 100;
+// Redirected bytes beyond this are written at once, so memory stays small
+// however much is printed between two updates.
+constexpr std::size_t kPendingOutputLimit = 64 * 1024;
+
+std::optional<ScreenSize> toldSize(TerminalDevice* terminal) {
+  return terminal ? terminal->size() : std::nullopt;
+}
+
+std::optional<ScreenPosition> toldCursor(TerminalDevice* terminal) {
+  return terminal ? terminal->cursor() : std::nullopt;
+}
+
+}  // namespace
+
+struct Console::State {
+  explicit State(ConsoleHost& host)
+      : host(host),
+        redirected(!host.standardOutputIsTerminal()),
+        interactive(host.standardInputIsTerminal() && host.standardOutputIsTerminal()),
+        terminal(host.terminal()),
+        model(ScreenModel::atStart(toldSize(terminal), toldCursor(terminal))),
+        output(model.columns()),
+        lastUpdate(host.milliseconds()) {
+    if (terminal) renderer.emplace(ScreenSize{model.columns(), model.rows()}, terminal->utf8());
+  }
+
+  // Every one of the seven operations starts here: the start scroll belongs
+  // to the first of them, whichever it is.
+  void begin() { model.settleStart(); }
+
+  // Every operation ends here; the clock decides whether to draw now.
+  void pace() {
+    if (output.pending().size() >= kPendingOutputLimit) writeOutput();
+    const std::uint64_t now = host.milliseconds();
+    if (now >= lastUpdate + kUpdateInterval) update(now);
+  }
+
+  void update(std::uint64_t now) {
+    writeOutput();
+    if (renderer) {
+      ByteString bytes;
+      renderer->update(model, bytes);
+      if (!bytes.empty()) terminal->write(bytes);
+    }
+    lastUpdate = now;
+  }
+
+  void writeOutput() {
+    if (!output.pending().empty()) host.writeStandardOutput(output.take());
+  }
+
+  ConsoleHost& host;
+  const bool redirected;
+  const bool interactive;
+  TerminalDevice* const terminal;
+  ScreenModel model;
+  std::optional<TerminalRenderer> renderer;
+  RedirectedOutput output;
+  std::uint64_t lastUpdate;
+  bool finished = false;
+};
+
+Console::Console(ConsoleHost& host) : host_(host), state_(std::make_unique<State>(host)) {}
+
+Console::~Console() {
+  try {
+    finish();
+  } catch (...) {
+    // Nothing may escape a destructor; the output is lost at worst.
+  }
+}
+
+void Console::printText(ByteView text) {
+  state_->begin();
+  if (state_->redirected) {
+    state_->output.printText(text);
+  } else {
+    state_->model.printText(text);
+  }
+  state_->pace();
+}
+
+void Console::printLine(ByteView text) {
+  state_->begin();
+  if (state_->redirected) {
+    state_->output.printText(text);
+    state_->output.endLine();
+  } else {
+    state_->model.printLine(text);
+  }
+  state_->pace();
+}
+
+void Console::printNumberField(std::int32_t value) {
+  state_->begin();
+  if (state_->redirected) {
+    state_->output.printNumberField(value);
+  } else {
+    state_->model.printNumberField(value);
+  }
+  state_->pace();
+}
+
+// The queries are operations too: they may do the start scroll and draw.
+int Console::cursorRow() const {
+  state_->begin();
+  state_->pace();
+  return state_->model.cursorRow();
+}
+
+int Console::cursorColumn() const {
+  state_->begin();
+  state_->pace();
+  return state_->model.cursorColumn();
+}
+
+void Console::setCursor(int row, int column, greltix::CallSite where) {
+  state_->begin();
+  state_->model.setCursor(row, column, where);
+  state_->pace();
+}
+
+void Console::clearScreen() {
+  state_->begin();
+  state_->model.clearScreen();
+  state_->pace();
+}
+
+void Console::flush() { state_->update(host_.milliseconds()); }
+
+void Console::writeDirect(ByteView bytes) {
+  flush();
+  State& state = *state_;
+  if (state.redirected) {
+    state.output.writeDirect(bytes);
+    state.writeOutput();
+  } else if (state.renderer) {
+    ByteString out;
+    const ScreenPosition end = state.renderer->writeDirect(state.model, bytes, out);
+    state.terminal->write(out);
+    state.model.forgetCells(end);
+  } else {
+    host_.writeStandardOutput(bytes);
+  }
+}
+
+void Console::waitForKey() {
+  flush();
+  if (state_->interactive && state_->terminal) state_->terminal->waitForKey();
+}
+
+void Console::finish() {
+  State& state = *state_;
+  if (state.finished) return;
+  state.finished = true;
+  state.writeOutput();
+  if (state.renderer) {
+    ByteString out;
+    state.renderer->finish(state.model, out);
+    state.terminal->write(out);
+  }
+}
+
+bool Console::redirected() const { return state_->redirected; }
+
+bool Console::interactive() const { return state_->interactive; }
+
+}  // namespace greltix

@@ -1,0 +1,31 @@
+#pragma once
+/// The console host of a POSIX process: standard input and output are
+/// terminals when isatty says so; the terminal to draw on is standard output
+/// when it is one, else the controlling terminal (/dev/tty) when the process
+/// has one and is in its foreground; the clock is CLOCK_MONOTONIC.
+
+#include <memory>
+
+#include "platform/ConsoleHost.h"
+#include "platform/posix/PosixTerminal.h"
+
+namespace greltix {
+
+class PosixConsoleHost final : public ConsoleHost {
+ public:
+  PosixConsoleHost();
+
+  bool standardOutputIsTerminal() const override { return outputIsTerminal_; }
+  bool standardInputIsTerminal() const override { return inputIsTerminal_; }
+  void writeStandardOutput(ByteView bytes) override;
+  TerminalDevice* terminal() override;
+  std::uint64_t milliseconds() override;
+
+ private:
+  bool outputIsTerminal_;
+  bool inputIsTerminal_;
+  bool terminalLookedFor_ = false;
+  std::unique_ptr<PosixTerminal> terminal_;
+};
+
+}  // namespace greltix

@@ -1,0 +1,170 @@
+#include "platform/posix/PosixTerminal.h"
+
+#include <langinfo.h>
+#include <locale.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace greltix {
+
+namespace {
+
+constexpr int kCursorAnswerMilliseconds = 150;
+constexpr long kKeyPauseNanoseconds = 200'000'000;
+constexpr std::size_t kLongestReply = 32;
+
+bool mentionsUtf8(const char* name) {
+  if (name == nullptr) return false;
+  ByteString folded;
+  for (const char* p = name; *p != '\0'; ++p) {
+    const char c = *p;
+    if (c != '-' && c != '_') folded += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
+  }
+  return folded.find("utf8") != ByteString::npos;
+}
+
+std::uint64_t nowMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+         static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000u;
+}
+
+void writeAll(int fd, ByteView bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;  // a terminal that went away: the run goes on without it
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+}  // namespace
+
+bool inBackground(int fd) {
+  // Only the controlling terminal stops a background job; for any other
+  // descriptor tcgetpgrp fails and nothing is in the way.
+  const pid_t foreground = tcgetpgrp(fd);
+  return foreground != -1 && foreground != getpgrp();
+}
+
+bool localeIsUtf8() {
+  // A locale object of our own, so the process locale is left alone.
+  if (const locale_t environment = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0))) {
+    const bool utf8 = mentionsUtf8(nl_langinfo_l(CODESET, environment));
+    freelocale(environment);
+    if (utf8) return true;
+  }
+  // The locale may be named but not installed; the name still tells.
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return mentionsUtf8(value);
+  }
+  return false;
+}
+
+std::optional<ScreenPosition> parseCursorReport(ByteView reply) {
+  const std::size_t escape = reply.find('\x1b');
+  if (escape == ByteView::npos) return std::nullopt;
+  reply.remove_prefix(escape + 1);
+  if (reply.empty() || reply.front() != '[') return std::nullopt;
+  reply.remove_prefix(1);
+  const auto number = [&reply]() -> std::optional<int> {
+    int value = 0;
+    std::size_t digits = 0;
+    while (digits < reply.size() && reply[digits] >= '0' && reply[digits] <= '9' && digits < 5) {
+      value = value * 10 + (reply[digits] - '0');
+      ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    reply.remove_prefix(digits);
+    return value;
+  };
+  const std::optional<int> row = number();
+  if (!row || reply.empty() || reply.front() != ';') return std::nullopt;
+  reply.remove_prefix(1);
+  const std::optional<int> column = number();
+  if (!column || reply.empty() || reply.front() != 'R') return std::nullopt;
+  if (*row < 1 || *column < 1) return std::nullopt;
+  return ScreenPosition{*row, *column};
+}
+
+PosixTerminal::PosixTerminal(int fd, bool owned) : fd_(fd), owned_(owned), utf8_(localeIsUtf8()) {}
+
+PosixTerminal::~PosixTerminal() {
+  if (owned_) ::close(fd_);
+}
+
+std::optional<ScreenSize> PosixTerminal::size() {
+  winsize window{};
+  if (ioctl(fd_, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) {
+    return std::nullopt;
+  }
+  return ScreenSize{window.ws_col, window.ws_row};
+}
+
+std::optional<ScreenPosition> PosixTerminal::cursor() {
+  // Changing the settings from a background job would stop the process.
+  if (inBackground(fd_)) return std::nullopt;
+  termios saved{};
+  if (tcgetattr(fd_, &saved) != 0) return std::nullopt;
+  termios quiet = saved;
+  quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  quiet.c_cc[VMIN] = 0;
+  quiet.c_cc[VTIME] = 0;
+  if (tcsetattr(fd_, TCSANOW, &quiet) != 0) return std::nullopt;
+
+  writeAll(fd_, "\x1b[6n");
+  ByteString reply;
+  const std::uint64_t deadline = nowMilliseconds() + kCursorAnswerMilliseconds;
+  while (reply.size() < kLongestReply && (reply.empty() || reply.back() != 'R')) {
+    const std::uint64_t now = nowMilliseconds();
+    if (now >= deadline) break;
+    pollfd wanted{fd_, POLLIN, 0};
+    const int ready = poll(&wanted, 1, static_cast<int>(deadline - now));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char byte = 0;
+    const ssize_t got = ::read(fd_, &byte, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    reply += byte;
+  }
+  tcsetattr(fd_, TCSANOW, &saved);
+  return parseCursorReport(reply);
+}
+
+void PosixTerminal::write(ByteView bytes) { writeAll(fd_, bytes); }
+
+void PosixTerminal::waitForKey() {
+  const timespec pause{0, kKeyPauseNanoseconds};
+  timespec left{};
+  timespec asked = pause;
+  while (nanosleep(&asked, &left) != 0 && errno == EINTR) asked = left;
+
+  termios saved{};
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  termios oneKey = saved;
+  oneKey.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  oneKey.c_cc[VMIN] = 1;
+  oneKey.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &oneKey) == 0) {
+    char key = 0;
+    while (::read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+    }
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+}  // namespace greltix

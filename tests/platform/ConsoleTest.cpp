@@ -1,0 +1,338 @@
+#include "platform/Console.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Failure.h"
+#include "support/FakeConsoleHost.h"
+#include "support/FakeTerminal.h"
+
+namespace greltix {
+namespace {
+
+using test::FakeConsoleHost;
+using test::FakeTerminal;
+
+std::string prior(int row, int columns) {
+  std::string text = "before " + std::to_string(row);
+  text.resize(static_cast<std::size_t>(columns), '.');
+  return text;
+}
+
+/// A fake terminal of 40 x 8 that showed numbered rows before the run, with
+/// its cursor at `cursor` (nullopt: it does not answer).
+struct ConsoleTest : testing::Test {
+  FakeConsoleHost host;
+  FakeTerminal terminal{{40, 8}};
+
+  void showPrior(std::optional<ScreenPosition> cursor) {
+    terminal.toldCursor = cursor;
+    for (int row = 1; row <= 8; ++row) terminal.showBefore(row, prior(row, 40));
+  }
+};
+
+TEST_F(ConsoleTest, RedirectedCounterLineIsTheTextTheFieldAndCrLf) {
+  Console console(host);
+  console.printText("Ricerca di ");
+  console.printNumberField(9);
+  console.flush();
+  EXPECT_EQ(host.output, "Ricerca di        9\r\n");
+}
+
+struct RedirectedFitCase {
+  const char* what;
+  std::size_t before;  // bytes printed first
+  std::size_t length;  // bytes of the next text
+  bool lineEndBetween;
+};
+
+class RedirectedFit : public testing::TestWithParam<RedirectedFitCase> {};
+
+TEST_P(RedirectedFit, MeasuresTheRedirectedColumn) {
+  const RedirectedFitCase& c = GetParam();
+  FakeConsoleHost host;
+  Console console(host);
+  console.setCursor(3, 70);  // the screen cursor does not count
+  const std::string first(c.before, 'a');
+  const std::string second(c.length, 'b');
+  console.printText(first);
+  console.printText(second);
+  console.flush();
+  EXPECT_EQ(host.output, first + (c.lineEndBetween ? "\r\n" : "") + second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, RedirectedFit,
+    testing::Values(RedirectedFitCase{"exact_fit", 68, 12, false},
+                    RedirectedFitCase{"one_too_many", 69, 12, true},
+                    RedirectedFitCase{"long_text_at_column_1", 0, 200, false},
+                    RedirectedFitCase{"never_wraps_by_itself", 150, 0, true},
+                    RedirectedFitCase{"full_line_takes_empty_text", 80, 0, false},
+                    RedirectedFitCase{"text_of_256_at_column_1", 0, 256, false}),
+    [](const testing::TestParamInfo<RedirectedFitCase>& info) { return std::string(info.param.what); });
+
+TEST_F(ConsoleTest, RedirectedLineEndsResetTheColumn) {
+  Console console(host);
+  console.printLine(std::string(70, 'a'));
+  console.printText(std::string(80, 'b'));
+  console.printNumberField(-5);
+  console.printText(std::string(80, 'c'));
+  console.flush();
+  EXPECT_EQ(host.output, std::string(70, 'a') + "\r\n" + std::string(80, 'b') + "      -5\r\n" +
+                             std::string(80, 'c'));
+}
+
+TEST_F(ConsoleTest, RedirectedPrintingLeavesTheScreenCursorWhereTheScreenOperationsPutIt) {
+  Console console(host);
+  EXPECT_EQ(console.cursorRow(), 24) << "no terminal: the cursor starts as on row H";
+  EXPECT_EQ(console.cursorColumn(), 1);
+  console.printLine("x");
+  EXPECT_EQ(console.cursorRow(), 24);
+  console.setCursor(3, 7);
+  console.printText("Ricerca di ");
+  EXPECT_EQ(console.cursorRow(), 3);
+  EXPECT_EQ(console.cursorColumn(), 7);
+  console.clearScreen();
+  EXPECT_EQ(console.cursorRow(), 1);
+  EXPECT_EQ(console.cursorColumn(), 1);
+}
+
+TEST_F(ConsoleTest, RedirectedScreenOperationsWriteNothingToStandardOutput) {
+  showPrior(ScreenPosition{4, 1});
+  host.useRedirected(terminal);
+  {
+    Console console(host);
+    console.setCursor(2, 3);
+    console.clearScreen();
+    console.printLine("only to standard output");
+    console.flush();
+    console.finish();
+  }
+  EXPECT_EQ(host.output, "only to standard output\r\n");
+  // The controlling terminal shows the screen operations, not the texts.
+  for (int row = 1; row <= 8; ++row) EXPECT_EQ(terminal.rowText(row), std::string(40, ' ')) << row;
+  EXPECT_EQ(terminal.cursorAt(), (ScreenPosition{1, 1}));
+  EXPECT_TRUE(terminal.errors.empty());
+}
+
+TEST_F(ConsoleTest, ScreenModeDrawsOnTheTerminalAndNotOnStandardOutput) {
+  showPrior(ScreenPosition{3, 1});
+  host.useScreen(terminal);
+  Console console(host);
+  EXPECT_FALSE(console.redirected());
+  EXPECT_TRUE(console.interactive());
+  console.printText("Ricerca di ");
+  console.printText("D1.org");
+  console.printNumberField(265);
+  console.flush();
+  EXPECT_EQ(host.outputWrites, 0);
+  EXPECT_EQ(terminal.rowText(3), "Ricerca di D1.org     265" + prior(3, 40).substr(25));
+  EXPECT_EQ(terminal.rowText(2), prior(2, 40));
+  EXPECT_EQ(terminal.cursorAt(), (ScreenPosition{4, 1}));
+  EXPECT_TRUE(terminal.errors.empty());
+}
+
+struct StartCase {
+  const char* what;
+  std::optional<ScreenPosition> answer;
+};
+
+class StartOnRowH : public testing::TestWithParam<StartCase> {};
+
+TEST_P(StartOnRowH, ScrollsTheTextAreaOnceAtTheFirstOperation) {
+  FakeConsoleHost host;
+  FakeTerminal terminal({40, 8});
+  terminal.toldCursor = GetParam().answer;
+  for (int row = 1; row <= 8; ++row) terminal.showBefore(row, prior(row, 40));
+  host.useScreen(terminal);
+  Console console(host);
+  console.flush();
+  EXPECT_EQ(terminal.rowText(7), prior(7, 40)) << "nothing moves before an operation";
+  EXPECT_EQ(console.cursorRow(), 7);
+  console.printText("first");
+  console.flush();
+  EXPECT_EQ(terminal.rowText(1), prior(2, 40));
+  EXPECT_EQ(terminal.rowText(6), prior(7, 40));
+  EXPECT_EQ(terminal.rowText(7), "first" + std::string(35, ' '));
+  EXPECT_EQ(terminal.rowText(8), prior(8, 40)) << "row H does not scroll";
+}
+
+INSTANTIATE_TEST_SUITE_P(Console, StartOnRowH,
+                         testing::Values(StartCase{"answered", ScreenPosition{8, 1}},
+                                         StartCase{"unanswered", std::nullopt}),
+                         [](const testing::TestParamInfo<StartCase>& info) {
+                           return std::string(info.param.what);
+                         });
+
+TEST_F(ConsoleTest, TheScreenSizeIsTheTerminals) {
+  showPrior(ScreenPosition{1, 1});
+  host.useScreen(terminal);
+  Console console(host);
+  console.setCursor(8, 40);
+  try {
+    console.setCursor(8, 41);
+    ADD_FAILURE() << "column 41 of a 40-column screen was accepted";
+  } catch (const RunEnd& end) {
+    EXPECT_EQ(end.failureCode, failure::kIllegalCall);
+  }
+}
+
+TEST_F(ConsoleTest, WithoutASizeTheScreenIs80By25) {
+  terminal.toldSize.reset();
+  host.useRedirected(terminal);
+  Console console(host);
+  console.setCursor(25, 80);
+  EXPECT_THROW(console.setCursor(26, 1), RunEnd);
+}
+
+TEST_F(ConsoleTest, ACursorOutsideTheScreenFailsWith5AtTheCallersPlace) {
+  Console console(host);
+  const greltix::CallSite here = greltix::CallSite::current();
+  try {
+    console.setCursor(0, 1, here);
+    ADD_FAILURE() << "row 0 was accepted";
+  } catch (const RunEnd& end) {
+    EXPECT_EQ(end.failureCode, failure::kIllegalCall);
+    EXPECT_EQ(end.location, Location::of(here));
+  }
+}
+
+TEST_F(ConsoleTest, OutputWaitsForTheClockAndGoesOutInOneWrite) {
+  Console console(host);
+  for (int i = 0; i < 50; ++i) console.printText("x");
+  host.now = 99;
+  console.printText("y");
+  EXPECT_EQ(host.outputWrites, 0);
+  host.now = 100;
+  console.printText("z");
+  EXPECT_EQ(host.outputWrites, 1);
+  EXPECT_EQ(host.output, std::string(50, 'x') + "yz");
+  console.printText("w");
+  host.now = 199;
+  console.cursorRow();
+  EXPECT_EQ(host.outputWrites, 1) << "100 ms from the last update, not from the start";
+  host.now = 200;
+  console.cursorColumn();
+  EXPECT_EQ(host.outputWrites, 2) << "every operation looks at the clock";
+  console.flush();
+  EXPECT_EQ(host.outputWrites, 2) << "nothing waiting, nothing written";
+}
+
+TEST_F(ConsoleTest, TheTerminalIsDrawnAtTheSamePace) {
+  showPrior(ScreenPosition{2, 1});
+  host.useScreen(terminal);
+  Console console(host);
+  host.now = 50;
+  for (std::int32_t i = 0; i < 1000; ++i) {
+    console.setCursor(2, 19);
+    console.printNumberField(i);
+  }
+  EXPECT_EQ(terminal.writes, 0);
+  host.now = 150;
+  console.cursorRow();
+  EXPECT_EQ(terminal.writes, 1);
+  EXPECT_EQ(terminal.rowText(2).substr(18, 8), "     999");
+  EXPECT_LT(terminal.received.size(), 60u);
+  console.flush();
+  EXPECT_EQ(terminal.writes, 1) << "nothing changed since";
+}
+
+TEST_F(ConsoleTest, LargeOutputDoesNotWaitForTheClock) {
+  Console console(host);
+  const std::string line(200, 'x');
+  for (int i = 0; i < 1000; ++i) console.printLine(line);
+  EXPECT_GT(host.outputWrites, 0);
+  EXPECT_LT(host.outputWrites, 10);
+  console.flush();
+  EXPECT_EQ(host.output.size(), 1000u * 202u);
+}
+
+TEST_F(ConsoleTest, RedirectedDirectOutputFollowsWhatWasPrintedExactly) {
+  Console console(host);
+  console.printText("Ricerca di D1.org");
+  const ByteView report = "\r\n\r\nFile gi\x85 aperto nel modulo LOSVANDE\r\n";
+  console.writeDirect(report);
+  EXPECT_EQ(host.output, "Ricerca di D1.org" + std::string(report));
+  EXPECT_EQ(host.events, (std::vector<std::string>{"output write", "output write"}));
+}
+
+TEST_F(ConsoleTest, ScreenDirectOutputBeginsAtTheCursorAndTheTerminalKeepsIt) {
+  showPrior(ScreenPosition{2, 1});
+  host.useScreen(terminal);
+  Console console(host);
+  console.printText("Ricerca di D1.org");
+  console.writeDirect("\r\n\r\nSTOP nel modulo LOSVANDE all'indirizzo 1234:5678\r\n");
+  console.writeDirect("\r\nPremere un tasto per tornare al sistema");
+  console.waitForKey();
+  console.writeDirect("\r\n");
+  console.finish();
+  EXPECT_TRUE(terminal.errors.empty());
+  EXPECT_EQ(host.outputWrites, 0);
+  EXPECT_EQ(terminal.rowText(2).substr(0, 18), "Ricerca di D1.org.");
+  EXPECT_EQ(terminal.rowText(3), prior(3, 40)) << "CR LF moves past a row without blanking it";
+  EXPECT_EQ(terminal.rowText(4), "STOP nel modulo LOSVANDE all'indirizzo 1");
+  EXPECT_EQ(terminal.rowText(5), "234:5678" + prior(5, 40).substr(8));
+  EXPECT_EQ(terminal.rowText(7), "Premere un tasto per tornare al sistema.");
+  EXPECT_EQ(terminal.cursorAt(), (ScreenPosition{8, 1})) << "finish leaves it after the prompt";
+  EXPECT_TRUE(terminal.regionIsWholeWindow());
+  EXPECT_TRUE(terminal.cursorVisible());
+}
+
+TEST_F(ConsoleTest, WaitingForAKeyShowsEverythingFirst) {
+  showPrior(ScreenPosition{2, 1});
+  host.useScreen(terminal);
+  Console console(host);
+  console.printText("x");
+  console.waitForKey();
+  EXPECT_EQ(host.events, (std::vector<std::string>{"terminal write", "key"}));
+  EXPECT_EQ(terminal.keyWaits, 1);
+}
+
+TEST_F(ConsoleTest, NoKeyIsAwaitedUnlessBothStandardStreamsAreTerminals) {
+  showPrior(ScreenPosition{2, 1});
+  host.useRedirected(terminal);
+  host.inputIsTerminal = true;
+  Console console(host);
+  EXPECT_FALSE(console.interactive());
+  console.waitForKey();
+  EXPECT_EQ(terminal.keyWaits, 0);
+}
+
+TEST_F(ConsoleTest, TheModeIsSettledAtConstruction) {
+  Console console(host);
+  host.outputIsTerminal = true;
+  host.inputIsTerminal = true;
+  EXPECT_TRUE(console.redirected());
+  EXPECT_FALSE(console.interactive());
+  console.printLine("still redirected");
+  console.flush();
+  EXPECT_EQ(host.output, "still redirected\r\n");
+}
+
+TEST_F(ConsoleTest, FinishOnceLeavesTheTerminalAsFound) {
+  showPrior(ScreenPosition{7, 1});
+  host.useScreen(terminal);
+  Console console(host);
+  console.printLine("a line that scrolls the text area");
+  console.printText(std::string(40, 'f'));
+  console.finish();
+  const ByteString sent = terminal.received;
+  console.finish();
+  EXPECT_EQ(terminal.received, sent);
+  EXPECT_TRUE(terminal.regionIsWholeWindow());
+  EXPECT_TRUE(terminal.cursorVisible());
+  EXPECT_EQ(terminal.cursorAt(), (ScreenPosition{8, 1})) << "a full row shows the next row";
+  EXPECT_EQ(terminal.rowText(8), prior(8, 40));
+}
+
+TEST_F(ConsoleTest, DestroyingTheConsoleWritesWhatIsWaiting) {
+  {
+    Console console(host);
+    console.printText("pending");
+  }
+  EXPECT_EQ(host.output, "pending");
+}
+
+}  // namespace
+}  // namespace greltix
