@@ -70,7 +70,7 @@ const FullName& fullNameOrFail(const std::variant<FullName, std::uint16_t>& form
 
 }  // namespace
 
-BinaryFile::BinaryFile(HostFiles& host) : host_(host) {}
+BinaryFile::BinaryFile(HostFiles& host, Caching caching) : host_(host), caching_(caching) {}
 
 BinaryFile::~BinaryFile() { closeAll(); }
 
@@ -171,7 +171,17 @@ ByteString BinaryFile::transferIn(Record& file, int count, Where where) {
   } catch (const std::bad_alloc&) {
     raiseFailure(failure::kStringSpace, where);
   }
-  const TransferResult read = host_.read(file.handle, file.nextOffset, std::span<char>(bytes));
+  struct Source {
+    HostFiles& host;
+    std::intptr_t handle;
+  } source{host_, file.handle};
+  const auto load = [](void* context, std::int64_t offset, std::span<char> into) {
+    auto& from = *static_cast<Source*>(context);
+    return from.host.read(from.handle, offset, into);
+  };
+  const TransferResult read =
+      caching_ == Caching::On ? file.cache.read(file.nextOffset, std::span<char>(bytes), load, &source)
+                              : load(&source, file.nextOffset, std::span<char>(bytes));
   if (read.error != HostError::None) raiseFailure(failureFor(read.error), where);
   const auto delivered = static_cast<std::int64_t>(read.count);
   if (file.nextOffset + delivered > kMaxNextOffset) raiseFailure(failure::kBadRecordNumber, where);
@@ -210,9 +220,18 @@ void BinaryFile::writeBytesAt(int number, std::int32_t position, ByteView data, 
   if (file.writeRefusal != 0) raiseFailure(file.writeRefusal, where);
 
   const TransferResult written = host_.write(file.handle, offset, data);
+  const bool whole = written.error == HostError::None && written.count == data.size();
+  for (Record& same : records_) {
+    if (same.path != file.path) continue;
+    if (whole) {
+      same.cache.written(offset, data);
+    } else {
+      same.cache.clear();
+    }
+  }
   file.nextOffset = offset + static_cast<std::int64_t>(written.count);
   file.atEnd = false;
-  if (written.error == HostError::None && written.count == data.size()) return;
+  if (whole) return;
   if (written.error == HostError::None || written.error == HostError::NoSpace) {
     closeRecord(number);
     raiseFailure(failure::kDiskFull, where);

@@ -3,15 +3,18 @@
 // positions. Each number has its own position and end-of-file indicator, so
 // one file open under two numbers is read independently. Nothing is buffered
 // for writing: a write has reached the host when writeBytesAt returns.
+// Reads are served from a few recently read blocks of the file, kept in line
+// with this table's own writes, so every read sees the run's earlier writes.
 // Every failure ends the run (raiseFailure) at the caller's location.
 
 #include <cstdint>
 #include <optional>
-#include "platform/Location.h"
 #include <vector>
 
 #include "platform/Bytes.h"
 #include "platform/HostFiles.h"
+#include "platform/Location.h"
+#include "platform/ReadCache.h"
 
 namespace greltix {
 
@@ -19,7 +22,10 @@ class BinaryFile {
  public:
   using Where = greltix::CallSite;
 
-  explicit BinaryFile(HostFiles& host);
+  /// Off sends every read to the host as asked, for tests that watch the
+  /// transfers themselves.
+  enum class Caching { On, Off };
+  explicit BinaryFile(HostFiles& host, Caching caching = Caching::On);
   ~BinaryFile();
   BinaryFile(const BinaryFile&) = delete;
   BinaryFile& operator=(const BinaryFile&) = delete;
@@ -54,6 +60,7 @@ class BinaryFile {
     bool atEnd = false;
     HostPath path;           // lets deleteFile recognise a file that is open
     std::uint16_t writeRefusal = 0;  // failure for a write refused by the open's mode
+    ReadCache cache;
   };
   Record& record(int number, Where where);
   Record* findRecord(int number);
@@ -63,6 +70,7 @@ class BinaryFile {
   void closeRecord(int number);
 
   HostFiles& host_;
+  Caching caching_;
   std::vector<Record> records_;  // the open numbers, at most a handful
 };
 

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LookupWindows, AFullWindowEndingOnTheLastByteIsFollowedByATwentyByteWindow) {
   PatchFixture f;
-  f.open("level", filler(100));
+  f.open("level", filler(100), BinaryFile::Caching::Off);
   f.run([&] { PatchLibrary(*f.files).findEntry("D1.org", file::kOrgLibrary); });
   const std::vector<MemoryHostFiles::Read> expected{{1, 0, 100}, {1, 80, 100}};
   EXPECT_EQ(f.host.reads, expected);
@@ -72,7 +72,7 @@ TEST(LookupWindows, AFullWindowEndingOnTheLastByteIsFollowedByATwentyByteWindow)
 
 TEST(LookupWindows, AnEmptyLibraryIsReadOnce) {
   PatchFixture f;
-  f.open("level", "");
+  f.open("level", "", BinaryFile::Caching::Off);
   f.run([&] { PatchLibrary(*f.files).findEntry("D1.org", file::kOrgLibrary); });
   const std::vector<MemoryHostFiles::Read> expected{{1, 0, 100}};
   EXPECT_EQ(f.host.reads, expected);

@@ -142,7 +142,7 @@ class ColourWindowTest : public testing::TestWithParam<WindowCase> {};
 
 TEST_P(ColourWindowTest, ReadsWindowsOf1000SteppedBy800) {
   PatchFixture f;
-  f.open(background(GetParam().levelLength), entries("ZZZZ", "zzzz"));
+  f.open(background(GetParam().levelLength), entries("ZZZZ", "zzzz"), BinaryFile::Caching::Off);
   f.run([&] { applyColourPatch("color1", *f.files, *f.console); });
   std::vector<MemoryHostFiles::Read> levelReads;
   for (const auto& read : f.host.reads) {

@@ -92,10 +92,11 @@ TEST_F(BinaryFileTest, TheReadAfterOneEndingOnTheLastByteSetsTheIndicator) {
 
 TEST_F(BinaryFileTest, AFullReadClearsTheIndicator) {
   openWith(numbered(10));
+  ASSERT_TRUE(files.openFile("data.bin", 2));
   files.readBytes(1, 20);
   ASSERT_TRUE(files.atEnd(1));
-  host.files[ByteString(kPath)] = numbered(40);  // the file grew meanwhile
-  EXPECT_EQ(files.readBytes(1, 3), numbered(40).substr(10, 3));
+  files.writeBytesAt(2, 11, "abc");  // the file grows through the other number
+  EXPECT_EQ(files.readBytes(1, 3), "abc");
   EXPECT_FALSE(files.atEnd(1));
 }
 
@@ -122,10 +123,12 @@ TEST_F(BinaryFileTest, SetPositionBeyondTheEndIsAcceptedAndClearsTheIndicator) {
 }
 
 TEST_F(BinaryFileTest, EveryTransferAsksTheHostAtTheFilesOwnOffset) {
-  openWith(numbered(100));
-  files.setPosition(1, 41);
-  files.readBytes(1, 7);
-  files.readInt32(1);
+  host.files[ByteString(kPath)] = numbered(100);
+  BinaryFile uncached(host, BinaryFile::Caching::Off);
+  ASSERT_TRUE(uncached.openFile("data.bin", 1));
+  uncached.setPosition(1, 41);
+  uncached.readBytes(1, 7);
+  uncached.readInt32(1);
   const std::vector<MemoryHostFiles::Read> expected{{0, 40, 7}, {0, 47, 4}};
   EXPECT_EQ(host.reads, expected);
 }

@@ -23,11 +23,12 @@ struct PatchFixture {
   std::optional<BinaryFile> files;
   std::optional<Console> console;
 
-  /// Opens the level and library as a run does.
-  void open(ByteView level, ByteView library) {
+  /// Opens the level and library as a run does; with Caching::Off every read
+  /// the code asks for reaches the host, where a test can see it.
+  void open(ByteView level, ByteView library, BinaryFile::Caching caching = BinaryFile::Caching::On) {
     host.files[ByteString(kLevelPath)] = ByteString(level);
     host.files[ByteString(kLibraryPath)] = ByteString(library);
-    files.emplace(host);
+    files.emplace(host, caching);
     console.emplace(consoleHost);
     files->openFile("LEVEL.PHD", file::kLevel);
     files->openFile("USER.MOD", file::kOrgLibrary);

@@ -1,0 +1,47 @@
+#pragma once
+// Recently read blocks of one open file. Reading a level row by row, and
+// going back to a row just read, then costs one host read per block instead
+// of one per row. The owner keeps it in line with its own writes; the files
+// of a run are not changed by anyone else while it runs.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/Bytes.h"
+#include "platform/HostFiles.h"
+
+namespace greltix {
+
+class ReadCache {
+ public:
+  static constexpr std::size_t kBlockBytes = 256 * 1024;
+  static constexpr std::size_t kBlocks = 4;
+
+  /// Reads from a host file: up to into.size() bytes at offset; fewer only at
+  /// the end of the file or with an error.
+  using Loader = TransferResult (*)(void* context, std::int64_t offset, std::span<char> into);
+
+  /// Copies the bytes at offset into `into`, loading whole blocks through load;
+  /// the count is short exactly where the file ends (or a load failed).
+  TransferResult read(std::int64_t offset, std::span<char> into, Loader load, void* context);
+  /// Brings the cached bytes in line with bytes the host has written.
+  void written(std::int64_t offset, ByteView data);
+  /// Forgets every block (after a write whose outcome is not known).
+  void clear();
+
+ private:
+  struct Block {
+    std::int64_t start = -1;   // -1: unused
+    std::vector<char> bytes;   // fewer than kBlockBytes: the file ends there
+    std::uint64_t lastUse = 0;
+  };
+  Block* find(std::int64_t start);
+  Block& victim();
+
+  std::vector<Block> blocks_;
+  std::uint64_t clock_ = 0;
+};
+
+}  // namespace greltix

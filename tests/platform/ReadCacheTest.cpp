@@ -1,0 +1,107 @@
+#include "platform/ReadCache.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/BinaryFile.h"
+#include "support/MemoryHostFiles.h"
+
+namespace greltix::test {
+namespace {
+
+constexpr auto kBlock = static_cast<std::int32_t>(ReadCache::kBlockBytes);
+
+ByteString numbered(std::size_t count) {
+  ByteString bytes(count, '\0');
+  for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+  return bytes;
+}
+
+// The same operations on a cached and an uncached table must give the same
+// bytes, indicators, positions and file: reads see every earlier write,
+// through either number, across block boundaries and at the end of the file.
+TEST(ReadCacheTest, CachedReadsAgreeWithTheHostUnderRandomReadsAndWrites) {
+  std::mt19937 random(1234);
+  for (int round = 0; round < 20; ++round) {
+    const std::size_t length = ReadCache::kBlockBytes * 2 + random() % 5000;
+    MemoryHostFiles cachedHost;
+    MemoryHostFiles plainHost;
+    cachedHost.files["C:\\DATA.BIN"] = plainHost.files["C:\\DATA.BIN"] = numbered(length);
+    BinaryFile cached(cachedHost);
+    BinaryFile plain(plainHost, BinaryFile::Caching::Off);
+    for (BinaryFile* files : {&cached, &plain}) {
+      files->openFile("DATA.BIN", 1);
+      files->openFile("DATA.BIN", 2);
+    }
+    // Positions cluster around block boundaries and the end of the file.
+    const auto position = [&] {
+      const std::int32_t anchors[] = {1, kBlock - 300, kBlock * 2 - 300, static_cast<std::int32_t>(length) - 300};
+      return std::max<std::int32_t>(1, anchors[random() % 4] + static_cast<std::int32_t>(random() % 700));
+    };
+    for (int step = 0; step < 400; ++step) {
+      const int number = 1 + static_cast<int>(random() % 2);
+      switch (random() % 5) {
+        case 0: {
+          const std::int32_t at = position();
+          for (BinaryFile* files : {&cached, &plain}) files->setPosition(number, at);
+          break;
+        }
+        case 1:
+        case 2: {
+          const int count = static_cast<int>(random() % 700);
+          ASSERT_EQ(cached.readBytes(number, count), plain.readBytes(number, count)) << "step " << step;
+          break;
+        }
+        case 3: {
+          ByteString data(random() % 600, '\0');
+          for (char& c : data) c = static_cast<char>(random());
+          const std::int32_t at = position();
+          for (BinaryFile* files : {&cached, &plain}) files->writeBytesAt(number, at, data);
+          break;
+        }
+        default:
+          ASSERT_EQ(cached.readInt32(number), plain.readInt32(number)) << "step " << step;
+      }
+      for (int n : {1, 2}) {
+        ASSERT_EQ(cached.atEnd(n), plain.atEnd(n)) << "step " << step;
+        ASSERT_EQ(cached.currentPosition(n), plain.currentPosition(n)) << "step " << step;
+      }
+    }
+    EXPECT_EQ(cachedHost.files, plainHost.files);
+  }
+}
+
+TEST(ReadCacheTest, ReadingALevelRowByRowCostsOneHostReadPerBlock) {
+  MemoryHostFiles host;
+  host.files["C:\\DATA.BIN"] = numbered(ReadCache::kBlockBytes * 3 + 100);
+  BinaryFile files(host);
+  files.openFile("DATA.BIN", 1);
+  files.setPosition(1, 9);
+  while (!files.atEnd(1)) files.readBytes(1, 256);
+  // Going back a row just read costs nothing either.
+  files.setPosition(1, kBlock * 2 - 100);
+  files.readBytes(1, 256);
+  const std::vector<MemoryHostFiles::Read> expected{
+      {0, 0, ReadCache::kBlockBytes},
+      {0, kBlock, ReadCache::kBlockBytes},
+      {0, kBlock * 2, ReadCache::kBlockBytes},
+      {0, kBlock * 3, ReadCache::kBlockBytes}};
+  EXPECT_EQ(host.reads, expected);
+}
+
+TEST(ReadCacheTest, AFailedLoadIsReportedAndNotKept) {
+  ReadCache cache;
+  char into[10];
+  int calls = 0;
+  const auto failing = [](void* context, std::int64_t, std::span<char>) {
+    ++*static_cast<int*>(context);
+    return TransferResult{HostError::IoError, 0};
+  };
+  EXPECT_EQ(cache.read(0, into, failing, &calls).error, HostError::IoError);
+  EXPECT_EQ(cache.read(0, into, failing, &calls).error, HostError::IoError);
+  EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
+}  // namespace greltix::test
