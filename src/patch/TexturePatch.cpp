@@ -86,21 +86,22 @@ void applyTexturePatch(ByteView item, BinaryFile& files, Console& console) {
   int startColumn = 1;
   files.setPosition(file::kLevel, kFirstRowPosition);
   const std::int32_t patternStart = files.currentPosition(file::kOrgLibrary);
-  ByteString firstRow = files.readBytes(file::kOrgLibrary, width);
+  // Rows are only looked at, so they are borrowed from the file table.
+  ByteString firstRow(files.viewBytes(file::kOrgLibrary, width));
 
   for (;;) {
     console.setCursor(statusRow, statusColumn);
     const std::int32_t rowPosition = files.currentPosition(file::kLevel);
     console.printNumberField(rowPosition);
-    const ByteString levelRow = files.readBytes(file::kLevel, kRowBytes);
+    const ByteView levelRow = files.viewBytes(file::kLevel, kRowBytes);
     const int column = findInRow(levelRow, firstRow, width, startColumn);
     startColumn = 1;
 
     if (column > 0) {
       bool rejected = false;
       for (int k = 1; k < org.rows; ++k) {
-        const ByteString below = files.readBytes(file::kLevel, kRowBytes);
-        const ByteString patternRow = files.readBytes(file::kOrgLibrary, width);
+        const ByteView below = files.viewBytes(file::kLevel, kRowBytes);
+        const ByteView patternRow = files.viewBytes(file::kOrgLibrary, width);
         // A short pattern row (the library ended) never matches.
         if (patternRow.size() < static_cast<std::size_t>(width) ||
             columnsFrom(below, column, width) != patternRow) {
@@ -111,7 +112,7 @@ void applyTexturePatch(ByteView item, BinaryFile& files, Console& console) {
       if (!rejected) {
         const std::int64_t candidate = std::int64_t{rowPosition} + column - 1;
         for (int k = 0; k < org.rows; ++k) {
-          const ByteString replacement = files.readBytes(file::kModLibrary, width);
+          const ByteView replacement = files.viewBytes(file::kModLibrary, width);
           files.writeBytesAt(file::kLevel,
                              static_cast<std::int32_t>(candidate + std::int64_t{kRowBytes} * k),
                              replacement);
@@ -123,7 +124,7 @@ void applyTexturePatch(ByteView item, BinaryFile& files, Console& console) {
       startColumn = column + 1;
       files.setPosition(file::kLevel, rowPosition);
       files.setPosition(file::kOrgLibrary, patternStart);
-      firstRow = files.readBytes(file::kOrgLibrary, width);
+      firstRow.assign(files.viewBytes(file::kOrgLibrary, width));
     }
     if (files.atEnd(file::kLevel)) break;
   }

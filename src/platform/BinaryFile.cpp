@@ -164,13 +164,7 @@ std::int32_t BinaryFile::currentPosition(int number, Where where) {
   return static_cast<std::int32_t>(record(number, where).nextOffset + 1);
 }
 
-ByteString BinaryFile::transferIn(Record& file, int count, Where where) {
-  ByteString bytes;
-  try {
-    bytes.resize(static_cast<std::size_t>(count));
-  } catch (const std::bad_alloc&) {
-    raiseFailure(failure::kStringSpace, where);
-  }
+ByteView BinaryFile::transferIn(Record& file, int count, Where where) {
   struct Source {
     HostFiles& host;
     std::intptr_t handle;
@@ -179,19 +173,29 @@ ByteString BinaryFile::transferIn(Record& file, int count, Where where) {
     auto& from = *static_cast<Source*>(context);
     return from.host.read(from.handle, offset, into);
   };
-  const TransferResult read =
-      caching_ == Caching::On ? file.cache.read(file.nextOffset, std::span<char>(bytes), load, &source)
-                              : load(&source, file.nextOffset, std::span<char>(bytes));
+  ByteView bytes;
+  TransferResult read;
+  try {
+    if (caching_ == Caching::On) {
+      read = file.cache.view(file.nextOffset, static_cast<std::size_t>(count), load, &source, bytes,
+                             file.scratch);
+    } else {
+      file.scratch.resize(static_cast<std::size_t>(count));
+      read = load(&source, file.nextOffset, std::span<char>(file.scratch));
+      bytes = ByteView(file.scratch).substr(0, read.count);
+    }
+  } catch (const std::bad_alloc&) {
+    raiseFailure(failure::kStringSpace, where);
+  }
   if (read.error != HostError::None) raiseFailure(failureFor(read.error), where);
   const auto delivered = static_cast<std::int64_t>(read.count);
   if (file.nextOffset + delivered > kMaxNextOffset) raiseFailure(failure::kBadRecordNumber, where);
-  bytes.resize(read.count);
   file.nextOffset += delivered;
   file.atEnd = delivered < count;
   return bytes;
 }
 
-ByteString BinaryFile::readBytes(int number, int count, Where where) {
+ByteView BinaryFile::viewBytes(int number, int count, Where where) {
   Record& file = record(number, where);
   // Counts are 16-bit: a larger one is as illegal as a negative one.
   if (count < 0 || count > kMaxCount) raiseFailure(failure::kIllegalCall, where);
@@ -199,9 +203,18 @@ ByteString BinaryFile::readBytes(int number, int count, Where where) {
   return transferIn(file, count, where);
 }
 
+ByteString BinaryFile::readBytes(int number, int count, Where where) {
+  const ByteView bytes = viewBytes(number, count, where);
+  try {
+    return ByteString(bytes);
+  } catch (const std::bad_alloc&) {
+    raiseFailure(failure::kStringSpace, where);
+  }
+}
+
 std::int32_t BinaryFile::readInt32(int number, Where where) {
   Record& file = record(number, where);
-  const ByteString bytes = transferIn(file, 4, where);
+  const ByteView bytes = transferIn(file, 4, where);
   std::uint32_t value = 0;
   for (std::size_t i = bytes.size(); i-- > 0;) {
     value = (value << 8) | static_cast<unsigned char>(bytes[i]);

@@ -42,6 +42,10 @@ class BinaryFile {
   std::int32_t currentPosition(int number, Where where = Where::current());
   /// Up to count bytes from the current position; fewer at the end of the file.
   ByteString readBytes(int number, int count, Where where = Where::current());
+  /// As readBytes, but the bytes are borrowed: they stay valid until the next
+  /// read of this number, or the next open or close. Saves a copy where a
+  /// caller only looks at them.
+  ByteView viewBytes(int number, int count, Where where = Where::current());
   /// Four bytes little-endian; missing high bytes are 0.
   std::int32_t readInt32(int number, Where where = Where::current());
   void writeBytesAt(int number, std::int32_t position, ByteView data,
@@ -61,12 +65,13 @@ class BinaryFile {
     HostPath path;           // lets deleteFile recognise a file that is open
     std::uint16_t writeRefusal = 0;  // failure for a write refused by the open's mode
     ReadCache cache;
+    ByteString scratch;  // the bytes of a read that the cache cannot lend
   };
   Record& record(int number, Where where);
   Record* findRecord(int number);
   /// Opens the host file in the first mode the host grants; fails the run otherwise.
   Record openRecord(const HostPath& path, int number, Where where);
-  ByteString transferIn(Record& file, int count, Where where);
+  ByteView transferIn(Record& file, int count, Where where);
   void closeRecord(int number);
 
   HostFiles& host_;

@@ -16,7 +16,7 @@ namespace {
 constexpr std::uint64_t kUpdateInterval = 100;
 // Redirected bytes beyond this are written at once, so memory stays small
 // however much is printed between two updates.
-constexpr std::size_t kPendingOutputLimit = 64 * 1024;
+constexpr std::size_t kPendingOutputLimit = 1024 * 1024;
 
 std::optional<ScreenSize> toldSize(TerminalDevice* terminal) {
   return terminal ? terminal->size() : std::nullopt;
@@ -62,7 +62,9 @@ struct Console::State {
   }
 
   void writeOutput() {
-    if (!output.pending().empty()) host.writeStandardOutput(output.take());
+    if (output.pending().empty()) return;
+    host.writeStandardOutput(output.pending());
+    output.clearPending();
   }
 
   ConsoleHost& host;

@@ -6,8 +6,13 @@
 namespace greltix {
 
 ReadCache::Block* ReadCache::find(std::int64_t start) {
-  for (Block& block : blocks_) {
-    if (block.start == start) return &block;
+  // A scan asks for the block it asked for last, nearly always.
+  if (last_ < blocks_.size() && blocks_[last_].start == start) return &blocks_[last_];
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    if (blocks_[i].start == start) {
+      last_ = i;
+      return &blocks_[i];
+    }
   }
   return nullptr;
 }
@@ -18,34 +23,64 @@ ReadCache::Block& ReadCache::victim() {
                            [](const Block& a, const Block& b) { return a.lastUse < b.lastUse; });
 }
 
+ReadCache::Block* ReadCache::block(std::int64_t start, Loader load, void* context, HostError& error) {
+  Block* found = find(start);
+  if (found == nullptr) {
+    found = &victim();
+    found->start = -1;
+    found->bytes.resize(kBlockBytes);
+    const TransferResult loaded = load(context, start, std::span<char>(found->bytes));
+    found->bytes.resize(loaded.count);
+    if (loaded.error != HostError::None) {
+      found->bytes.clear();
+      error = loaded.error;
+      return nullptr;
+    }
+    found->start = start;
+  }
+  found->lastUse = ++clock_;
+  return found;
+}
+
 TransferResult ReadCache::read(std::int64_t offset, std::span<char> into, Loader load, void* context) {
   constexpr auto kSize = static_cast<std::int64_t>(kBlockBytes);
   std::size_t done = 0;
   while (done < into.size()) {
     const std::int64_t position = offset + static_cast<std::int64_t>(done);
     const std::int64_t start = position / kSize * kSize;
-    Block* block = find(start);
-    if (block == nullptr) {
-      block = &victim();
-      block->start = -1;
-      block->bytes.resize(kBlockBytes);
-      const TransferResult loaded = load(context, start, std::span<char>(block->bytes));
-      block->bytes.resize(loaded.count);
-      if (loaded.error != HostError::None) {
-        block->bytes.clear();
-        return {loaded.error, done};
-      }
-      block->start = start;
-    }
-    block->lastUse = ++clock_;
+    HostError error = HostError::None;
+    const Block* cached = block(start, load, context, error);
+    if (cached == nullptr) return {error, done};
     const auto inBlock = static_cast<std::size_t>(position - start);
-    if (inBlock >= block->bytes.size()) break;  // the file ends before position
-    const std::size_t count = std::min(into.size() - done, block->bytes.size() - inBlock);
-    std::memcpy(into.data() + done, block->bytes.data() + inBlock, count);
+    if (inBlock >= cached->bytes.size()) break;  // the file ends before position
+    const std::size_t count = std::min(into.size() - done, cached->bytes.size() - inBlock);
+    std::memcpy(into.data() + done, cached->bytes.data() + inBlock, count);
     done += count;
-    if (block->bytes.size() < kBlockBytes) break;  // the file ends in this block
+    if (cached->bytes.size() < kBlockBytes) break;  // the file ends in this block
   }
   return {HostError::None, done};
+}
+
+TransferResult ReadCache::view(std::int64_t offset, std::size_t count, Loader load, void* context, ByteView& out,
+                               ByteString& scratch) {
+  constexpr auto kSize = static_cast<std::int64_t>(kBlockBytes);
+  const std::int64_t start = offset / kSize * kSize;
+  const auto inBlock = static_cast<std::size_t>(offset - start);
+  if (inBlock + count > kBlockBytes) {
+    scratch.resize(count);
+    const TransferResult copied = read(offset, std::span<char>(scratch), load, context);
+    out = ByteView(scratch).substr(0, copied.count);
+    return copied;
+  }
+  HostError error = HostError::None;
+  const Block* cached = block(start, load, context, error);
+  if (cached == nullptr) {
+    out = {};
+    return {error, 0};
+  }
+  const std::size_t available = inBlock < cached->bytes.size() ? cached->bytes.size() - inBlock : 0;
+  out = ByteView(cached->bytes.data() + inBlock, std::min(count, available));
+  return {HostError::None, out.size()};
 }
 
 void ReadCache::written(std::int64_t offset, ByteView data) {
@@ -62,7 +97,8 @@ void ReadCache::written(std::int64_t offset, ByteView data) {
     const std::int64_t from = std::max(offset, block.start);
     const std::int64_t to = std::min(end, blockEnd);
     if (from < to) {
-      std::memcpy(block.bytes.data() + (from - block.start), data.data() + (from - offset),
+      // memmove: the data may be borrowed from a block of the same file.
+      std::memmove(block.bytes.data() + (from - block.start), data.data() + (from - offset),
                   static_cast<std::size_t>(to - from));
     }
   }

@@ -16,8 +16,8 @@ namespace greltix {
 
 class ReadCache {
  public:
-  static constexpr std::size_t kBlockBytes = 256 * 1024;
-  static constexpr std::size_t kBlocks = 4;
+  static constexpr std::size_t kBlockBytes = 1024 * 1024;
+  static constexpr std::size_t kBlocks = 2;
 
   /// Reads from a host file: up to into.size() bytes at offset; fewer only at
   /// the end of the file or with an error.
@@ -26,6 +26,10 @@ class ReadCache {
   /// Copies the bytes at offset into `into`, loading whole blocks through load;
   /// the count is short exactly where the file ends (or a load failed).
   TransferResult read(std::int64_t offset, std::span<char> into, Loader load, void* context);
+  /// As read, but lends the bytes from a block when they lie in one; otherwise
+  /// they are copied into scratch. `out` is valid until the next call.
+  TransferResult view(std::int64_t offset, std::size_t count, Loader load, void* context, ByteView& out,
+                      ByteString& scratch);
   /// Brings the cached bytes in line with bytes the host has written.
   void written(std::int64_t offset, ByteView data);
   /// Forgets every block (after a write whose outcome is not known).
@@ -38,10 +42,13 @@ class ReadCache {
     std::uint64_t lastUse = 0;
   };
   Block* find(std::int64_t start);
+  /// The block that starts at start, loaded when it is not cached; null when the load failed.
+  Block* block(std::int64_t start, Loader load, void* context, HostError& error);
   Block& victim();
 
   std::vector<Block> blocks_;
   std::uint64_t clock_ = 0;
+  std::size_t last_ = 0;  // the block found last
 };
 
 }  // namespace greltix

@@ -33,7 +33,6 @@ void RedirectedOutput::writeDirect(ByteView bytes) {
   }
 }
 
-ByteString RedirectedOutput::take() { return std::exchange(pending_, ByteString()); }
 
 void RedirectedOutput::put(ByteView bytes) {
   pending_ += bytes;

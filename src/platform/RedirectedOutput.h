@@ -25,8 +25,8 @@ class RedirectedOutput {
 
   int column() const { return column_; }
   const ByteString& pending() const { return pending_; }
-  /// Hands over the waiting bytes.
-  ByteString take();
+  /// Forgets the waiting bytes once they are written; the buffer is kept for the next ones.
+  void clearPending() { pending_.clear(); }
 
  private:
   void put(ByteView bytes);

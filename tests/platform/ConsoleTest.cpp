@@ -241,11 +241,11 @@ TEST_F(ConsoleTest, TheTerminalIsDrawnAtTheSamePace) {
 TEST_F(ConsoleTest, LargeOutputDoesNotWaitForTheClock) {
   Console console(host);
   const std::string line(200, 'x');
-  for (int i = 0; i < 1000; ++i) console.printLine(line);
+  for (int i = 0; i < 10000; ++i) console.printLine(line);
   EXPECT_GT(host.outputWrites, 0);
   EXPECT_LT(host.outputWrites, 10);
   console.flush();
-  EXPECT_EQ(host.output.size(), 1000u * 202u);
+  EXPECT_EQ(host.output.size(), 10000u * 202u);
 }
 
 TEST_F(ConsoleTest, RedirectedDirectOutputFollowsWhatWasPrintedExactly) {

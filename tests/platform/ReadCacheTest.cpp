@@ -47,10 +47,14 @@ TEST(ReadCacheTest, CachedReadsAgreeWithTheHostUnderRandomReadsAndWrites) {
           for (BinaryFile* files : {&cached, &plain}) files->setPosition(number, at);
           break;
         }
-        case 1:
-        case 2: {
+        case 1: {
           const int count = static_cast<int>(random() % 700);
           ASSERT_EQ(cached.readBytes(number, count), plain.readBytes(number, count)) << "step " << step;
+          break;
+        }
+        case 2: {
+          const int count = static_cast<int>(random() % 700);
+          ASSERT_EQ(cached.viewBytes(number, count), plain.viewBytes(number, count)) << "step " << step;
           break;
         }
         case 3: {
@@ -80,7 +84,7 @@ TEST(ReadCacheTest, ReadingALevelRowByRowCostsOneHostReadPerBlock) {
   files.setPosition(1, 9);
   while (!files.atEnd(1)) files.readBytes(1, 256);
   // Going back a row just read costs nothing either.
-  files.setPosition(1, kBlock * 2 - 100);
+  files.setPosition(1, kBlock * 3 - 100);
   files.readBytes(1, 256);
   const std::vector<MemoryHostFiles::Read> expected{
       {0, 0, ReadCache::kBlockBytes},
