@@ -1,0 +1,46 @@
+#pragma once
+/// Adding an entry to a patch library. The entry is appended and nothing
+/// before it is rewritten; a name that is already there is refused, unless
+/// the caller asks to replace it, and then the library is written anew
+/// beside the old one and renamed into place. Before anything is written the
+/// program's lookup is run on the new library: the new entry must be the one
+/// it finds, and every other name must find the same data as before.
+
+#include <cstdint>
+#include <string>
+
+#include "libtool/ToolOutput.h"
+#include "platform/Bytes.h"
+
+namespace greltix::libtool {
+
+/// The tag and the length field in front of an entry's data.
+inline constexpr std::size_t kEntryHeadBytes = 18;
+
+/// Refuses (UsageError) a name the library cannot hold: empty, more than 12
+/// bytes, or bytes other than printable ASCII without blanks, "<" and ">".
+void checkEntryName(ByteView name);
+
+ByteString textureEntryBytes(ByteView name, int width, int height, ByteView rows);
+ByteString colourEntryBytes(ByteView name, ByteView data);
+
+/// A library file as the tool found it: a missing one is empty and is created
+/// when an entry is added.
+struct LibraryFile {
+  std::string path;
+  bool exists = false;
+  ByteString bytes;
+
+  static LibraryFile read(const std::string& path);
+};
+
+struct AddedEntry {
+  std::int64_t position = 0;  ///< of the new tag
+  bool replaced = false;
+};
+
+/// Adds entryBytes, the whole entry named name, to the library file.
+AddedEntry addEntry(const LibraryFile& library, ByteView name, ByteView entryBytes, bool replace,
+                    const ToolOutput& output);
+
+}  // namespace greltix::libtool

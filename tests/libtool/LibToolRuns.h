@@ -1,0 +1,155 @@
+#pragma once
+/// Runs greltix-lib (and greltix) as child processes in a test's own
+/// directory, and reads and writes the PNG files the tool exchanges, through
+/// libpng directly, independently of the tool's own image code.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/ProcessRunner.h"
+#include "support/TempDir.h"
+
+namespace greltix::test {
+
+inline const std::filesystem::path kSampleDirectory = std::filesystem::path(GRELTIX_SOURCE_DIR) / "sample";
+
+inline ByteString readSample(const std::string& name) {
+  std::ifstream in(kSampleDirectory / name, std::ios::binary);
+  ByteString bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(bytes.empty()) << "missing sample file " << name;
+  return bytes;
+}
+
+/// A run of greltix-lib in dir; a crash or a sanitizer report fails the test.
+inline ProcessResult runLib(const TempDir& dir, const std::vector<std::string>& arguments) {
+  ProcessRequest request;
+  request.program = GRELTIX_LIB_BINARY;
+  request.arguments = arguments;
+  request.workingDirectory = dir.path();
+  ProcessResult result = runProcess(request);
+  const std::string command = describeCommand(request.program, arguments);
+  EXPECT_EQ(result.terminatingSignal, 0) << command;
+  EXPECT_TRUE(result.exitStatus.has_value()) << command;
+  EXPECT_EQ(result.standardError.find("Sanitizer"), std::string::npos) << command << "\n" << result.standardError;
+  EXPECT_EQ(result.standardError.find("runtime error"), std::string::npos) << command << "\n"
+                                                                            << result.standardError;
+  return result;
+}
+
+inline int exitOf(const ProcessResult& result) { return result.exitStatus.value_or(-1); }
+
+/// A run of greltix itself in dir, without a terminal.
+inline ProcessResult runGreltix(const TempDir& dir, const std::vector<std::string>& arguments) {
+  ProcessRequest request;
+  request.arguments = arguments;
+  request.workingDirectory = dir.path();
+  return runProcess(request);
+}
+
+/// The 1-based file position of pixel (x, y) of texture page p.
+inline std::size_t pixelPosition(std::size_t page, std::size_t x, std::size_t y) {
+  return 9 + 65536 * page + 256 * y + x;
+}
+
+/// width x height bytes of a level, row by row, read plainly.
+inline ByteString rectangleOf(const ByteString& level, std::size_t page, std::size_t x, std::size_t y,
+                              std::size_t width, std::size_t height) {
+  ByteString rows;
+  for (std::size_t k = 0; k < height; ++k) rows += level.substr(pixelPosition(page, x, y + k) - 1, width);
+  return rows;
+}
+
+struct PaletteImage {
+  int width = 0;
+  int height = 0;
+  int bitDepth = 0;
+  ByteString indices;             ///< one byte per pixel
+  std::vector<png_color> colours;
+};
+
+namespace detail {
+
+inline void readFromString(png_structp png, png_bytep into, png_size_t length) {
+  auto* input = static_cast<std::pair<const ByteString*, std::size_t>*>(png_get_io_ptr(png));
+  if (input->first->size() - input->second < length) png_error(png, "short file");
+  std::memcpy(into, input->first->data() + input->second, length);
+  input->second += length;
+}
+
+inline bool readPalette(png_structp png, png_infop info, std::pair<const ByteString*, std::size_t>* input,
+                        PaletteImage* image, std::vector<png_bytep>* rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, input, readFromString);
+  png_read_info(png, info);
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) return false;
+  image->width = static_cast<int>(png_get_image_width(png, info));
+  image->height = static_cast<int>(png_get_image_height(png, info));
+  image->bitDepth = png_get_bit_depth(png, info);
+  png_set_packing(png);
+  png_read_update_info(png, info);
+  png_colorp colours = nullptr;
+  int count = 0;
+  png_get_PLTE(png, info, &colours, &count);
+  image->colours.assign(colours, colours + count);
+  image->indices.assign(static_cast<std::size_t>(image->width * image->height), '\0');
+  rows->resize(static_cast<std::size_t>(image->height));
+  for (int y = 0; y < image->height; ++y) {
+    (*rows)[static_cast<std::size_t>(y)] =
+        reinterpret_cast<png_bytep>(image->indices.data() + static_cast<std::size_t>(y * image->width));
+  }
+  png_read_image(png, rows->data());
+  return true;
+}
+
+}  // namespace detail
+
+/// The indices and palette of a palette PNG; nullopt for anything else.
+inline std::optional<PaletteImage> readPalettePng(const ByteString& file) {
+  PaletteImage image;
+  std::vector<png_bytep> rows;
+  std::pair<const ByteString*, std::size_t> input{&file, 0};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  const bool read = detail::readPalette(png, info, &input, &image, &rows);
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (!read) return std::nullopt;
+  return image;
+}
+
+/// A PNG written by libpng's simplified interface: with a colour map of
+/// `colours` entries it is a palette image (libpng picks fewer bits per pixel
+/// for a small map), without one an RGB image.
+inline ByteString writePng(int width, int height, const ByteString& pixels, int colours) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  std::vector<png_byte> map(static_cast<std::size_t>(3 * std::max(colours, 1)));
+  for (std::size_t i = 0; i < map.size(); ++i) map[i] = static_cast<png_byte>(i * 7);
+  if (colours > 0) {
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.colormap_entries = static_cast<png_uint_32>(colours);
+  } else {
+    image.format = PNG_FORMAT_RGB;
+  }
+  png_alloc_size_t size = 0;
+  const void* colourMap = colours > 0 ? map.data() : nullptr;
+  EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, colourMap));
+  ByteString file(size, '\0');
+  EXPECT_TRUE(png_image_write_to_memory(&image, file.data(), &size, 0, pixels.data(), 0, colourMap))
+      << image.message;
+  file.resize(size);
+  return file;
+}
+
+}  // namespace greltix::test
