@@ -4,7 +4,9 @@
 
 #include "library/FileNumbers.h"
 #include "library/PatchLibrary.h"
+#include "library/TextureHeader.h"
 #include "platform/Failure.h"
+#include "platform/TerminationGuard.h"
 
 namespace greltix {
 
@@ -12,25 +14,6 @@ namespace {
 
 constexpr int kRowBytes = 256;
 constexpr std::int32_t kFirstRowPosition = 9;  // the first 8 bytes are never texture rows
-
-struct TextureHeader {
-  int width = 0;  // row length in bytes
-  int rows = 0;
-};
-
-std::int16_t readInt16(BinaryFile& files, int number) {
-  const ByteString bytes = files.readBytes(number, 2);
-  if (bytes.size() < 2) raiseFailure(failure::kIllegalCall);
-  return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) |
-                                   (static_cast<unsigned char>(bytes[1]) << 8));
-}
-
-TextureHeader readHeader(BinaryFile& files, int number) {
-  TextureHeader header;
-  header.width = readInt16(files, number) / 8;  // truncates toward zero
-  header.rows = readInt16(files, number);
-  return header;
-}
 
 ByteView columnsFrom(ByteView row, int column, int width) {
   const auto offset = static_cast<std::size_t>(column - 1);
@@ -73,15 +56,16 @@ void applyTexturePatch(ByteView item, BinaryFile& files, Console& console) {
   const int statusColumn = console.cursorColumn() + 1;
 
   if (library.findEntry(orgName, file::kOrgLibrary) == 0) stopRun();
-  const TextureHeader org = readHeader(files, file::kOrgLibrary);
+  const TextureHeader org = readTextureHeader(files, file::kOrgLibrary);
   if (library.findEntry(textureModName(item), file::kModLibrary) == 0) stopRun();
-  const TextureHeader mod = readHeader(files, file::kModLibrary);
-  if (mod.width != org.width || mod.rows != org.rows) {
+  const TextureHeader mod = readTextureHeader(files, file::kModLibrary);
+  if (!mod.sameShape(org)) {
     console.printLine("Intestazione File Sorgente diversi");
     return;
   }
 
-  const int width = org.width;
+  const int width = org.width();
+  const int rows = org.rows();
   bool done = false;
   int startColumn = 1;
   files.setPosition(file::kLevel, kFirstRowPosition);
@@ -99,7 +83,7 @@ void applyTexturePatch(ByteView item, BinaryFile& files, Console& console) {
 
     if (column > 0) {
       bool rejected = false;
-      for (int k = 1; k < org.rows; ++k) {
+      for (int k = 1; k < rows; ++k) {
         const ByteView below = files.viewBytes(file::kLevel, kRowBytes);
         const ByteView patternRow = files.viewBytes(file::kOrgLibrary, width);
         // A short pattern row (the library ended) never matches.
@@ -111,7 +95,10 @@ void applyTexturePatch(ByteView item, BinaryFile& files, Console& console) {
       }
       if (!rejected) {
         const std::int64_t candidate = std::int64_t{rowPosition} + column - 1;
-        for (int k = 0; k < org.rows; ++k) {
+        // A request to terminate waits until the whole block is written: a
+        // level holding half a block is worse than either whole.
+        const TerminationGuard wholeBlock;
+        for (int k = 0; k < rows; ++k) {
           const ByteView replacement = files.viewBytes(file::kModLibrary, width);
           files.writeBytesAt(file::kLevel,
                              static_cast<std::int32_t>(candidate + std::int64_t{kRowBytes} * k),

@@ -1,6 +1,7 @@
 #pragma once
 // The process as the host hands it over: the command tail, and the signal
-// behaviour a run needs (a user break changes nothing, a closed pipe neither).
+// behaviour a run needs (a user break changes nothing, a closed pipe neither,
+// a request to terminate puts the terminal back before the process ends).
 
 #include <memory>
 
@@ -13,7 +14,8 @@ namespace greltix {
 /// The arguments after the program name, joined in order with single blanks.
 ByteString commandTail(int argc, char** argv);
 
-/// Ignores the user break and writes to a closed pipe for the whole run.
+/// Ignores the user break and writes to a closed pipe for the whole run;
+/// a termination request (see TerminationGuard) puts the terminal back first.
 void prepareProcess();
 
 /// The host's file services and console for this process.

@@ -1,15 +1,22 @@
 #pragma once
 // The running system's calls with faults on request: the n-th call of one
-// kind, counted from when the fault is set, fails with a chosen errno.
-// Transfers can also be delivered in pieces, and the working directory
-// pretended, so a test needs neither chdir nor a broken disk.
+// kind, counted from when the fault is set, fails with a chosen errno. A
+// fault can be narrowed to one file (by the end of its path: opens, stats
+// and unlinks by the path, transfers, fstat and close by the descriptor an
+// open of that path returned) and, for opens, to those that ask for
+// writing. Transfers can also be delivered in pieces, and the working
+// directory pretended, so a test needs neither chdir nor a broken disk.
+
+#include <fcntl.h>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/posix/PosixCalls.h"
@@ -21,11 +28,19 @@ class FailingPosixCalls : public PosixCalls {
   enum class Call { Open, Close, Pread, Pwrite, Fstat, Stat, Access, Unlink, Getcwd, ListDirectory, Count };
 
   /// The nth call of this kind from now on (1 = the next one) fails with error.
-  void failCall(Call call, int nth, int error) {
-    faults_.push_back({call, calls_[index(call)] + nth, error});
-  }
+  void failCall(Call call, int nth, int error) { faults_.push_back({call, nth, error, std::nullopt}); }
   /// Every call of this kind from now on fails with error.
-  void failEveryCall(Call call, int error) { faults_.push_back({call, 0, error}); }
+  void failEveryCall(Call call, int error) { faults_.push_back({call, 0, error, std::nullopt}); }
+  /// The nth call of this kind on the file whose path ends in pathEnd (0:
+  /// every one) fails with error.
+  void failCallOn(Call call, std::string pathEnd, int nth, int error) {
+    faults_.push_back({call, nth, error, std::move(pathEnd), false});
+  }
+  /// Every open of that file that asks for writing (O_WRONLY, O_RDWR) fails
+  /// with error, as on a read-only medium; opens for reading succeed.
+  void failWritingOpensOf(std::string pathEnd, int error) {
+    faults_.push_back({Call::Open, 0, error, std::move(pathEnd), true});
+  }
 
   /// At most this many bytes per pread or pwrite.
   std::size_t maxTransfer = std::numeric_limits<std::size_t>::max();
@@ -36,42 +51,46 @@ class FailingPosixCalls : public PosixCalls {
   int openDescriptors() const { return openDescriptors_; }
 
   int open(const char* path, int flags, mode_t mode) override {
-    if (fails(Call::Open)) return -1;
+    if (fails(Call::Open, path, (flags & O_ACCMODE) != O_RDONLY)) return -1;
     const int fd = real_.open(path, flags, mode);
-    if (fd >= 0) ++openDescriptors_;
+    if (fd >= 0) {
+      ++openDescriptors_;
+      paths_[fd] = path;
+    }
     return fd;
   }
   int close(int fd) override {
-    if (fails(Call::Close)) return -1;
+    if (fails(Call::Close, pathOf(fd))) return -1;
     --openDescriptors_;
+    paths_.erase(fd);
     return real_.close(fd);
   }
   ssize_t pread(int fd, void* into, std::size_t count, off_t offset) override {
-    if (fails(Call::Pread)) return -1;
+    if (fails(Call::Pread, pathOf(fd))) return -1;
     return real_.pread(fd, into, std::min(count, maxTransfer), offset);
   }
   ssize_t pwrite(int fd, const void* from, std::size_t count, off_t offset) override {
-    if (fails(Call::Pwrite)) return -1;
+    if (fails(Call::Pwrite, pathOf(fd))) return -1;
     return real_.pwrite(fd, from, std::min(count, maxTransfer), offset);
   }
   int fstat(int fd, struct stat* status) override {
-    if (fails(Call::Fstat)) return -1;
+    if (fails(Call::Fstat, pathOf(fd))) return -1;
     return real_.fstat(fd, status);
   }
   int stat(const char* path, struct stat* status) override {
-    if (fails(Call::Stat)) return -1;
+    if (fails(Call::Stat, path)) return -1;
     return real_.stat(path, status);
   }
   int access(const char* path, int mode) override {
-    if (fails(Call::Access)) return -1;
+    if (fails(Call::Access, path)) return -1;
     return real_.access(path, mode);
   }
   int unlink(const char* path) override {
-    if (fails(Call::Unlink)) return -1;
+    if (fails(Call::Unlink, path)) return -1;
     return real_.unlink(path);
   }
   char* getcwd(char* buffer, std::size_t size) override {
-    if (fails(Call::Getcwd)) return nullptr;
+    if (fails(Call::Getcwd, {})) return nullptr;
     if (!workingDirectory) return real_.getcwd(buffer, size);
     if (workingDirectory->size() + 1 > size) {
       errno = ERANGE;
@@ -81,31 +100,46 @@ class FailingPosixCalls : public PosixCalls {
     return buffer;
   }
   int listDirectory(const char* path, std::vector<ByteString>& names) override {
-    if (fails(Call::ListDirectory)) return -1;
+    if (fails(Call::ListDirectory, path)) return -1;
     return real_.listDirectory(path, names);
   }
 
  private:
   struct Fault {
     Call call;
-    int atCall;  // 0: every call
+    int nth;  // 0: every call
     int error;
+    std::optional<std::string> pathEnd;  // any file when absent
+    bool writingOpensOnly = false;
+    int seen = 0;  // calls this fault has matched so far
   };
-  static std::size_t index(Call call) { return static_cast<std::size_t>(call); }
-  bool fails(Call call) {
-    const int number = ++calls_[index(call)];
-    for (const Fault& fault : faults_) {
-      if (fault.call == call && (fault.atCall == 0 || fault.atCall == number)) {
-        errno = fault.error;
-        return true;
-      }
+
+  std::string_view pathOf(int fd) const {
+    const auto found = paths_.find(fd);
+    return found == paths_.end() ? std::string_view{} : std::string_view(found->second);
+  }
+
+  static bool endsWith(std::string_view path, std::string_view end) {
+    return path.size() >= end.size() && path.substr(path.size() - end.size()) == end;
+  }
+
+  // Every fault that matches counts the call, whichever of them fails it.
+  bool fails(Call call, std::string_view path, bool writingOpen = false) {
+    const Fault* failing = nullptr;
+    for (Fault& fault : faults_) {
+      if (fault.call != call) continue;
+      if (fault.pathEnd && !endsWith(path, *fault.pathEnd)) continue;
+      if (fault.writingOpensOnly && !writingOpen) continue;
+      ++fault.seen;
+      if (failing == nullptr && (fault.nth == 0 || fault.nth == fault.seen)) failing = &fault;
     }
-    return false;
+    if (failing != nullptr) errno = failing->error;
+    return failing != nullptr;
   }
 
   RealPosixCalls real_;
-  std::array<int, static_cast<std::size_t>(Call::Count)> calls_{};
   std::vector<Fault> faults_;
+  std::map<int, std::string> paths_;  // open descriptors and the paths they were opened by
   int openDescriptors_ = 0;
 };
 

@@ -1,8 +1,11 @@
+#include <unistd.h>
+
 #include <csignal>
 
 #include "platform/Process.h"
 #include "platform/posix/PosixConsoleHost.h"
 #include "platform/posix/PosixHostFiles.h"
+#include "platform/posix/TerminationSignals.h"
 
 namespace greltix {
 
@@ -18,6 +21,9 @@ ByteString commandTail(int argc, char** argv) {
 void prepareProcess() {
   std::signal(SIGINT, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
+  installTerminationHandlers();
+  // The key prompt changes standard input's settings.
+  if (isatty(STDIN_FILENO) == 1) rememberTerminal(STDIN_FILENO, false);
 }
 
 std::unique_ptr<HostFiles> makeHostFiles() { return std::make_unique<PosixHostFiles>(); }

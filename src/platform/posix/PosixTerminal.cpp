@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix/TerminationSignals.h"
+
 namespace greltix {
 
 namespace {
@@ -99,9 +101,13 @@ std::optional<ScreenPosition> parseCursorReport(ByteView reply) {
   return ScreenPosition{*row, *column};
 }
 
-PosixTerminal::PosixTerminal(int fd, bool owned) : fd_(fd), owned_(owned), utf8_(localeIsUtf8()) {}
+PosixTerminal::PosixTerminal(int fd, bool owned) : fd_(fd), owned_(owned), utf8_(localeIsUtf8()) {
+  // Before anything is changed: what a termination signal puts back.
+  rememberTerminal(fd_, true);
+}
 
 PosixTerminal::~PosixTerminal() {
+  forgetTerminal(fd_);
   if (owned_) ::close(fd_);
 }
 
