@@ -1,0 +1,10 @@
+#pragma once
+/// The key prompt's wait on the console input: a pause of 200 ms, the keys
+/// typed so far discarded, then one key press read, without echo. Releases
+/// and lone Shift, Ctrl, Alt, Windows or lock keys are not key presses.
+
+namespace greltix {
+
+void waitForConsoleKey();
+
+}  // namespace greltix

@@ -1,0 +1,14 @@
+#pragma once
+/// The command tail of a Windows process: its command line as the user typed
+/// it, without the program name and the blanks after it. The program name is
+/// skipped as the C runtime skips it: up to the closing quote when it starts
+/// with one, else up to the first blank or tab. The rest keeps the user's own
+/// spacing and quotes.
+
+#include "platform/Bytes.h"
+
+namespace greltix {
+
+ByteString tailOfCommandLine(ByteView commandLine);
+
+}  // namespace greltix

@@ -1,0 +1,248 @@
+#include "platform/windows/WindowsHostFiles.h"
+
+#include <algorithm>
+
+namespace greltix {
+
+namespace {
+
+constexpr DWORD kShareEverything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD kNotMatched = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+// One ReadFile or WriteFile moves at most this much; larger transfers loop.
+constexpr std::size_t kLargestTransfer = 1u << 30;
+// Not in every SDK's headers.
+constexpr DWORD kDiskQuotaExceeded = 1295;
+
+HANDLE handleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+constexpr char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
+
+// Calls a Windows function that fills a buffer and returns the length it
+// needs when the buffer is too small; empty on failure.
+template <typename Fill>
+ByteString filledBy(Fill fill) {
+  ByteString text(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = fill(static_cast<DWORD>(text.size()), text.data());
+    if (length == 0) return {};
+    if (length < text.size()) {
+      text.resize(length);
+      return text;
+    }
+    text.resize(length + 1);
+  }
+}
+
+HostPath driveRoot(char drive) { return HostPath{drive, ':', '\\'}; }
+
+// Every path this host hands out is in upper case (a to z only), so one file
+// has one path however it was named: the open-file table compares paths to
+// tell whether a file is open. The file system ignores case anyway.
+void appendLevel(HostPath& path, ByteView level) {
+  if (path.back() != '\\') path += '\\';
+  for (const char c : level) path += upperCase(c);
+}
+
+// The host directory that holds the last level of name, or the directory
+// the name designates when it has no levels.
+HostPath parentPath(const FullName& name) {
+  HostPath path = driveRoot(name.drive);
+  for (const ByteString& level : name.hostBase) appendLevel(path, level);
+  const std::size_t own = name.levels.empty() ? 0 : name.levels.size() - 1;
+  for (std::size_t i = 0; i < own; ++i) appendLevel(path, name.levels[i].folded);
+  return path;
+}
+
+HostError transferErrorOf(DWORD error) {
+  if (error == ERROR_INVALID_PARAMETER || error == ERROR_NEGATIVE_SEEK) return HostError::BadPosition;
+  return hostErrorOf(error);
+}
+
+OVERLAPPED at(std::int64_t offset) {
+  OVERLAPPED where{};
+  const auto value = static_cast<std::uint64_t>(offset);
+  where.Offset = static_cast<DWORD>(value & 0xFFFFFFFFu);
+  where.OffsetHigh = static_cast<DWORD>(value >> 32);
+  return where;
+}
+
+bool isDirectory(const HostPath& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+HostError hostErrorOf(DWORD error) {
+  switch (error) {
+    case ERROR_SUCCESS: return HostError::None;
+    case ERROR_FILE_NOT_FOUND: return HostError::NotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_DIRECTORY: return HostError::PathNotFound;
+    case ERROR_ACCESS_DENIED: return HostError::AccessDenied;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE: return HostError::SharingViolation;
+    case ERROR_WRITE_PROTECT: return HostError::ReadOnlyMedium;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_FILE_TOO_LARGE:
+    case kDiskQuotaExceeded: return HostError::NoSpace;
+    case ERROR_CANNOT_MAKE: return HostError::DirectoryFull;
+    case ERROR_TOO_MANY_OPEN_FILES: return HostError::TooManyFiles;
+    case ERROR_NOT_READY:
+    case ERROR_BAD_UNIT:
+    case ERROR_CRC:
+    case ERROR_SEEK:
+    case ERROR_NOT_DOS_DISK:
+    case ERROR_SECTOR_NOT_FOUND:
+    case ERROR_WRITE_FAULT:
+    case ERROR_READ_FAULT:
+    case ERROR_GEN_FAILURE:
+    case ERROR_WRONG_DISK:
+    case ERROR_NO_MEDIA_IN_DRIVE:
+    case ERROR_IO_DEVICE:
+    case ERROR_DEVICE_NOT_CONNECTED: return HostError::IoError;
+    case ERROR_NEGATIVE_SEEK: return HostError::BadPosition;
+    default: return HostError::Other;
+  }
+}
+
+char WindowsHostFiles::currentDrive() const {
+  const ByteString directory =
+      filledBy([](DWORD size, char* into) { return GetCurrentDirectoryA(size, into); });
+  if (directory.size() >= 2 && directory[1] == ':') return upperCase(directory[0]);
+  return 'C';
+}
+
+std::optional<std::vector<ByteString>> WindowsHostFiles::currentDirectory(char drive) const {
+  drive = upperCase(drive);
+  if (drive < 'A' || drive > 'Z') return std::nullopt;
+  if ((GetLogicalDrives() & (DWORD{1} << (drive - 'A'))) == 0) return std::nullopt;
+  // "X:" alone names the drive's current directory, which Windows keeps
+  // for every drive (the root for a drive not yet visited).
+  const char relative[] = {drive, ':', '\0'};
+  const ByteString full = filledBy(
+      [&relative](DWORD size, char* into) { return GetFullPathNameA(relative, size, into, nullptr); });
+  std::vector<ByteString> levels;
+  if (full.size() < 3 || upperCase(full[0]) != drive || full[1] != ':') return levels;
+  std::size_t start = 3;
+  while (start < full.size()) {
+    std::size_t end = full.find_first_of("\\/", start);
+    if (end == ByteString::npos) end = full.size();
+    if (end > start) levels.push_back(full.substr(start, end - start));
+    start = end + 1;
+  }
+  return levels;
+}
+
+Resolution WindowsHostFiles::resolve(const FullName& name) {
+  HostPath path = parentPath(name);
+  if (name.levels.empty()) return {HostError::None, path};
+  appendLevel(path, name.levels.back().folded);
+  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return {HostError::None, path};
+  const HostError error = hostErrorOf(GetLastError());
+  if (error == HostError::NotFound) return {HostError::NotFound, path};
+  return {error, {}};
+}
+
+OpenResult WindowsHostFiles::open(const HostPath& path, AccessMode mode) {
+  DWORD access = 0;
+  switch (mode) {
+    case AccessMode::ReadWrite: access = GENERIC_READ | GENERIC_WRITE; break;
+    case AccessMode::WriteOnly: access = GENERIC_WRITE; break;
+    case AccessMode::ReadOnly: access = GENERIC_READ; break;
+  }
+  const HANDLE handle = CreateFileA(path.c_str(), access, kShareEverything, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    // Windows refuses to open a directory as a file with plain "access denied".
+    if (error == ERROR_ACCESS_DENIED && isDirectory(path)) return {HostError::IsDirectory, -1};
+    return {hostErrorOf(error), -1};
+  }
+  return {HostError::None, reinterpret_cast<std::intptr_t>(handle)};
+}
+
+HostError WindowsHostFiles::create(const HostPath& path) {
+  const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, kShareEverything, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return hostErrorOf(GetLastError());
+  CloseHandle(handle);
+  return HostError::None;
+}
+
+TransferResult WindowsHostFiles::read(std::intptr_t handle, std::int64_t offset, std::span<char> into) {
+  if (offset < 0) return {HostError::BadPosition, 0};
+  std::size_t done = 0;
+  while (done < into.size()) {
+    const auto asked = static_cast<DWORD>(std::min(into.size() - done, kLargestTransfer));
+    OVERLAPPED where = at(offset + static_cast<std::int64_t>(done));
+    DWORD got = 0;
+    if (!ReadFile(handleOf(handle), into.data() + done, asked, &got, &where)) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_HANDLE_EOF) break;  // at or beyond the end of the file
+      return {transferErrorOf(error), done};
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return {HostError::None, done};
+}
+
+TransferResult WindowsHostFiles::write(std::intptr_t handle, std::int64_t offset, ByteView data) {
+  if (offset < 0) return {HostError::BadPosition, 0};
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const auto given = static_cast<DWORD>(std::min(data.size() - done, kLargestTransfer));
+    OVERLAPPED where = at(offset + static_cast<std::int64_t>(done));
+    DWORD put = 0;
+    if (!WriteFile(handleOf(handle), data.data() + done, given, &put, &where)) {
+      return {transferErrorOf(GetLastError()), done};
+    }
+    // Nothing written without an error: the device takes no more.
+    if (put == 0) return {HostError::NoSpace, done};
+    done += put;
+  }
+  return {HostError::None, done};
+}
+
+SizeResult WindowsHostFiles::size(std::intptr_t handle) {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(handleOf(handle), &size)) return {hostErrorOf(GetLastError()), 0};
+  return {HostError::None, static_cast<std::int64_t>(size.QuadPart)};
+}
+
+void WindowsHostFiles::close(std::intptr_t handle) {
+  // Nothing is buffered, so a failing close loses nothing.
+  CloseHandle(handleOf(handle));
+}
+
+std::vector<HostPath> WindowsHostFiles::match(const FullName& pattern) {
+  if (pattern.levels.empty()) return {};
+  const HostPath directory = parentPath(pattern);
+  HostPath wanted = directory;
+  appendLevel(wanted, pattern.levels.back().folded);
+  WIN32_FIND_DATAA found{};
+  const HANDLE search = FindFirstFileA(wanted.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return {};
+  std::vector<HostPath> matches;
+  do {
+    if ((found.dwFileAttributes & kNotMatched) != 0) continue;
+    HostPath path = directory;
+    appendLevel(path, found.cFileName);
+    matches.push_back(std::move(path));
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return matches;
+}
+
+HostError WindowsHostFiles::remove(const HostPath& path) {
+  if (!DeleteFileA(path.c_str())) return hostErrorOf(GetLastError());
+  return HostError::None;
+}
+
+}  // namespace greltix

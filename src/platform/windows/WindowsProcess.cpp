@@ -1,0 +1,34 @@
+#include "platform/Process.h"
+#include "platform/windows/ConsoleControl.h"
+#include "platform/windows/Win32.h"
+#include "platform/windows/WindowsCommandLine.h"
+#include "platform/windows/WindowsConsoleHost.h"
+#include "platform/windows/WindowsHostFiles.h"
+
+namespace greltix {
+
+// The command line as typed keeps the user's spacing, which joining the
+// arguments again would lose; argv serves only when Windows gives none.
+ByteString commandTail(int argc, char** argv) {
+  if (const char* commandLine = GetCommandLineA(); commandLine != nullptr) {
+    return tailOfCommandLine(commandLine);
+  }
+  ByteString tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  return tail;
+}
+
+void prepareProcess() {
+  installConsoleControlHandler();
+  // A failing device ends the run with its failure; Windows asks nobody.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+}
+
+std::unique_ptr<HostFiles> makeHostFiles() { return std::make_unique<WindowsHostFiles>(); }
+
+std::unique_ptr<ConsoleHost> makeConsoleHost() { return std::make_unique<WindowsConsoleHost>(); }
+
+}  // namespace greltix

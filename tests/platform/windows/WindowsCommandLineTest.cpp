@@ -1,0 +1,37 @@
+#include "platform/windows/WindowsCommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace greltix::test {
+namespace {
+
+struct TailCase {
+  const char* label;
+  ByteString commandLine;
+  ByteString tail;
+};
+
+class CommandLineTail : public testing::TestWithParam<TailCase> {};
+
+TEST_P(CommandLineTail, IsWhatFollowsTheProgramNameAndItsBlanks) {
+  EXPECT_EQ(tailOfCommandLine(GetParam().commandLine), GetParam().tail);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, CommandLineTail,
+    testing::Values(
+        TailCase{"PlainName", "greltix level1.phd /T", "level1.phd /T"},
+        TailCase{"TheUsersSpacingStays", "greltix   level1.phd    /t  ", "level1.phd    /t  "},
+        TailCase{"TabsAfterTheNameAreBlanksToo", "greltix\t \tlevel1.phd", "level1.phd"},
+        TailCase{"AQuotedNameMayHoldBlanks", "\"C:\\Program Files\\greltix.exe\" c:\\tomb\\level1.phd /s",
+                 "c:\\tomb\\level1.phd /s"},
+        TailCase{"TheNameGoesOnAfterItsQuoteUpToABlank", "\"C:\\x y\\greltix\".exe /G", "/G"},
+        TailCase{"QuotesInTheTailStay", "greltix \"level 1.phd\" /P", "\"level 1.phd\" /P"},
+        TailCase{"NothingAfterTheName", "greltix", ""},
+        TailCase{"OnlyBlanksAfterTheName", "greltix   ", ""},
+        TailCase{"AnUnclosedQuoteTakesEverything", "\"C:\\greltix.exe /T", ""},
+        TailCase{"AnEmptyCommandLine", "", ""}),
+    [](const testing::TestParamInfo<TailCase>& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace greltix::test
