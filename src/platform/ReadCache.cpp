@@ -28,14 +28,13 @@ ReadCache::Block* ReadCache::block(std::int64_t start, Loader load, void* contex
   if (found == nullptr) {
     found = &victim();
     found->start = -1;
-    found->bytes.resize(kBlockBytes);
-    const TransferResult loaded = load(context, start, std::span<char>(found->bytes));
-    found->bytes.resize(loaded.count);
+    found->size = 0;
+    const TransferResult loaded = load(context, start, std::span<char>(found->bytes.get(), kBlockBytes));
     if (loaded.error != HostError::None) {
-      found->bytes.clear();
       error = loaded.error;
       return nullptr;
     }
+    found->size = std::min(loaded.count, kBlockBytes);
     found->start = start;
   }
   found->lastUse = ++clock_;
@@ -52,11 +51,11 @@ TransferResult ReadCache::read(std::int64_t offset, std::span<char> into, Loader
     const Block* cached = block(start, load, context, error);
     if (cached == nullptr) return {error, done};
     const auto inBlock = static_cast<std::size_t>(position - start);
-    if (inBlock >= cached->bytes.size()) break;  // the file ends before position
-    const std::size_t count = std::min(into.size() - done, cached->bytes.size() - inBlock);
-    std::memcpy(into.data() + done, cached->bytes.data() + inBlock, count);
+    if (inBlock >= cached->size) break;  // the file ends before position
+    const std::size_t count = std::min(into.size() - done, cached->size - inBlock);
+    std::memcpy(into.data() + done, cached->bytes.get() + inBlock, count);
     done += count;
-    if (cached->bytes.size() < kBlockBytes) break;  // the file ends in this block
+    if (cached->size < kBlockBytes) break;  // the file ends in this block
   }
   return {HostError::None, done};
 }
@@ -78,8 +77,8 @@ TransferResult ReadCache::view(std::int64_t offset, std::size_t count, Loader lo
     out = {};
     return {error, 0};
   }
-  const std::size_t available = inBlock < cached->bytes.size() ? cached->bytes.size() - inBlock : 0;
-  out = ByteView(cached->bytes.data() + inBlock, std::min(count, available));
+  const std::size_t available = inBlock < cached->size ? cached->size - inBlock : 0;
+  out = ByteView(cached->bytes.get() + inBlock, std::min(count, available));
   return {HostError::None, out.size()};
 }
 
@@ -87,8 +86,8 @@ void ReadCache::written(std::int64_t offset, ByteView data) {
   const std::int64_t end = offset + static_cast<std::int64_t>(data.size());
   for (Block& block : blocks_) {
     if (block.start < 0) continue;
-    const std::int64_t blockEnd = block.start + static_cast<std::int64_t>(block.bytes.size());
-    const bool lastBlock = block.bytes.size() < kBlockBytes;
+    const std::int64_t blockEnd = block.start + static_cast<std::int64_t>(block.size);
+    const bool lastBlock = block.size < kBlockBytes;
     if (lastBlock && end > blockEnd) {
       // The file grew: where it now ends is the host's business.
       clear();
@@ -98,12 +97,19 @@ void ReadCache::written(std::int64_t offset, ByteView data) {
     const std::int64_t to = std::min(end, blockEnd);
     if (from < to) {
       // memmove: the data may be borrowed from a block of the same file.
-      std::memmove(block.bytes.data() + (from - block.start), data.data() + (from - offset),
+      std::memmove(block.bytes.get() + (from - block.start), data.data() + (from - offset),
                   static_cast<std::size_t>(to - from));
     }
   }
 }
 
-void ReadCache::clear() { blocks_.clear(); }
+void ReadCache::clear() {
+  // The blocks' memory stays for the next loads.
+  for (Block& block : blocks_) {
+    block.start = -1;
+    block.size = 0;
+    block.lastUse = 0;
+  }
+}
 
 }  // namespace greltix

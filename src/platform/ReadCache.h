@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -37,8 +38,11 @@ class ReadCache {
 
  private:
   struct Block {
-    std::int64_t start = -1;   // -1: unused
-    std::vector<char> bytes;   // fewer than kBlockBytes: the file ends there
+    std::int64_t start = -1;  // -1: unused
+    // kBlockBytes, left unset until loaded: a load writes over them anyway,
+    // and a block is loaded again and again as a scan moves on.
+    std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(kBlockBytes);
+    std::size_t size = 0;  // the bytes loaded; fewer than kBlockBytes: the file ends there
     std::uint64_t lastUse = 0;
   };
   Block* find(std::int64_t start);

@@ -5,6 +5,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Console.h"
 #include "platform/Failure.h"
+#include "platform/TerminationGuard.h"
 #include "run/Driver.h"
 #include "run/StartUp.h"
 
@@ -30,13 +31,15 @@ int runProgram(ByteView rawTail, HostFiles& hostFiles, ConsoleHost& consoleHost)
   Console console(consoleHost);
   const RunEnd end = runUntilEnd(rawTail, files, console);
   files.closeAll();
-  if (end.failureCode != 0) {
-    console.writeDirect(failureReport(end));
-    if (end.failureCode < failure::kFirstStartUpCode && console.interactive()) {
-      console.writeDirect("\r\nPremere un tasto per tornare al sistema");
-      console.waitForKey();
-      console.writeDirect("\r\n");
-    }
+  if (end.failureCode != 0) console.writeDirect(failureReport(end));
+  // A request to terminate that a block cut short by the failure held off
+  // ends the run here, now that the report is out; one at the key prompt
+  // ends it too (the terminal is put back on the way out either way).
+  TerminationGuard::releaseKept();
+  if (end.failureCode != 0 && end.failureCode < failure::kFirstStartUpCode && console.interactive()) {
+    console.writeDirect("\r\nPremere un tasto per tornare al sistema");
+    console.waitForKey();
+    console.writeDirect("\r\n");
   }
   console.finish();
   return 0;

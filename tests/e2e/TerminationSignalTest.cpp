@@ -2,7 +2,8 @@
 // are being written waits until the block is whole, so the level never holds
 // half a block because of it: shown deterministically with a signal raised
 // from inside the second row's write, and with the real program killed while
-// it writes a block of 32767 rows. A run killed at an interactive console
+// it writes a block of 32767 rows. When that write fails instead, the
+// failure is reported before the request ends the run. A run killed at an interactive console
 // leaves the terminal as it found it (echo and line editing back, cursor
 // shown, scroll region whole); a user break, and a hang-up ignored by
 // whoever started the program, change nothing.
@@ -18,8 +19,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstring>
 #include <optional>
+#include <regex>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -146,6 +149,72 @@ TEST_P(TerminationDuringABlock, WaitsUntilTheWholeBlockIsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationDuringABlock, kTerminationSignals, signalName);
+
+/// Standard output into a descriptor, so that what a run printed outlives a
+/// child that a signal ends.
+class DescriptorConsoleHost : public RedirectedConsoleHost {
+ public:
+  explicit DescriptorConsoleHost(int fd) : fd_(fd) {}
+  void writeStandardOutput(ByteView bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t done = ::write(fd_, bytes.data(), bytes.size());
+      if (done <= 0) return;
+      bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+ByteString readToEnd(int fd) {
+  ByteString all;
+  char buffer[4096];
+  ssize_t got = 0;
+  while ((got = ::read(fd, buffer, sizeof buffer)) > 0) all.append(buffer, static_cast<std::size_t>(got));
+  return all;
+}
+
+class FailureDuringABlock : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(FailureDuringABlock, ReportsTheFailureBeforeTheRequestEndsTheRun) {
+  const BlockFixture fixture(4, 3);
+  TempDir dir;
+  dir.writeFile("LEVEL.PHD", fixture.level);
+  dir.writeFile("user.mod", fixture.library);
+  int output[2];
+  ASSERT_EQ(::pipe(output), 0);
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(output[0]);
+    noCoreFiles();
+    prepareProcess();
+    // The request comes inside the second row's write, which then finds the disk full.
+    SignalInsideWrite calls(GetParam().signal, 2);
+    calls.failCallOn(FailingPosixCalls::Call::Pwrite, "/LEVEL.PHD", 2, ENOSPC);
+    calls.workingDirectory = dir.path().string();
+    PosixHostFiles files(calls);
+    DescriptorConsoleHost console(output[1]);
+    runProgram("LEVEL.PHD /P", files, console);
+    ::_exit(0);  // not reached when the signal ends the run
+  }
+  ::close(output[1]);
+  const std::optional<int> status = waitForChild(child, 20s);
+  const ByteString printed = readToEnd(output[0]);
+  ::close(output[0]);
+  ASSERT_TRUE(status) << "the run did not end";
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam().signal) << describeStatus(*status);
+  const std::regex report("Ricerca di D1\\.org       9\r\n\r\nDisco pieno nel modulo LOSVANDE all'indirizzo "
+                          "[0-9A-F]{4}:[0-9A-F]{4}\r\n");
+  EXPECT_TRUE(std::regex_match(printed, report)) << "printed: " << printed;
+  ByteString firstRowWritten = fixture.level;
+  firstRowWritten.replace(kLevelHeader, 4, "mmmm");
+  EXPECT_EQ(dir.readFile("LEVEL.PHD"), firstRowWritten);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, FailureDuringABlock, kTerminationSignals, signalName);
 
 /// The program as a child of its own: standard input and output /dev/null,
 /// no controlling terminal.

@@ -1,13 +1,15 @@
 // A termination request that comes while a guard lives is held until the
 // last guard goes, then delivered once; one that the caller held off already
-// stays held off. Each of the three signals, with a recording handler in
-// place of the system's own.
+// stays held off. A guard that goes because a failure unwinds the work
+// keeps it held until releaseKept(). Each of the three signals, with a
+// recording handler in place of the system's own.
 
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
 
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include "platform/TerminationGuard.h"
@@ -37,6 +39,7 @@ class TerminationGuardTest : public testing::TestWithParam<SignalCase> {
     ASSERT_EQ(pthread_sigmask(SIG_SETMASK, nullptr, &previousMask_), 0);
   }
   void TearDown() override {
+    TerminationGuard::releaseKept();
     pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
     sigaction(signal(), &previousAction_, nullptr);
   }
@@ -86,6 +89,66 @@ TEST_P(TerminationGuardTest, WhatTheCallerHeldOffStaysHeldOff) {
   EXPECT_EQ(deliveries, 0);
   ASSERT_EQ(pthread_sigmask(SIG_UNBLOCK, &only, nullptr), 0);
   EXPECT_EQ(deliveries, 1);
+}
+
+struct Failed : std::runtime_error {
+  Failed() : std::runtime_error("failed") {}
+};
+
+TEST_P(TerminationGuardTest, AGuardGoneDuringAFailureKeepsTheRequestUntilReleased) {
+  try {
+    const TerminationGuard outer;
+    const TerminationGuard inner;
+    ASSERT_EQ(raise(signal()), 0);
+    throw Failed();
+  } catch (const Failed&) {
+  }
+  EXPECT_EQ(deliveries, 0);
+  EXPECT_TRUE(heldOff());
+  // A guard of later work neither takes the kept request for its own nor lets it through.
+  { const TerminationGuard later; }
+  EXPECT_EQ(deliveries, 0);
+  TerminationGuard::releaseKept();
+  EXPECT_EQ(deliveries, 1);
+  EXPECT_FALSE(heldOff());
+  TerminationGuard::releaseKept();
+  EXPECT_FALSE(heldOff());
+}
+
+TEST_P(TerminationGuardTest, ReleasingLeavesWhatTheCallerHeldOffHeldOff) {
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal());
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &only, nullptr), 0);
+  try {
+    const TerminationGuard guard;
+    throw Failed();
+  } catch (const Failed&) {
+  }
+  TerminationGuard::releaseKept();
+  EXPECT_TRUE(heldOff());
+}
+
+// Work guarded inside a destructor that runs while some failure unwinds is
+// not itself cut short: its guard lets the request through as it goes.
+struct GuardedCleanUp {
+  int signal;
+  int& deliveriesAfterGuard;
+  ~GuardedCleanUp() {
+    { const TerminationGuard guard; raise(signal); }
+    deliveriesAfterGuard = deliveries;
+  }
+};
+
+TEST_P(TerminationGuardTest, AGuardBegunDuringAFailureReleasesAsUsual) {
+  int deliveriesAfterGuard = -1;
+  try {
+    const GuardedCleanUp cleanUp{signal(), deliveriesAfterGuard};
+    throw Failed();
+  } catch (const Failed&) {
+  }
+  EXPECT_EQ(deliveriesAfterGuard, 1);
+  EXPECT_FALSE(heldOff());
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationGuardTest,

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/TerminationGuard.h"
@@ -62,6 +63,20 @@ TEST(ConsoleControl, NestedGuardsHoldItUntilTheOuterOneGoes) {
   inner.reset();
   EXPECT_FALSE(ending.through());
   outer.reset();
+  EXPECT_TRUE(ending.through());
+}
+
+TEST(ConsoleControl, AGuardGoneDuringAFailureHoldsTheEndingUntilReleased) {
+  try {
+    const TerminationGuard guard;
+    throw std::runtime_error("failed");
+  } catch (const std::runtime_error&) {
+  }
+  // Later work's guard must not take the kept lock a second time, nor let it go.
+  { const TerminationGuard later; }
+  Ending ending;
+  EXPECT_FALSE(ending.through());
+  TerminationGuard::releaseKept();
   EXPECT_TRUE(ending.through());
 }
 
