@@ -39,10 +39,6 @@ constexpr std::string_view kHelp =
 constexpr std::int64_t kLargestCount = 1000;  // the colour patch's window
 constexpr std::int64_t kSafeCount = 201;
 
-bool endsWithFolded(ByteView name, ByteView tail) {
-  return name.size() > tail.size() && foldLetters(name.substr(name.size() - tail.size())) == tail;
-}
-
 // The replacement is as long as the .org count, whatever the .mod entry holds.
 void checkPartner(const LibraryFile& library, ByteView name, std::int64_t count, const ToolOutput& output) {
   MemoryRun run{ByteString(), library.bytes};
@@ -116,11 +112,7 @@ int runAddColour(const std::vector<std::string>& words, const ToolOutput& output
                    "windows (every 800 bytes); up to 201 are always found");
   }
 
-  const auto kind = kindUsedBySets(name);
-  if (kind == EntryKind::Texture) {
-    throw ToolError("the built-in sets use " + quoted(name) + " as a texture entry, not a colour entry");
-  }
-  if (!kind) output.warning("no built-in set looks up " + quoted(name));
+  checkKindUsedBySets(name, EntryKind::Colour, output);
   const LibraryFile library = LibraryFile::read(libraryPath);
   checkPartner(library, name, count, output);
   if (takenFrom && endsWithFolded(name, ".ORG")) {
@@ -136,9 +128,7 @@ int runAddColour(const std::vector<std::string>& words, const ToolOutput& output
 
   const ByteString entry = colourEntryBytes(name, data);
   const AddedEntry added = addEntry(library, name, entry, arguments.has("--replace"), output);
-  output.out << (added.replaced ? "replaced " : "added ") << quoted(name) << " in " << libraryPath
-             << (library.exists ? "" : " (a new file)") << " at position " << added.position << ": colour "
-             << count << " bytes from " << source << "\n";
+  output.out << additionText(added, name, library) << ": colour " << count << " bytes from " << source << "\n";
   return 0;
 }
 

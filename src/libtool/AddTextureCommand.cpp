@@ -46,10 +46,6 @@ constexpr std::string_view kHelp =
 constexpr int kLargestWidth = 256;  // a wider row is never found in a level row
 constexpr int kLargestHeight = 4096;
 
-bool endsWithFolded(ByteView name, ByteView tail) {
-  return name.size() > tail.size() && foldLetters(name.substr(name.size() - tail.size())) == tail;
-}
-
 std::optional<TextureHeader> headerOf(MemoryRun& run, ByteView name, FoundEntry& found) {
   found = findNamedEntry(run.files(), file::kOrgLibrary, run.library(), name);
   if (!found.present()) return std::nullopt;
@@ -90,14 +86,6 @@ void checkPartners(const LibraryFile& library, ByteView name, int width, int hei
       }
     }
   }
-}
-
-void checkKind(ByteView name, const ToolOutput& output) {
-  const auto kind = kindUsedBySets(name);
-  if (kind == EntryKind::Colour) {
-    throw ToolError("the built-in sets use " + quoted(name) + " as a colour entry, not a texture entry");
-  }
-  if (!kind) output.warning("no built-in set looks up " + quoted(name));
 }
 
 int runAddTexture(const std::vector<std::string>& words, const ToolOutput& output) {
@@ -148,7 +136,7 @@ int runAddTexture(const std::vector<std::string>& words, const ToolOutput& outpu
     source = imagePath;
   }
 
-  checkKind(name, output);
+  checkKindUsedBySets(name, EntryKind::Texture, output);
   const LibraryFile library = LibraryFile::read(libraryPath);
   checkPartners(library, name, width, height, output);
   if (takenFrom && endsWithFolded(name, ".ORG")) {
@@ -162,10 +150,8 @@ int runAddTexture(const std::vector<std::string>& words, const ToolOutput& outpu
 
   const ByteString entry = textureEntryBytes(name, width, height, rows);
   const AddedEntry added = addEntry(library, name, entry, arguments.has("--replace"), output);
-  output.out << (added.replaced ? "replaced " : "added ") << quoted(name) << " in " << libraryPath
-             << (library.exists ? "" : " (a new file)") << " at position " << added.position << ": texture "
-             << width << " x " << height << " from " << source << ", " << entry.size() - kEntryHeadBytes
-             << " data bytes\n";
+  output.out << additionText(added, name, library) << ": texture " << width << " x " << height << " from "
+             << source << ", " << entry.size() - kEntryHeadBytes << " data bytes\n";
   return 0;
 }
 

@@ -55,25 +55,33 @@ std::optional<TextureHeader> readHeader(ItemCheck& check, BinaryFile& files, int
   }
 }
 
+// A missing .org entry stops the run; the .mod entry is looked up as well,
+// only to tell whether it is missing too.
+bool findOrgEntry(ItemCheck& check, MemoryRun& run, const std::string& libraryName) {
+  check.org = findNamedEntry(run.files(), file::kOrgLibrary, run.library(), check.item.orgName());
+  if (check.org.present()) return true;
+  stop(check, check.org, libraryName);
+  check.mod = findNamedEntry(run.files(), file::kModLibrary, run.library(), check.item.modName());
+  if (!check.mod.present()) check.warnings.push_back(check.mod.whyMissing(libraryName) + " either");
+  return false;
+}
+
+// A missing .mod entry stops the run.
+bool findModEntry(ItemCheck& check, MemoryRun& run, const std::string& libraryName) {
+  check.mod = findNamedEntry(run.files(), file::kModLibrary, run.library(), check.item.modName());
+  if (check.mod.present()) return true;
+  stop(check, check.mod, libraryName);
+  return false;
+}
+
 void checkTexture(ItemCheck& check, MemoryRun& run, const std::string& libraryName) {
   BinaryFile& files = run.files();
-  const ByteView library = run.library();
   // The order of the patch: .org lookup and header, then .mod lookup and header.
-  check.org = findNamedEntry(files, file::kOrgLibrary, library, check.item.orgName());
-  if (!check.org.present()) {
-    stop(check, check.org, libraryName);
-    check.mod = findNamedEntry(files, file::kModLibrary, library, check.item.modName());
-    if (!check.mod.present()) check.warnings.push_back(check.mod.whyMissing(libraryName) + " either");
-    return;
-  }
+  if (!findOrgEntry(check, run, libraryName)) return;
   check.orgHeader = readHeader(check, files, file::kOrgLibrary, check.org, libraryName);
   if (!check.orgHeader) return;
   const std::int64_t orgRowBytes = check.org.bytesAfter - 4;
-  check.mod = findNamedEntry(files, file::kModLibrary, library, check.item.modName());
-  if (!check.mod.present()) {
-    stop(check, check.mod, libraryName);
-    return;
-  }
+  if (!findModEntry(check, run, libraryName)) return;
   check.modHeader = readHeader(check, files, file::kModLibrary, check.mod, libraryName);
   if (!check.modHeader) return;
   const std::int64_t modRowBytes = check.mod.bytesAfter - 4;
@@ -114,22 +122,10 @@ void checkTexture(ItemCheck& check, MemoryRun& run, const std::string& libraryNa
 }
 
 void checkColour(ItemCheck& check, MemoryRun& run, const std::string& libraryName) {
-  BinaryFile& files = run.files();
-  const ByteView library = run.library();
-  check.org = findNamedEntry(files, file::kOrgLibrary, library, check.item.orgName());
-  if (!check.org.present()) {
-    stop(check, check.org, libraryName);
-    check.mod = findNamedEntry(files, file::kModLibrary, library, check.item.modName());
-    if (!check.mod.present()) check.warnings.push_back(check.mod.whyMissing(libraryName) + " either");
-    return;
-  }
+  if (!findOrgEntry(check, run, libraryName)) return;
   const auto count = static_cast<std::int16_t>(static_cast<std::uint32_t>(check.org.length) & 0xFFFF);
   check.count = count;
-  check.mod = findNamedEntry(files, file::kModLibrary, library, check.item.modName());
-  if (!check.mod.present()) {
-    stop(check, check.mod, libraryName);
-    return;
-  }
+  if (!findModEntry(check, run, libraryName)) return;
   if (check.org.length != count) {
     check.warnings.push_back("the length field of " + printable(check.org.name) + " is " +
                              std::to_string(check.org.length) + ": the patch takes its lower 16 bits, " +

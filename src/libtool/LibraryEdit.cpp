@@ -86,6 +86,20 @@ void checkEntryName(ByteView name) {
   }
 }
 
+void checkKindUsedBySets(ByteView name, EntryKind kind, const ToolOutput& output) {
+  const auto kindText = [](EntryKind of) { return of == EntryKind::Texture ? "texture" : "colour"; };
+  const auto used = kindUsedBySets(name);
+  if (used && *used != kind) {
+    throw ToolError("the built-in sets use " + quoted(name) + " as a " + kindText(*used) + " entry, not a " +
+                    kindText(kind) + " entry");
+  }
+  if (!used) output.warning("no built-in set looks up " + quoted(name));
+}
+
+bool endsWithFolded(ByteView name, ByteView tail) {
+  return name.size() > tail.size() && foldLetters(name.substr(name.size() - tail.size())) == tail;
+}
+
 ByteString textureEntryBytes(ByteView name, int width, int height, ByteView rows) {
   ByteString data;
   appendLittleEndian(data, static_cast<std::uint32_t>(8 * width), 2);
@@ -170,6 +184,11 @@ AddedEntry addEntry(const LibraryFile& libraryFile, ByteView name, ByteView entr
     appendToFile(libraryPath, entryBytes);
   }
   return added;
+}
+
+std::string additionText(const AddedEntry& added, ByteView name, const LibraryFile& library) {
+  return (added.replaced ? "replaced " : "added ") + quoted(name) + " in " + library.path +
+         (library.exists ? "" : " (a new file)") + " at position " + std::to_string(added.position);
 }
 
 }  // namespace greltix::libtool

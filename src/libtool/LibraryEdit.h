@@ -4,11 +4,13 @@
 /// the caller asks to replace it, and then the library is written anew
 /// beside the old one and renamed into place. Before anything is written the
 /// program's lookup is run on the new library: the new entry must be the one
-/// it finds, and every other name must find the same data as before.
+/// it finds, and every other name must find the same data as before. The
+/// checks and the report line that every add command shares are here too.
 
 #include <cstdint>
 #include <string>
 
+#include "libtool/SetChoice.h"
 #include "libtool/ToolOutput.h"
 #include "platform/Bytes.h"
 
@@ -20,6 +22,12 @@ inline constexpr std::size_t kEntryHeadBytes = 18;
 /// Refuses (UsageError) a name the library cannot hold: empty, more than 12
 /// bytes, or bytes other than printable ASCII without blanks, "<" and ">".
 void checkEntryName(ByteView name);
+/// Refuses (ToolError) a name that the built-in sets look up as an entry of
+/// the other kind, and warns about a name that no set looks up.
+void checkKindUsedBySets(ByteView name, EntryKind kind, const ToolOutput& output);
+/// Whether the name ends with `tail` (given in upper case), letter case
+/// folded as the lookup folds it, after at least one byte of its own.
+bool endsWithFolded(ByteView name, ByteView tail);
 
 ByteString textureEntryBytes(ByteView name, int width, int height, ByteView rows);
 ByteString colourEntryBytes(ByteView name, ByteView data);
@@ -42,5 +50,8 @@ struct AddedEntry {
 /// Adds entryBytes, the whole entry named name, to the library file.
 AddedEntry addEntry(const LibraryFile& library, ByteView name, ByteView entryBytes, bool replace,
                     const ToolOutput& output);
+/// The start of the line that reports an addition: "added" or "replaced",
+/// the name, the library (marked when it is a new file) and the tag's position.
+std::string additionText(const AddedEntry& added, ByteView name, const LibraryFile& library);
 
 }  // namespace greltix::libtool

@@ -30,6 +30,12 @@ std::uint16_t failureFor(HostError error) {
     case HostError::DirectoryFull:
     case HostError::TooManyFiles: return failure::kTooManyFiles;
     case HostError::IoError: return failure::kIoError;
+    case HostError::NotReady: return failure::kDiskNotReady;
+    case HostError::UnknownUnit: return failure::kDeviceUnavailable;
+    case HostError::BadMedium: return failure::kMediaError;
+    case HostError::WriteFault: return failure::kDeviceFault;
+    case HostError::OutOfPaper: return failure::kOutOfPaper;
+    case HostError::DeviceTimeout: return failure::kDeviceTimeout;
     case HostError::BadPosition: return failure::kBadRecordNumber;
     case HostError::None:
     case HostError::AccessDenied:
@@ -45,13 +51,21 @@ std::uint16_t creationFailure(HostError error) {
   return failureFor(error);
 }
 
+// Device failures keep their own numbers; any other refusal to delete a
+// file that was just matched means it is no longer there.
 std::uint16_t deletionFailure(HostError error) {
   switch (error) {
     case HostError::AccessDenied:
     case HostError::IsDirectory:
     case HostError::SharingViolation:
     case HostError::ReadOnlyMedium:
-    case HostError::IoError: return failureFor(error);
+    case HostError::IoError:
+    case HostError::NotReady:
+    case HostError::UnknownUnit:
+    case HostError::BadMedium:
+    case HostError::WriteFault:
+    case HostError::OutOfPaper:
+    case HostError::DeviceTimeout: return failureFor(error);
     default: return failure::kFileNotFound;
   }
 }

@@ -24,7 +24,13 @@ enum class HostError {
   NoSpace,           ///< disk full or file too large
   DirectoryFull,     ///< no room for another directory entry
   TooManyFiles,      ///< no more handles
-  IoError,           ///< the device failed
+  IoError,           ///< the device failed in a way not told apart below
+  NotReady,          ///< the drive is not ready (no medium in it)
+  UnknownUnit,       ///< the device does not recognise the unit
+  BadMedium,         ///< a medium of a type the device cannot read
+  WriteFault,        ///< the device failed to write
+  OutOfPaper,        ///< the printer has no paper
+  DeviceTimeout,     ///< a character device is not ready
   BadPosition,       ///< the host refuses the offset
   Other,
 };

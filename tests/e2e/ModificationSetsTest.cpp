@@ -9,18 +9,17 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/FailureReports.h"
 #include "support/LibraryBytes.h"
+#include "support/PlainSearches.h"
 #include "support/ProcessRunner.h"
+#include "support/SampleFiles.h"
 #include "support/TempDir.h"
 
 namespace greltix::test {
@@ -35,14 +34,6 @@ constexpr std::size_t kRowLength = 256;
 // ---------------------------------------------------------------------------
 // What the program prints.
 
-// A report's location differs from build to build; its form does not.
-ByteString maskLocations(const ByteString& output) {
-  static const std::regex location(" all'indirizzo [0-9A-F]{4}:[0-9A-F]{4}\r\n");
-  return std::regex_replace(output, location, " all'indirizzo XXXX:XXXX\r\n");
-}
-
-// The stop ends the open line, then the report begins on a line of its own.
-const ByteString kStopReport = "\r\n\r\nSTOP nel modulo LOSVANDE all'indirizzo XXXX:XXXX\r\n";
 const ByteString kReplaced = "sostituzione eseguita";
 const ByteString kNotReplaced = "sostituzione NON eseguita";
 const ByteString kHeadersDiffer = "Intestazione File Sorgente diversi";
@@ -223,7 +214,7 @@ ExpectedRun expectedRun(const RunCase& run) {
     const Placement at = placementOf(i);
     expected.output += "Ricerca di " + orgName(item);
     if (holds(run.missingOrgEntries, item)) {
-      expected.output += kStopReport;
+      expected.output += maskedStopReport();
       return expected;
     }
     if (holds(run.differingHeaders, item)) {
@@ -255,16 +246,6 @@ ExpectedRun expectedRun(const RunCase& run) {
 
 class ModificationSetsTest : public testing::TestWithParam<RunCase> {
  protected:
-  ProcessResult run(const std::vector<std::string>& arguments) {
-    ProcessRequest request;
-    request.arguments = arguments;
-    request.workingDirectory = dir.path();
-    ProcessResult result = runProcess(request);
-    EXPECT_EQ(result.exitStatus, 0) << describeCommand(request.program, arguments);
-    EXPECT_EQ(result.standardError, "");
-    return result;
-  }
-
   TempDir dir;
 };
 
@@ -275,7 +256,7 @@ TEST_P(ModificationSetsTest, PrintsEveryItemInOrderAndLeavesTheExpectedLevel) {
   dir.writeFile("user.mod", library);
   const ExpectedRun expected = expectedRun(setRun);
 
-  const ProcessResult result = run({"level.phd", setRun.option});
+  const ProcessResult result = runGreltix(dir.path(), {"level.phd", setRun.option});
 
   EXPECT_EQ(maskLocations(result.standardOutput), expected.output);
   EXPECT_EQ(describeDifference(dir.readFile("level.phd"), expected.level), "");
@@ -326,69 +307,12 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------
 // The bundled sample: every item applies, and only the planted blocks change.
 
-const std::filesystem::path kSampleDir = std::filesystem::path(GRELTIX_SOURCE_DIR) / "sample";
-
-ByteString readSampleFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << "cannot read " << path;
-  return ByteString(std::istreambuf_iterator<char>(in), {});
-}
-
-/// The data after the length field of the first entry named so, matched
-/// regardless of the case of a to z; empty when the library lacks it.
-struct LibraryEntry {
-  std::int32_t length = 0;
-  ByteView data;
-};
-
-std::int32_t littleEndianAt(ByteView bytes, std::size_t at, std::size_t width) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < width && at + i < bytes.size(); ++i) {
-    value |= std::uint32_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
-  }
-  if (width == 2) return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
-  return static_cast<std::int32_t>(value);
-}
-
-std::optional<LibraryEntry> entryIn(ByteView library, const std::string& name) {
-  const ByteString tag = foldLetters(entryHead(name, 0).substr(0, 14));
-  const std::size_t at = foldLetters(library).find(tag);
-  if (at == ByteString::npos || at + 18 > library.size()) return std::nullopt;
-  return LibraryEntry{littleEndianAt(library, at + 14, 4), library.substr(at + 18)};
-}
-
-struct Block {
-  std::size_t width = 0;
-  std::size_t height = 0;
-  ByteView rows;
-};
-
-std::optional<Block> textureBlock(ByteView library, const std::string& name) {
-  const auto entry = entryIn(library, name);
-  if (!entry || entry->data.size() < 4) return std::nullopt;
-  const int width = littleEndianAt(entry->data, 0, 2) / 8;
-  const int height = littleEndianAt(entry->data, 2, 2);
-  if (width <= 0 || height <= 0) return std::nullopt;
-  Block block{static_cast<std::size_t>(width), static_cast<std::size_t>(height), {}};
-  if (entry->data.size() < 4 + block.width * block.height) return std::nullopt;
-  block.rows = entry->data.substr(4, block.width * block.height);
-  return block;
-}
-
 /// Whether the whole block stands in the level row that begins at the
 /// 0-based offset rowStart, at any column.
-bool blockStandsInRow(ByteView level, std::size_t rowStart, const Block& block) {
-  const ByteView row = level.substr(rowStart, kRowLength);
-  const ByteView first = block.rows.substr(0, block.width);
-  for (std::size_t column = row.find(first); column != ByteView::npos; column = row.find(first, column + 1)) {
-    bool whole = column + block.width <= kRowLength;
-    for (std::size_t k = 1; whole && k < block.height; ++k) {
-      const std::size_t at = rowStart + kRowLength * k + column;
-      whole = level.substr(at, block.width) == block.rows.substr(k * block.width, block.width);
-    }
-    if (whole) return true;
-  }
-  return false;
+bool blockStandsInRow(ByteView level, std::size_t rowStart, const TextureBlock& block) {
+  const std::vector<std::size_t> found = blockOccurrences(level, block);
+  return std::any_of(found.begin(), found.end(),
+                     [&](std::size_t at) { return at >= rowStart && at < rowStart + kRowLength; });
 }
 
 std::vector<ByteString> splitLines(const ByteString& output) {
@@ -429,19 +353,14 @@ class SampleRunTest : public testing::TestWithParam<SampleCase> {
 
 TEST_P(SampleRunTest, EveryItemAppliesAndOnlyPlantedBlocksChange) {
   const SampleCase& sample = GetParam();
-  const ByteString original = readSampleFile(kSampleDir / sample.level);
-  const ByteString library = readSampleFile(kSampleDir / "user.mod");
+  const ByteString original = readSample(sample.level);
+  const ByteString library = readSample("user.mod");
   ASSERT_FALSE(original.empty());
   ASSERT_FALSE(library.empty());
   dir.writeFile(sample.level, original);
   dir.writeFile("user.mod", library);
 
-  ProcessRequest request;
-  request.arguments = {sample.level, sample.option};
-  request.workingDirectory = dir.path();
-  const ProcessResult result = runProcess(request);
-  EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.standardError, "");
+  const ProcessResult result = runGreltix(dir.path(), {sample.level, sample.option});
   const ByteString level = dir.readFile(sample.level);
   ASSERT_EQ(level.size(), original.size());
 
@@ -477,8 +396,8 @@ TEST_P(SampleRunTest, EveryItemAppliesAndOnlyPlantedBlocksChange) {
   }
   for (const std::string& colour : sample.colours) {
     SCOPED_TRACE(colour);
-    const auto org = entryIn(library, colour + ".org");
-    const auto mod = entryIn(library, colour + ".mod");
+    const auto org = plainEntry(library, colour + ".org");
+    const auto mod = plainEntry(library, colour + ".mod");
     ASSERT_TRUE(org && mod && org->length > 0) << "the sample library lacks a colour entry";
     const auto count = static_cast<std::size_t>(org->length);
     plantedBytes += count;

@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <filesystem>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "support/FailureReports.h"
+#include "support/LibraryBytes.h"
 #include "support/ProcessRunner.h"
 #include "support/TempDir.h"
 
@@ -19,20 +20,8 @@ namespace {
 using Arguments = std::vector<std::string>;
 using namespace std::string_literals;
 
-// A report's location differs from build to build; its form does not.
-ByteString maskLocations(const ByteString& output) {
-  static const std::regex location(" all'indirizzo [0-9A-F]{4}:[0-9A-F]{4}\r\n");
-  return std::regex_replace(output, location, " all'indirizzo XXXX:XXXX\r\n");
-}
-
-ByteString failureReport(const std::string& text) {
-  return "\r\n" + text + " nel modulo LOSVANDE all'indirizzo XXXX:XXXX\r\n";
-}
-
 // An empty library stops the run at the set's first texture item.
-ByteString stopAtFirstItem(const std::string& orgName) {
-  return "Ricerca di " + orgName + "\r\n" + failureReport("STOP");
-}
+ByteString stopAtFirstItem(const std::string& orgName) { return "Ricerca di " + orgName + maskedStopReport(); }
 
 const ByteString kUsage =
     "Esempio: GRELTIX c:\\tomb\\data\\level1.phd /P\r\n"
@@ -44,34 +33,10 @@ const ByteString kUsage =
 // first entry fails before the level is read.
 const ByteString kSomeLevel = ByteString(8, '\0') + ByteString(512, '\x2A');
 
-ByteString littleEndian(std::uint32_t value, int bytes) {
-  ByteString out;
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-  return out;
-}
-
-ByteString textureEntry(const std::string& name, std::int16_t width, const std::vector<ByteString>& rows) {
-  const ByteString data = littleEndian(static_cast<std::uint16_t>(8 * width), 2) +
-                          littleEndian(static_cast<std::uint16_t>(rows.size()), 2) + [&] {
-                            ByteString joined;
-                            for (const auto& row : rows) joined += row;
-                            return joined;
-                          }();
-  return ">" + name + ByteString(12 - name.size(), ' ') + "<" +
-         littleEndian(static_cast<std::uint32_t>(data.size()), 4) + data;
-}
-
 class StartUpTest : public testing::Test {
  protected:
   ProcessResult run(const Arguments& arguments, bool unprivileged = false) {
-    ProcessRequest request;
-    request.arguments = arguments;
-    request.workingDirectory = dir.path();
-    request.unprivileged = unprivileged;
-    ProcessResult result = runProcess(request);
-    EXPECT_EQ(result.exitStatus, 0) << describeCommand(request.program, arguments);
-    EXPECT_EQ(result.standardError, "");
-    return result;
+    return runGreltix(dir.path(), arguments, unprivileged);
   }
 
   TempDir dir;
@@ -203,7 +168,7 @@ TEST_F(StartUpTest, LevelNameThatCannotBeOpenedEndsWithItsFailureReport) {
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(describeCommand("greltix", each.arguments));
-    EXPECT_EQ(maskLocations(run(each.arguments).standardOutput), failureReport(each.text));
+    EXPECT_EQ(maskLocations(run(each.arguments).standardOutput), maskedReport(each.text));
     // The level file fails before the library is opened.
     EXPECT_EQ(dir.listing(), std::vector<std::string>{"level1.phd"});
   }
@@ -215,8 +180,8 @@ TEST_F(StartUpTest, LevelThatAllowsOnlyReadingFailsAtItsFirstWrite) {
   level.replace(8, 4, "\x01\x02\x03\x04");
   level.replace(8 + 256, 4, "\x05\x06\x07\x08");
   dir.writeFile("level1.phd", level);
-  dir.writeFile("user.mod", textureEntry("D1.org", 4, {"\x01\x02\x03\x04", "\x05\x06\x07\x08"}) +
-                                textureEntry("D1.mod", 4, {"\x11\x12\x13\x14", "\x15\x16\x17\x18"}));
+  dir.writeFile("user.mod", textureEntry("D1.org", {"\x01\x02\x03\x04", "\x05\x06\x07\x08"}) +
+                                textureEntry("D1.mod", {"\x11\x12\x13\x14", "\x15\x16\x17\x18"}));
   using std::filesystem::perms;
   dir.setMode("level1.phd", perms::owner_read | perms::group_read | perms::others_read);
   dir.setMode("user.mod", perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
@@ -227,7 +192,7 @@ TEST_F(StartUpTest, LevelThatAllowsOnlyReadingFailsAtItsFirstWrite) {
 
   const ProcessResult result = run({"level1.phd", "/P"}, true);
   EXPECT_EQ(maskLocations(result.standardOutput),
-            "Ricerca di D1.org       9\r\n" + failureReport("Errore di accesso al percorso di ricerca del file"));
+            "Ricerca di D1.org       9\r\n" + maskedReport("Errore di accesso al percorso di ricerca del file"));
   EXPECT_EQ(dir.readFile("level1.phd"), level);
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"level1.phd", "user.mod"}));
 }

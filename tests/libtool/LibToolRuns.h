@@ -1,33 +1,22 @@
 #pragma once
-/// Runs greltix-lib (and greltix) as child processes in a test's own
-/// directory, and reads and writes the PNG files the tool exchanges, through
-/// libpng directly, independently of the tool's own image code.
+/// Runs greltix-lib as a child process in a test's own directory, finds the
+/// lines the tool prints, and reads and writes the PNG files it exchanges,
+/// through libpng directly, independently of the tool's own image code.
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <csetjmp>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "support/ProcessRunner.h"
+#include "support/SampleFiles.h"
 #include "support/TempDir.h"
 
 namespace greltix::test {
-
-inline const std::filesystem::path kSampleDirectory = std::filesystem::path(GRELTIX_SOURCE_DIR) / "sample";
-
-inline ByteString readSample(const std::string& name) {
-  std::ifstream in(kSampleDirectory / name, std::ios::binary);
-  ByteString bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_FALSE(bytes.empty()) << "missing sample file " << name;
-  return bytes;
-}
 
 /// A run of greltix-lib in dir; a crash or a sanitizer report fails the test.
 inline ProcessResult runLib(const TempDir& dir, const std::vector<std::string>& arguments) {
@@ -47,12 +36,19 @@ inline ProcessResult runLib(const TempDir& dir, const std::vector<std::string>& 
 
 inline int exitOf(const ProcessResult& result) { return result.exitStatus.value_or(-1); }
 
-/// A run of greltix itself in dir, without a terminal.
-inline ProcessResult runGreltix(const TempDir& dir, const std::vector<std::string>& arguments) {
-  ProcessRequest request;
-  request.arguments = arguments;
-  request.workingDirectory = dir.path();
-  return runProcess(request);
+/// Whether each of `lines`, in this order, is a whole line of the output;
+/// the failure names the first line that is missing or out of order.
+inline testing::AssertionResult holdsLinesInOrder(const std::string& output, const std::vector<std::string>& lines) {
+  const std::string text = "\n" + output;
+  std::size_t from = 0;
+  for (const std::string& line : lines) {
+    const auto at = text.find("\n" + line + "\n", from);
+    if (at == std::string::npos) {
+      return testing::AssertionFailure() << "missing, or out of order: \"" << line << "\"\nin:\n" << output;
+    }
+    from = at + line.size();
+  }
+  return testing::AssertionSuccess();
 }
 
 /// The 1-based file position of pixel (x, y) of texture page p.

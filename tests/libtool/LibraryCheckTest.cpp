@@ -150,13 +150,7 @@ TEST_P(LibraryCheckTest, SaysWhatTheProgramWillDo) {
   dir.writeFile("user.mod", c.library);
   const ProcessResult result = runLib(dir, {"check", c.option});
   EXPECT_EQ(exitOf(result), c.exitStatus) << result.standardOutput << result.standardError;
-  const ByteString output = "\n" + result.standardOutput;
-  std::size_t from = 0;
-  for (const std::string& line : c.lines) {
-    const auto at = output.find("\n" + line + "\n", from);
-    ASSERT_NE(at, std::string::npos) << "missing, or out of order: \"" << line << "\"\nin:\n" << output;
-    from = at + line.size();
-  }
+  ASSERT_TRUE(holdsLinesInOrder(result.standardOutput, c.lines));
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, LibraryCheckTest, testing::ValuesIn(kCases),

@@ -99,12 +99,7 @@ TEST_P(LibraryListTest, ListsEntriesAndWarnings) {
   dir.writeFile("user.mod", c.library);
   const ProcessResult result = runLib(dir, {"list"});
   EXPECT_EQ(exitOf(result), 0) << result.standardError;
-  std::size_t from = 0;
-  for (const std::string& line : c.lines) {
-    const auto at = result.standardOutput.find(line + "\n", from);
-    ASSERT_NE(at, std::string::npos) << "missing, or out of order: \"" << line << "\"\nin:\n" << result.standardOutput;
-    from = at + line.size();
-  }
+  ASSERT_TRUE(holdsLinesInOrder(result.standardOutput, c.lines));
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, LibraryListTest, testing::ValuesIn(kCases),

@@ -185,7 +185,7 @@ TEST_P(PreviewTest, AgreesWithARealRun) {
 
   programDir.writeFile(c.levelName, level);
   programDir.writeFile("user.mod", library);
-  const ProcessResult program = runGreltix(programDir, {c.levelName, c.option});
+  const ProcessResult program = runGreltix(programDir.path(), {c.levelName, c.option});
   ASSERT_EQ(program.exitStatus, 0);
   const ByteString patched = programDir.readFile(c.levelName);
   ASSERT_EQ(greltixResults(program.standardOutput), expected) << program.standardOutput;

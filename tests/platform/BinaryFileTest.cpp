@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "platform/Failure.h"
 #include "support/ScriptedHostFiles.h"
@@ -483,6 +484,70 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadRefusalCase{"BadPosition", HostError::BadPosition, failure::kBadRecordNumber},
                     ReadRefusalCase{"Other", HostError::Other, failure::kPathAccessError}),
     [](const testing::TestParamInfo<ReadRefusalCase>& info) { return std::string(info.param.label); });
+
+struct DeviceFailureCase {
+  const char* label;
+  HostError error;
+  std::uint16_t failure;
+};
+
+class BinaryFileDeviceFailureTest : public testing::TestWithParam<DeviceFailureCase> {};
+
+// The device's own failure keeps its number whichever operation met it, and
+// an open is not retried in a more modest mode after one.
+TEST_P(BinaryFileDeviceFailureTest, EndsEveryOperationWithTheDevicesNumber) {
+  const DeviceFailureCase& c = GetParam();
+  struct Step {
+    const char* name;
+    bool opensFirst;
+    std::function<void(ScriptedHostFiles&, HostError)> arrange;
+    std::function<void(BinaryFile&)> act;
+  };
+  const std::vector<Step> steps = {
+      {"resolve", false, [](ScriptedHostFiles& h, HostError e) { h.resolveError = e; },
+       [](BinaryFile& f) { f.openFile("data.bin", 2); }},
+      {"create", false, [](ScriptedHostFiles& h, HostError e) { h.createError = e; },
+       [](BinaryFile& f) { f.openFile("new.bin", 2); }},
+      {"open", false, [](ScriptedHostFiles& h, HostError e) { h.openRefusals = {{AccessMode::ReadWrite, e}}; },
+       [](BinaryFile& f) { f.openFile("data.bin", 2); }},
+      {"readBytes", true, [](ScriptedHostFiles& h, HostError e) { h.readError = e; },
+       [](BinaryFile& f) { f.readBytes(1, 4); }},
+      {"readInt32", true, [](ScriptedHostFiles& h, HostError e) { h.readError = e; },
+       [](BinaryFile& f) { f.readInt32(1); }},
+      {"writeBytesAt", true, [](ScriptedHostFiles& h, HostError e) { h.writeResult = TransferResult{e, 0}; },
+       [](BinaryFile& f) { f.writeBytesAt(1, 3, "ab"); }},
+      {"fileLength", true, [](ScriptedHostFiles& h, HostError e) { h.sizeResult = SizeResult{e, 0}; },
+       [](BinaryFile& f) { f.fileLength(1); }},
+      {"deleteFile", false, [](ScriptedHostFiles& h, HostError e) { h.removeError = e; },
+       [](BinaryFile& f) { f.deleteFile("old.bin"); }},
+  };
+  for (const Step& step : steps) {
+    ScriptedHostFiles host;
+    host.files[ByteString(kPath)] = numbered(10);
+    host.files["C:\\OLD.BIN"] = "x";
+    BinaryFile files{host};
+    if (step.opensFirst) {
+      ASSERT_TRUE(files.openFile("data.bin", 1)) << step.name;
+    }
+    step.arrange(host, c.error);
+    const std::size_t modesBefore = host.modesAsked.size();
+    EXPECT_EQ(failureOf([&] { step.act(files); }), c.failure) << step.name;
+    EXPECT_LE(host.modesAsked.size() - modesBefore, 1u) << step.name;
+    EXPECT_EQ(host.files.at(ByteString(kPath)), numbered(10)) << step.name;
+    EXPECT_EQ(host.files.count("C:\\OLD.BIN"), 1u) << step.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BinaryFileDeviceFailureTest,
+    testing::Values(DeviceFailureCase{"NotReady", HostError::NotReady, failure::kDiskNotReady},
+                    DeviceFailureCase{"UnknownUnit", HostError::UnknownUnit, failure::kDeviceUnavailable},
+                    DeviceFailureCase{"BadMedium", HostError::BadMedium, failure::kMediaError},
+                    DeviceFailureCase{"WriteFault", HostError::WriteFault, failure::kDeviceFault},
+                    DeviceFailureCase{"OutOfPaper", HostError::OutOfPaper, failure::kOutOfPaper},
+                    DeviceFailureCase{"DeviceTimeout", HostError::DeviceTimeout, failure::kDeviceTimeout},
+                    DeviceFailureCase{"AnyOtherDeviceFailure", HostError::IoError, failure::kIoError}),
+    [](const testing::TestParamInfo<DeviceFailureCase>& info) { return std::string(info.param.label); });
 
 TEST_F(BinaryFileTest, LengthsBeyond32BitsAreRefused) {
   openWith("");

@@ -214,6 +214,18 @@ ProcessResult runProcess(const ProcessRequest& request) {
   return result;
 }
 
+ProcessResult runGreltix(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
+                         bool unprivileged) {
+  ProcessRequest request;
+  request.arguments = arguments;
+  request.workingDirectory = directory;
+  request.unprivileged = unprivileged;
+  ProcessResult result = runProcess(request);
+  EXPECT_EQ(result.exitStatus, 0) << describeCommand(request.program, arguments);
+  EXPECT_EQ(result.standardError, "");
+  return result;
+}
+
 bool canRunUnprivileged(const std::filesystem::path& readOnlyFile) {
   const std::string file = readOnlyFile.string();
   const std::string directory = readOnlyFile.parent_path().string();

@@ -5,6 +5,8 @@
 /// own (so it has no controlling terminal and never draws on the developer's),
 /// optionally under the unprivileged user nobody, and killed when it overruns
 /// its time. A run that overruns, or that cannot be started, fails the test.
+/// For greltix itself there is a shorthand that also fails the test when the
+/// run does not end as every run of it must (status 0, standard error empty).
 
 #include <chrono>
 #include <filesystem>
@@ -40,6 +42,12 @@ struct ProcessResult {
 };
 
 ProcessResult runProcess(const ProcessRequest& request);
+
+/// greltix run in `directory` with these arguments, without a terminal;
+/// an exit status other than 0 or anything on standard error (a sanitizer
+/// report among them) fails the test, which goes on.
+ProcessResult runGreltix(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
+                         bool unprivileged = false);
 
 /// Whether runs with `unprivileged` really lose the right to write a file
 /// whose mode allows only reading: true as root (the run drops to nobody),

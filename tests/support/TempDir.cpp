@@ -11,7 +11,7 @@
 namespace greltix::test {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "greltix-e2e-XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "greltix-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
   path_ = pattern;
 }

@@ -33,6 +33,14 @@ HostError hostErrorOf(int error) {
     case EMFILE:
     case ENFILE: return HostError::TooManyFiles;
     case EIO: return HostError::IoError;
+#ifdef ENOMEDIUM
+    case ENOMEDIUM: return HostError::NotReady;
+#endif
+#ifdef EMEDIUMTYPE
+    case EMEDIUMTYPE: return HostError::BadMedium;
+#endif
+    case ENXIO:
+    case ENODEV: return HostError::UnknownUnit;
     default: return HostError::Other;
   }
 }

@@ -53,9 +53,16 @@ HostPath parentPath(const FullName& name) {
   return path;
 }
 
-HostError transferErrorOf(DWORD error) {
+DeviceKind deviceOf(HANDLE handle) {
+  return GetFileType(handle) == FILE_TYPE_CHAR ? DeviceKind::Character : DeviceKind::Disk;
+}
+
+// The failure of a call on an open handle, told apart by what the handle is.
+HostError handleErrorOf(HANDLE handle, DWORD error) { return hostErrorOf(error, deviceOf(handle)); }
+
+HostError transferErrorOf(HANDLE handle, DWORD error) {
   if (error == ERROR_INVALID_PARAMETER || error == ERROR_NEGATIVE_SEEK) return HostError::BadPosition;
-  return hostErrorOf(error);
+  return handleErrorOf(handle, error);
 }
 
 OVERLAPPED at(std::int64_t offset) {
@@ -73,7 +80,7 @@ bool isDirectory(const HostPath& path) {
 
 }  // namespace
 
-HostError hostErrorOf(DWORD error) {
+HostError hostErrorOf(DWORD error, DeviceKind device) {
   switch (error) {
     case ERROR_SUCCESS: return HostError::None;
     case ERROR_FILE_NOT_FOUND: return HostError::NotFound;
@@ -94,16 +101,23 @@ HostError hostErrorOf(DWORD error) {
     case ERROR_CANNOT_MAKE: return HostError::DirectoryFull;
     case ERROR_TOO_MANY_OPEN_FILES: return HostError::TooManyFiles;
     case ERROR_NOT_READY:
-    case ERROR_BAD_UNIT:
+    case ERROR_NO_MEDIA_IN_DRIVE:
+      return device == DeviceKind::Character ? HostError::DeviceTimeout : HostError::NotReady;
+    case ERROR_SEM_TIMEOUT:
+      return device == DeviceKind::Character ? HostError::DeviceTimeout : HostError::IoError;
+    case ERROR_BAD_UNIT: return HostError::UnknownUnit;
+    // The medium's format is not one the drive reads. A wrong disk in the
+    // drive or a damaged sector is readable medium that failed: I/O.
+    case ERROR_NOT_DOS_DISK:
+    case ERROR_UNRECOGNIZED_MEDIA: return HostError::BadMedium;
+    case ERROR_WRITE_FAULT: return HostError::WriteFault;
+    case ERROR_OUT_OF_PAPER: return HostError::OutOfPaper;
     case ERROR_CRC:
     case ERROR_SEEK:
-    case ERROR_NOT_DOS_DISK:
     case ERROR_SECTOR_NOT_FOUND:
-    case ERROR_WRITE_FAULT:
     case ERROR_READ_FAULT:
     case ERROR_GEN_FAILURE:
     case ERROR_WRONG_DISK:
-    case ERROR_NO_MEDIA_IN_DRIVE:
     case ERROR_IO_DEVICE:
     case ERROR_DEVICE_NOT_CONNECTED: return HostError::IoError;
     case ERROR_NEGATIVE_SEEK: return HostError::BadPosition;
@@ -185,7 +199,7 @@ TransferResult WindowsHostFiles::read(std::intptr_t handle, std::int64_t offset,
     if (!ReadFile(handleOf(handle), into.data() + done, asked, &got, &where)) {
       const DWORD error = GetLastError();
       if (error == ERROR_HANDLE_EOF) break;  // at or beyond the end of the file
-      return {transferErrorOf(error), done};
+      return {transferErrorOf(handleOf(handle), error), done};
     }
     if (got == 0) break;
     done += got;
@@ -201,7 +215,8 @@ TransferResult WindowsHostFiles::write(std::intptr_t handle, std::int64_t offset
     OVERLAPPED where = at(offset + static_cast<std::int64_t>(done));
     DWORD put = 0;
     if (!WriteFile(handleOf(handle), data.data() + done, given, &put, &where)) {
-      return {transferErrorOf(GetLastError()), done};
+      const DWORD error = GetLastError();
+      return {transferErrorOf(handleOf(handle), error), done};
     }
     // Nothing written without an error: the device takes no more.
     if (put == 0) return {HostError::NoSpace, done};
@@ -212,7 +227,10 @@ TransferResult WindowsHostFiles::write(std::intptr_t handle, std::int64_t offset
 
 SizeResult WindowsHostFiles::size(std::intptr_t handle) {
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(handleOf(handle), &size)) return {hostErrorOf(GetLastError()), 0};
+  if (!GetFileSizeEx(handleOf(handle), &size)) {
+    const DWORD error = GetLastError();
+    return {handleErrorOf(handleOf(handle), error), 0};
+  }
   return {HostError::None, static_cast<std::int64_t>(size.QuadPart)};
 }
 

@@ -38,7 +38,11 @@ class WindowsHostFiles final : public HostFiles {
   HostError remove(const HostPath& path) override;
 };
 
+/// What stands behind a handle: a not-ready device times out when it is a
+/// character device, and is a drive not ready otherwise.
+enum class DeviceKind { Disk, Character };
+
 /// What a Windows error code means to the open-file table.
-HostError hostErrorOf(DWORD error);
+HostError hostErrorOf(DWORD error, DeviceKind device = DeviceKind::Disk);
 
 }  // namespace greltix

@@ -9,7 +9,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Failure.h"
 #include "support/FailingPosixCalls.h"
-#include "support/TemporaryDirectory.h"
+#include "support/TempDir.h"
 
 namespace greltix::test {
 namespace {
@@ -39,9 +39,17 @@ class PosixHostFilesTest : public testing::Test {
     }
     return std::get<FullName>(formed);
   }
-  HostPath inDirectory(const std::string& relative) const { return (dir / relative).string(); }
+  HostPath inDirectory(const std::string& relative) const { return dir.pathOf(relative).string(); }
+  /// A file holding "x", or a directory when the entry ends with '/'.
+  void addEntry(const std::string& entry) const {
+    if (entry.back() == '/') {
+      dir.makeDirectory(entry);
+    } else {
+      dir.writeFile(entry, "x");
+    }
+  }
 
-  TemporaryDirectory dir;
+  TempDir dir;
   FailingPosixCalls calls;
   PosixHostFiles host{calls};
 };
@@ -58,7 +66,7 @@ class PosixHostResolveTest : public PosixHostFilesTest, public testing::WithPara
 
 TEST_P(PosixHostResolveTest, FindsEachLevelByItsFold) {
   const ResolveCase& c = GetParam();
-  for (const std::string& entry : c.entries) dir.add(entry, "x");
+  for (const std::string& entry : c.entries) addEntry(entry);
   const Resolution found = host.resolve(nameOf(c.name));
   EXPECT_EQ(found.error, c.error);
   if (c.error != HostError::PathNotFound) {
@@ -117,7 +125,7 @@ TEST_F(PosixHostFilesTest, AnotherDriveHasNoDirectories) {
 }
 
 TEST_F(PosixHostFilesTest, ADirectoryThatCannotBeListedStillGivesUpExactNames) {
-  dir.add("user.mod", "x");
+  dir.writeFile("user.mod", "x");
   calls.failEveryCall(Call::ListDirectory, EACCES);
   const Resolution exact = host.resolve(nameOf("user.mod"));
   EXPECT_EQ(exact.error, HostError::None);
@@ -137,7 +145,7 @@ class PosixHostMatchTest : public PosixHostFilesTest, public testing::WithParamI
 TEST_P(PosixHostMatchTest, ListsOrdinaryFilesWhoseFoldMatches) {
   for (const char* entry : {"a.txt", "B.TXT", "c.dat", "readme", "LongName.Text", "sub.txt/", "x.txt.bak",
                             ".hidden", "user.mod", "USER.MOD", "Sub/", "Sub/in.txt"}) {
-    dir.add(entry, "x");
+    addEntry(entry);
   }
   const HostPath prefix = inDirectory("");
   std::vector<std::string> got;
@@ -170,21 +178,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.label); });
 
 TEST_F(PosixHostFilesTest, OpenRefusesADirectoryAndClosesIt) {
-  dir.add("Sub/");
+  dir.makeDirectory("Sub");
   EXPECT_EQ(host.open(inDirectory("Sub"), AccessMode::ReadOnly).error, HostError::IsDirectory);
   EXPECT_EQ(host.open(inDirectory("Sub"), AccessMode::ReadWrite).error, HostError::IsDirectory);
 }
 
 TEST_F(PosixHostFilesTest, CreateMakesAnEmptyFileAndNeverReplacesOne) {
   EXPECT_EQ(host.create(inDirectory("new.bin")), HostError::None);
-  EXPECT_EQ(std::filesystem::file_size(dir / "new.bin"), 0u);
-  dir.add("old.bin", "keep");
+  EXPECT_EQ(std::filesystem::file_size(dir.pathOf("new.bin")), 0u);
+  dir.writeFile("old.bin", "keep");
   EXPECT_NE(host.create(inDirectory("old.bin")), HostError::None);
-  EXPECT_EQ(dir.read("old.bin"), "keep");
+  EXPECT_EQ(dir.readFile("old.bin"), "keep");
 }
 
 TEST_F(PosixHostFilesTest, ADescriptorRefusesTheDirectionItWasNotOpenedFor) {
-  dir.add("f.bin", "0123");
+  dir.writeFile("f.bin", "0123");
   const OpenResult reading = host.open(inDirectory("f.bin"), AccessMode::ReadOnly);
   ASSERT_EQ(reading.error, HostError::None);
   EXPECT_EQ(host.write(reading.handle, 0, "ab").error, HostError::AccessDenied);
@@ -194,11 +202,11 @@ TEST_F(PosixHostFilesTest, ADescriptorRefusesTheDirectionItWasNotOpenedFor) {
   char into[2];
   EXPECT_EQ(host.read(writing.handle, 0, into).error, HostError::AccessDenied);
   host.close(writing.handle);
-  EXPECT_EQ(dir.read("f.bin"), "0123");
+  EXPECT_EQ(dir.readFile("f.bin"), "0123");
 }
 
 TEST_F(PosixHostFilesTest, TransfersAreWholeThoughTheSystemDeliversPiecesAndIsInterrupted) {
-  dir.add("f.bin", "0123456789");
+  dir.writeFile("f.bin", "0123456789");
   const OpenResult opened = host.open(inDirectory("f.bin"), AccessMode::ReadWrite);
   ASSERT_EQ(opened.error, HostError::None);
   calls.maxTransfer = 3;
@@ -213,7 +221,7 @@ TEST_F(PosixHostFilesTest, TransfersAreWholeThoughTheSystemDeliversPiecesAndIsIn
   const TransferResult written = host.write(opened.handle, 8, "abcdefg");
   EXPECT_EQ(written.error, HostError::None);
   EXPECT_EQ(written.count, 7u);
-  EXPECT_EQ(dir.read("f.bin"), "01234567abcdefg");
+  EXPECT_EQ(dir.readFile("f.bin"), "01234567abcdefg");
 
   ByteString tail(10, '\0');
   const TransferResult shortRead = host.read(opened.handle, 12, tail);
@@ -225,7 +233,7 @@ TEST_F(PosixHostFilesTest, TransfersAreWholeThoughTheSystemDeliversPiecesAndIsIn
 }
 
 TEST_F(PosixHostFilesTest, AFailureInTheMiddleReportsWhatWasMoved) {
-  dir.add("f.bin", "0123456789");
+  dir.writeFile("f.bin", "0123456789");
   const OpenResult opened = host.open(inDirectory("f.bin"), AccessMode::ReadWrite);
   ASSERT_EQ(opened.error, HostError::None);
   calls.maxTransfer = 4;
@@ -255,7 +263,7 @@ class PosixHostErrnoTest : public PosixHostFilesTest, public testing::WithParamI
 
 TEST_P(PosixHostErrnoTest, MapsTheSystemsErrorOntoAHostError) {
   const ErrnoCase& c = GetParam();
-  dir.add("f.bin", "0123456789");
+  dir.writeFile("f.bin", "0123456789");
   const HostPath path = inDirectory("f.bin");
   const auto failNext = [&] { calls.failCall(c.call, 1, c.error); };
   HostError got = HostError::None;
@@ -271,7 +279,7 @@ TEST_P(PosixHostErrnoTest, MapsTheSystemsErrorOntoAHostError) {
     case Operation::Remove:
       failNext();
       got = host.remove(path);
-      EXPECT_TRUE(std::filesystem::exists(dir / "f.bin"));
+      EXPECT_TRUE(std::filesystem::exists(dir.pathOf("f.bin")));
       break;
     case Operation::Read:
     case Operation::Write:
@@ -328,8 +336,27 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrnoCase{"RemoveEBUSY", O::Remove, Call::Unlink, EBUSY, E::SharingViolation},
                     ErrnoCase{"RemoveEPERM", O::Remove, Call::Unlink, EPERM, E::AccessDenied},
                     ErrnoCase{"RemoveENOENT", O::Remove, Call::Unlink, ENOENT, E::NotFound},
-                    ErrnoCase{"RemoveEIO", O::Remove, Call::Unlink, EIO, E::IoError}),
+                    ErrnoCase{"RemoveEIO", O::Remove, Call::Unlink, EIO, E::IoError},
+                    ErrnoCase{"OpenENXIO", O::Open, Call::Open, ENXIO, E::UnknownUnit},
+                    ErrnoCase{"OpenENODEV", O::Open, Call::Open, ENODEV, E::UnknownUnit},
+                    ErrnoCase{"ReadENXIO", O::Read, Call::Pread, ENXIO, E::UnknownUnit},
+                    ErrnoCase{"WriteENODEV", O::Write, Call::Pwrite, ENODEV, E::UnknownUnit},
+                    ErrnoCase{"RemoveENXIO", O::Remove, Call::Unlink, ENXIO, E::UnknownUnit}),
     [](const testing::TestParamInfo<ErrnoCase>& info) { return std::string(info.param.label); });
+
+// Media errors exist only on some systems.
+#if defined(ENOMEDIUM) && defined(EMEDIUMTYPE)
+INSTANTIATE_TEST_SUITE_P(
+    Media, PosixHostErrnoTest,
+    testing::Values(ErrnoCase{"OpenENOMEDIUM", O::Open, Call::Open, ENOMEDIUM, E::NotReady},
+                    ErrnoCase{"OpenEMEDIUMTYPE", O::Open, Call::Open, EMEDIUMTYPE, E::BadMedium},
+                    ErrnoCase{"CreateENOMEDIUM", O::Create, Call::Open, ENOMEDIUM, E::NotReady},
+                    ErrnoCase{"ReadENOMEDIUM", O::Read, Call::Pread, ENOMEDIUM, E::NotReady},
+                    ErrnoCase{"WriteEMEDIUMTYPE", O::Write, Call::Pwrite, EMEDIUMTYPE, E::BadMedium},
+                    ErrnoCase{"SizeENOMEDIUM", O::Size, Call::Fstat, ENOMEDIUM, E::NotReady},
+                    ErrnoCase{"RemoveENOMEDIUM", O::Remove, Call::Unlink, ENOMEDIUM, E::NotReady}),
+    [](const testing::TestParamInfo<ErrnoCase>& info) { return std::string(info.param.label); });
+#endif
 
 // The open-file table on this host, as a run uses it.
 class PosixHostOnDiskTest : public PosixHostFilesTest {
@@ -340,70 +367,70 @@ class PosixHostOnDiskTest : public PosixHostFilesTest {
 TEST_F(PosixHostOnDiskTest, AMissingLibraryIsCreatedUnderItsOwnSpelling) {
   EXPECT_TRUE(files.openFile("user.mod", 2));
   EXPECT_TRUE(files.openFile("user.mod", 3));
-  EXPECT_EQ(dir.names(), std::vector<std::string>{"user.mod"});
+  EXPECT_EQ(dir.listing(), std::vector<std::string>{"user.mod"});
   EXPECT_EQ(files.fileLength(2), 0);
   EXPECT_FALSE(files.atEnd(3));
   files.closeAll();
 }
 
 TEST_F(PosixHostOnDiskTest, TheLevelIsFoundWhateverTheCaseAndWrittenInPlace) {
-  dir.add("Tomb/");
-  dir.add("Tomb/data/");
-  dir.add("Tomb/data/LEVEL1.phd", "0123456789");
+  dir.makeDirectory("Tomb");
+  dir.makeDirectory("Tomb/data");
+  dir.writeFile("Tomb/data/LEVEL1.phd", "0123456789");
   EXPECT_TRUE(files.openFile("tomb\\data\\level1.phd ", 1, BinaryFile::IfMissing::Skip));
   EXPECT_EQ(files.fileLength(1), 10);
   EXPECT_EQ(files.readBytes(1, 4), "0123");
   files.writeBytesAt(1, 3, "ab");
-  EXPECT_EQ(dir.read("Tomb/data/LEVEL1.phd"), "01ab456789");
+  EXPECT_EQ(dir.readFile("Tomb/data/LEVEL1.phd"), "01ab456789");
   EXPECT_EQ(files.readBytes(1, 20), "456789");
   EXPECT_TRUE(files.atEnd(1));
   files.closeAll();
-  EXPECT_EQ(dir.names("Tomb/data"), std::vector<std::string>{"LEVEL1.phd"});
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"Tomb/", "Tomb/data/", "Tomb/data/LEVEL1.phd"}));
 }
 
 TEST_F(PosixHostOnDiskTest, SkipCreatesNothing) {
   EXPECT_FALSE(files.openFile("level1.phd", 1, BinaryFile::IfMissing::Skip));
-  EXPECT_TRUE(dir.names().empty());
+  EXPECT_TRUE(dir.listing().empty());
 }
 
 TEST_F(PosixHostOnDiskTest, AMissingDirectoryEndsTheRunWith76) {
   EXPECT_EQ(failureOf([&] { files.openFile("nodir\\level1.phd", 1); }), failure::kPathNotFound);
-  dir.add("data", "a file, not a directory");
+  dir.writeFile("data", "a file, not a directory");
   EXPECT_EQ(failureOf([&] { files.openFile("data\\level1.phd", 1); }), failure::kPathNotFound);
-  EXPECT_EQ(dir.names(), std::vector<std::string>{"data"});
+  EXPECT_EQ(dir.listing(), std::vector<std::string>{"data"});
 }
 
 TEST_F(PosixHostOnDiskTest, ADirectoryAsNameEndsTheRunWith75) {
-  dir.add("Sub/");
+  dir.makeDirectory("Sub");
   EXPECT_EQ(failureOf([&] { files.openFile("sub", 1); }), failure::kPathAccessError);
 }
 
 TEST_F(PosixHostOnDiskTest, AReadOnlyMediumOpensForReadingAndRefusesTheFirstWrite) {
-  dir.add("level1.phd", "0123");
+  dir.writeFile("level1.phd", "0123");
   calls.failCall(Call::Open, 1, EROFS);
   calls.failCall(Call::Open, 2, EROFS);
   files.openFile("level1.phd", 1);
   EXPECT_EQ(files.readBytes(1, 4), "0123");
   EXPECT_EQ(failureOf([&] { files.writeBytesAt(1, 1, "x"); }), failure::kPermissionDenied);
-  EXPECT_EQ(dir.read("level1.phd"), "0123");
+  EXPECT_EQ(dir.readFile("level1.phd"), "0123");
   files.closeAll();
 }
 
 TEST_F(PosixHostOnDiskTest, DeleteWithWildcardsRemovesEveryOrdinaryMatch) {
-  for (const char* entry : {"a.tmp", "B.TMP", "longname.tmpx", "keep.dat", "dir.tmp/"}) dir.add(entry, "x");
+  for (const char* entry : {"a.tmp", "B.TMP", "longname.tmpx", "keep.dat", "dir.tmp/"}) addEntry(entry);
   files.deleteFile("*.TMP");
-  EXPECT_EQ(dir.names(), (std::vector<std::string>{"dir.tmp", "keep.dat"}));
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"dir.tmp/", "keep.dat"}));
 }
 
 TEST_F(PosixHostOnDiskTest, DeleteRefusesANameWithoutMatchAndAFileThatIsOpen) {
-  dir.add("a.tmp", "x");
-  dir.add("b.tmp", "x");
+  dir.writeFile("a.tmp", "x");
+  dir.writeFile("b.tmp", "x");
   EXPECT_EQ(failureOf([&] { files.deleteFile("none.tmp"); }), failure::kFileNotFound);
   files.openFile("B.TMP", 1);
   EXPECT_EQ(failureOf([&] { files.deleteFile("b.tmp"); }), failure::kFileAlreadyOpen);
-  EXPECT_TRUE(std::filesystem::exists(dir / "b.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(dir.pathOf("b.tmp")));
   files.deleteFile("a.tmp");
-  EXPECT_EQ(dir.names(), std::vector<std::string>{"b.tmp"});
+  EXPECT_EQ(dir.listing(), std::vector<std::string>{"b.tmp"});
   files.closeAll();
 }
 

@@ -319,5 +319,44 @@ TEST_F(WindowsHostFilesTest, AReadOnlyFileIsNotDeleted) {
   EXPECT_EQ(dir.names(), std::vector<std::string>{"a.tmp"});
 }
 
+struct WindowsErrorCase {
+  const char* label;
+  DWORD error;
+  DeviceKind device;
+  HostError expected;
+};
+
+class WindowsHostErrorTest : public testing::TestWithParam<WindowsErrorCase> {};
+
+TEST_P(WindowsHostErrorTest, MapsTheDevicesFailureOntoAHostError) {
+  const WindowsErrorCase& c = GetParam();
+  EXPECT_EQ(hostErrorOf(c.error, c.device), c.expected);
+}
+
+using D = DeviceKind;
+using E = HostError;
+INSTANTIATE_TEST_SUITE_P(
+    Devices, WindowsHostErrorTest,
+    testing::Values(WindowsErrorCase{"NotReadyDisk", ERROR_NOT_READY, D::Disk, E::NotReady},
+                    WindowsErrorCase{"NotReadyCharacterDevice", ERROR_NOT_READY, D::Character, E::DeviceTimeout},
+                    WindowsErrorCase{"NoMediaInTheDrive", ERROR_NO_MEDIA_IN_DRIVE, D::Disk, E::NotReady},
+                    WindowsErrorCase{"TimeoutCharacterDevice", ERROR_SEM_TIMEOUT, D::Character, E::DeviceTimeout},
+                    WindowsErrorCase{"TimeoutDisk", ERROR_SEM_TIMEOUT, D::Disk, E::IoError},
+                    WindowsErrorCase{"BadUnit", ERROR_BAD_UNIT, D::Disk, E::UnknownUnit},
+                    WindowsErrorCase{"NotADosDisk", ERROR_NOT_DOS_DISK, D::Disk, E::BadMedium},
+                    WindowsErrorCase{"UnrecognisedMedia", ERROR_UNRECOGNIZED_MEDIA, D::Disk, E::BadMedium},
+                    WindowsErrorCase{"WriteFault", ERROR_WRITE_FAULT, D::Disk, E::WriteFault},
+                    WindowsErrorCase{"WriteFaultCharacterDevice", ERROR_WRITE_FAULT, D::Character, E::WriteFault},
+                    WindowsErrorCase{"OutOfPaper", ERROR_OUT_OF_PAPER, D::Character, E::OutOfPaper},
+                    WindowsErrorCase{"WrongDisk", ERROR_WRONG_DISK, D::Disk, E::IoError},
+                    WindowsErrorCase{"SectorNotFound", ERROR_SECTOR_NOT_FOUND, D::Disk, E::IoError},
+                    WindowsErrorCase{"Crc", ERROR_CRC, D::Disk, E::IoError},
+                    WindowsErrorCase{"ReadFault", ERROR_READ_FAULT, D::Disk, E::IoError},
+                    WindowsErrorCase{"GeneralFailure", ERROR_GEN_FAILURE, D::Character, E::IoError},
+                    WindowsErrorCase{"WriteProtect", ERROR_WRITE_PROTECT, D::Disk, E::ReadOnlyMedium},
+                    WindowsErrorCase{"AccessDeniedCharacterDevice", ERROR_ACCESS_DENIED, D::Character,
+                                     E::AccessDenied}),
+    [](const testing::TestParamInfo<WindowsErrorCase>& info) { return std::string(info.param.label); });
+
 }  // namespace
 }  // namespace greltix::test
