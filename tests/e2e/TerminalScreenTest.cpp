@@ -4,7 +4,13 @@
 // key prompt after a failure, a window too narrow for the status place, the
 // scrolling of a long run in a small window compared cell for cell with the
 // screen model, the bytes the drawing costs, and the terminal as the shell
-// finds it afterwards.
+// finds it afterwards, also after a run ended by a termination signal; keys
+// typed during a run are not echoed onto the window.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -17,11 +23,13 @@
 #include <ostream>
 #include <regex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/ConsoleHost.h"
 #include "platform/Cp437Glyphs.h"
 #include "platform/ScreenModel.h"
+#include "support/FailureReports.h"
 #include "support/LibraryBytes.h"
 #include "support/ProcessRunner.h"
 #include "support/TempDir.h"
@@ -60,14 +68,12 @@ bool holds(const Names& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// A report's location differs from build to build; its form does not.
-std::string maskLocation(const std::string& text) {
-  static const std::regex location("all'indirizzo [0-9A-F]{4}:[0-9A-F]{4}");
-  return std::regex_replace(text, location, "all'indirizzo XXXX:XXXX");
+bool showsAnywhere(const PaneRows& rows, const std::string& text) {
+  return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) { return row.find(text) != std::string::npos; });
 }
 
-PaneRows maskLocations(PaneRows rows) {
-  for (std::string& row : rows) row = maskLocation(row);
+PaneRows maskLocationsInRows(PaneRows rows) {
+  for (std::string& row : rows) row = maskLocations(row);
   return rows;
 }
 
@@ -327,7 +333,7 @@ class TerminalScreenTest : public testing::Test {
     PaneRows shown;
     const bool met = window->waitForScreen(
         [&](const PaneRows& rows) {
-          shown = maskLocations(rows);
+          shown = maskLocationsInRows(rows);
           return shown == expectedRows;
         },
         limit);
@@ -459,27 +465,44 @@ void putEmptyLevel(const TempDir& dir, std::uintmax_t bytesAfterHeader) {
   std::filesystem::resize_file(dir.pathOf("level.phd"), kLevelHeader + bytesAfterHeader);
 }
 
+// The scans must last long enough to type or send a signal during them,
+// whatever the build's speed: a redirected run on 4 MiB tells how long the
+// level has to be for about 2 s per item.
+void putSlowLevel(const TempDir& dir) {
+  constexpr std::uintmax_t kTrialBytes = 4 << 20;
+  putEmptyLevel(dir, kTrialBytes);
+  const auto trialStart = std::chrono::steady_clock::now();
+  ASSERT_EQ(runGreltix(dir.path(), {"level.phd", "/P"}).exitStatus, 0);
+  const double trialSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - trialStart).count();
+  const double scale = std::clamp(2.0 / std::max(trialSeconds, 0.001), 1.0, 64.0);
+  putEmptyLevel(dir, static_cast<std::uintmax_t>(scale * kTrialBytes) / kRowLength * kRowLength);
+}
+
+/// Whether the terminal that a running process draws on (its standard
+/// output) echoes keys; nullopt when that cannot be read.
+std::optional<bool> echoesOnOutputOf(pid_t pid) {
+  std::error_code error;
+  const auto terminal = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/fd/1", error);
+  if (error) return std::nullopt;
+  const int fd = ::open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  termios settings{};
+  const bool read = tcgetattr(fd, &settings) == 0;
+  ::close(fd);
+  if (!read) return std::nullopt;
+  return (settings.c_lflag & ECHO) != 0;
+}
+
 // A failure at an interactive console: the report, an empty line, the key
 // prompt, and the program waits for one key, taken without echo. Keys typed
-// while it still scans do not end the wait. The counter moves on the screen
-// while the scans run.
+// while it still scans do not end the wait and never show on the window.
+// The counter moves on the screen while the scans run.
 TEST_F(TerminalScreenTest, FailureWaitsForOneKeyAfterThePrompt) {
   // Every texture item scans the whole level, then the colour stops the run.
   const Plan plan{.textures = kParziale, .colours = {"color1"}, .missingOrgEntries = {"color1"}};
   work.writeFile("user.mod", plannedLibrary(plan));
-
-  // The scans must last long enough to type during them, whatever the
-  // build's speed: a redirected run on 4 MiB tells the size for about 2 s.
-  constexpr std::uintmax_t kTrialBytes = 4 << 20;
-  putEmptyLevel(work, kTrialBytes);
-  ProcessRequest trial;
-  trial.arguments = {"level.phd", "/P"};
-  trial.workingDirectory = work.path();
-  const auto trialStart = std::chrono::steady_clock::now();
-  ASSERT_EQ(runProcess(trial).exitStatus, 0);
-  const double trialSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - trialStart).count();
-  const double scale = std::clamp(2.0 / std::max(trialSeconds, 0.001), 1.0, 64.0);
-  putEmptyLevel(work, static_cast<std::uintmax_t>(scale * kTrialBytes) / kRowLength * kRowLength);
+  putSlowLevel(work);
+  if (HasFatalFailure()) return;
 
   openWindow(80, 25);
   start("greltix level.phd /P");
@@ -495,11 +518,22 @@ TEST_F(TerminalScreenTest, FailureWaitsForOneKeyAfterThePrompt) {
       },
       kScreenLimit))
       << TmuxSession::describe(window->screen());
-  window->type("abc");
+  const std::string typed = "keys typed during the scan";
+  window->type(typed);
   window->press("Enter");
   const PaneRows afterKeys = window->screen();
   ASSERT_EQ(std::count(afterKeys.begin(), afterKeys.end(), kKeyPrompt), 0)
       << "the scan ended before keys could be typed during it";
+  // An echo would show at once, before the run draws over it.
+  PaneRows echoed;
+  EXPECT_FALSE(window->waitForScreen(
+      [&](const PaneRows& rows) {
+        echoed = rows;
+        return showsAnywhere(rows, typed) || showsAnywhere(rows, "keys typed");
+      },
+      1s))
+      << "typed keys echoed:\n"
+      << TmuxSession::describe(echoed);
   const bool counterMoved = window->waitForScreen(
       [&](const PaneRows& rows) {
         return !std::regex_match(rows[0], counter, firstLine) || counter[1] != firstCounter;
@@ -521,8 +555,51 @@ TEST_F(TerminalScreenTest, FailureWaitsForOneKeyAfterThePrompt) {
   ASSERT_EQ(waitForEnd(), 0);
   expected.push_back(kPrompt);
   expectScreen(expected);
+  // The key prompt discarded the typed line: the shell did not get it either.
+  const PaneRows afterEnd = window->screen();
+  EXPECT_FALSE(showsAnywhere(afterEnd, "keys")) << TmuxSession::describe(afterEnd);
   expectTerminalRestored();
 }
+
+struct SignalCase {
+  const char* name;
+  int signal;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+
+class TerminatedRunTest : public TerminalScreenTest, public testing::WithParamInterface<SignalCase> {};
+
+// A run that a termination signal ends in the middle of a scan, echo off
+// for it: the terminal comes back with echo on, as it was before the run.
+TEST_P(TerminatedRunTest, LeavesTheTerminalAsItFoundIt) {
+  const Plan plan{.textures = kParziale, .colours = {"color1"}};
+  work.writeFile("user.mod", plannedLibrary(plan));
+  putSlowLevel(work);
+  if (HasFatalFailure()) return;
+
+  openWindow(80, 25);
+  // The shell's process becomes greltix, so the pid it notes is the run's.
+  start("sh -c 'ulimit -c 0; echo $$ >.pid; exec greltix level.phd /P'");
+  ASSERT_TRUE(window->waitForScreen(
+      [](const PaneRows& rows) { return rows[0].rfind("Ricerca di D1.org", 0) == 0; }, kScreenLimit))
+      << TmuxSession::describe(window->screen());
+  const pid_t pid = static_cast<pid_t>(std::stol(work.readFile(".pid")));
+  EXPECT_EQ(echoesOnOutputOf(pid), std::optional<bool>(false)) << "echo is not off during the run";
+
+  ASSERT_EQ(::kill(pid, GetParam().signal), 0);
+  ASSERT_EQ(waitForEnd(), 128 + GetParam().signal);
+  const PaneRows shown = window->screen();
+  EXPECT_FALSE(showsAnywhere(shown, kReplaced) || showsAnywhere(shown, kNotReplaced))
+      << "the run was not ended inside its first scan:\n"
+      << TmuxSession::describe(shown);
+  expectTerminalRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalScreen, TerminatedRunTest,
+                         testing::Values(SignalCase{"SIGTERM", SIGTERM}, SignalCase{"SIGHUP", SIGHUP},
+                                         SignalCase{"SIGQUIT", SIGQUIT}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RedirectedCase {
   const char* name;
@@ -549,7 +626,7 @@ TEST_P(RedirectedFailureTest, EndsAtOnceWithoutThePrompt) {
     expectScreen({"Ricerca di D1.org " + kReplaced, "Ricerca di D2.org " + kReplaced, "Ricerca di D3.org", "", stop,
                   kPrompt});
   } else {
-    const std::string output = maskLocation(work.readFile("out.txt"));
+    const std::string output = maskLocations(work.readFile("out.txt"));
     const std::size_t last = output.rfind("Ricerca di D3.org");
     ASSERT_NE(last, std::string::npos) << output;
     EXPECT_EQ(output.substr(last), "Ricerca di D3.org\r\n\r\n" + stop + "\r\n");
@@ -583,7 +660,7 @@ TEST_F(TerminalScreenTest, NarrowWindowFailsWhenTheStatusPlaceIsOutside) {
       kRunLimit);
   ASSERT_TRUE(prompted) << TmuxSession::describe(shown);
   EXPECT_EQ(shown[0], "Ricerca di D1.org");
-  EXPECT_EQ(maskLocation(unwrapped(shown, 1, 5, 18)), report);
+  EXPECT_EQ(maskLocations(unwrapped(shown, 1, 5, 18)), report);
   EXPECT_EQ(shown[6], "");
   EXPECT_FALSE(pollUntil([&] { return ended(); }, 500ms)) << "the program ended without a key";
 
@@ -622,10 +699,7 @@ TEST_P(TotaleWindowTest, ShowsWhatTheModelHoldsAtABoundedCost) {
   TempDir redirected;
   redirected.writeFile("level.phd", plannedLevel(plan));
   redirected.writeFile("user.mod", plannedLibrary(plan));
-  ProcessRequest request;
-  request.arguments = {"level.phd", "/T"};
-  request.workingDirectory = redirected.path();
-  const ProcessResult printed = runProcess(request);
+  const ProcessResult printed = runGreltix(redirected.path(), {"level.phd", "/T"});
   ASSERT_EQ(printed.exitStatus, 0);
   Replay replay = replayOnModel(printed.standardOutput, ScreenSize{c.columns, c.rows});
   ASSERT_EQ(replay.problem, "");

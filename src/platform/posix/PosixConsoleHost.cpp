@@ -27,6 +27,9 @@ TerminalDevice* PosixConsoleHost::terminal() {
   terminalLookedFor_ = true;
   if (outputIsTerminal_) {
     terminal_ = std::make_unique<PosixTerminal>(STDOUT_FILENO, false);
+    // The screen is what the run draws: a key echoed at the cursor could
+    // stay on a row the run never rewrites.
+    terminal_->stopEcho();
   } else if (const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); fd >= 0) {
     // A background job drawing on the terminal would write over the shell.
     if (!inBackground(fd)) {

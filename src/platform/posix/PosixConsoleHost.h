@@ -2,7 +2,8 @@
 /// The console host of a POSIX process: standard input and output are
 /// terminals when isatty says so; the terminal to draw on is standard output
 /// when it is one, else the controlling terminal (/dev/tty) when the process
-/// has one and is in its foreground; the clock is CLOCK_MONOTONIC.
+/// has one and is in its foreground; the clock is CLOCK_MONOTONIC. In screen
+/// mode the terminal does not echo keys while the host lives.
 
 #include <memory>
 

@@ -107,6 +107,15 @@ PosixTerminal::PosixTerminal(int fd, bool owned) : fd_(fd), owned_(owned), utf8_
 }
 
 PosixTerminal::~PosixTerminal() {
+  // Echo back before the handler forgets the terminal, so that a signal in
+  // between still finds it to put back.
+  if (echoStopped_ && !inBackground(fd_)) {
+    termios now{};
+    if (tcgetattr(fd_, &now) == 0) {
+      now.c_lflag |= ECHO;
+      tcsetattr(fd_, TCSANOW, &now);
+    }
+  }
   forgetTerminal(fd_);
   if (owned_) ::close(fd_);
 }
@@ -148,6 +157,14 @@ std::optional<ScreenPosition> PosixTerminal::cursor() {
   }
   tcsetattr(fd_, TCSANOW, &saved);
   return parseCursorReport(reply);
+}
+
+void PosixTerminal::stopEcho() {
+  if (echoStopped_ || inBackground(fd_)) return;
+  termios quiet{};
+  if (tcgetattr(fd_, &quiet) != 0 || (quiet.c_lflag & ECHO) == 0) return;
+  quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+  if (tcsetattr(fd_, TCSANOW, &quiet) == 0) echoStopped_ = true;
 }
 
 void PosixTerminal::write(ByteView bytes) { writeAll(fd_, bytes); }

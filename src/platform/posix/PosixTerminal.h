@@ -3,7 +3,7 @@
 /// cursor (asked with ESC[6n, answered within about 150 ms or not at all),
 /// whether the locale's character set is UTF-8, and the key prompt's wait on
 /// standard input. Terminal settings changed for a question or a key are
-/// always put back.
+/// always put back; so is echo, once stopped, when the terminal is let go.
 
 #include <optional>
 
@@ -25,12 +25,19 @@ class PosixTerminal final : public TerminalDevice {
   void write(ByteView bytes) override;
   void waitForKey() override;
 
+  /// Keys typed while the run draws are not echoed over the screen: ECHO
+  /// goes off, every other setting stays. Echo comes back when the terminal
+  /// is let go. Nothing happens from a background job or on a descriptor
+  /// that is not a terminal.
+  void stopEcho();
+
   int fd() const { return fd_; }
 
  private:
   int fd_;
   bool owned_;
   bool utf8_;
+  bool echoStopped_ = false;
 };
 
 /// Whether the locale of the environment (LC_ALL, LC_CTYPE, LANG) uses UTF-8.

@@ -142,6 +142,33 @@ TEST_F(PseudoTerminal, WritesEverythingItIsGiven) {
   EXPECT_EQ(seen, text);
 }
 
+// Echo goes off for the run and comes back when the terminal is let go;
+// nothing else changes, and a terminal that did not echo is not made to.
+TEST_F(PseudoTerminal, EchoStopsForTheRunAndComesBackAtItsEnd) {
+  for (const bool echoed : {true, false}) {
+    termios start{};
+    ASSERT_EQ(tcgetattr(slave, &start), 0);
+    start.c_lflag = echoed ? (start.c_lflag | ECHO) : (start.c_lflag & ~static_cast<tcflag_t>(ECHO));
+    ASSERT_EQ(tcsetattr(slave, TCSANOW, &start), 0);
+    {
+      PosixTerminal terminal(slave, false);
+      terminal.stopEcho();
+      termios during{};
+      ASSERT_EQ(tcgetattr(slave, &during), 0);
+      EXPECT_EQ(during.c_lflag, start.c_lflag & ~static_cast<tcflag_t>(ECHO)) << "echoed at start: " << echoed;
+      EXPECT_EQ(during.c_iflag, start.c_iflag);
+      EXPECT_EQ(during.c_oflag, start.c_oflag);
+      // Keys typed now do not come back to the screen.
+      ASSERT_EQ(write(master, "typed\n", 6), 6);
+      EXPECT_EQ(awaitFromProgram("typed", std::chrono::milliseconds(100)).find("typed"), std::string::npos);
+      tcflush(slave, TCIFLUSH);
+    }
+    termios after{};
+    ASSERT_EQ(tcgetattr(slave, &after), 0);
+    EXPECT_EQ(after.c_lflag, start.c_lflag) << "echoed at start: " << echoed;
+  }
+}
+
 /// Sets the locale variables for one test and puts them back afterwards.
 class LocaleVariables : public testing::Test {
  protected:
