@@ -11,8 +11,12 @@
 
 namespace greltix {
 
-/// The arguments after the program name, joined in order with single blanks.
+/// The text that follows the program name on the command line. On POSIX the
+/// arguments joined with single blanks; on Windows the command line as typed.
 ByteString commandTail(int argc, char** argv);
+
+/// The arguments after the program name, joined in order with single blanks.
+ByteString joinArguments(int argc, char** argv);
 
 /// Ignores the user break and writes to a closed pipe for the whole run;
 /// a termination request (see TerminationGuard) puts the terminal back first.

@@ -10,12 +10,7 @@
 namespace greltix {
 
 ByteString commandTail(int argc, char** argv) {
-  ByteString tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
-  }
-  return tail;
+  return joinArguments(argc, argv);
 }
 
 void prepareProcess() {

@@ -13,12 +13,7 @@ ByteString commandTail(int argc, char** argv) {
   if (const char* commandLine = GetCommandLineA(); commandLine != nullptr) {
     return tailOfCommandLine(commandLine);
   }
-  ByteString tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
-  }
-  return tail;
+  return joinArguments(argc, argv);
 }
 
 void prepareProcess() {
