@@ -29,14 +29,14 @@ std::optional<ScreenPosition> toldCursor(TerminalDevice* terminal) {
 }  // namespace
 
 struct Console::State {
-  explicit State(ConsoleHost& host)
-      : host(host),
-        redirected(!host.standardOutputIsTerminal()),
-        interactive(host.standardInputIsTerminal() && host.standardOutputIsTerminal()),
-        terminal(host.terminal()),
+  explicit State(ConsoleHost& consoleHost)
+      : host(consoleHost),
+        redirected(!consoleHost.standardOutputIsTerminal()),
+        interactive(consoleHost.standardInputIsTerminal() && consoleHost.standardOutputIsTerminal()),
+        terminal(consoleHost.terminal()),
         model(ScreenModel::atStart(toldSize(terminal), toldCursor(terminal))),
         output(model.columns()),
-        lastUpdate(host.milliseconds()) {
+        lastUpdate(consoleHost.milliseconds()) {
     if (terminal) renderer.emplace(ScreenSize{model.columns(), model.rows()}, terminal->utf8());
   }
 

@@ -118,8 +118,8 @@ TEST_P(KeyPromptTest, NoPromptWhenStandardInputIsNotTheTerminal) {
 INSTANTIATE_TEST_SUITE_P(E2e, KeyPromptTest,
                          testing::Values(TerminalCase{"CursorQueryAnswered", true},
                                          TerminalCase{"CursorQueryUnanswered", false}),
-                         [](const testing::TestParamInfo<TerminalCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<TerminalCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 }  // namespace

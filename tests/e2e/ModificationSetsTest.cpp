@@ -264,7 +264,7 @@ TEST_P(ModificationSetsTest, PrintsEveryItemInOrderAndLeavesTheExpectedLevel) {
   EXPECT_EQ(dir.listing(), (Names{"level.phd", "user.mod"}));
 }
 
-const auto caseName = [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); };
+const auto caseName = [](const testing::TestParamInfo<RunCase>& test) { return std::string(test.param.name); };
 
 INSTANTIATE_TEST_SUITE_P(
     EverySet, ModificationSetsTest,
@@ -420,7 +420,7 @@ INSTANTIATE_TEST_SUITE_P(
     Sample, SampleRunTest,
     testing::Values(SampleCase{"TotaleOnLevel1", "/T", "LEVEL1.PHD", kTotale, {"color1", "color2"}},
                     SampleCase{"GymOnGym", "/G", "GYM.PHD", kGym, Names{}}),
-    [](const testing::TestParamInfo<SampleCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SampleCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace greltix::test

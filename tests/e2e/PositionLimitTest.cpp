@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LevelTooLong,
                                          kLargestPosition + 1 + 100,  // 2 GiB and a little
                                          (std::int64_t{1} << 32) + 5  // 5 if cut to 32 bits
                                          ),
-                         [](const testing::TestParamInfo<std::int64_t>& info) { return std::to_string(info.param); });
+                         [](const testing::TestParamInfo<std::int64_t>& test) { return std::to_string(test.param); });
 
 struct ScanCase {
   const char* name;
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ScanCase{"LastPositionInUse", kLargestPosition, texturesPassedOver() + kBadRecordNumber},
                     ScanCase{"OneByteShort", kLargestPosition - 1,
                              texturesPassedOver() + "sostituzione NON eseguita\r\n"}),
-    [](const testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ScanCase>& test) { return std::string(test.param.name); });
 
 TEST(LibraryTooLong, EndsALookupThatFindsNothingAtTheLimit) {
   if (!kOptimisedBuild) GTEST_SKIP() << "scans 2 GiB in 100-byte windows: run in an optimised build";

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The level name itself holds "/L" (of "/LEVEL1") and "/G" (of "/GYM").
         OptionCase{"OptionInsideTheLevelName", {"data/level1.phd"}, "DATA/LEVEL1.PHD", "R4.org"},
         OptionCase{"GymInsideTheLevelName", {"gym/gym.phd", "/L"}, "gym/gym.phd", "G0.org"}),
-    [](const testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<OptionCase>& test) { return std::string(test.param.name); });
 
 TEST_F(StartUpTest, MissingLevelFileIsReportedAndNothingIsCreated) {
   struct Case {

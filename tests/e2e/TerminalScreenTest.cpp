@@ -599,7 +599,7 @@ TEST_P(TerminatedRunTest, LeavesTheTerminalAsItFoundIt) {
 INSTANTIATE_TEST_SUITE_P(TerminalScreen, TerminatedRunTest,
                          testing::Values(SignalCase{"SIGTERM", SIGTERM}, SignalCase{"SIGHUP", SIGHUP},
                                          SignalCase{"SIGQUIT", SIGQUIT}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct RedirectedCase {
   const char* name;
@@ -641,7 +641,7 @@ TEST_P(RedirectedFailureTest, EndsAtOnceWithoutThePrompt) {
 INSTANTIATE_TEST_SUITE_P(TerminalScreen, RedirectedFailureTest,
                          testing::Values(RedirectedCase{"StandardOutputToAFile", ">out.txt", false},
                                          RedirectedCase{"StandardInputFromNull", "</dev/null", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // In a window 18 columns wide the status place of the first item lies
 // outside the screen; the report wraps at the right edge.
@@ -735,7 +735,7 @@ INSTANTIATE_TEST_SUITE_P(TerminalScreen, TotaleWindowTest,
                          testing::Values(WindowCase{"Window80x25", 80, 25, false},
                                          WindowCase{"Window80x12", 80, 12, true},
                                          WindowCase{"Window30x8", 30, 8, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace greltix::test

@@ -51,7 +51,7 @@ struct SignalCase {
 };
 
 void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
-std::string signalName(const testing::TestParamInfo<SignalCase>& info) { return info.param.name; }
+std::string signalName(const testing::TestParamInfo<SignalCase>& test) { return test.param.name; }
 
 const auto kTerminationSignals = testing::Values(SignalCase{SIGTERM, "SIGTERM"}, SignalCase{SIGHUP, "SIGHUP"},
                                                  SignalCase{SIGQUIT, "SIGQUIT"});
@@ -432,7 +432,7 @@ TEST_P(SignalsThatChangeNothing, LeaveTheKeyWaitToTheKey) {
 INSTANTIATE_TEST_SUITE_P(Signals, SignalsThatChangeNothing,
                          testing::Values(IgnoredCase{"UserBreak", SIGINT, false},
                                          IgnoredCase{"HangUpUnderNohup", SIGHUP, true}),
-                         [](const testing::TestParamInfo<IgnoredCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<IgnoredCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace greltix::test

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"EmptyLibrary", "", "D1.org", 0, 1, true},
         LookupCase{"NoTagInExactly100Bytes", filler(100), "D1.org", 0, 101, true},
         LookupCase{"NoTagIn101Bytes", filler(101), "D1.org", 0, 102, true}),
-    [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<LookupCase>& test) { return std::string(test.param.label); });
 
 TEST(LookupWindows, AFullWindowEndingOnTheLastByteIsFollowedByATwentyByteWindow) {
   PatchFixture f;

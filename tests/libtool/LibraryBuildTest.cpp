@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"add-colour", "my.mod", "R1.mod", "--from", "LEVEL1.PHD", "--position", "9", "--count", "4"},
                       "greltix-lib add-colour: the built-in sets use \"R1.mod\" as a texture entry, not a colour "
                       "entry\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LibraryBuildTest, ReplacingWritesANewLibraryWithTheEntryInPlace) {
   dir.writeFile("user.mod", textureEntry("D1.org", {"abcd", "efgh"}) + "; note\r\n"s +

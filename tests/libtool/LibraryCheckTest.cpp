@@ -154,7 +154,7 @@ TEST_P(LibraryCheckTest, SaysWhatTheProgramWillDo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, LibraryCheckTest, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(LibraryCheckSetsTest, WithoutAnOptionEverySetIsChecked) {
   TempDir dir;

@@ -103,7 +103,7 @@ TEST_P(LibraryListTest, ListsEntriesAndWarnings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, LibraryListTest, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(LibraryListSampleTest, TheBundledLibraryHasEveryEntryAndNoWarning) {
   TempDir dir;

@@ -208,7 +208,7 @@ TEST_P(PreviewTest, AgreesWithARealRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, PreviewTest, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PreviewLevelTest, ALevelThatMayNotBeWrittenIsPreviewedAndLeftAlone) {
   TempDir dir;

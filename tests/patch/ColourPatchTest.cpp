@@ -129,8 +129,8 @@ std::vector<ColourCase> colourCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ColourPatchTest, testing::ValuesIn(colourCases()),
-                         [](const testing::TestParamInfo<ColourCase>& info) {
-                           return std::string(info.param.label);
+                         [](const testing::TestParamInfo<ColourCase>& test) {
+                           return std::string(test.param.label);
                          });
 
 struct WindowCase {

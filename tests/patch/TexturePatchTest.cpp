@@ -193,8 +193,8 @@ std::vector<ScanCase> scanCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TextureScanTest, testing::ValuesIn(scanCases()),
-                         [](const testing::TestParamInfo<ScanCase>& info) {
-                           return std::string(info.param.label);
+                         [](const testing::TestParamInfo<ScanCase>& test) {
+                           return std::string(test.param.label);
                          });
 
 TEST(TextureNames, FollowTheItem) {

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BinaryFileReadTest,
                                          ReadCase{"JustAfterTheEnd", 10, 11, 1, 0, true, 11},
                                          ReadCase{"FarBeyondTheEnd", 10, 1000, 1, 0, true, 1000},
                                          ReadCase{"EmptyFile", 0, 1, 5, 0, true, 1}),
-                         [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.label); });
+                         [](const testing::TestParamInfo<ReadCase>& test) { return std::string(test.param.label); });
 
 TEST_F(BinaryFileTest, TheReadAfterOneEndingOnTheLastByteSetsTheIndicator) {
   openWith(numbered(512));
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Int32Case{"FourBytes", "\x01\x02\x03\x04", 0x04030201, false},
                     Int32Case{"Negative", "\xfe\xff\xff\xff", -2, false},
                     Int32Case{"MoreThanFour", ByteString("\x10\x00\x00\x00\x99", 5), 16, false}),
-    [](const testing::TestParamInfo<Int32Case>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<Int32Case>& test) { return std::string(test.param.label); });
 
 TEST_F(BinaryFileTest, WriteReplacesBytesInPlaceAndClearsTheIndicator) {
   openWith(numbered(20));
@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"DeleteWithoutMatch", [](BinaryFile& f) { f.deleteFile("none.bin"); }, failure::kFileNotFound},
         FailureCase{"DeleteBadName", [](BinaryFile& f) { f.deleteFile("a|b"); }, failure::kBadFileName},
         FailureCase{"DeleteEmptyName", [](BinaryFile& f) { f.deleteFile(""); }, failure::kBadFileNumber}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<FailureCase>& test) { return std::string(test.param.label); });
 
 TEST_F(BinaryFileTest, DeleteRemovesAFileThatIsNotOpen) {
   host.files["C:\\OLD.BIN"] = "x";
@@ -339,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DeleteRefusalCase{"DeviceFailed", HostError::IoError, failure::kIoError},
                     DeleteRefusalCase{"Vanished", HostError::NotFound, failure::kFileNotFound},
                     DeleteRefusalCase{"Other", HostError::Other, failure::kFileNotFound}),
-    [](const testing::TestParamInfo<DeleteRefusalCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<DeleteRefusalCase>& test) { return std::string(test.param.label); });
 
 // How the table opens data.bin when the host refuses some of the modes.
 struct OpenCase {
@@ -396,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"VanishedDirectory", {{M::ReadWrite, E::PathNotFound}}, {M::ReadWrite}, failure::kPathNotFound, 0},
         OpenCase{"VanishedFile", {{M::ReadWrite, E::NotFound}}, {M::ReadWrite}, failure::kFileNotFound, 0},
         OpenCase{"OtherRefusal", {{M::ReadWrite, E::Other}}, {M::ReadWrite}, failure::kPathAccessError, 0}),
-    [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<OpenCase>& test) { return std::string(test.param.label); });
 
 TEST_F(BinaryFileTest, AMissingDirectoryEndsTheOpen) {
   host.resolveError = HostError::PathNotFound;
@@ -429,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CreationCase{"ReadOnlyMedium", HostError::ReadOnlyMedium, failure::kPermissionDenied},
                     CreationCase{"DeviceFailed", HostError::IoError, failure::kIoError},
                     CreationCase{"Other", HostError::Other, failure::kPathAccessError}),
-    [](const testing::TestParamInfo<CreationCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<CreationCase>& test) { return std::string(test.param.label); });
 
 struct WriteRefusalCase {
   const char* label;
@@ -459,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteRefusalCase{"Locked", {HostError::SharingViolation, 0}, failure::kPermissionDenied, false},
                     WriteRefusalCase{"DeviceFailed", {HostError::IoError, 1}, failure::kIoError, false},
                     WriteRefusalCase{"BadPosition", {HostError::BadPosition, 0}, failure::kBadRecordNumber, false}),
-    [](const testing::TestParamInfo<WriteRefusalCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<WriteRefusalCase>& test) { return std::string(test.param.label); });
 
 struct ReadRefusalCase {
   const char* label;
@@ -483,7 +483,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadRefusalCase{"DeviceFailed", HostError::IoError, failure::kIoError},
                     ReadRefusalCase{"BadPosition", HostError::BadPosition, failure::kBadRecordNumber},
                     ReadRefusalCase{"Other", HostError::Other, failure::kPathAccessError}),
-    [](const testing::TestParamInfo<ReadRefusalCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<ReadRefusalCase>& test) { return std::string(test.param.label); });
 
 struct DeviceFailureCase {
   const char* label;
@@ -547,7 +547,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DeviceFailureCase{"OutOfPaper", HostError::OutOfPaper, failure::kOutOfPaper},
                     DeviceFailureCase{"DeviceTimeout", HostError::DeviceTimeout, failure::kDeviceTimeout},
                     DeviceFailureCase{"AnyOtherDeviceFailure", HostError::IoError, failure::kIoError}),
-    [](const testing::TestParamInfo<DeviceFailureCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<DeviceFailureCase>& test) { return std::string(test.param.label); });
 
 TEST_F(BinaryFileTest, LengthsBeyond32BitsAreRefused) {
   openWith("");

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RedirectedFitCase{"never_wraps_by_itself", 150, 0, true},
                     RedirectedFitCase{"full_line_takes_empty_text", 80, 0, false},
                     RedirectedFitCase{"text_of_256_at_column_1", 0, 256, false}),
-    [](const testing::TestParamInfo<RedirectedFitCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<RedirectedFitCase>& test) { return std::string(test.param.what); });
 
 TEST_F(ConsoleTest, RedirectedLineEndsResetTheColumn) {
   Console console(host);
@@ -161,8 +161,8 @@ TEST_P(StartOnRowH, ScrollsTheTextAreaOnceAtTheFirstOperation) {
 INSTANTIATE_TEST_SUITE_P(Console, StartOnRowH,
                          testing::Values(StartCase{"answered", ScreenPosition{8, 1}},
                                          StartCase{"unanswered", std::nullopt}),
-                         [](const testing::TestParamInfo<StartCase>& info) {
-                           return std::string(info.param.what);
+                         [](const testing::TestParamInfo<StartCase>& test) {
+                           return std::string(test.param.what);
                          });
 
 TEST_F(ConsoleTest, TheScreenSizeIsTheTerminals) {

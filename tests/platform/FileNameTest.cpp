@@ -156,7 +156,7 @@ TEST_P(FullNameTest, FollowsTheNameRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FullNameTest, testing::ValuesIn(nameCases()),
-                         [](const testing::TestParamInfo<NameCase>& info) { return info.param.label; });
+                         [](const testing::TestParamInfo<NameCase>& test) { return test.param.label; });
 
 TEST(FullNameText, IsTheDriveAndTheGivenLevelsWithoutTheCurrentDirectory) {
   const auto formed = formFullName("c:\\tomb\\data\\level1.phd ", OneDrive{}, Wildcards::Refused);
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FoldCase{"SecondDotAfterTheExtension", "user.mod.bak", true, std::nullopt},
                     FoldCase{"Wildcard", "user.*", true, std::nullopt},
                     FoldCase{"Backslash", "a\\b", true, std::nullopt}),
-    [](const testing::TestParamInfo<FoldCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<FoldCase>& test) { return std::string(test.param.label); });
 
 }  // namespace
 }  // namespace greltix

@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"too long elsewhere starts on the next row", 2, 100, {6, 1}, {7, 21}, 7, 21},
         FitCase{"empty text at the last column", 80, 0, {5, 80}, {5, 80}, 5, 80},
         FitCase{"one byte at the last column", 80, 1, {5, 80}, {5, 81}, 6, 1}),
-    [](const testing::TestParamInfo<FitCase>& info) {
-      std::string name = info.param.what;
+    [](const testing::TestParamInfo<FitCase>& test) {
+      std::string name = test.param.what;
       for (char& ch : name) {
         if (ch == ' ') ch = '_';
       }
@@ -299,8 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"unusable size", ScreenSize{0, 0}, ScreenPosition{2, 2}, {80, 25}, {2, 2}, false},
         StartCase{"cursor beyond the size", ScreenSize{80, 25}, ScreenPosition{40, 200},
                   {80, 25}, {24, 80}, true}),
-    [](const testing::TestParamInfo<StartCase>& info) {
-      std::string name = info.param.what;
+    [](const testing::TestParamInfo<StartCase>& test) {
+      std::string name = test.param.what;
       for (char& ch : name) {
         if (ch == ' ') ch = '_';
       }

@@ -378,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FinishCase{"full_row", {2, 1}, 10, {3, 1}, "status    "},
                     FinishCase{"full_bottom_text_row", {3, 1}, 10, {4, 1}, "status    "},
                     FinishCase{"full_row_H", {4, 7}, 4, {4, 1}, "          "}),
-    [](const testing::TestParamInfo<FinishCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<FinishCase>& test) { return std::string(test.param.what); });
 
 }  // namespace
 }  // namespace greltix

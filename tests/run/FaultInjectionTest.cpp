@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"NoRoomToCreateTheLibrary",
                   [](FailingPosixCalls& calls) { calls.failCallOn(Call::Open, "/user.mod", 0, ENOSPC); },
                   report("Troppi file"), 0, false}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FaultCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace greltix::test

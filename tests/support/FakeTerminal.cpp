@@ -106,14 +106,17 @@ std::size_t FakeTerminal::controlSequence(std::size_t at) {
   const bool privateMode = end < unread_.size() && unread_[end] == '?';
   if (privateMode) ++end;
   std::vector<int> parameters;
-  std::optional<int> current;
+  int current = 0;
+  bool digits = false;  // whether the parameter being read has any
   while (end < unread_.size()) {
     const char c = unread_[end];
     if (c >= '0' && c <= '9') {
-      current = current.value_or(0) * 10 + (c - '0');
+      current = current * 10 + (c - '0');
+      digits = true;
     } else if (c == ';') {
-      parameters.push_back(current.value_or(0));
-      current.reset();
+      parameters.push_back(current);
+      current = 0;
+      digits = false;
     } else {
       break;
     }
@@ -121,7 +124,7 @@ std::size_t FakeTerminal::controlSequence(std::size_t at) {
   }
   if (end >= unread_.size()) return 0;
   const char final = unread_[end];
-  if (current || !parameters.empty()) parameters.push_back(current.value_or(0));
+  if (digits || !parameters.empty()) parameters.push_back(current);
   const auto parameter = [&parameters](std::size_t i, int fallback) {
     return (i < parameters.size() && parameters[i] != 0) ? parameters[i] : fallback;
   };

@@ -43,7 +43,8 @@ inline std::optional<PlainEntry> plainEntry(ByteView library, ByteView name) {
     }
     return out;
   };
-  ByteString tag = ">" + upper(name.substr(0, 12));
+  ByteString tag = ">";
+  tag += upper(name.substr(0, 12));
   tag.resize(13, ' ');
   tag += '<';
   const std::size_t at = upper(library).find(tag);

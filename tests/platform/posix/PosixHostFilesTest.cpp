@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"MissingDirectory", {}, "nodir\\x.bin", HostError::PathNotFound, ""},
         ResolveCase{"FileWhereADirectoryShouldBe", {"data"}, "data\\x.bin", HostError::PathNotFound, ""},
         ResolveCase{"DirectoryIsFoundAsTheLastLevel", {"Data/"}, "data", HostError::None, "Data"}),
-    [](const testing::TestParamInfo<ResolveCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<ResolveCase>& test) { return std::string(test.param.label); });
 
 TEST_F(PosixHostFilesTest, OnlyDriveCExistsAndItsCurrentDirectoryIsTheWorkingDirectory) {
   EXPECT_EQ(host.currentDrive(), 'C');
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchCase{"DirectoriesAreNotMatched", "sub.txt", {}},
                     MatchCase{"NoMatch", "none.*", {}},
                     MatchCase{"MissingDirectory", "nodir\\*.*", {}}),
-    [](const testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<MatchCase>& test) { return std::string(test.param.label); });
 
 TEST_F(PosixHostFilesTest, OpenRefusesADirectoryAndClosesIt) {
   dir.makeDirectory("Sub");
@@ -342,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrnoCase{"ReadENXIO", O::Read, Call::Pread, ENXIO, E::UnknownUnit},
                     ErrnoCase{"WriteENODEV", O::Write, Call::Pwrite, ENODEV, E::UnknownUnit},
                     ErrnoCase{"RemoveENXIO", O::Remove, Call::Unlink, ENXIO, E::UnknownUnit}),
-    [](const testing::TestParamInfo<ErrnoCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<ErrnoCase>& test) { return std::string(test.param.label); });
 
 // Media errors exist only on some systems.
 #if defined(ENOMEDIUM) && defined(EMEDIUMTYPE)
@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrnoCase{"WriteEMEDIUMTYPE", O::Write, Call::Pwrite, EMEDIUMTYPE, E::BadMedium},
                     ErrnoCase{"SizeENOMEDIUM", O::Size, Call::Fstat, ENOMEDIUM, E::NotReady},
                     ErrnoCase{"RemoveENOMEDIUM", O::Remove, Call::Unlink, ENOMEDIUM, E::NotReady}),
-    [](const testing::TestParamInfo<ErrnoCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<ErrnoCase>& test) { return std::string(test.param.label); });
 #endif
 
 // The open-file table on this host, as a run uses it.

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(AnswerCase{"answered", "\x1b[12;34R", ScreenPosition{12, 34}},
                     AnswerCase{"silent", nullptr, std::nullopt},
                     AnswerCase{"garbled", "\x1b[x;yR", std::nullopt}),
-    [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<AnswerCase>& test) { return std::string(test.param.what); });
 
 TEST_F(PseudoTerminal, WritesEverythingItIsGiven) {
   PosixTerminal terminal(slave, false);

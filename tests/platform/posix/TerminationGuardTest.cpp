@@ -154,7 +154,7 @@ TEST_P(TerminationGuardTest, AGuardBegunDuringAFailureReleasesAsUsual) {
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationGuardTest,
                          testing::Values(SignalCase{SIGTERM, "SIGTERM"}, SignalCase{SIGHUP, "SIGHUP"},
                                          SignalCase{SIGQUIT, "SIGQUIT"}),
-                         [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<SignalCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace greltix

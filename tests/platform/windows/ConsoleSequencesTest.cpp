@@ -177,9 +177,9 @@ TEST_P(ConsoleSequencesRandom, ShowWhatAVtTerminalShows) {
 INSTANTIATE_TEST_SUITE_P(Renderer, ConsoleSequencesRandom,
                          testing::Values(RandomCase{{80, 25}, 1}, RandomCase{{12, 6}, 2}, RandomCase{{5, 3}, 3},
                                          RandomCase{{7, 2}, 4}, RandomCase{{1, 4}, 5}, RandomCase{{20, 8}, 6}),
-                         [](const testing::TestParamInfo<RandomCase>& info) {
-                           return std::to_string(info.param.size.columns) + "x" +
-                                  std::to_string(info.param.size.rows) + "Seed" + std::to_string(info.param.seed);
+                         [](const testing::TestParamInfo<RandomCase>& test) {
+                           return std::to_string(test.param.size.columns) + "x" +
+                                  std::to_string(test.param.size.rows) + "Seed" + std::to_string(test.param.seed);
                          });
 
 struct SequenceCase {
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"MovesAreClampedToTheWindow", "\x1b[9;9Hx\x1b[0;0Hy", {"y   ", "    ", "   x"}, {1, 2}},
         SequenceCase{"Utf8GlyphsTakeOneCellEach", "\xe2\x98\xba\xc3\xa0.", {"~~. ", "    ", "    "}, {1, 4}},
         SequenceCase{"UnknownSequencesAreIgnored", "\x1b[5Xa\x1b" "7b", {"ab  ", "    ", "    "}, {1, 3}}),
-    [](const testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<SequenceCase>& test) { return std::string(test.param.label); });
 
 TEST(ConsoleSequences, ASequenceCutShortIsFinishedByTheNextWrite) {
   GridCells cells({4, 3});

@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
         TailCase{"OnlyBlanksAfterTheName", "greltix   ", ""},
         TailCase{"AnUnclosedQuoteTakesEverything", "\"C:\\greltix.exe /T", ""},
         TailCase{"AnEmptyCommandLine", "", ""}),
-    [](const testing::TestParamInfo<TailCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<TailCase>& test) { return std::string(test.param.label); });
 
 }  // namespace
 }  // namespace greltix::test

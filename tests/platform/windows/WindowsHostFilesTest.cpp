@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Data\\user.mod"},
         ResolveCase{"AMissingDirectory", {}, "nodir\\user.mod", HostError::PathNotFound, ""},
         ResolveCase{"AFileWhereADirectoryShouldBe", {"data"}, "data\\user.mod", HostError::PathNotFound, ""}),
-    [](const testing::TestParamInfo<ResolveCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<ResolveCase>& test) { return std::string(test.param.label); });
 
 TEST_F(WindowsHostFilesTest, EachHandleRefusesTheDirectionItWasNotOpenedFor) {
   dir.add("data.bin", "0123456789");
@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WindowsErrorCase{"WriteProtect", ERROR_WRITE_PROTECT, D::Disk, E::ReadOnlyMedium},
                     WindowsErrorCase{"AccessDeniedCharacterDevice", ERROR_ACCESS_DENIED, D::Character,
                                      E::AccessDenied}),
-    [](const testing::TestParamInfo<WindowsErrorCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<WindowsErrorCase>& test) { return std::string(test.param.label); });
 
 }  // namespace
 }  // namespace greltix::test
