@@ -37,7 +37,7 @@
 #include "FuzzInput.h"
 #include "platform/posix/PosixHostFiles.h"
 #include "run/Program.h"
-#include "support/RedirectedConsoleHost.h"
+#include "platform/CapturedConsoleHost.h"
 #include "support/RunOutputGrammar.h"
 
 namespace greltix::fuzz {
@@ -217,7 +217,7 @@ void checkRun(const FuzzCase& run) {
   directory.write(kLevelFile, run.level);
   if (!run.withoutLibrary) directory.write(kLibraryFile, run.library);
 
-  test::RedirectedConsoleHost console;
+  CapturedConsoleHost console;
   WatchedCalls calls(run.level, run.withoutLibrary ? ByteView{} : ByteView(run.library));
   PosixHostFiles files(calls);
   const auto start = std::chrono::steady_clock::now();

@@ -1,8 +1,7 @@
 #pragma once
-// Lookup of a named entry in the patch library `user.mod`: ">" + the name
-// blank-padded to 12 bytes + "<", a 32-bit little-endian length field, then
-// the entry data. Names match regardless of the case of a to z; the first
-// occurrence in the whole file wins, entry data included.
+// Lookup of a named entry in the patch library `user.mod` (the entry layout
+// is in EntryFormat.h). Names match regardless of the case of a to z; the
+// first occurrence in the whole file wins, entry data included.
 
 #include <cstdint>
 
@@ -20,9 +19,6 @@ class PatchLibrary {
   /// on the first byte of the entry data; otherwise it is at its end with the
   /// end-of-file indicator set.
   std::int32_t findEntry(ByteView name, int fileNumber);
-
-  /// The 14-byte tag of a name, folded to upper case.
-  static ByteString entryTag(ByteView name);
 
  private:
   BinaryFile& files_;

@@ -7,10 +7,9 @@ namespace greltix {
 namespace {
 
 std::int16_t readInt16(BinaryFile& files, int number) {
-  const ByteString bytes = files.readBytes(number, 2);
-  if (bytes.size() < 2) raiseFailure(failure::kIllegalCall);
-  return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) |
-                                   (static_cast<unsigned char>(bytes[1]) << 8));
+  const auto value = entryformat::decodeInt16(files.viewBytes(number, 2));
+  if (!value) raiseFailure(failure::kIllegalCall);
+  return *value;
 }
 
 }  // namespace

@@ -4,45 +4,65 @@
 #include <limits>
 
 #include "library/FileNumbers.h"
+#include "library/LevelFormat.h"
 #include "library/PatchLibrary.h"
 #include "platform/Failure.h"
 
 namespace greltix {
 
-namespace {
-constexpr int kWindow = 1000;
-constexpr int kStep = 800;  // windows overlap by 200 bytes
-}  // namespace
+ByteString colourOrgName(ByteView colourName) { return ByteString(colourName) + ".org"; }
 
-void applyColourPatch(ByteView colourName, BinaryFile& files, Console& console) {
+ByteString colourModName(ByteView colourName) { return ByteString(colourName) + ".mod"; }
+
+ColourOutcome applyColourPatch(ByteView colourName, BinaryFile& files, Console& console) {
+  ColourOutcome outcome;
+  applyColourPatch(colourName, files, console, outcome);
+  return outcome;
+}
+
+void applyColourPatch(ByteView colourName, BinaryFile& files, Console& console, ColourOutcome& outcome) {
   PatchLibrary library(files);
+  outcome = ColourOutcome{};
+  outcome.org.name = colourOrgName(colourName);
+  outcome.mod.name = colourModName(colourName);
   console.printText("Sostituzione del colore ");
   console.printText(colourName);
   console.printText(" ");
 
-  const std::int32_t orgLength = library.findEntry(ByteString(colourName) + ".org", file::kOrgLibrary);
-  if (orgLength == 0) stopRun();
-  if (library.findEntry(ByteString(colourName) + ".mod", file::kModLibrary) == 0) stopRun();
+  outcome.org.lengthField = library.findEntry(outcome.org.name, file::kOrgLibrary);
+  if (!entryformat::present(outcome.org.lengthField)) stopRun();
+  outcome.org.dataPosition = files.currentPosition(file::kOrgLibrary);
+  outcome.stage = PatchStage::ModLookup;
+  outcome.mod.lengthField = library.findEntry(outcome.mod.name, file::kModLibrary);
+  if (!entryformat::present(outcome.mod.lengthField)) stopRun();
+  outcome.mod.dataPosition = files.currentPosition(file::kModLibrary);
 
-  const auto count = static_cast<std::int16_t>(orgLength & 0xFFFF);
-  const ByteString pattern = files.readBytes(file::kOrgLibrary, count);
-  // A pattern shorter than its count (the library ended inside the entry, or
-  // the count is 0) would match bytes it does not hold: such a patch writes nothing.
+  outcome.stage = PatchStage::Pattern;
+  outcome.count = entryformat::colourCount(outcome.org.lengthField);
+  outcome.org.bytes = files.fileLength(file::kOrgLibrary) + std::int64_t{1} - outcome.org.dataPosition;
+  outcome.mod.bytes = files.fileLength(file::kModLibrary) + std::int64_t{1} - outcome.mod.dataPosition;
+  outcome.verdict =
+      judgeColour({outcome.org.lengthField, outcome.mod.lengthField, outcome.org.bytes, outcome.mod.bytes});
+  const ByteString pattern = files.readBytes(file::kOrgLibrary, outcome.count);
+  outcome.stage = PatchStage::Search;
   bool done = false;
-  if (count > 0 && pattern.size() == static_cast<std::size_t>(count)) {
+  if (searchesForPattern(outcome.count, pattern.size())) {
     std::int64_t windowStart = 1;
     for (;;) {
       files.setPosition(file::kLevel, static_cast<std::int32_t>(windowStart));
-      const ByteString window = files.readBytes(file::kLevel, kWindow);
-      if (const auto index = window.find(pattern); index != ByteString::npos) {
-        const ByteString replacement = files.readBytes(file::kModLibrary, count);
-        files.writeBytesAt(file::kLevel, static_cast<std::int32_t>(windowStart + index),
-                           replacement);
+      const ByteView window = files.viewBytes(file::kLevel, levelformat::kColourWindow);
+      ++outcome.windows;
+      if (const auto index = window.find(pattern); index != ByteView::npos) {
+        outcome.stage = PatchStage::Write;
+        outcome.position = static_cast<std::int32_t>(windowStart + static_cast<std::int64_t>(index));
+        const ByteString replacement = files.readBytes(file::kModLibrary, outcome.count);
+        files.writeBytesAt(file::kLevel, outcome.position, replacement);
+        outcome.bytesWritten = static_cast<std::int64_t>(replacement.size());
         console.printLine("sostituzione eseguita");
         done = true;
         break;
       }
-      windowStart += kStep;
+      windowStart += levelformat::kColourStep;
       if (files.atEnd(file::kLevel)) break;
       if (windowStart > std::numeric_limits<std::int32_t>::max()) {
         raiseFailure(failure::kBadRecordNumber);
@@ -50,6 +70,12 @@ void applyColourPatch(ByteView colourName, BinaryFile& files, Console& console) 
     }
   }
   if (!done) console.printLine("sostituzione NON eseguita");
+  outcome.stage = PatchStage::Done;
+  if (outcome.verdict.never) {
+    outcome.result = ColourOutcome::Result::NeverApplicable;
+  } else {
+    outcome.result = done ? ColourOutcome::Result::Replaced : ColourOutcome::Result::NotReplaced;
+  }
 }
 
 }  // namespace greltix

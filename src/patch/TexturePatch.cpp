@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "library/FileNumbers.h"
+#include "library/LevelFormat.h"
 #include "library/PatchLibrary.h"
 #include "library/TextureHeader.h"
 #include "platform/Failure.h"
@@ -11,9 +12,6 @@
 namespace greltix {
 
 namespace {
-
-constexpr int kRowBytes = 256;
-constexpr std::int32_t kFirstRowPosition = 9;  // the first 8 bytes are never texture rows
 
 ByteView columnsFrom(ByteView row, int column, int width) {
   const auto offset = static_cast<std::size_t>(column - 1);
@@ -47,44 +45,67 @@ int findInRow(ByteView row, ByteView pattern, int width, int start) {
   return at == ByteView::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-void applyTexturePatch(ByteView item, BinaryFile& files, Console& console) {
+TextureOutcome applyTexturePatch(ByteView item, BinaryFile& files, Console& console) {
+  TextureOutcome outcome;
+  applyTexturePatch(item, files, console, outcome);
+  return outcome;
+}
+
+void applyTexturePatch(ByteView item, BinaryFile& files, Console& console, TextureOutcome& outcome) {
   PatchLibrary library(files);
-  const ByteString orgName = textureOrgName(item);
+  outcome = TextureOutcome{};
+  outcome.org.name = textureOrgName(item);
+  outcome.mod.name = textureModName(item);
   console.printText("Ricerca di ");
-  console.printText(orgName);
+  console.printText(outcome.org.name);
   const int statusRow = console.cursorRow();
   const int statusColumn = console.cursorColumn() + 1;
 
-  if (library.findEntry(orgName, file::kOrgLibrary) == 0) stopRun();
-  const TextureHeader org = readTextureHeader(files, file::kOrgLibrary);
-  if (library.findEntry(textureModName(item), file::kModLibrary) == 0) stopRun();
-  const TextureHeader mod = readTextureHeader(files, file::kModLibrary);
-  if (!mod.sameShape(org)) {
+  outcome.org.lengthField = library.findEntry(outcome.org.name, file::kOrgLibrary);
+  if (!entryformat::present(outcome.org.lengthField)) stopRun();
+  outcome.org.dataPosition = files.currentPosition(file::kOrgLibrary);
+  outcome.stage = PatchStage::OrgHeader;
+  outcome.orgHeader = readTextureHeader(files, file::kOrgLibrary);
+  outcome.stage = PatchStage::ModLookup;
+  outcome.mod.lengthField = library.findEntry(outcome.mod.name, file::kModLibrary);
+  if (!entryformat::present(outcome.mod.lengthField)) stopRun();
+  outcome.mod.dataPosition = files.currentPosition(file::kModLibrary);
+  outcome.stage = PatchStage::ModHeader;
+  outcome.modHeader = readTextureHeader(files, file::kModLibrary);
+  if (!outcome.modHeader.sameShape(outcome.orgHeader)) {
     console.printLine("Intestazione File Sorgente diversi");
+    outcome.stage = PatchStage::Done;
+    outcome.result = TextureOutcome::Result::HeadersDiffer;
     return;
   }
 
-  const int width = org.width();
-  const int rows = org.rows();
-  bool done = false;
+  outcome.stage = PatchStage::Pattern;
+  const int width = outcome.orgHeader.width();
+  const int rows = outcome.orgHeader.rows();
   int startColumn = 1;
-  files.setPosition(file::kLevel, kFirstRowPosition);
+  files.setPosition(file::kLevel, levelformat::kFirstRowPosition);
   const std::int32_t patternStart = files.currentPosition(file::kOrgLibrary);
+  outcome.org.bytes = files.fileLength(file::kOrgLibrary) + std::int64_t{1} - outcome.org.dataPosition;
+  outcome.mod.bytes = files.fileLength(file::kModLibrary) + std::int64_t{1} - outcome.mod.dataPosition;
+  outcome.verdict = judgeTexture({outcome.orgHeader, outcome.modHeader, outcome.org.bytes - entryformat::kTextureHeaderBytes,
+                                  outcome.mod.bytes - entryformat::kTextureHeaderBytes});
   // Rows are only looked at, so they are borrowed from the file table.
   ByteString firstRow(files.viewBytes(file::kOrgLibrary, width));
 
+  outcome.stage = PatchStage::Search;
   for (;;) {
     console.setCursor(statusRow, statusColumn);
     const std::int32_t rowPosition = files.currentPosition(file::kLevel);
     console.printNumberField(rowPosition);
-    const ByteView levelRow = files.viewBytes(file::kLevel, kRowBytes);
+    ++outcome.passes;
+    const ByteView levelRow = files.viewBytes(file::kLevel, levelformat::kRowBytes);
     const int column = findInRow(levelRow, firstRow, width, startColumn);
     startColumn = 1;
 
     if (column > 0) {
       bool rejected = false;
       for (int k = 1; k < rows; ++k) {
-        const ByteView below = files.viewBytes(file::kLevel, kRowBytes);
+        const ByteView below = files.viewBytes(file::kLevel, levelformat::kRowBytes);
         const ByteView patternRow = files.viewBytes(file::kOrgLibrary, width);
         // A short pattern row (the library ended) never matches.
         if (patternRow.size() < static_cast<std::size_t>(width) ||
@@ -95,19 +116,25 @@ void applyTexturePatch(ByteView item, BinaryFile& files, Console& console) {
       }
       if (!rejected) {
         const std::int64_t candidate = std::int64_t{rowPosition} + column - 1;
+        outcome.stage = PatchStage::Write;
+        outcome.found = true;
+        outcome.position = static_cast<std::int32_t>(candidate);
+        outcome.width = width;
+        outcome.rows = rows;
         // A request to terminate waits until the whole block is written: a
         // level holding half a block is worse than either whole.
         const TerminationGuard wholeBlock;
         for (int k = 0; k < rows; ++k) {
           const ByteView replacement = files.viewBytes(file::kModLibrary, width);
           files.writeBytesAt(file::kLevel,
-                             static_cast<std::int32_t>(candidate + std::int64_t{kRowBytes} * k),
+                             static_cast<std::int32_t>(candidate + std::int64_t{levelformat::kRowBytes} * k),
                              replacement);
+          outcome.bytesWritten += static_cast<std::int64_t>(replacement.size());
         }
-        done = true;
         break;
       }
       // Back to the same level row, searching on from the column after the candidate.
+      ++outcome.rejected;
       startColumn = column + 1;
       files.setPosition(file::kLevel, rowPosition);
       files.setPosition(file::kOrgLibrary, patternStart);
@@ -117,7 +144,13 @@ void applyTexturePatch(ByteView item, BinaryFile& files, Console& console) {
   }
 
   console.setCursor(statusRow, statusColumn);
-  console.printLine(done ? "sostituzione eseguita" : "sostituzione NON eseguita");
+  console.printLine(outcome.found ? "sostituzione eseguita" : "sostituzione NON eseguita");
+  outcome.stage = PatchStage::Done;
+  if (outcome.verdict.never) {
+    outcome.result = TextureOutcome::Result::NeverApplicable;
+  } else {
+    outcome.result = outcome.found ? TextureOutcome::Result::Replaced : TextureOutcome::Result::NotReplaced;
+  }
 }
 
 }  // namespace greltix

@@ -4,6 +4,7 @@
 // match is overwritten row by row with the `.mod` block. One screen line:
 // the name, a progress counter while the scan runs, then the result.
 
+#include "patch/PatchOutcome.h"
 #include "platform/BinaryFile.h"
 #include "platform/Bytes.h"
 #include "platform/Console.h"
@@ -20,7 +21,12 @@ ByteString textureModName(ByteView item);
 /// of width 0 matches at start while start lies inside a non-empty row.
 int findInRow(ByteView row, ByteView pattern, int width, int start);
 
-/// Applies one texture item to file 1, with the library open as files 2 and 3.
-void applyTexturePatch(ByteView item, BinaryFile& files, Console& console);
+/// Applies one texture item to file 1, with the library open as files 2 and
+/// 3, and says what it did. A missing entry stops the run and a failing
+/// file operation fails it (see Failure.h): the patch then returns nothing.
+TextureOutcome applyTexturePatch(ByteView item, BinaryFile& files, Console& console);
+/// The same, filling the caller's outcome as it goes, so that what it did
+/// survives a stop or a failure.
+void applyTexturePatch(ByteView item, BinaryFile& files, Console& console, TextureOutcome& outcome);
 
 }  // namespace greltix

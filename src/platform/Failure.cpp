@@ -52,14 +52,12 @@ ByteView lookUp(std::uint16_t row) {
 }  // namespace
 
 void raiseFailure(std::uint16_t code, greltix::CallSite where) {
-  throw RunEnd{code, Location::of(where), false};
+  throw detail::RaisedEnd{RunEnd{code, Location::of(where), false}};
 }
 
 void stopRun(greltix::CallSite where) {
-  throw RunEnd{failure::kStop, Location::of(where), true};
+  throw detail::RaisedEnd{RunEnd{failure::kStop, Location::of(where), true}};
 }
-
-void endRun() { throw RunEnd{}; }
 
 ByteView failureText(std::uint16_t code) {
   const bool numbered = code >= 1 && code <= 255;

@@ -1,9 +1,14 @@
 #pragma once
-// Ending a run. Nothing that fails returns to its caller: raiseFailure,
-// stopRun and endRun throw RunEnd, which only the program entry catches;
-// the entry closes every file, prints the report and exits with status 0.
+/// Ending a run. Nothing that fails returns to its caller: raiseFailure and
+/// stopRun unwind to the nearest endRaisedBy, which the driver and start-up
+/// put around their steps, and come back from it as a RunEnd value. The
+/// program entry alone turns that value into the end of the process: it
+/// closes every file, prints the report and exits with status 0.
 
 #include <cstdint>
+#include <new>
+#include <optional>
+#include <utility>
 
 #include "platform/Bytes.h"
 #include "platform/Location.h"
@@ -35,11 +40,14 @@ inline constexpr std::uint16_t kStop = 0x9006;
 inline constexpr std::uint16_t kFirstStartUpCode = 0x9800;
 }  // namespace failure
 
-/// The one way a run ends. failureCode 0 is the normal end.
+/// How a run ends. failureCode 0 is the normal end: nothing is reported.
 struct RunEnd {
   std::uint16_t failureCode = 0;
   Location location;
   bool stopped = false;  // stopRun: one more line end before the report
+
+  bool normal() const { return failureCode == 0; }
+  friend bool operator==(const RunEnd&, const RunEnd&) = default;
 };
 
 /// Ends the run with a numbered failure, reported at the caller's location.
@@ -47,8 +55,29 @@ struct RunEnd {
                                greltix::CallSite where = greltix::CallSite::current());
 /// Ends the run with the STOP report (a library entry is missing).
 [[noreturn]] void stopRun(greltix::CallSite where = greltix::CallSite::current());
-/// Ends the run normally: files closed, nothing printed, status 0.
-[[noreturn]] void endRun();
+
+namespace detail {
+/// What raiseFailure and stopRun unwind with; only endRaisedBy catches it.
+struct RaisedEnd {
+  RunEnd end;
+};
+}  // namespace detail
+
+/// Does the work and returns the end that a failure or stop inside it
+/// raised, or nullopt when it ran to its end. Running out of memory is the
+/// failure "Spazio stringhe esaurito", since strings are all the run
+/// allocates as it goes. This is the one place where a failure is caught.
+template <typename Work>
+std::optional<RunEnd> endRaisedBy(Work&& work) {
+  try {
+    std::forward<Work>(work)();
+  } catch (const detail::RaisedEnd& raised) {
+    return raised.end;
+  } catch (const std::bad_alloc&) {
+    return RunEnd{failure::kStringSpace, Location::of(greltix::CallSite::current()), false};
+  }
+  return std::nullopt;
+}
 
 /// The message table text of a failure code (code page 437);
 /// "Errore non visualizzabile" for a code without a row.

@@ -2,6 +2,9 @@
 
 #include <iterator>
 
+#include "patch/ColourPatch.h"
+#include "patch/TexturePatch.h"
+
 namespace greltix {
 
 namespace {
@@ -43,6 +46,23 @@ ModificationSetReader::ModificationSetReader(ModificationSetId set) : cursor_(st
 ByteView ModificationSetReader::nextItem() {
   // Every set ends in its end marker, so the cursor never leaves the table.
   return kTable[cursor_++];
+}
+
+ByteString SetItem::orgName() const { return colour ? colourOrgName(name) : textureOrgName(name); }
+
+ByteString SetItem::modName() const { return colour ? colourModName(name) : textureModName(name); }
+
+std::vector<SetItem> setItems(ModificationSetId set) {
+  ModificationSetReader reader(set);
+  std::vector<SetItem> items;
+  for (ByteView item = reader.nextItem(); item != kEndMarker; item = reader.nextItem()) {
+    if (item == kColourMarker) {
+      items.push_back({ByteString(reader.nextItem()), true});
+    } else {
+      items.push_back({ByteString(item), false});
+    }
+  }
+  return items;
 }
 
 }  // namespace greltix

@@ -1,7 +1,5 @@
 #include "run/Program.h"
 
-#include <new>
-
 #include "platform/BinaryFile.h"
 #include "platform/Console.h"
 #include "platform/Failure.h"
@@ -11,32 +9,19 @@
 
 namespace greltix {
 
-namespace {
-
-RunEnd runUntilEnd(ByteView rawTail, BinaryFile& files, Console& console) {
-  try {
-    runModificationSet(startUp(rawTail, files, console), files, console);
-  } catch (const RunEnd& end) {
-    return end;
-  } catch (const std::bad_alloc&) {
-    // Strings are the only thing the run allocates as it goes.
-    return RunEnd{failure::kStringSpace, Location::of(greltix::CallSite::current()), false};
-  }
-}
-
-}  // namespace
-
 int runProgram(ByteView rawTail, HostFiles& hostFiles, ConsoleHost& consoleHost) {
   BinaryFile files(hostFiles);
   Console console(consoleHost);
-  const RunEnd end = runUntilEnd(rawTail, files, console);
+  const StartUpResult start = startUp(rawTail, files, console);
+  const RunEnd end = start.set ? runModificationSet(*start.set, files, console).end : start.end;
+  // Every end of a run, normal or not, closes every file first.
   files.closeAll();
-  if (end.failureCode != 0) console.writeDirect(failureReport(end));
+  if (!end.normal()) console.writeDirect(failureReport(end));
   // A request to terminate that a block cut short by the failure held off
   // ends the run here, now that the report is out; one at the key prompt
   // ends it too (the terminal is put back on the way out either way).
   TerminationGuard::releaseKept();
-  if (end.failureCode != 0 && end.failureCode < failure::kFirstStartUpCode && console.interactive()) {
+  if (!end.normal() && end.failureCode < failure::kFirstStartUpCode && console.interactive()) {
     console.writeDirect("\r\nPremere un tasto per tornare al sistema");
     console.waitForKey();
     console.writeDirect("\r\n");

@@ -34,7 +34,7 @@
 #include "support/FailingPosixCalls.h"
 #include "support/LibraryBytes.h"
 #include "support/ProcessRunner.h"
-#include "support/RedirectedConsoleHost.h"
+#include "platform/CapturedConsoleHost.h"
 #include "support/TempDir.h"
 
 namespace greltix::test {
@@ -138,7 +138,7 @@ TEST_P(TerminationDuringABlock, WaitsUntilTheWholeBlockIsWritten) {
     SignalInsideWrite calls(GetParam().signal, 2);
     calls.workingDirectory = dir.path().string();
     PosixHostFiles files(calls);
-    RedirectedConsoleHost console;
+    CapturedConsoleHost console;
     runProgram("LEVEL.PHD /P", files, console);
     ::_exit(0);  // not reached when the signal ends the run
   }
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminationDuringABlock, kTerminationSignals, 
 
 /// Standard output into a descriptor, so that what a run printed outlives a
 /// child that a signal ends.
-class DescriptorConsoleHost : public RedirectedConsoleHost {
+class DescriptorConsoleHost : public CapturedConsoleHost {
  public:
   explicit DescriptorConsoleHost(int fd) : fd_(fd) {}
   void writeStandardOutput(ByteView bytes) override {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "library/FileNumbers.h"
 #include "support/LibraryBytes.h"
 #include "support/PatchFixture.h"
 
@@ -27,11 +28,11 @@ TEST_P(LookupTest, FindsTheFirstMatchingTagAndLeavesTheFileOnItsData) {
   PatchFixture f;
   f.open("level", c.library);
   std::int32_t result = -1;
-  EXPECT_EQ(f.run([&] { result = PatchLibrary(*f.files).findEntry(c.name, file::kOrgLibrary); }),
+  EXPECT_EQ(f.run([&] { result = PatchLibrary(f.files()).findEntry(c.name, file::kOrgLibrary); }),
             std::nullopt);
   EXPECT_EQ(result, c.result);
-  EXPECT_EQ(f.files->currentPosition(file::kOrgLibrary), c.positionAfter);
-  EXPECT_EQ(f.files->atEnd(file::kOrgLibrary), c.atEndAfter);
+  EXPECT_EQ(f.files().currentPosition(file::kOrgLibrary), c.positionAfter);
+  EXPECT_EQ(f.files().atEnd(file::kOrgLibrary), c.atEndAfter);
 }
 
 const ByteString kD1 = entryHead("D1.org", 7) + "DATA123";
@@ -65,33 +66,27 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LookupWindows, AFullWindowEndingOnTheLastByteIsFollowedByATwentyByteWindow) {
   PatchFixture f;
   f.open("level", filler(100), BinaryFile::Caching::Off);
-  f.run([&] { PatchLibrary(*f.files).findEntry("D1.org", file::kOrgLibrary); });
+  f.run([&] { PatchLibrary(f.files()).findEntry("D1.org", file::kOrgLibrary); });
   const std::vector<MemoryHostFiles::Read> expected{{1, 0, 100}, {1, 80, 100}};
-  EXPECT_EQ(f.host.reads, expected);
+  EXPECT_EQ(f.host().reads, expected);
 }
 
 TEST(LookupWindows, AnEmptyLibraryIsReadOnce) {
   PatchFixture f;
   f.open("level", "", BinaryFile::Caching::Off);
-  f.run([&] { PatchLibrary(*f.files).findEntry("D1.org", file::kOrgLibrary); });
+  f.run([&] { PatchLibrary(f.files()).findEntry("D1.org", file::kOrgLibrary); });
   const std::vector<MemoryHostFiles::Read> expected{{1, 0, 100}};
-  EXPECT_EQ(f.host.reads, expected);
+  EXPECT_EQ(f.host().reads, expected);
 }
 
 TEST(LookupWindows, EveryCallScansFromTheFirstByteWhereverTheFileStood) {
   PatchFixture f;
   f.open("level", kD1 + filler(300));
-  PatchLibrary library(*f.files);
-  f.files->setPosition(file::kOrgLibrary, 250);
+  PatchLibrary library(f.files());
+  f.files().setPosition(file::kOrgLibrary, 250);
   EXPECT_EQ(library.findEntry("D1.org", file::kOrgLibrary), 7);
   EXPECT_EQ(library.findEntry("D1.org", file::kOrgLibrary), 7);
-  EXPECT_EQ(f.files->currentPosition(file::kOrgLibrary), 19);
-}
-
-TEST(EntryTag, IsFourteenBytesFoldedAndPadded) {
-  EXPECT_EQ(PatchLibrary::entryTag("D1.org"), ">D1.ORG      <");
-  EXPECT_EQ(PatchLibrary::entryTag("abcdefghijklmnop"), ">ABCDEFGHIJKL<");
-  EXPECT_EQ(PatchLibrary::entryTag(""), ">            <");
+  EXPECT_EQ(f.files().currentPosition(file::kOrgLibrary), 19);
 }
 
 }  // namespace

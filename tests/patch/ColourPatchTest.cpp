@@ -55,7 +55,7 @@ TEST_P(ColourPatchTest, OverwritesTheFirstOccurrenceFoundInAWindow) {
   const ColourCase& c = GetParam();
   PatchFixture f;
   f.open(c.level, c.library);
-  EXPECT_EQ(f.run([&] { applyColourPatch("color1", *f.files, *f.console); }), c.failure);
+  EXPECT_EQ(f.run([&] { applyColourPatch("color1", f.files(), f.console()); }), c.failure);
   EXPECT_EQ(f.output(), c.expectedOutput);
   EXPECT_EQ(f.level(), c.expectedLevel);
 }
@@ -143,9 +143,9 @@ class ColourWindowTest : public testing::TestWithParam<WindowCase> {};
 TEST_P(ColourWindowTest, ReadsWindowsOf1000SteppedBy800) {
   PatchFixture f;
   f.open(background(GetParam().levelLength), entries("ZZZZ", "zzzz"), BinaryFile::Caching::Off);
-  f.run([&] { applyColourPatch("color1", *f.files, *f.console); });
+  f.run([&] { applyColourPatch("color1", f.files(), f.console()); });
   std::vector<MemoryHostFiles::Read> levelReads;
-  for (const auto& read : f.host.reads) {
+  for (const auto& read : f.host().reads) {
     if (read.handle == 0) levelReads.push_back(read);
   }
   EXPECT_EQ(levelReads, GetParam().levelReads);

@@ -75,7 +75,7 @@ TEST_P(TextureScanTest, PrintsItsLineAndWritesOnlyTheFirstFullMatch) {
   const ScanCase& c = GetParam();
   PatchFixture f;
   f.open(c.level, c.library);
-  EXPECT_EQ(f.run([&] { applyTexturePatch(c.item, *f.files, *f.console); }), c.failure);
+  EXPECT_EQ(f.run([&] { applyTexturePatch(c.item, f.files(), f.console()); }), c.failure);
   EXPECT_EQ(f.output(), c.expectedOutput);
   EXPECT_EQ(f.level(), c.expectedLevel);
 }

@@ -23,14 +23,7 @@ ByteString numbered(std::size_t count) {
 }
 
 /// How a step ended the run; failureCode 0 when it did not.
-RunEnd endOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const RunEnd& end) {
-    return end;
-  }
-  return RunEnd{};
-}
+RunEnd endOf(const std::function<void()>& step) { return endRaisedBy(step).value_or(RunEnd{}); }
 
 std::uint16_t failureOf(const std::function<void()>& step) { return endOf(step).failureCode; }
 
@@ -194,7 +187,7 @@ TEST_F(BinaryFileTest, AnEmptyWriteChangesNothing) {
   EXPECT_EQ(stored(), numbered(10));
   EXPECT_EQ(files.currentPosition(1), 11);
   EXPECT_TRUE(files.atEnd(1));
-  EXPECT_EQ(host.writes, 0);
+  EXPECT_TRUE(host.writes.empty());
 }
 
 TEST_F(BinaryFileTest, AMissingFileIsCreatedEmpty) {
@@ -571,10 +564,10 @@ TEST_F(BinaryFileTest, PositionsStopAtTheLargest32BitValue) {
 
   files.writeBytesAt(1, kLargest - 2, "ab");
   EXPECT_EQ(files.currentPosition(1), kLargest);
-  const int writes = host.writes;
+  const std::size_t writes = host.writes.size();
   EXPECT_EQ(failureOf([&] { files.writeBytesAt(1, kLargest - 1, "ab"); }), failure::kBadRecordNumber);
   EXPECT_EQ(failureOf([&] { files.writeBytesAt(1, kLargest, "a"); }), failure::kBadRecordNumber);
-  EXPECT_EQ(host.writes, writes);
+  EXPECT_EQ(host.writes.size(), writes);
 }
 
 TEST_F(BinaryFileTest, FailuresAreReportedWhereTheCallerStands) {

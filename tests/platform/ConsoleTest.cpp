@@ -170,12 +170,9 @@ TEST_F(ConsoleTest, TheScreenSizeIsTheTerminals) {
   host.useScreen(terminal);
   Console console(host);
   console.setCursor(8, 40);
-  try {
-    console.setCursor(8, 41);
-    ADD_FAILURE() << "column 41 of a 40-column screen was accepted";
-  } catch (const RunEnd& end) {
-    EXPECT_EQ(end.failureCode, failure::kIllegalCall);
-  }
+  const auto end = endRaisedBy([&] { console.setCursor(8, 41); });
+  ASSERT_TRUE(end) << "column 41 of a 40-column screen was accepted";
+  EXPECT_EQ(end->failureCode, failure::kIllegalCall);
 }
 
 TEST_F(ConsoleTest, WithoutASizeTheScreenIs80By25) {
@@ -183,19 +180,16 @@ TEST_F(ConsoleTest, WithoutASizeTheScreenIs80By25) {
   host.useRedirected(terminal);
   Console console(host);
   console.setCursor(25, 80);
-  EXPECT_THROW(console.setCursor(26, 1), RunEnd);
+  EXPECT_TRUE(endRaisedBy([&] { console.setCursor(26, 1); }));
 }
 
 TEST_F(ConsoleTest, ACursorOutsideTheScreenFailsWith5AtTheCallersPlace) {
   Console console(host);
   const greltix::CallSite here = greltix::CallSite::current();
-  try {
-    console.setCursor(0, 1, here);
-    ADD_FAILURE() << "row 0 was accepted";
-  } catch (const RunEnd& end) {
-    EXPECT_EQ(end.failureCode, failure::kIllegalCall);
-    EXPECT_EQ(end.location, Location::of(here));
-  }
+  const auto end = endRaisedBy([&] { console.setCursor(0, 1, here); });
+  ASSERT_TRUE(end) << "row 0 was accepted";
+  EXPECT_EQ(end->failureCode, failure::kIllegalCall);
+  EXPECT_EQ(end->location, Location::of(here));
 }
 
 TEST_F(ConsoleTest, OutputWaitsForTheClockAndGoesOutInOneWrite) {

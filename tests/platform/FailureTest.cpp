@@ -2,32 +2,45 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <optional>
 
 namespace greltix {
 namespace {
 
 RunEnd caught(void (*end)()) {
-  try {
-    end();
-  } catch (const RunEnd& e) {
-    return e;
-  }
-  ADD_FAILURE() << "did not end the run";
-  return {};
+  const std::optional<RunEnd> raised = endRaisedBy(end);
+  if (!raised) ADD_FAILURE() << "did not end the run";
+  return raised.value_or(RunEnd{});
 }
 
-TEST(RaiseFailure, ThrowsTheCodeWithTheCallersLocation) {
+TEST(RaiseFailure, EndsTheRunWithTheCodeAtTheCallersLocation) {
   const auto here = greltix::CallSite::current();
-  RunEnd end;
-  try {
-    raiseFailure(75);
-  } catch (const RunEnd& e) {
-    end = e;
-  }
-  EXPECT_EQ(end.failureCode, 75);
-  EXPECT_FALSE(end.stopped);
-  EXPECT_EQ(end.location.segment, Location::of(here).segment);
-  EXPECT_EQ(end.location.offset, here.line() + 3);
+  const std::optional<RunEnd> end = endRaisedBy([] { raiseFailure(75); });
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->failureCode, 75);
+  EXPECT_FALSE(end->stopped);
+  EXPECT_EQ(end->location.segment, Location::of(here).segment);
+  EXPECT_EQ(end->location.offset, here.line() + 1);
+}
+
+TEST(StopRun, EndsTheRunWithTheStop) {
+  const std::optional<RunEnd> end = endRaisedBy([] { stopRun(); });
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->failureCode, failure::kStop);
+  EXPECT_TRUE(end->stopped);
+}
+
+TEST(EndRaisedBy, IsEmptyForWorkThatRunsToItsEnd) {
+  int done = 0;
+  EXPECT_EQ(endRaisedBy([&] { ++done; }), std::nullopt);
+  EXPECT_EQ(done, 1);
+}
+
+TEST(EndRaisedBy, TakesRunningOutOfMemoryForFailure14) {
+  const std::optional<RunEnd> end = endRaisedBy([] { throw std::bad_alloc(); });
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->failureCode, failure::kStringSpace);
 }
 
 TEST(RaiseFailure, TwoCallSitesHaveTwoLocations) {

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "platform/BinaryFile.h"
-#include "support/MemoryHostFiles.h"
+#include "platform/MemoryHostFiles.h"
 
 namespace greltix::test {
 namespace {

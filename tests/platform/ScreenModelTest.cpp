@@ -235,14 +235,14 @@ TEST_P(SetCursor, AcceptsTheScreenAndFailsWith5Outside) {
   const CursorCase& c = GetParam();
   ScreenModel model = clearedScreen();
   const greltix::CallSite here = greltix::CallSite::current();
-  try {
-    model.setCursor(c.row, c.column, here);
+  const auto end = endRaisedBy([&] { model.setCursor(c.row, c.column, here); });
+  if (!end) {
     EXPECT_TRUE(c.accepted);
     EXPECT_EQ(model.cursor(), (ScreenPosition{c.row, c.column}));
-  } catch (const RunEnd& end) {
+  } else {
     EXPECT_FALSE(c.accepted);
-    EXPECT_EQ(end.failureCode, failure::kIllegalCall);
-    EXPECT_EQ(end.location, Location::of(here));
+    EXPECT_EQ(end->failureCode, failure::kIllegalCall);
+    EXPECT_EQ(end->location, Location::of(here));
     EXPECT_EQ(model.cursor(), (ScreenPosition{1, 1}));
   }
 }

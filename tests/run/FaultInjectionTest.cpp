@@ -18,7 +18,7 @@
 #include "run/Program.h"
 #include "support/FailingPosixCalls.h"
 #include "support/LibraryBytes.h"
-#include "support/RedirectedConsoleHost.h"
+#include "platform/CapturedConsoleHost.h"
 #include "support/TempDir.h"
 
 namespace greltix::test {
@@ -83,7 +83,7 @@ TEST_P(FaultInjectionTest, ReportsTheFailureAndKeepsWhatWasWritten) {
   FailingPosixCalls calls;
   calls.workingDirectory = dir.path().string();
   c.inject(calls);
-  RedirectedConsoleHost console;
+  CapturedConsoleHost console;
   {
     PosixHostFiles files(calls);
     EXPECT_EQ(runProgram("LEVEL.PHD /P", files, console), 0);

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "support/MemoryHostFiles.h"
+#include "platform/MemoryHostFiles.h"
 
 namespace greltix::test {
 
@@ -53,7 +53,7 @@ class ScriptedHostFiles : public MemoryHostFiles {
   TransferResult write(std::intptr_t handle, std::int64_t offset, ByteView data) override {
     if (writeResult) return *writeResult;
     if (endless) {
-      ++writes;
+      writes.push_back({{}, offset, data.size()});
       return {HostError::None, data.size()};
     }
     return MemoryHostFiles::write(handle, offset, data);

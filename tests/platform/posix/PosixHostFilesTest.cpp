@@ -17,12 +17,7 @@ namespace {
 using Call = FailingPosixCalls::Call;
 
 std::uint16_t failureOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const RunEnd& end) {
-    return end.failureCode;
-  }
-  return 0;
+  return endRaisedBy(step).value_or(RunEnd{}).failureCode;
 }
 
 // A fresh directory that the host takes for the working directory.

@@ -16,12 +16,7 @@ namespace greltix::test {
 namespace {
 
 std::uint16_t failureOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const RunEnd& end) {
-    return end.failureCode;
-  }
-  return 0;
+  return endRaisedBy(step).value_or(RunEnd{}).failureCode;
 }
 
 std::string upper(std::string text) {

@@ -1,0 +1,22 @@
+#pragma once
+/// How a command of greltix-lib gives up: a UsageError for words it cannot
+/// make sense of (exit status 2, with the command's usage line), a ToolError
+/// for anything else that is wrong, said with the file and position it
+/// concerns (exit status 1). Only the entry point catches them.
+
+#include <stdexcept>
+#include <string>
+
+namespace greltix::authoring {
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ToolError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace greltix::authoring

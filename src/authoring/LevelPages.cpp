@@ -1,0 +1,74 @@
+#include "authoring/LevelPages.h"
+
+#include "authoring/CommandErrors.h"
+#include "authoring/MessageText.h"
+#include "library/LevelFormat.h"
+
+namespace greltix::authoring {
+
+namespace {
+constexpr std::int64_t kPaletteBytes = 768;
+constexpr int kLargestComponent = 63;
+}  // namespace
+
+std::optional<std::int64_t> LevelPages::announcedPages() const {
+  if (static_cast<std::int64_t>(level_.size()) < levelformat::kHeaderBytes) return std::nullopt;
+  std::uint32_t count = 0;
+  for (std::int64_t i = levelformat::kPageCountOffset + 4; i-- > levelformat::kPageCountOffset;) {
+    count = (count << 8) | static_cast<unsigned char>(level_[static_cast<std::size_t>(i)]);
+  }
+  const auto size = static_cast<std::int64_t>(level_.size());
+  if (count == 0 || static_cast<std::int64_t>(count) * levelformat::kPageBytes > size - levelformat::kHeaderBytes) {
+    return std::nullopt;
+  }
+  return static_cast<std::int64_t>(count);
+}
+
+void LevelPages::checkPage(std::int64_t page) const {
+  if (const auto pages = announcedPages(); pages && page >= *pages) {
+    throw ToolError(name_ + ": page " + std::to_string(page) + " does not exist: its header (position 5) " +
+                    "announces " + std::to_string(*pages) + " texture pages, 0 to " +
+                    std::to_string(*pages - 1));
+  }
+}
+
+ByteString LevelPages::bytesAt(std::int64_t position, std::int64_t count) const {
+  const auto size = static_cast<std::int64_t>(level_.size());
+  if (position < 1 || count < 0 || position - 1 + count > size) {
+    throw ToolError(name_ + ": positions " + std::to_string(position) + " to " +
+                    std::to_string(position + count - 1) + " lie beyond the end of the file (" +
+                    std::to_string(size) + " bytes)");
+  }
+  return ByteString(level_.substr(static_cast<std::size_t>(position - 1), static_cast<std::size_t>(count)));
+}
+
+ByteString LevelPages::rectangle(const Rectangle& area) const {
+  checkPage(area.page);
+  ByteString rows;
+  for (std::int64_t row = 0; row < area.height; ++row) {
+    rows += bytesAt(levelformat::pixelPosition({area.page, area.x, area.y + row}), area.width);
+  }
+  return rows;
+}
+
+ByteString LevelPages::page(std::int64_t page) const {
+  checkPage(page);
+  return bytesAt(levelformat::pixelPosition({page, 0, 0}), levelformat::kPageBytes);
+}
+
+std::vector<Rgb> LevelPages::palette(std::int64_t position) const {
+  const ByteString bytes = bytesAt(position, kPaletteBytes);
+  std::vector<Rgb> colours(256);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const int value = static_cast<unsigned char>(bytes[i]);
+    if (value > kLargestComponent) {
+      throw ToolError(name_ + ": position " + std::to_string(position + static_cast<std::int64_t>(i)) +
+                      " holds " + std::to_string(value) + ", not a 6-bit value (0 to 63): the palette at " +
+                      std::to_string(position) + " cannot begin there");
+    }
+    colours[i / 3][i % 3] = static_cast<std::uint8_t>((value * 255 + 31) / 63);
+  }
+  return colours;
+}
+
+}  // namespace greltix::authoring

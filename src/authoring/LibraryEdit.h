@@ -1,0 +1,51 @@
+#pragma once
+/// Adding an entry to a patch library. The entry is appended and nothing
+/// before it is rewritten; a name that is already there is refused, unless
+/// the caller asks to replace it, and then the library is written anew
+/// beside the old one and renamed into place. Before anything is written the
+/// program's lookup is run on the new library: the new entry must be the one
+/// it finds, and every other name must find the same data as before. The
+/// checks and the report line that every add command shares are here too.
+
+#include <cstdint>
+#include <string>
+
+#include "authoring/SetOptions.h"
+#include "authoring/ToolOutput.h"
+#include "platform/Bytes.h"
+
+namespace greltix::authoring {
+
+/// Refuses (UsageError) a name the library cannot hold: empty, longer than a
+/// tag holds, or bytes other than printable ASCII without blanks, "<" and ">".
+void checkEntryName(ByteView name);
+/// Refuses (ToolError) a name that the built-in sets look up as an entry of
+/// the other kind, and warns about a name that no set looks up.
+void checkKindUsedBySets(ByteView name, EntryKind kind, const ToolOutput& output);
+/// Whether the name ends with `tail` (given in upper case), letter case
+/// folded as the lookup folds it, after at least one byte of its own.
+bool endsWithFolded(ByteView name, ByteView tail);
+
+/// A library file as the tool found it: a missing one is empty and is created
+/// when an entry is added.
+struct LibraryFile {
+  std::string path;
+  bool exists = false;
+  ByteString bytes;
+
+  static LibraryFile read(const std::string& path);
+};
+
+struct AddedEntry {
+  std::int64_t position = 0;  ///< of the new tag
+  bool replaced = false;
+};
+
+/// Adds entryBytes, the whole entry named name, to the library file.
+AddedEntry addEntry(const LibraryFile& library, ByteView name, ByteView entryBytes, bool replace,
+                    const ToolOutput& output);
+/// The start of the line that reports an addition: "added" or "replaced",
+/// the name, the library (marked when it is a new file) and the tag's position.
+std::string additionText(const AddedEntry& added, ByteView name, const LibraryFile& library);
+
+}  // namespace greltix::authoring

@@ -1,0 +1,205 @@
+#include "authoring/PngImage.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace greltix::authoring {
+
+namespace {
+
+// libpng reports errors by a long jump back into the function that set it
+// up, so these functions make every C++ object they own before the jump
+// point and keep only plain values after it.
+
+struct ErrorSink {
+  char message[200] = "";
+};
+
+[[noreturn]] void onError(png_structp png, png_const_charp message) {
+  auto* sink = static_cast<ErrorSink*>(png_get_error_ptr(png));
+  if (sink != nullptr) {
+    std::strncpy(sink->message, message, sizeof sink->message - 1);
+    sink->message[sizeof sink->message - 1] = '\0';
+  }
+  png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+struct Output {
+  ByteString* bytes = nullptr;
+  bool full = false;  // memory ran out
+};
+
+void writeToMemory(png_structp png, png_bytep data, png_size_t length) {
+  auto* output = static_cast<Output*>(png_get_io_ptr(png));
+  try {
+    output->bytes->append(reinterpret_cast<const char*>(data), length);
+  } catch (const std::bad_alloc&) {
+    output->full = true;
+  }
+}
+
+void flushMemory(png_structp) {}
+
+struct Input {
+  const char* data = nullptr;
+  std::size_t size = 0;
+  std::size_t at = 0;
+};
+
+void readFromMemory(png_structp png, png_bytep into, png_size_t length) {
+  auto* input = static_cast<Input*>(png_get_io_ptr(png));
+  if (input->size - input->at < length) png_error(png, "the file ends too early");
+  std::memcpy(into, input->data + input->at, length);
+  input->at += length;
+}
+
+std::string withReason(const char* what, const ErrorSink& sink) {
+  std::string text = what;
+  if (sink.message[0] != '\0') text += std::string(": ") + sink.message;
+  return text;
+}
+
+}  // namespace
+
+std::vector<Rgb> greyPalette() {
+  std::vector<Rgb> palette(256);
+  for (int i = 0; i < 256; ++i) {
+    const auto v = static_cast<std::uint8_t>(i);
+    palette[static_cast<std::size_t>(i)] = {v, v, v};
+  }
+  return palette;
+}
+
+namespace {
+
+// The part of writing that libpng may jump out of: nothing of its own but
+// plain values, everything it fills belongs to the caller.
+bool writePng(png_structp png, png_infop info, const IndexedImage* image, std::vector<png_color>* colours,
+              std::vector<png_bytep>* rows, Output* output) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, output, writeToMemory, flushMemory);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image->width), static_cast<png_uint_32>(image->height), 8,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, colours->data(), static_cast<int>(colours->size()));
+  png_write_info(png, info);
+  png_write_image(png, rows->data());
+  png_write_end(png, info);
+  return true;
+}
+
+enum class Refusal { None, NotPalette, TooLarge };
+
+struct Decoded {
+  IndexedImage* image = nullptr;
+  std::vector<png_bytep>* rows = nullptr;
+  png_uint_32 maxWidth = 0, maxHeight = 0;
+  png_uint_32 width = 0, height = 0;
+  Refusal refusal = Refusal::None;
+};
+
+// The part of reading that libpng may jump out of, as writePng.
+bool readPng(png_structp png, png_infop info, Input* input, Decoded* out) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, input, readFromMemory);
+  png_read_info(png, info);
+  int bitDepth = 0, colourType = 0;
+  png_get_IHDR(png, info, &out->width, &out->height, &bitDepth, &colourType, nullptr, nullptr, nullptr);
+  if (colourType != PNG_COLOR_TYPE_PALETTE) {
+    out->refusal = Refusal::NotPalette;
+    return false;
+  }
+  if (out->width > out->maxWidth || out->height > out->maxHeight) {
+    out->refusal = Refusal::TooLarge;
+    return false;
+  }
+  if (bitDepth < 8) png_set_packing(png);  // one byte per index, whatever the depth
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  png_colorp colours = nullptr;
+  int colourCount = 0;
+  if (png_get_PLTE(png, info, &colours, &colourCount) != 0) {
+    out->image->palette.resize(static_cast<std::size_t>(colourCount));
+    for (int i = 0; i < colourCount; ++i) {
+      out->image->palette[static_cast<std::size_t>(i)] = {colours[i].red, colours[i].green, colours[i].blue};
+    }
+  }
+  out->image->width = static_cast<int>(out->width);
+  out->image->height = static_cast<int>(out->height);
+  out->image->pixels.assign(static_cast<std::size_t>(out->width) * out->height, '\0');
+  out->rows->resize(out->height);
+  for (png_uint_32 y = 0; y < out->height; ++y) {
+    (*out->rows)[y] = reinterpret_cast<png_bytep>(out->image->pixels.data() + static_cast<std::size_t>(y) * out->width);
+  }
+  png_read_image(png, out->rows->data());
+  png_read_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+EncodedPng encodePng(const IndexedImage& image) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
+    return {{}, "the image has no pixels"};
+  }
+  std::vector<png_color> colours;
+  for (const Rgb& rgb : image.palette) colours.push_back({rgb[0], rgb[1], rgb[2]});
+  if (colours.empty() || colours.size() > 256) return {{}, "the palette must have 1 to 256 colours"};
+  std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    // libpng only reads the rows it is given for writing.
+    rows[static_cast<std::size_t>(y)] = reinterpret_cast<png_bytep>(const_cast<char*>(
+        image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width)));
+  }
+  ByteString bytes;
+  Output output{&bytes, false};
+  ErrorSink sink;
+
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
+  if (png == nullptr) return {{}, "libpng cannot start"};
+  png_infop info = png_create_info_struct(png);
+  const bool written = info != nullptr && writePng(png, info, &image, &colours, &rows, &output);
+  png_destroy_write_struct(&png, &info);
+  if (!written) return {{}, withReason("libpng cannot write the image", sink)};
+  if (output.full) return {{}, "out of memory"};
+  return {std::move(bytes), {}};
+}
+
+std::variant<IndexedImage, std::string> decodePng(ByteView file, int maxWidth, int maxHeight) {
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (file.size() < 8 || std::memcmp(file.data(), kSignature, 8) != 0) {
+    return std::string("not a PNG file (it does not start with the PNG signature)");
+  }
+  IndexedImage image;
+  std::vector<png_bytep> rows;
+  ErrorSink sink;
+  Input input{file.data(), file.size(), 0};
+  Decoded decoded{&image, &rows, static_cast<png_uint_32>(maxWidth), static_cast<png_uint_32>(maxHeight)};
+
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
+  if (png == nullptr) return std::string("libpng cannot start");
+  png_infop info = png_create_info_struct(png);
+  const bool read = info != nullptr && readPng(png, info, &input, &decoded);
+  png_destroy_read_struct(&png, &info, nullptr);
+  switch (decoded.refusal) {
+    case Refusal::NotPalette:
+      return std::string("the image is not an indexed (palette) image; save it as 8-bit indexed");
+    case Refusal::TooLarge:
+      return "the image is " + std::to_string(decoded.width) + " x " + std::to_string(decoded.height) +
+             " pixels, larger than " + std::to_string(maxWidth) + " x " + std::to_string(maxHeight);
+    case Refusal::None:
+      break;
+  }
+  if (!read) return withReason("not a readable PNG file", sink);
+  return image;
+}
+
+}  // namespace greltix::authoring

@@ -1,0 +1,66 @@
+#include "authoring/PreviewRun.h"
+
+#include <algorithm>
+
+#include "run/MemoryRun.h"
+
+namespace greltix::authoring {
+
+namespace {
+
+std::int64_t countChanges(ByteView before, ByteView after) {
+  std::int64_t changed = 0;
+  const std::size_t common = std::min(before.size(), after.size());
+  for (std::size_t i = 0; i < common; ++i) changed += before[i] != after[i];
+  return changed + static_cast<std::int64_t>(std::max(before.size(), after.size()) - common);
+}
+
+// Takes down, item by item, what the run wrote and printed.
+class Recorder : public RunObserver {
+ public:
+  explicit Recorder(MemoryRun& memory) : memory_(memory) {}
+
+  void itemStarts(const SetItem&) override {
+    before_ = memory_.level();
+    writesBefore_ = memory_.host().writes.size();
+  }
+
+  void itemEnds(const ItemResult& result) override {
+    ItemPreview& preview = items.emplace_back();
+    preview.item = result.item;
+    preview.outcome = result.outcome;
+    preview.endedRun = !result.ranToItsEnd();
+    const auto& writes = memory_.host().writes;
+    for (std::size_t i = writesBefore_; i < writes.size(); ++i) {
+      if (writes[i].path == MemoryRun::kLevelPath) preview.writes.push_back(writes[i]);
+    }
+    preview.changedBytes = countChanges(before_, memory_.level());
+    // The preview speaks from the outcomes; what the program printed goes.
+    memory_.takeOutput();
+  }
+
+  std::vector<ItemPreview> items;
+
+ private:
+  MemoryRun& memory_;
+  ByteString before_;
+  std::size_t writesBefore_ = 0;
+};
+
+}  // namespace
+
+PreviewResult previewSet(ModificationSetId set, ByteView level, ByteView library) {
+  MemoryRun memory(level, library);
+  Recorder recorder(memory);
+  const RunResult run = runModificationSet(set, memory.files(), memory.console(), &recorder);
+  PreviewResult result;
+  result.items = std::move(recorder.items);
+  // The items the run never reached, so that every item of the set is shown.
+  const std::vector<SetItem> all = setItems(set);
+  for (std::size_t i = result.items.size(); i < all.size(); ++i) result.items.push_back({all[i], {}, false, {}, 0});
+  result.end = run.end;
+  result.level = memory.level();
+  return result;
+}
+
+}  // namespace greltix::authoring

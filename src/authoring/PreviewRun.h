@@ -1,0 +1,36 @@
+#pragma once
+/// The whole run of a set on a copy of the level in memory, done by the
+/// program's own driver: the same lookups, scans, writes and order, each
+/// patch seeing the writes of the ones before it, on files held in memory
+/// and a console that prints as to a file. The outcome of every item is the
+/// patch's own; the host's record of the writes says where each one wrote.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/Failure.h"
+#include "platform/MemoryHostFiles.h"
+#include "run/Driver.h"
+#include "run/ModificationSetId.h"
+
+namespace greltix::authoring {
+
+struct ItemPreview {
+  SetItem item;
+  /// What the patch did; none for an item the run never reached.
+  std::optional<PatchOutcome> outcome;
+  bool endedRun = false;  ///< the run ended inside this item
+  std::vector<MemoryHostFiles::Write> writes;  ///< to the level, in order, as the host saw them
+  std::int64_t changedBytes = 0;               ///< bytes of the level that now differ
+};
+
+struct PreviewResult {
+  std::vector<ItemPreview> items;
+  RunEnd end;
+  ByteString level;  ///< the copy as the run leaves it
+};
+
+PreviewResult previewSet(ModificationSetId set, ByteView level, ByteView library);
+
+}  // namespace greltix::authoring

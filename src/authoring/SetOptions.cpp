@@ -1,0 +1,65 @@
+#include "authoring/SetOptions.h"
+
+#include "authoring/CommandErrors.h"
+#include "library/EntryFormat.h"
+#include "run/CommandLine.h"
+#include "run/ModificationSet.h"
+
+namespace greltix::authoring {
+
+const std::array<SetInfo, 5>& allSets() {
+  static constexpr std::array<SetInfo, 5> kSets{{
+      {ModificationSetId::Totale, "/T", "Totale"},
+      {ModificationSetId::Parziale, "/P", "Parziale"},
+      {ModificationSetId::Sotto, "/S", "Sotto"},
+      {ModificationSetId::Lunghi, "/L", "Lunghi"},
+      {ModificationSetId::Gym, "/G", "Gym"},
+  }};
+  return kSets;
+}
+
+const SetInfo& setInfo(ModificationSetId id) {
+  for (const SetInfo& set : allSets()) {
+    if (set.id == id) return set;
+  }
+  return allSets()[1];
+}
+
+std::optional<ModificationSetId> setOption(const std::string& word) {
+  const ByteString folded = foldLetters(word);
+  for (const SetInfo& set : allSets()) {
+    // The program's own choice, so that the tool and the program agree.
+    if (folded == set.option) return selectSet(folded);
+  }
+  return std::nullopt;
+}
+
+WordsAndSet takeSetOption(const std::vector<std::string>& positional) {
+  WordsAndSet split;
+  for (const std::string& word : positional) {
+    const auto set = setOption(word);
+    if (!set) {
+      split.words.push_back(word);
+    } else if (split.set) {
+      throw UsageError("give one set option at most, not " + std::string(setInfo(*split.set).option) +
+                       " and " + word);
+    } else {
+      split.set = set;
+    }
+  }
+  return split;
+}
+
+std::optional<EntryKind> kindUsedBySets(ByteView entryName) {
+  const ByteString tag = entryformat::lookupTag(entryName);
+  for (const SetInfo& set : allSets()) {
+    for (const SetItem& item : setItems(set.id)) {
+      if (entryformat::lookupTag(item.orgName()) == tag || entryformat::lookupTag(item.modName()) == tag) {
+        return item.colour ? EntryKind::Colour : EntryKind::Texture;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace greltix::authoring

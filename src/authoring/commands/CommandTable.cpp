@@ -1,0 +1,47 @@
+#include "authoring/commands/Commands.h"
+
+namespace greltix::authoring {
+
+std::vector<Command> allCommands() {
+  return {listCommand(),       checkCommand(),  previewCommand(),    addTextureCommand(),
+          addColourCommand(),  exportCommand(), exportEntryCommand()};
+}
+
+std::string overviewText() {
+  std::string text =
+      "greltix-lib: inspect, check, preview and build patch libraries (user.mod) for greltix\n"
+      "\n"
+      "usage: greltix-lib COMMAND [ARGUMENTS]\n"
+      "       greltix-lib COMMAND --help    for the details of one command\n"
+      "\n"
+      "commands:\n";
+  for (const Command& command : allCommands()) {
+    std::string name(command.name);
+    name.resize(14, ' ');
+    text += "  " + name + std::string(command.summary) + "\n";
+  }
+  text +=
+      "\n"
+      "LIBRARY is user.mod in the current directory when it is not given, as for greltix.\n"
+      "Positions are 1-based file positions, as greltix counts them; texture pages, x\n"
+      "and y count from 0. Numbers may be written in hex after \"0x\".\n"
+      "\n"
+      "Exit status: 0 when all is well, 1 when a problem is found or an operation\n"
+      "fails, 2 when the command line cannot be understood.\n";
+  return text;
+}
+
+std::string helpText(const Command& command) {
+  std::string text;
+  std::string_view usage = command.usage;
+  bool first = true;
+  while (!usage.empty()) {
+    const auto end = usage.find('\n');
+    text += (first ? "usage: greltix-lib " : "       greltix-lib ") + std::string(usage.substr(0, end)) + "\n";
+    first = false;
+    usage = end == std::string_view::npos ? std::string_view() : usage.substr(end + 1);
+  }
+  return text + "\n" + std::string(command.help);
+}
+
+}  // namespace greltix::authoring

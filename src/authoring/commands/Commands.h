@@ -1,0 +1,42 @@
+#pragma once
+/// The commands of greltix-lib: each has a name, its usage lines, a one-line
+/// summary, the text of its --help, and the function that does it. A
+/// command returns its exit status: 0 when all is well, 1 when it finds a
+/// problem or an operation fails (ToolError); a UsageError means status 2.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "authoring/ToolOutput.h"
+
+namespace greltix::authoring {
+
+struct Command {
+  std::string_view name;
+  std::string_view usage;    ///< one line per form, without "usage: "
+  std::string_view summary;  ///< for the overview
+  std::string_view help;     ///< the rest of the --help text
+  int (*run)(const std::vector<std::string>& words, const ToolOutput& output);
+};
+
+Command listCommand();
+Command checkCommand();
+Command previewCommand();
+Command addTextureCommand();
+Command addColourCommand();
+Command exportCommand();
+Command exportEntryCommand();
+
+/// Every command, in the order of the overview.
+std::vector<Command> allCommands();
+
+/// The overview that "greltix-lib --help" prints.
+std::string overviewText();
+/// A command's --help text.
+std::string helpText(const Command& command);
+
+/// The library argument: user.mod in the current directory when not given.
+inline constexpr std::string_view kDefaultLibrary = "user.mod";
+
+}  // namespace greltix::authoring

@@ -1,0 +1,212 @@
+// greltix-lib preview: the whole run of a set on a copy of the level in
+// memory; the level file is only read.
+
+#include "authoring/Arguments.h"
+#include "authoring/CommandErrors.h"
+#include "authoring/commands/Commands.h"
+#include "authoring/ItemCheck.h"
+#include "authoring/LibraryListing.h"
+#include "authoring/PreviewRun.h"
+#include "authoring/MessageText.h"
+#include "authoring/ToolFiles.h"
+#include "library/LevelFormat.h"
+#include "run/CommandLine.h"
+#include "run/MemoryRun.h"
+
+namespace greltix::authoring {
+
+namespace {
+
+constexpr std::string_view kHelp =
+    "Does the whole run of the set on the level exactly as greltix would do it -\n"
+    "the same lookups, scans and order, each patch seeing the earlier ones' writes -\n"
+    "but on a copy in memory: the level file is opened for reading only and never\n"
+    "written. For each item it prints the result and where the block or colour\n"
+    "would be written: texture page, x and y (and the file position) for a block,\n"
+    "the file position for a colour.\n"
+    "\n"
+    "  /T /P /S /L /G     the set, as for greltix; /P (Parziale) when not given\n"
+    "  --library FILE     the patch library (default: user.mod in the current directory)\n"
+    "  --save FILE        also write the copy, as the run leaves it, to FILE\n"
+    "\n"
+    "Exit status 1 when the run would stop or some item would not apply.\n";
+
+struct Tally {
+  int replaced = 0, notApplied = 0;
+};
+
+std::string passesText(const TextureOutcome& texture) {
+  std::string text = std::to_string(texture.passes) + (texture.passes == 1 ? " pass" : " passes");
+  if (texture.rejected > 0) {
+    text += ", " + std::to_string(texture.rejected) + (texture.rejected == 1 ? " candidate" : " candidates") +
+            " rejected";
+  }
+  return text;
+}
+
+std::string writesText(const ItemPreview& item) {
+  std::string text;
+  const std::int64_t first = item.writes.front().offset + 1;
+  if (item.item.colour) {
+    text = "position " + std::to_string(first) + ", " + std::to_string(item.writes.front().count) + " bytes";
+  } else {
+    std::size_t width = 0;
+    for (const auto& write : item.writes) width = std::max(width, write.count);
+    text = (first >= levelformat::kFirstRowPosition ? pagePlaceText(first) + ", " : std::string()) +
+           std::to_string(width) + " x " + std::to_string(item.writes.size()) + " (position " +
+           std::to_string(first) + ")";
+  }
+  std::int64_t written = 0;
+  for (const auto& write : item.writes) written += static_cast<std::int64_t>(write.count);
+  if (written != item.changedBytes) {
+    text += "; " + std::to_string(written) + " bytes written, " + std::to_string(item.changedBytes) +
+            " of them changed";
+  }
+  return text;
+}
+
+void printWarnings(const ItemCheck& check, std::ostream& out) {
+  for (const std::string& warning : check.warnings) out << "                   warning: " << warning << "\n";
+}
+
+// Reported replaced by the patch, with no byte to write.
+void printNothingWritten(const ItemCheck& check, std::ostream& out, Tally& tally) {
+  ++tally.notApplied;
+  out << "NOTHING WRITTEN  greltix reports it replaced but writes nothing";
+  if (!check.reason.empty()) out << ": " << check.reason;
+  out << "\n";
+}
+
+void printTexture(const ItemPreview& item, const TextureOutcome& texture, const ItemCheck& check, std::ostream& out,
+                  Tally& tally) {
+  using Result = TextureOutcome::Result;
+  if (texture.result == Result::HeadersDiffer) {
+    ++tally.notApplied;
+    out << "SKIPPED          " << check.reason << "\n";
+  } else if (texture.found && item.writes.empty()) {
+    printNothingWritten(check, out, tally);
+    return;
+  } else if (texture.result == Result::Replaced) {
+    ++tally.replaced;
+    out << "replaced         " << writesText(item) << "; " << passesText(texture) << "\n";
+  } else {
+    ++tally.notApplied;
+    out << "NOT REPLACED     ";
+    if (texture.result == Result::NeverApplicable) {
+      out << check.reason;
+    } else {
+      out << "the block of " << printable(texture.org.name) << " is not in the level";
+    }
+    out << " (" << passesText(texture) << ")\n";
+  }
+  printWarnings(check, out);
+}
+
+void printColour(const ItemPreview& item, const ColourOutcome& colour, const ItemCheck& check, std::ostream& out,
+                 Tally& tally) {
+  using Result = ColourOutcome::Result;
+  if (colour.result == Result::Replaced && item.writes.empty()) {
+    printNothingWritten(check, out, tally);
+    return;
+  }
+  if (colour.result == Result::Replaced) {
+    ++tally.replaced;
+    out << "replaced         " << writesText(item) << "\n";
+  } else {
+    ++tally.notApplied;
+    out << "NOT REPLACED     ";
+    if (colour.result == Result::NeverApplicable) {
+      out << check.reason;
+    } else {
+      out << "the bytes of " << printable(colour.org.name) << " are not in the level";
+    }
+    out << "\n";
+  }
+  printWarnings(check, out);
+}
+
+void printItem(const ItemPreview& item, const RunEnd& end, const ItemCheck& check, std::ostream& out, Tally& tally) {
+  std::string name = printable(item.item.name);
+  name.resize(std::max<std::size_t>(name.size(), 7), ' ');
+  out << "  " << name << " ";
+  if (!item.outcome) {
+    ++tally.notApplied;
+    out << "not reached\n";
+  } else if (item.endedRun) {
+    ++tally.notApplied;
+    out << "RUN STOPS        " << failureDescription(end.failureCode);
+    if (!check.reason.empty()) out << ": " << check.reason;
+    out << "\n";
+    if (!item.writes.empty()) out << "                   it wrote first: " << writesText(item) << "\n";
+  } else if (const auto* texture = std::get_if<TextureOutcome>(&*item.outcome)) {
+    printTexture(item, *texture, check, out, tally);
+  } else {
+    printColour(item, std::get<ColourOutcome>(*item.outcome), check, out, tally);
+  }
+}
+
+int runPreview(const std::vector<std::string>& words, const ToolOutput& output) {
+  const Arguments arguments(words, {{"--library", "--save"}, {}});
+  const WordsAndSet split = takeSetOption(arguments.positional());
+  if (split.words.empty()) throw UsageError("the level file is needed");
+  if (split.words.size() > 1) throw UsageError("unexpected argument \"" + split.words[1] + "\"");
+  const std::string levelPath = split.words.front();
+  const ModificationSetId set = split.set.value_or(ModificationSetId::Parziale);
+  const SetInfo& info = setInfo(set);
+  const std::string libraryPath = arguments.value("--library").value_or(std::string(kDefaultLibrary));
+  const auto savePath = arguments.value("--save");
+  if (savePath && (sameFile(*savePath, levelPath) || sameFile(*savePath, libraryPath))) {
+    throw UsageError("--save " + *savePath + " would overwrite the level or the library");
+  }
+
+  // greltix finds its options anywhere in its command tail, the level's name included.
+  const ByteString tail = normaliseTail(levelPath + " " + std::string(info.option));
+  if (const ModificationSetId programSet = selectSet(tail); programSet != set) {
+    output.warning("\"greltix " + levelPath + " " + std::string(info.option) + "\" would find " +
+                   std::string(setInfo(programSet).option) + " in the level's name and apply " +
+                   std::string(setInfo(programSet).name) + "; run greltix in the level's directory");
+  }
+
+  const ByteString level = readWholeFile(levelPath);
+  ByteString library;
+  if (fileExists(libraryPath)) {
+    library = readWholeFile(libraryPath);
+  } else {
+    output.warning(libraryPath + " does not exist: greltix would create it empty and stop at the first item");
+  }
+  MemoryRun libraryRun(ByteView(), library);
+  const LibraryListing listing = listLibrary(libraryRun);
+  const PreviewResult result = previewSet(set, level, library);
+
+  std::ostream& out = output.out;
+  out << "preview of " << levelPath << ", set " << info.name << " (" << info.option << "), with "
+      << libraryPath << " (the level file is not changed)\n";
+  Tally tally;
+  const ItemPreview* stopper = nullptr;
+  for (const ItemPreview& item : result.items) {
+    printItem(item, result.end, checkItem(item.item, library, libraryPath, listing), out, tally);
+    if (item.endedRun) stopper = &item;
+  }
+  out << info.name << " on " << levelPath << ": " << tally.replaced << " of " << result.items.size()
+      << " items replaced";
+  if (stopper != nullptr) {
+    out << "; the run stops at " << printable(stopper->item.name) << " with "
+        << failureDescription(result.end.failureCode) << "\n";
+  } else {
+    out << "; the run ends normally\n";
+  }
+  if (savePath) {
+    writeOutputFile(*savePath, result.level);
+    out << "the copy as the run leaves it is in " << *savePath << "\n";
+  }
+  return stopper == nullptr && tally.notApplied == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+Command previewCommand() {
+  return {"preview", "preview LEVEL [/T|/P|/S|/L|/G] [--library FILE] [--save FILE]",
+          "the whole run of a set on a copy of the level in memory", kHelp, runPreview};
+}
+
+}  // namespace greltix::authoring

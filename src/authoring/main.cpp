@@ -1,0 +1,82 @@
+// greltix-lib: the companion tool for mod authors. Dispatches to a command
+// and turns its errors into messages and exit statuses.
+
+#include <iostream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "authoring/CommandErrors.h"
+#include "authoring/commands/Commands.h"
+#include "platform/Failure.h"
+
+namespace {
+
+using namespace greltix::authoring;
+
+int usageError(const Command& command, const std::string& message) {
+  std::cerr << "greltix-lib " << command.name << ": " << message << "\n";
+  std::string_view usage = command.usage;
+  std::cerr << "usage: greltix-lib " << usage.substr(0, usage.find('\n')) << "\n"
+            << "(greltix-lib " << command.name << " --help tells more)\n";
+  return 2;
+}
+
+int runCommand(const Command& command, const std::vector<std::string>& words) {
+  const ToolOutput output{std::cout, std::cerr, command.name};
+  for (const std::string& word : words) {
+    if (word == "--help" || word == "-h") {
+      std::cout << helpText(command);
+      return 0;
+    }
+  }
+  try {
+    return command.run(words, output);
+  } catch (const UsageError& error) {
+    return usageError(command, error.what());
+  } catch (const ToolError& error) {
+    std::cout.flush();
+    std::cerr << "greltix-lib " << command.name << ": " << error.what() << "\n";
+    return 1;
+  } catch (const greltix::RunEnd& end) {
+    // The program's own code refused something the tool asked of it.
+    std::cerr << "greltix-lib " << command.name << ": internal error: failure " << end.failureCode << "\n";
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "greltix-lib " << command.name << ": out of memory\n";
+    return 1;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (words.empty()) {
+    std::cerr << overviewText();
+    return 2;
+  }
+  const std::string& name = words.front();
+  if (name == "--help" || name == "-h" || name == "help") {
+    if (name == "help" && words.size() > 1) {
+      for (const Command& command : allCommands()) {
+        if (command.name == words[1]) {
+          std::cout << helpText(command);
+          return 0;
+        }
+      }
+    }
+    std::cout << overviewText();
+    return 0;
+  }
+  for (const Command& command : allCommands()) {
+    if (command.name == name) {
+      const int status = runCommand(command, {words.begin() + 1, words.end()});
+      std::cout.flush();
+      return std::cout ? status : 1;
+    }
+  }
+  std::cerr << "greltix-lib: unknown command \"" << name << "\"\n"
+            << "(greltix-lib --help lists the commands)\n";
+  return 2;
+}

@@ -1,0 +1,146 @@
+// greltix-lib's command line: the help of every command, usage errors with
+// exit status 2 and the command's usage line, and errors about files that
+// say which file and which position, with exit status 1.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "authoring/AuthoringRuns.h"
+
+namespace greltix::test {
+namespace {
+
+const std::vector<std::string> kCommands{"list", "check", "preview", "add-texture", "add-colour", "export",
+                                         "export-entry"};
+
+class ToolCommandLineTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+    dir.writeFile("user.mod", readSample("user.mod"));
+  }
+  TempDir dir;
+};
+
+TEST_F(ToolCommandLineTest, EveryCommandHasItsHelp) {
+  const ProcessResult overview = runLib(dir, {"--help"});
+  EXPECT_EQ(exitOf(overview), 0);
+  for (const std::string& command : kCommands) {
+    SCOPED_TRACE(command);
+    EXPECT_NE(overview.standardOutput.find("\n  " + command + " "), std::string::npos);
+    const ProcessResult help = runLib(dir, {command, "--help"});
+    EXPECT_EQ(exitOf(help), 0);
+    EXPECT_EQ(help.standardOutput.rfind("usage: greltix-lib " + command + " ", 0), 0u) << help.standardOutput;
+    EXPECT_GT(help.standardOutput.size(), 300u);
+    // --help wins over anything else on the line, and "help COMMAND" says the same.
+    EXPECT_EQ(runLib(dir, {command, "--bogus", "-h"}).standardOutput, help.standardOutput);
+    EXPECT_EQ(runLib(dir, {"help", command}).standardOutput, help.standardOutput);
+  }
+  const ProcessResult none = runLib(dir, {});
+  EXPECT_EQ(exitOf(none), 2);
+  EXPECT_EQ(none.standardError, overview.standardOutput);
+}
+
+struct UsageCase {
+  std::vector<std::string> arguments;
+  std::string message;  ///< the first line on the standard error
+};
+
+void PrintTo(const UsageCase& c, std::ostream* out) { *out << describeCommand("greltix-lib", c.arguments); }
+
+class ToolUsageErrorTest : public ToolCommandLineTest, public testing::WithParamInterface<UsageCase> {};
+
+TEST_P(ToolUsageErrorTest, SaysWhatIsWrongWithStatusTwo) {
+  const UsageCase& c = GetParam();
+  const ProcessResult result = runLib(dir, c.arguments);
+  EXPECT_EQ(exitOf(result), 2);
+  EXPECT_EQ(result.standardOutput, "");
+  const std::string& err = result.standardError;
+  EXPECT_EQ(err.substr(0, err.find('\n') + 1), c.message + "\n");
+  if (c.arguments.front() != "frobnicate") {
+    EXPECT_NE(err.find("\nusage: greltix-lib " + c.arguments.front() + " "), std::string::npos) << err;
+  }
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"LEVEL1.PHD", "user.mod"})) << "a usage error wrote a file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, ToolUsageErrorTest,
+    testing::Values(
+        UsageCase{{"frobnicate"}, "greltix-lib: unknown command \"frobnicate\""},
+        UsageCase{{"list", "a.mod", "b.mod"}, "greltix-lib list: unexpected argument \"b.mod\""},
+        UsageCase{{"list", "--all"}, "greltix-lib list: unknown option --all"},
+        UsageCase{{"check", "/T", "/p"}, "greltix-lib check: give one set option at most, not /T and /p"},
+        UsageCase{{"preview"}, "greltix-lib preview: the level file is needed"},
+        UsageCase{{"preview", "LEVEL1.PHD", "--save"}, "greltix-lib preview: --save needs a value"},
+        UsageCase{{"preview", "LEVEL1.PHD", "--save", "LEVEL1.PHD"},
+                  "greltix-lib preview: --save LEVEL1.PHD would overwrite the level or the library"},
+        UsageCase{{"add-texture", "u.mod", "D1.org"},
+                  "greltix-lib add-texture: give either --from LEVEL or --image FILE.png"},
+        UsageCase{{"add-texture", "u.mod", "D1.org", "--image", "a.png", "--page", "1"},
+                  "greltix-lib add-texture: --page goes with --from only"},
+        UsageCase{{"add-texture", "u.mod", "D1.org", "--from", "LEVEL1.PHD", "--page", "one"},
+                  "greltix-lib add-texture: --page needs a whole number, not \"one\""},
+        UsageCase{{"add-texture", "u.mod", "D1.org", "--from", "LEVEL1.PHD", "--page", "0", "--x", "250", "--y", "0",
+                   "--width", "8", "--height", "1"},
+                  "greltix-lib add-texture: --width 8 is out of range: it must lie between 1 and 6"},
+        UsageCase{{"add-texture", "u.mod", "D1.org", "--from", "LEVEL1.PHD", "--page", "0", "--x", "0", "--y", "250",
+                   "--width", "8", "--height", "7"},
+                  "greltix-lib add-texture: --y 250 and --height 7 leave the page, which has rows 0 to 255"},
+        UsageCase{{"add-texture", "u.mod", "colour1234.org", "--image", "a.png"},
+                  "greltix-lib add-texture: the entry name \"colour1234.org\" has 14 bytes; a library holds at "
+                  "most 12 (it would be cut to \"colour1234.o\")"},
+        UsageCase{{"add-texture", "u.mod", "D 1.org", "--image", "a.png"},
+                  "greltix-lib add-texture: the entry name \"D 1.org\" may hold only printable ASCII, without "
+                  "blanks, \"<\" and \">\""},
+        UsageCase{{"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--position", "1", "--count",
+                   "1001"},
+                  "greltix-lib add-colour: --count 1001 is out of range: it must lie between 1 and 1000"},
+        UsageCase{{"export", "LEVEL1.PHD", "p.png"}, "greltix-lib export: --page is needed"},
+        UsageCase{{"export-entry", "user.mod", "D1.org", "d1.png", "--palette", "5"},
+                  "greltix-lib export-entry: --level and --palette go together"}));
+
+struct FileErrorCase {
+  std::vector<std::string> arguments;
+  std::string message;  ///< the whole standard error
+};
+
+void PrintTo(const FileErrorCase& c, std::ostream* out) { *out << describeCommand("greltix-lib", c.arguments); }
+
+class ToolFileErrorTest : public ToolCommandLineTest, public testing::WithParamInterface<FileErrorCase> {};
+
+TEST_P(ToolFileErrorTest, SaysWhichFileAndWhereWithStatusOne) {
+  const ProcessResult result = runLib(dir, GetParam().arguments);
+  EXPECT_EQ(exitOf(result), 1);
+  EXPECT_EQ(result.standardError, GetParam().message);
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"LEVEL1.PHD", "user.mod"})) << "a failed command wrote a file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ToolFileErrorTest,
+    testing::Values(
+        FileErrorCase{{"preview", "LEVEL2.PHD"}, "greltix-lib preview: LEVEL2.PHD: no such file\n"},
+        FileErrorCase{{"check", "."}, "greltix-lib check: .: is a directory, not a file\n"},
+        FileErrorCase{{"export", "LEVEL1.PHD", "--page", "8", "p.png"},
+                      "greltix-lib export: LEVEL1.PHD: page 8 does not exist: its header (position 5) announces 8 "
+                      "texture pages, 0 to 7\n"},
+        FileErrorCase{{"export", "LEVEL1.PHD", "--page", "0", "p.png", "--palette", "530290"},
+                      "greltix-lib export: LEVEL1.PHD: position 530290 holds 146, not a 6-bit value (0 to 63): the "
+                      "palette at 530290 cannot begin there\n"},
+        FileErrorCase{{"export", "LEVEL1.PHD", "--page", "0", "p.png", "--palette", "530304"},
+                      "greltix-lib export: LEVEL1.PHD: positions 530304 to 531071 lie beyond the end of the file "
+                      "(531070 bytes)\n"},
+        FileErrorCase{{"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--position", "531000",
+                       "--count", "100"},
+                      "greltix-lib add-colour: LEVEL1.PHD: positions 531000 to 531099 lie beyond the end of the file "
+                      "(531070 bytes)\n"},
+        FileErrorCase{{"export-entry", "user.mod", "Q9.org", "q.png"},
+                      "greltix-lib export-entry: Q9.org is not in user.mod\n"},
+        FileErrorCase{{"export-entry", "user.mod", "color1.org", "c.png"},
+                      "greltix-lib export-entry: the built-in sets use \"color1.org\" as a colour entry, which is no "
+                      "image\n"}));
+
+}  // namespace
+}  // namespace greltix::test
