@@ -24,13 +24,18 @@
 #include <utility>
 #include <vector>
 
+#include "library/EntryFormat.h"
+#include "library/LevelFormat.h"
+
 namespace {
 
+using namespace greltix;
 using Bytes = std::string;
 
-constexpr int kPageSide = 256;
-constexpr std::size_t kPageBytes = 65536;
-constexpr std::size_t kPagesOffset = 8;  // after the version word and the page count
+constexpr int kPageSide = levelformat::kRowBytes;
+static_assert(levelformat::kPageRows == kPageSide, "the pages are square");
+constexpr std::size_t kPageBytes = levelformat::kPageBytes;
+constexpr std::size_t kPagesOffset = levelformat::kHeaderBytes;  // after the version word and the page count
 constexpr std::size_t kPaletteBytes = 768;
 
 /// splitmix64: small, fast and the same on every compiler, unlike the
@@ -549,7 +554,7 @@ std::optional<Bytes> checkLevel(const Level& level) {
     }
   }
   for (const PlantedColour& c : level.colours) {
-    if (c.org.size() > 201)
+    if (c.org.size() > static_cast<std::size_t>(levelformat::kColourAlwaysFound))
       return name + ": " + std::string(c.plan->name) + " is too long to be found everywhere";
     if (level.bytes.find(c.org) != c.offset || level.bytes.find(c.org, c.offset + 1) != Bytes::npos) {
       return name + ": " + std::string(c.plan->name) + ".org is not unique";
@@ -597,11 +602,8 @@ struct LibraryEntry {
 };
 
 Bytes textureData(int w, int h, std::string_view rows) {
-  Bytes data;
-  appendLe(data, static_cast<std::uint32_t>(8 * w), 2);
-  appendLe(data, static_cast<std::uint32_t>(h), 2);
-  data += rows;
-  return data;
+  return entryformat::encodeTextureData(
+      {entryformat::TextureHeader::firstValueFor(w), static_cast<std::int16_t>(h)}, rows);
 }
 
 /// Lookup folds a to z, so the tags may be written in any case; a few are.
@@ -668,11 +670,7 @@ Bytes buildLibrary(const std::vector<Level>& levels, std::vector<LibraryEntry>& 
     e.name = varyCase(e.name, static_cast<int>(i));
     library += gapBytes(random);
     e.position = library.size() + 1;
-    Bytes tag = ">" + e.name;
-    tag.resize(13, ' ');
-    library += tag + "<";
-    appendLe(library, static_cast<std::uint32_t>(e.data.size()), 4);
-    library += e.data;
+    library += entryformat::encodeHead(e.name, static_cast<std::int32_t>(e.data.size())) + e.data;
   }
   library += "\r\n; end\r\n";
   return library;
@@ -680,18 +678,9 @@ Bytes buildLibrary(const std::vector<Level>& levels, std::vector<LibraryEntry>& 
 
 /// The first folded tag in the library must be the entry's own.
 std::optional<Bytes> checkLibrary(const Bytes& library, const std::vector<LibraryEntry>& entries) {
-  const auto fold = [](std::string_view s) {
-    Bytes out(s);
-    for (char& c : out) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c;
-    return out;
-  };
-  const Bytes folded = fold(library);
+  const Bytes folded = foldLetters(library);
   for (const LibraryEntry& e : entries) {
-    Bytes tag = ">";
-    tag += fold(e.name);
-    tag.resize(13, ' ');
-    tag += '<';
-    if (folded.find(tag) + 1 != e.position) return "user.mod: " + e.name + " is shadowed";
+    if (folded.find(entryformat::lookupTag(e.name)) + 1 != e.position) return "user.mod: " + e.name + " is shadowed";
   }
   return std::nullopt;
 }
@@ -704,8 +693,9 @@ void printSummary(const std::vector<Level>& levels, const Bytes& library,
   std::printf("Positions are 1-based file positions, as the program counts them.\n");
   for (const Level& level : levels) {
     const LevelPlan& plan = *level.plan;
-    std::printf("\n%s: %zu bytes; version 0x20, %d pages of 256 x 256 from position 9,\n",
-                std::string(plan.fileName).c_str(), level.bytes.size(), plan.pageCount);
+    std::printf("\n%s: %zu bytes; version 0x20, %d pages of %d x %d from position %d,\n",
+                std::string(plan.fileName).c_str(), level.bytes.size(), plan.pageCount, kPageSide, kPageSide,
+                levelformat::kFirstRowPosition);
     std::printf("  further data at %zu (%zu bytes), palette at %zu (%zu bytes), %zu trailing bytes\n",
                 level.furtherDataOffset + 1, plan.furtherDataBytes, level.paletteOffset + 1, kPaletteBytes,
                 plan.trailingBytes);

@@ -103,7 +103,8 @@ void addOwnWarnings(ListedEntry& entry) {
   }
   if (entry.lengthField == 0) w.push_back("its length field is 0: the lookup reads it as missing");
   if (entry.name.size() == kNameBytes && entry.name.find(' ') == ByteString::npos) {
-    w.push_back("its name fills all 12 bytes: a longer name is cut to these 12, and every name that "
+    w.push_back("its name fills all " + std::to_string(kNameBytes) + " bytes: a longer name is cut to these " +
+                std::to_string(kNameBytes) + ", and every name that "
                 "starts with them finds this entry");
   }
   if (entry.kind == EntryKind::Texture && entry.header) {

@@ -28,11 +28,16 @@ ByteString encodeHead(ByteView name, std::int32_t lengthField) {
   return head;
 }
 
-ByteString encodeTextureEntry(ByteView name, TextureHeader header, ByteView rows) {
+ByteString encodeTextureData(TextureHeader header, ByteView rows) {
   ByteString data;
   appendLittleEndian(data, static_cast<std::uint16_t>(header.first), 2);
   appendLittleEndian(data, static_cast<std::uint16_t>(header.second), 2);
   data += rows;
+  return data;
+}
+
+ByteString encodeTextureEntry(ByteView name, TextureHeader header, ByteView rows) {
+  const ByteString data = encodeTextureData(header, rows);
   return encodeHead(name, static_cast<std::int32_t>(data.size())) + data;
 }
 

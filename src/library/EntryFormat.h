@@ -73,6 +73,8 @@ ByteString encodeHead(ByteView name, std::int32_t lengthField);
 ByteString encodeTextureEntry(ByteView name, int width, int height, ByteView rows);
 /// A texture entry whose header values are given as they are to be stored.
 ByteString encodeTextureEntry(ByteView name, TextureHeader header, ByteView rows);
+/// The data of a texture entry alone: the header values, then the rows.
+ByteString encodeTextureData(TextureHeader header, ByteView rows);
 /// A colour entry: the length field is the number of data bytes.
 ByteString encodeColourEntry(ByteView name, ByteView data);
 

@@ -32,9 +32,9 @@ constexpr std::string_view kHelp =
     "  --replace   replace an entry of that name instead of refusing: the library is\n"
     "              written anew beside the old one and renamed into place\n"
     "\n"
-    "Up to 201 bytes are always found where they stand; longer runs can be missed\n"
-    "where they cross the boundary of greltix's 1000-byte windows, and more than\n"
-    "1000 bytes are never found, so such counts are refused. For a .org entry taken\n"
+    "Up to {ALWAYS} bytes are always found where they stand; longer runs can be missed\n"
+    "where they cross the boundary of greltix's {WINDOW}-byte windows, and more than\n"
+    "{WINDOW} bytes are never found, so such counts are refused. For a .org entry taken\n"
     "from a level, you are warned when greltix would replace an earlier place with\n"
     "the same bytes instead.\n";
 
@@ -144,7 +144,7 @@ Command addColourCommand() {
   return {"add-colour",
           "add-colour LIBRARY NAME --from LEVEL --position N --count K [--replace]\n"
           "add-colour LIBRARY NAME --bytes FILE [--replace]",
-          "append a colour entry from a level's bytes or from a file", kHelp, runAddColour};
+          "append a colour entry from a level's bytes or from a file", withFormatNumbers(kHelp), runAddColour};
 }
 
 }  // namespace greltix::authoring

@@ -28,7 +28,7 @@ constexpr std::string_view kHelp =
     "Appends the texture entry NAME to LIBRARY (created when missing), taken\n"
     "  --from LEVEL --page P --x X --y Y --width W --height H\n"
     "      from the rectangle of W x H pixels at column X, row Y of texture page P\n"
-    "      of the level (pages of 256 x 256 bytes from position 9): the bytes as\n"
+    "      of the level (pages of {ROW} x {ROW} bytes from position {FIRST}): the bytes as\n"
     "      the level holds them, usually the .org side;\n"
     "  --image FILE.png\n"
     "      from an indexed (palette) PNG, whose pixels are taken as the bytes,\n"
@@ -157,7 +157,7 @@ Command addTextureCommand() {
   return {"add-texture",
           "add-texture LIBRARY NAME --from LEVEL --page P --x X --y Y --width W --height H [--replace]\n"
           "add-texture LIBRARY NAME --image FILE.png [--replace]",
-          "append a texture entry from a rectangle of a level's page or from a PNG", kHelp, runAddTexture};
+          "append a texture entry from a rectangle of a level's page or from a PNG", withFormatNumbers(kHelp), runAddTexture};
 }
 
 }  // namespace greltix::authoring

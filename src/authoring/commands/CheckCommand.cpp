@@ -101,7 +101,7 @@ int runCheck(const std::vector<std::string>& words, const ToolOutput& output) {
 
 Command checkCommand() {
   return {"check", "check [LIBRARY] [/T|/P|/S|/L|/G]",
-          "what greltix will do with each item's entries, without a level", kHelp, runCheck};
+          "what greltix will do with each item's entries, without a level", withFormatNumbers(kHelp), runCheck};
 }
 
 }  // namespace greltix::authoring

@@ -1,5 +1,11 @@
 #include "authoring/commands/Commands.h"
 
+#include <string>
+#include <utility>
+
+#include "library/EntryFormat.h"
+#include "library/LevelFormat.h"
+
 namespace greltix::authoring {
 
 std::vector<Command> allCommands() {
@@ -42,6 +48,25 @@ std::string helpText(const Command& command) {
     usage = end == std::string_view::npos ? std::string_view() : usage.substr(end + 1);
   }
   return text + "\n" + std::string(command.help);
+}
+
+std::string withFormatNumbers(std::string_view text) {
+  const std::pair<std::string_view, std::string> numbers[] = {
+      {"{ROW}", std::to_string(levelformat::kRowBytes)},
+      {"{PAGE}", std::to_string(levelformat::kPageBytes)},
+      {"{FIRST}", std::to_string(levelformat::kFirstRowPosition)},
+      {"{NAME}", std::to_string(entryformat::kNameBytes)},
+      {"{WINDOW}", std::to_string(levelformat::kColourWindow)},
+      {"{STEP}", std::to_string(levelformat::kColourStep)},
+      {"{ALWAYS}", std::to_string(levelformat::kColourAlwaysFound)},
+  };
+  std::string filled(text);
+  for (const auto& [mark, number] : numbers) {
+    for (auto at = filled.find(mark); at != std::string::npos; at = filled.find(mark, at + number.size())) {
+      filled.replace(at, mark.size(), number);
+    }
+  }
+  return filled;
 }
 
 }  // namespace greltix::authoring

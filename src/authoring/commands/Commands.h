@@ -16,7 +16,7 @@ struct Command {
   std::string_view name;
   std::string_view usage;    ///< one line per form, without "usage: "
   std::string_view summary;  ///< for the overview
-  std::string_view help;     ///< the rest of the --help text
+  std::string help;          ///< the rest of the --help text
   int (*run)(const std::vector<std::string>& words, const ToolOutput& output);
 };
 
@@ -35,6 +35,13 @@ std::vector<Command> allCommands();
 std::string overviewText();
 /// A command's --help text.
 std::string helpText(const Command& command);
+
+/// A help text with the numbers of the file formats filled in where it
+/// names them: {ROW} bytes a level row, {PAGE} bytes a texture page, {FIRST}
+/// the position of the first row, {NAME} bytes an entry name, {WINDOW} and
+/// {STEP} the colour search's window and step, {ALWAYS} the longest colour
+/// run always found.
+std::string withFormatNumbers(std::string_view text);
 
 /// The library argument: user.mod in the current directory when not given.
 inline constexpr std::string_view kDefaultLibrary = "user.mod";

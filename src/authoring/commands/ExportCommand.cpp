@@ -13,8 +13,8 @@ namespace greltix::authoring {
 namespace {
 
 constexpr std::string_view kHelp =
-    "Writes texture page P of the level (256 x 256 bytes from position\n"
-    "9 + 65536 x P) as an 8-bit indexed PNG whose pixels are the page's bytes.\n"
+    "Writes texture page P of the level ({ROW} x {ROW} bytes from position\n"
+    "{FIRST} + {PAGE} x P) as an 8-bit indexed PNG whose pixels are the page's bytes.\n"
     "\n"
     "  --palette N   colour it with the level's palette: the 768 bytes of 6-bit\n"
     "                values (0 to 63) at position N; grey levels without it\n"
@@ -52,7 +52,7 @@ int runExport(const std::vector<std::string>& words, const ToolOutput& output) {
 
 Command exportCommand() {
   return {"export", "export LEVEL --page P FILE.png [--palette N]", "a texture page of a level as an indexed PNG",
-          kHelp, runExport};
+          withFormatNumbers(kHelp), runExport};
 }
 
 }  // namespace greltix::authoring

@@ -87,7 +87,7 @@ int runExportEntry(const std::vector<std::string>& words, const ToolOutput& outp
 
 Command exportEntryCommand() {
   return {"export-entry", "export-entry LIBRARY NAME FILE.png [--level LEVEL --palette N]",
-          "a texture entry of a library as an indexed PNG", kHelp, runExportEntry};
+          "a texture entry of a library as an indexed PNG", withFormatNumbers(kHelp), runExportEntry};
 }
 
 }  // namespace greltix::authoring

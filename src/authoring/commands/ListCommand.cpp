@@ -22,7 +22,7 @@ constexpr std::string_view kHelp =
     "  - a later entry with the same tag: the lookup takes the first, never this one;\n"
     "  - a tag inside the data of an earlier entry: the lookup takes it all the same;\n"
     "  - a length field of 0: the lookup reads the entry as missing;\n"
-    "  - a name that fills all 12 bytes: a longer name was cut to 12;\n"
+    "  - a name that fills all {NAME} bytes: a longer name was cut to {NAME};\n"
     "  - header values or length fields that greltix reads otherwise than you may think.\n"
     "\n"
     "The names that the built-in sets look up decide an entry's kind; any other\n"
@@ -66,7 +66,7 @@ int runList(const std::vector<std::string>& words, const ToolOutput& output) {
 
 Command listCommand() {
   return {"list", "list [LIBRARY]", "every entry of a library, with warnings where the lookup surprises",
-          kHelp, runList};
+          withFormatNumbers(kHelp), runList};
 }
 
 }  // namespace greltix::authoring

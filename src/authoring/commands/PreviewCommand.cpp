@@ -206,7 +206,7 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output) 
 
 Command previewCommand() {
   return {"preview", "preview LEVEL [/T|/P|/S|/L|/G] [--library FILE] [--save FILE]",
-          "the whole run of a set on a copy of the level in memory", kHelp, runPreview};
+          "the whole run of a set on a copy of the level in memory", withFormatNumbers(kHelp), runPreview};
 }
 
 }  // namespace greltix::authoring
