@@ -115,6 +115,13 @@ std::vector<ColourCase> colourCases() {
     const ByteString library = entryHead("color1.org", 0x10010) + p16 + colourEntry("color1.mod", m16);
     cases.push_back({"CountIsTheLowSixteenBits", placed(level, 7, p16), library, kDone, placed(level, 7, m16)});
   }
+  {
+    // Only a length field of 0 means absent: negative ones name entries too,
+    // and the count is the low 16 bits of 0xFFFF0010, 16.
+    const ByteString library = entryHead("color1.org", static_cast<std::int32_t>(0xFFFF0010u)) + p16 +
+                               entryHead("color1.mod", -1) + m16;
+    cases.push_back({"NegativeLengthFieldsArePresent", placed(level, 9, p16), library, kDone, placed(level, 9, m16)});
+  }
   cases.push_back({"NegativeCountFailsWithFive", placed(level, 1, p16),
                    entryHead("color1.org", 0x8000) + p16 + colourEntry("color1.mod", m16), kStopped,
                    placed(level, 1, p16), failure::kIllegalCall});
@@ -130,6 +137,76 @@ std::vector<ColourCase> colourCases() {
 
 INSTANTIATE_TEST_SUITE_P(Table, ColourPatchTest, testing::ValuesIn(colourCases()),
                          [](const testing::TestParamInfo<ColourCase>& test) {
+                           return std::string(test.param.label);
+                         });
+
+// What the patch says it did, for each kind of outcome.
+struct OutcomeCase {
+  const char* label;
+  ByteString level;
+  ByteString library;
+  ColourOutcome::Result result;
+  std::int16_t count = 0;
+  int windows = 0;
+  std::int32_t position = 0;  ///< 0: nothing written
+  std::int64_t bytesWritten = 0;
+  PatchVerdict verdict = {};
+};
+
+class ColourOutcomeTest : public testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(ColourOutcomeTest, SaysWhatThePatchDid) {
+  const OutcomeCase& c = GetParam();
+  PatchFixture f;
+  f.open(c.level, c.library);
+  ColourOutcome outcome;
+  ASSERT_EQ(f.run([&] { outcome = applyColourPatch("color1", f.files(), f.console()); }), std::nullopt);
+  EXPECT_EQ(outcome.stage, PatchStage::Done);
+  EXPECT_EQ(outcome.result, c.result);
+  EXPECT_EQ(outcome.count, c.count);
+  EXPECT_EQ(outcome.windows, c.windows);
+  EXPECT_EQ(outcome.position, c.position);
+  EXPECT_EQ(outcome.bytesWritten, c.bytesWritten);
+  EXPECT_EQ(outcome.verdict, c.verdict);
+  if (c.position != 0) {
+    EXPECT_EQ(f.level().substr(0, static_cast<std::size_t>(c.position - 1)), c.level.substr(0, static_cast<std::size_t>(c.position - 1)));
+  } else {
+    EXPECT_EQ(f.level(), c.level);
+  }
+}
+
+std::vector<OutcomeCase> outcomeCases() {
+  using R = ColourOutcome::Result;
+  const ByteString level = background(3000);
+  const ByteString p16 = letters(16);
+  const ByteString m16 = lower(p16);
+  std::vector<OutcomeCase> cases;
+  cases.push_back({"ReplacedInTheSecondWindow", placed(level, 1500, p16), entries(p16, m16), R::Replaced, 16, 2,
+                   1500, 16});
+  cases.push_back({"NotReplacedAfterEveryWindow", level, entries(p16, m16), R::NotReplaced, 16, 4});
+  cases.push_back({"NeverWithACountOfZero", level, entryHead("color1.org", 0x10000) + p16 + colourEntry("color1.mod", m16),
+                   R::NeverApplicable, 0, 0, 0, 0, {NeverWrites::CountZero, {PatchNote::CountFromLowBits}}});
+  cases.push_back({"NeverWithThePatternCutShort", placed(level, 1, p16),
+                   colourEntry("color1.mod", m16) + entryHead("color1.org", 16) + p16.substr(0, 5), R::NeverApplicable,
+                   16, 0, 0, 0, {NeverWrites::PatternCutShort, {}}});
+  cases.push_back({"NeverWithAPatternLongerThanAWindow", placed(level, 1, letters(1001)),
+                   entries(letters(1001), letters(1001, 'a')), R::NeverApplicable, 1001, 4, 0, 0,
+                   {NeverWrites::PatternLongerThanWindow, {}}});
+  cases.push_back({"ALongPatternMayBeMissed", placed(level, 100, letters(202)), entries(letters(202), letters(202, 'a')),
+                   R::Replaced, 202, 1, 100, 202, {std::nullopt, {PatchNote::MissedAcrossWindows}}});
+  cases.push_back({"ModShorterThanTheCount", placed(level, 100, p16),
+                   colourEntry("color1.org", p16) + colourEntry("color1.mod", "wxyz") + ByteString(20, '.'), R::Replaced,
+                   16, 1, 100, 16, {std::nullopt, {PatchNote::ModShorterThanCount}}});
+  cases.push_back({"ModLongerThanTheCount", placed(level, 100, p16), entries(p16, m16 + "more"), R::Replaced, 16, 1,
+                   100, 16, {std::nullopt, {PatchNote::ModLongerThanCount}}});
+  cases.push_back({"ModCutShortByTheLibrary", placed(level, 100, p16),
+                   colourEntry("color1.org", p16) + entryHead("color1.mod", 16) + "qr", R::Replaced, 16, 1, 100, 2,
+                   {std::nullopt, {PatchNote::ModCutShortByLibraryEnd}}});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ColourOutcomeTest, testing::ValuesIn(outcomeCases()),
+                         [](const testing::TestParamInfo<OutcomeCase>& test) {
                            return std::string(test.param.label);
                          });
 

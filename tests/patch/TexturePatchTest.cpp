@@ -97,6 +97,27 @@ std::vector<ScanCase> scanCases() {
                      line("D1.org", {9, 9}, true), expected.bytes});
   }
   {
+    // A first row that overlaps itself: the candidate at column 10 is
+    // rejected, and the match at column 12 begins inside it. The next pass
+    // searches from the column after the candidate, not from its end.
+    const std::vector<ByteString> org{"ABAB", "CDCD"};
+    const std::vector<ByteString> mod{"abab", "cdcd"};
+    Level level(size);
+    level.put(0, 10, "ABABAB").put(1, 12, "CDCD");
+    Level expected = level;
+    expected.block(0, 12, mod);
+    cases.push_back({"OverlappingCandidateRestartsOneColumnOn", level.bytes,
+                     textureEntry("D1.org", org) + textureEntry("D1.mod", mod), "D1", line("D1.org", {9, 9}, true),
+                     expected.bytes});
+  }
+  {
+    // Only a length field of 0 means absent: negative ones name entries too.
+    const ByteString library = entryHead("D1.org", -1) + textureEntry("D1.org", kOrg).substr(18) +
+                               entryHead("D1.mod", -65536) + textureEntry("D1.mod", kMod).substr(18);
+    cases.push_back({"NegativeLengthFieldsArePresent", Level(size).block(2, 3, kOrg).bytes, library, "D1",
+                     line("D1.org", {9, 265, 521}, true), Level(size).block(2, 3, kMod).bytes});
+  }
+  {
     Level level(size);
     level.put(3, 7, "ABCD").put(4, 7, "EFGH").put(5, 7, "IJKX");  // fails on the last row
     level.block(3, 200, kOrg).block(6, 1, kOrg);
@@ -196,6 +217,101 @@ INSTANTIATE_TEST_SUITE_P(Table, TextureScanTest, testing::ValuesIn(scanCases()),
                          [](const testing::TestParamInfo<ScanCase>& test) {
                            return std::string(test.param.label);
                          });
+
+// What the patch says it did, for each kind of outcome.
+struct OutcomeCase {
+  const char* label;
+  ByteString level;
+  ByteString library;
+  TextureOutcome::Result result;
+  int passes = 0;
+  int rejected = 0;
+  std::int32_t position = 0;  ///< 0: nothing found
+  std::int64_t bytesWritten = 0;
+  PatchVerdict verdict = {};
+};
+
+class TextureOutcomeTest : public testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(TextureOutcomeTest, SaysWhatThePatchDid) {
+  const OutcomeCase& c = GetParam();
+  PatchFixture f;
+  f.open(c.level, c.library);
+  TextureOutcome outcome;
+  ASSERT_EQ(f.run([&] { outcome = applyTexturePatch("D1", f.files(), f.console()); }), std::nullopt);
+  EXPECT_EQ(outcome.stage, PatchStage::Done);
+  EXPECT_EQ(outcome.result, c.result);
+  EXPECT_EQ(outcome.passes, c.passes);
+  EXPECT_EQ(outcome.rejected, c.rejected);
+  EXPECT_EQ(outcome.found, c.position != 0);
+  EXPECT_EQ(outcome.position, c.position);
+  EXPECT_EQ(outcome.bytesWritten, c.bytesWritten);
+  EXPECT_EQ(outcome.verdict, c.verdict);
+  // The bytes it says it wrote are the bytes that changed, where it says.
+  std::int64_t changed = 0;
+  for (std::size_t i = 0; i < c.level.size(); ++i) changed += c.level[i] != f.level()[i];
+  EXPECT_LE(changed, outcome.bytesWritten);
+  if (outcome.result != TextureOutcome::Result::Replaced) {
+    EXPECT_EQ(f.level(), c.level);
+  }
+}
+
+std::vector<OutcomeCase> outcomeCases() {
+  using R = TextureOutcome::Result;
+  const std::size_t size = 8 + 256 * 10 + 100;
+  const std::int32_t rows = static_cast<std::int32_t>(everyRow(size).size());
+  const ByteString plain = Level(size).bytes;
+  std::vector<OutcomeCase> cases;
+  cases.push_back({"Replaced", Level(size).block(2, 7, kOrg).bytes, kLibrary, R::Replaced, 3, 0, 9 + 512 + 6, 12});
+  {
+    Level level(size);
+    level.put(1, 40, "ABCD").put(2, 40, "XXXX").block(1, 100, kOrg);
+    cases.push_back({"ReplacedAfterARejectedCandidate", level.bytes, kLibrary, R::Replaced, 3, 1, 9 + 256 + 99, 12});
+  }
+  cases.push_back({"NotReplaced", plain, kLibrary, R::NotReplaced, rows});
+  {
+    Level level(size);
+    level.put(4, 1, "ABCD").put(4, 50, "ABCD");
+    cases.push_back({"NotReplacedAfterRejections", level.bytes, kLibrary, R::NotReplaced, rows + 2, 2});
+  }
+  cases.push_back({"HeadersDiffer", plain, rawTextureEntry("D1.org", 32, 3, "x") + rawTextureEntry("D1.mod", 32, 2, "y"),
+                   R::HeadersDiffer});
+  cases.push_back({"NeverWhenRowsAreWiderThanALevelRow", plain,
+                   rawTextureEntry("D1.org", 8 * 257, 1, ByteString(257, 'a')) +
+                       rawTextureEntry("D1.mod", 8 * 257, 1, ByteString(257, 'b')),
+                   R::NeverApplicable, rows, 0, 0, 0, {NeverWrites::RowLongerThanLevelRow, {}}});
+  cases.push_back({"NeverWhenThereIsNothingToReplace", plain,
+                   rawTextureEntry("D1.org", 0, 3, "") + rawTextureEntry("D1.mod", 0, 3, ""), R::NeverApplicable, 1, 0,
+                   9, 0, {NeverWrites::NothingToReplace, {}}});
+  cases.push_back({"NeverWhenTheOrgRowsAreCutShort", Level(size).block(0, 1, kOrg).bytes,
+                   textureEntry("D1.mod", kMod) + rawTextureEntry("D1.org", 32, 3, "ABCDEFGH"), R::NeverApplicable,
+                   rows + 1, 1, 0, 0, {NeverWrites::OrgRowsCutShort, {}}});
+  cases.push_back({"ModRowsCutShortWriteWhatTheyHold", Level(size).block(0, 1, kOrg).bytes,
+                   textureEntry("D1.org", kOrg) + rawTextureEntry("D1.mod", 32, 3, "abcdef"), R::Replaced, 1, 0, 9, 6,
+                   {std::nullopt, {PatchNote::ModRowsCutShort}}});
+  cases.push_back({"FirstValuesThatDifferButAgree", Level(size).block(0, 1, kOrg).bytes,
+                   rawTextureEntry("D1.org", 32, 3, "ABCDEFGHIJKL") + rawTextureEntry("D1.mod", 39, 3, "abcdefghijkl"),
+                   R::Replaced, 1, 0, 9, 12, {std::nullopt, {PatchNote::FirstValuesDiffer}}});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TextureOutcomeTest, testing::ValuesIn(outcomeCases()),
+                         [](const testing::TestParamInfo<OutcomeCase>& test) {
+                           return std::string(test.param.label);
+                         });
+
+TEST(TextureOutcome, NamesThePlaceOnTheTexturePages) {
+  PatchFixture f;
+  Level level(8 + 65536 * 2);
+  level.block(256 + 17, 31, kOrg);  // page 1, row 17, column 31
+  f.open(level.bytes, kLibrary);
+  TextureOutcome outcome;
+  ASSERT_EQ(f.run([&] { outcome = applyTexturePatch("D1", f.files(), f.console()); }), std::nullopt);
+  EXPECT_EQ(outcome.place(), (levelformat::PagePlace{1, 30, 17}));
+  EXPECT_EQ(outcome.width, 4);
+  EXPECT_EQ(outcome.rows, 3);
+  EXPECT_EQ(outcome.org, (FoundEntry{"D1.org", 16, 19, static_cast<std::int64_t>(kLibrary.size()) - 18}));
+}
 
 TEST(TextureNames, FollowTheItem) {
   EXPECT_EQ(textureOrgName("D1"), "D1.org");

@@ -43,5 +43,17 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{ModificationSetId::Gym,
                 {"G0", "G1", "G2", "G3", "Y1", "Y2", "Y3", "M0", "M1", "M2", "M3", ">X<"}}));
 
+TEST(SetItems, AreThePatchesOfTheSetAndTheColourNamesAfterTheirMarkers) {
+  const std::vector<SetItem> parziale = setItems(ModificationSetId::Parziale);
+  ASSERT_EQ(parziale.size(), 10u);
+  EXPECT_EQ(parziale.front(), (SetItem{"D1", false}));
+  EXPECT_EQ(parziale.back(), (SetItem{"color1", true}));
+  const std::vector<SetItem> lunghi = setItems(ModificationSetId::Lunghi);
+  ASSERT_EQ(lunghi.size(), 4u);
+  EXPECT_EQ(lunghi.front().orgName(), "R4.org");
+  EXPECT_EQ(lunghi.front().modName(), "R4L.mod");
+  EXPECT_EQ(parziale.back().orgName(), "color1.org");
+}
+
 }  // namespace
 }  // namespace greltix

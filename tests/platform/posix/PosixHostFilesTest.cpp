@@ -129,6 +129,16 @@ TEST_F(PosixHostFilesTest, ADirectoryThatCannotBeListedStillGivesUpExactNames) {
   EXPECT_EQ(folded.error, HostError::NotFound);
 }
 
+TEST_F(PosixHostFilesTest, ADirectoryThatCannotBeListedGivesEachSpellingItsOwnFile) {
+  dir.writeFile("user.mod", "lower");
+  dir.writeFile("USER.MOD", "upper");
+  calls.failEveryCall(Call::ListDirectory, EACCES);
+  EXPECT_EQ(host.resolve(nameOf("user.mod")).path, inDirectory("user.mod"));
+  EXPECT_EQ(host.resolve(nameOf("USER.MOD")).path, inDirectory("USER.MOD"));
+  // A spelling of neither finds the folded name, as DOS would store it.
+  EXPECT_EQ(host.resolve(nameOf("User.mod")).path, inDirectory("USER.MOD"));
+}
+
 struct MatchCase {
   const char* label;
   ByteString pattern;
