@@ -8,7 +8,6 @@
 
 #include "authoring/CommandErrors.h"
 #include "authoring/commands/Commands.h"
-#include "platform/Failure.h"
 
 namespace {
 
@@ -37,10 +36,6 @@ int runCommand(const Command& command, const std::vector<std::string>& words) {
   } catch (const ToolError& error) {
     std::cout.flush();
     std::cerr << "greltix-lib " << command.name << ": " << error.what() << "\n";
-    return 1;
-  } catch (const greltix::RunEnd& end) {
-    // The program's own code refused something the tool asked of it.
-    std::cerr << "greltix-lib " << command.name << ": internal error: failure " << end.failureCode << "\n";
     return 1;
   } catch (const std::bad_alloc&) {
     std::cerr << "greltix-lib " << command.name << ": out of memory\n";
