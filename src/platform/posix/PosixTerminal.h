@@ -31,8 +31,6 @@ class PosixTerminal final : public TerminalDevice {
   /// that is not a terminal.
   void stopEcho();
 
-  int fd() const { return fd_; }
-
  private:
   int fd_;
   bool owned_;
