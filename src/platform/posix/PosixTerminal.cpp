@@ -11,8 +11,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
+#include "platform/posix/PosixSystem.h"
 #include "platform/posix/TerminationSignals.h"
 
 namespace greltix {
@@ -33,32 +33,7 @@ bool mentionsUtf8(const char* name) {
   return folded.find("utf8") != ByteString::npos;
 }
 
-std::uint64_t nowMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * 1000u +
-         static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000u;
-}
-
-void writeAll(int fd, ByteView bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;  // a terminal that went away: the run goes on without it
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
 }  // namespace
-
-bool inBackground(int fd) {
-  // Only the controlling terminal stops a background job; for any other
-  // descriptor tcgetpgrp fails and nothing is in the way.
-  const pid_t foreground = tcgetpgrp(fd);
-  return foreground != -1 && foreground != getpgrp();
-}
 
 bool localeIsUtf8() {
   // A locale object of our own, so the process locale is left alone.
@@ -141,9 +116,9 @@ std::optional<ScreenPosition> PosixTerminal::cursor() {
 
   writeAll(fd_, "\x1b[6n");
   ByteString reply;
-  const std::uint64_t deadline = nowMilliseconds() + kCursorAnswerMilliseconds;
+  const std::uint64_t deadline = monotonicMilliseconds() + kCursorAnswerMilliseconds;
   while (reply.size() < kLongestReply && (reply.empty() || reply.back() != 'R')) {
-    const std::uint64_t now = nowMilliseconds();
+    const std::uint64_t now = monotonicMilliseconds();
     if (now >= deadline) break;
     pollfd wanted{fd_, POLLIN, 0};
     const int ready = poll(&wanted, 1, static_cast<int>(deadline - now));
@@ -167,6 +142,7 @@ void PosixTerminal::stopEcho() {
   if (tcsetattr(fd_, TCSANOW, &quiet) == 0) echoStopped_ = true;
 }
 
+// A terminal that went away: the run goes on without it.
 void PosixTerminal::write(ByteView bytes) { writeAll(fd_, bytes); }
 
 void PosixTerminal::waitForKey() {

@@ -41,10 +41,6 @@ class PosixTerminal final : public TerminalDevice {
 /// Whether the locale of the environment (LC_ALL, LC_CTYPE, LANG) uses UTF-8.
 bool localeIsUtf8();
 
-/// Whether `fd` is the controlling terminal and another process group is in
-/// its foreground (changing its settings would stop this process).
-bool inBackground(int fd);
-
 /// Parses a cursor position report "ESC [ row ; column R"; bytes before the
 /// ESC (keys typed ahead) are skipped. nullopt for anything else.
 std::optional<ScreenPosition> parseCursorReport(ByteView reply);

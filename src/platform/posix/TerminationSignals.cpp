@@ -1,10 +1,11 @@
 #include "platform/posix/TerminationSignals.h"
 
 #include <termios.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstddef>
+
+#include "platform/posix/PosixSystem.h"
 
 namespace greltix {
 
@@ -26,20 +27,11 @@ RememberedTerminal rememberedTerminals[kRememberedTerminals];
 
 constexpr char kResetSequence[] = "\x1b[r\x1b[?25h";
 
-bool ownsForeground(int fd) {
-  // Only the controlling terminal has a foreground job; for any other
-  // terminal tcgetpgrp fails and nobody else is in the way.
-  const pid_t foreground = tcgetpgrp(fd);
-  return foreground == -1 || foreground == getpgrp();
-}
-
 extern "C" void onTerminationSignal(int signal) {
   for (RememberedTerminal& terminal : rememberedTerminals) {
-    if (terminal.inUse == 0 || !ownsForeground(terminal.fd)) continue;
-    if (terminal.drawnOn) {
-      const ssize_t ignored = ::write(terminal.fd, kResetSequence, sizeof kResetSequence - 1);
-      (void)ignored;  // a terminal that is gone needs no reset
-    }
+    if (terminal.inUse == 0 || inBackground(terminal.fd)) continue;
+    // A terminal that is gone needs no reset.
+    if (terminal.drawnOn) writeAll(terminal.fd, ByteView(kResetSequence, sizeof kResetSequence - 1));
     tcsetattr(terminal.fd, TCSANOW, &terminal.settings);
   }
   // End as if no handler had been there.
