@@ -119,16 +119,15 @@ void Console::printNumberField(std::int32_t value) {
   state_->pace();
 }
 
-// The queries are operations too: they may do the start scroll and draw.
+// The queries only ask. Being operations, they settle the start scroll in
+// the model, which the next update draws.
 int Console::cursorRow() const {
   state_->begin();
-  state_->pace();
   return state_->model.cursorRow();
 }
 
 int Console::cursorColumn() const {
   state_->begin();
-  state_->pace();
   return state_->model.cursorColumn();
 }
 

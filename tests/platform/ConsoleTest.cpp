@@ -149,7 +149,10 @@ TEST_P(StartOnRowH, ScrollsTheTextAreaOnceAtTheFirstOperation) {
   Console console(host);
   console.flush();
   EXPECT_EQ(terminal.rowText(7), prior(7, 40)) << "nothing moves before an operation";
+  host.now = 1000;
   EXPECT_EQ(console.cursorRow(), 7);
+  EXPECT_EQ(console.cursorColumn(), 1);
+  EXPECT_EQ(terminal.rowText(7), prior(7, 40)) << "asking draws nothing, whatever the clock";
   console.printText("first");
   console.flush();
   EXPECT_EQ(terminal.rowText(1), prior(2, 40));
@@ -210,11 +213,14 @@ TEST_F(ConsoleTest, OutputWaitsForTheClockAndGoesOutInOneWrite) {
   EXPECT_EQ(host.output, std::string(50, 'x') + "yz");
   console.printText("w");
   host.now = 199;
-  console.cursorRow();
+  console.setCursor(1, 1);
   EXPECT_EQ(host.outputWrites, 1) << "100 ms from the last update, not from the start";
   host.now = 200;
+  console.cursorRow();
   console.cursorColumn();
-  EXPECT_EQ(host.outputWrites, 2) << "every operation looks at the clock";
+  EXPECT_EQ(host.outputWrites, 1) << "the queries only ask";
+  console.clearScreen();
+  EXPECT_EQ(host.outputWrites, 2) << "every other operation looks at the clock";
   console.flush();
   EXPECT_EQ(host.outputWrites, 2) << "nothing waiting, nothing written";
 }
@@ -231,6 +237,8 @@ TEST_F(ConsoleTest, TheTerminalIsDrawnAtTheSamePace) {
   EXPECT_EQ(terminal.writes, 0);
   host.now = 150;
   console.cursorRow();
+  EXPECT_EQ(terminal.writes, 0) << "the queries draw nothing";
+  console.setCursor(2, 19);
   EXPECT_EQ(terminal.writes, 1);
   EXPECT_EQ(terminal.rowText(2).substr(18, 8), "     999");
   EXPECT_LT(terminal.received.size(), 60u);
