@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/Bytes.h"
-#include "platform/ConsoleHost.h"
+#include "platform/TerminalDrawing.h"
 
 namespace greltix {
 

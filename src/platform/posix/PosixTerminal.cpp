@@ -50,32 +50,6 @@ bool localeIsUtf8() {
   return false;
 }
 
-std::optional<ScreenPosition> parseCursorReport(ByteView reply) {
-  const std::size_t escape = reply.find('\x1b');
-  if (escape == ByteView::npos) return std::nullopt;
-  reply.remove_prefix(escape + 1);
-  if (reply.empty() || reply.front() != '[') return std::nullopt;
-  reply.remove_prefix(1);
-  const auto number = [&reply]() -> std::optional<int> {
-    int value = 0;
-    std::size_t digits = 0;
-    while (digits < reply.size() && reply[digits] >= '0' && reply[digits] <= '9' && digits < 5) {
-      value = value * 10 + (reply[digits] - '0');
-      ++digits;
-    }
-    if (digits == 0) return std::nullopt;
-    reply.remove_prefix(digits);
-    return value;
-  };
-  const std::optional<int> row = number();
-  if (!row || reply.empty() || reply.front() != ';') return std::nullopt;
-  reply.remove_prefix(1);
-  const std::optional<int> column = number();
-  if (!column || reply.empty() || reply.front() != 'R') return std::nullopt;
-  if (*row < 1 || *column < 1) return std::nullopt;
-  return ScreenPosition{*row, *column};
-}
-
 PosixTerminal::PosixTerminal(int fd, bool owned) : fd_(fd), owned_(owned), utf8_(localeIsUtf8()) {
   // Before anything is changed: what a termination signal puts back.
   rememberTerminal(fd_, true);
@@ -114,7 +88,7 @@ std::optional<ScreenPosition> PosixTerminal::cursor() {
   quiet.c_cc[VTIME] = 0;
   if (tcsetattr(fd_, TCSANOW, &quiet) != 0) return std::nullopt;
 
-  writeAll(fd_, "\x1b[6n");
+  writeAll(fd_, cursorPositionQuery());
   ByteString reply;
   const std::uint64_t deadline = monotonicMilliseconds() + kCursorAnswerMilliseconds;
   while (reply.size() < kLongestReply && (reply.empty() || reply.back() != 'R')) {
@@ -134,6 +108,11 @@ std::optional<ScreenPosition> PosixTerminal::cursor() {
   return parseCursorReport(reply);
 }
 
+TerminalDrawing& PosixTerminal::drawing(ScreenSize size) {
+  drawing_.emplace(static_cast<VtChannel&>(*this), size, utf8_);
+  return *drawing_;
+}
+
 void PosixTerminal::stopEcho() {
   if (echoStopped_ || inBackground(fd_)) return;
   termios quiet{};
@@ -143,7 +122,7 @@ void PosixTerminal::stopEcho() {
 }
 
 // A terminal that went away: the run goes on without it.
-void PosixTerminal::write(ByteView bytes) { writeAll(fd_, bytes); }
+void PosixTerminal::send(ByteView bytes) { writeAll(fd_, bytes); }
 
 void PosixTerminal::waitForKey() {
   const timespec pause{0, kKeyPauseNanoseconds};
