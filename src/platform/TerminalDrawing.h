@@ -46,8 +46,13 @@ class TerminalDrawing {
   virtual void blank(int top, int bottom) = 0;
   virtual void placeCursor(ScreenPosition at) = 0;
   virtual void showCursor(bool shown) = 0;
-  /// Leaves the terminal as `end` says.
+  /// Leaves the terminal as `end` says. Nothing is kept for an abrupt end
+  /// afterwards.
   virtual void handOver(const HandOver& end) = 0;
+  /// What handOver(end) does is to be done should the process be ended from
+  /// outside (a termination signal) before the next handOver; the latest
+  /// call counts.
+  virtual void keepForAbruptEnd(const HandOver& end) = 0;
   /// Everything drawn so far shows.
   virtual void flush() = 0;
 };

@@ -32,7 +32,7 @@ void TerminalRenderer::update(const ScreenModel& model) {
 
 ScreenPosition TerminalRenderer::writeDirect(const ScreenModel& model, ByteView bytes) {
   bool hidden = drawChanges(model);
-  const HandOver start = handOverAt(model.cursor());
+  const HandOver start = handOverAt(model.cursor(), false);
   if (start.scrollsFirst) {
     hideCursor(hidden);
     drawing_.scrollUp(1, size_.rows, 1);
@@ -90,9 +90,10 @@ ScreenPosition TerminalRenderer::writeDirect(const ScreenModel& model, ByteView 
 
 void TerminalRenderer::finish(const ScreenModel& model) {
   drawChanges(model);
-  drawing_.handOver(handOverAt(model.cursor()));
+  drawing_.handOver(handOverAt(model.cursor(), false));
   drawing_.flush();
   shownCursor_.reset();
+  keptEnd_.reset();
 }
 
 bool TerminalRenderer::drawChanges(const ScreenModel& model) {
@@ -169,8 +170,9 @@ ScreenPosition TerminalRenderer::shownPosition(ScreenPosition cursor) const {
   return {size_.rows, size_.columns};
 }
 
-HandOver TerminalRenderer::handOverAt(ScreenPosition cursor) const {
-  if (cursor.column <= size_.columns) return {false, cursor};
+HandOver TerminalRenderer::handOverAt(ScreenPosition cursor, bool endTheLine) const {
+  const bool nextRow = cursor.column > size_.columns || (endTheLine && cursor.column > 1);
+  if (!nextRow) return {false, cursor};
   if (cursor.row < size_.rows) return {false, {cursor.row + 1, 1}};
   // The bottom row has no row below it: the window scrolls to make one.
   return {true, {size_.rows, 1}};
@@ -180,6 +182,13 @@ void TerminalRenderer::settle(ScreenPosition cursor, bool hidden) {
   drawing_.placeCursor(shownPosition(cursor));
   if (hidden) drawing_.showCursor(true);
   shownCursor_ = cursor;
+  // Ended from outside, the run leaves the cursor below its last line, as
+  // every normal end does, so whatever comes next does not write over it.
+  const HandOver end = handOverAt(cursor, true);
+  if (keptEnd_ != end) {
+    drawing_.keepForAbruptEnd(end);
+    keptEnd_ = end;
+  }
   drawing_.flush();
 }
 

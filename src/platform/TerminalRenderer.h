@@ -8,7 +8,9 @@
 ///
 /// Between two updates the terminal is in its ordinary state, the cursor
 /// visible at the model's cursor (a full row shows it at column 1 of the
-/// next row, a full row H at its last column).
+/// next row, a full row H at its last column). An end from outside between
+/// two updates leaves the cursor below the last line printed (see
+/// TerminalDrawing::keepForAbruptEnd).
 
 #include <cstdint>
 #include <optional>
@@ -53,9 +55,9 @@ class TerminalRenderer {
   /// Where the terminal shows a model cursor.
   ScreenPosition shownPosition(ScreenPosition cursor) const;
   /// Where the cursor goes for the next user: column 1 of the next row for
-  /// a full row.
-  HandOver handOverAt(ScreenPosition cursor) const;
-  /// The cursor shown at `cursor`, the drawing flushed.
+  /// a full row, or, when `endTheLine`, for any cursor past column 1.
+  HandOver handOverAt(ScreenPosition cursor, bool endTheLine) const;
+  /// The cursor shown at `cursor`, an abrupt end kept below it, the drawing flushed.
   void settle(ScreenPosition cursor, bool hidden);
 
   ScreenSize size_;
@@ -65,6 +67,7 @@ class TerminalRenderer {
   std::uint64_t seenClears_ = 0;
   // The model cursor that the terminal last showed.
   std::optional<ScreenPosition> shownCursor_;
+  std::optional<HandOver> keptEnd_;
 };
 
 }  // namespace greltix

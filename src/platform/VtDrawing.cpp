@@ -72,13 +72,24 @@ void VtDrawing::placeCursor(ScreenPosition at) { moveTo(at); }
 
 void VtDrawing::showCursor(bool shown) { pending_ += shown ? kShowCursor : kHideCursor; }
 
-void VtDrawing::handOver(const HandOver& end) {
+void VtDrawing::appendHandOver(const HandOver& end, ByteString& out) const {
   // The region reset first, since it homes the cursor.
-  pending_ += kResetRegion;
-  pending_ += kShowCursor;
-  cursor_.reset();
-  moveTo(end.cursor);
-  if (end.scrollsFirst) pending_ += kIndex;
+  out += kResetRegion;
+  out += kShowCursor;
+  appendMove(end.cursor, out);
+  if (end.scrollsFirst) out += kIndex;
+}
+
+void VtDrawing::handOver(const HandOver& end) {
+  appendHandOver(end, pending_);
+  cursor_ = end.cursor;
+  channel_.keepForAbruptEnd({});
+}
+
+void VtDrawing::keepForAbruptEnd(const HandOver& end) {
+  ByteString bytes;
+  appendHandOver(end, bytes);
+  channel_.keepForAbruptEnd(bytes);
 }
 
 void VtDrawing::flush() {

@@ -23,6 +23,9 @@ class VtChannel {
  public:
   virtual ~VtChannel() = default;
   virtual void send(ByteView bytes) = 0;
+  /// The bytes to send should the process be ended from outside (empty:
+  /// none); each call replaces the last.
+  virtual void keepForAbruptEnd(ByteView bytes) = 0;
 };
 
 class VtDrawing final : public TerminalDrawing {
@@ -36,10 +39,13 @@ class VtDrawing final : public TerminalDrawing {
   void placeCursor(ScreenPosition at) override;
   void showCursor(bool shown) override;
   void handOver(const HandOver& end) override;
+  void keepForAbruptEnd(const HandOver& end) override;
   void flush() override;
 
  private:
   void moveTo(ScreenPosition at);
+  /// The sequences of a hand-over; `out` gets them.
+  void appendHandOver(const HandOver& end, ByteString& out) const;
 
   VtChannel& channel_;
   ScreenSize size_;

@@ -4,8 +4,9 @@
 // key prompt after a failure, a window too narrow for the status place, the
 // scrolling of a long run in a small window compared cell for cell with the
 // screen model, the bytes the drawing costs, and the terminal as the shell
-// finds it afterwards, also after a run ended by a termination signal; keys
-// typed during a run are not echoed onto the window.
+// finds it afterwards, also after a run ended by a termination signal (the
+// shell goes on below the run's last line); keys typed during a run are not
+// echoed onto the window.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -568,23 +569,32 @@ struct SignalCase {
 
 void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
 
-class TerminatedRunTest : public TerminalScreenTest, public testing::WithParamInterface<SignalCase> {};
+class TerminatedRunTest : public TerminalScreenTest, public testing::WithParamInterface<SignalCase> {
+ protected:
+  /// Starts a run whose first scan lasts long enough to end it in, waits
+  /// until the window shows its first line, and notes its process.
+  void startLongRun(pid_t& pid) {
+    const Plan plan{.textures = kParziale, .colours = {"color1"}};
+    work.writeFile("user.mod", plannedLibrary(plan));
+    putSlowLevel(work);
+    if (HasFatalFailure()) return;
+
+    openWindow(80, 25);
+    // The shell's process becomes greltix, so the pid it notes is the run's.
+    start("sh -c 'ulimit -c 0; echo $$ >.pid; exec greltix level.phd /P'");
+    ASSERT_TRUE(window->waitForScreen(
+        [](const PaneRows& rows) { return rows[0].rfind("Ricerca di D1.org", 0) == 0; }, kScreenLimit))
+        << TmuxSession::describe(window->screen());
+    pid = static_cast<pid_t>(std::stol(work.readFile(".pid")));
+  }
+};
 
 // A run that a termination signal ends in the middle of a scan, echo off
 // for it: the terminal comes back with echo on, as it was before the run.
 TEST_P(TerminatedRunTest, LeavesTheTerminalAsItFoundIt) {
-  const Plan plan{.textures = kParziale, .colours = {"color1"}};
-  work.writeFile("user.mod", plannedLibrary(plan));
-  putSlowLevel(work);
+  pid_t pid = 0;
+  startLongRun(pid);
   if (HasFatalFailure()) return;
-
-  openWindow(80, 25);
-  // The shell's process becomes greltix, so the pid it notes is the run's.
-  start("sh -c 'ulimit -c 0; echo $$ >.pid; exec greltix level.phd /P'");
-  ASSERT_TRUE(window->waitForScreen(
-      [](const PaneRows& rows) { return rows[0].rfind("Ricerca di D1.org", 0) == 0; }, kScreenLimit))
-      << TmuxSession::describe(window->screen());
-  const pid_t pid = static_cast<pid_t>(std::stol(work.readFile(".pid")));
   EXPECT_EQ(echoesOnOutputOf(pid), std::optional<bool>(false)) << "echo is not off during the run";
 
   ASSERT_EQ(::kill(pid, GetParam().signal), 0);
@@ -593,6 +603,32 @@ TEST_P(TerminatedRunTest, LeavesTheTerminalAsItFoundIt) {
   EXPECT_FALSE(showsAnywhere(shown, kReplaced) || showsAnywhere(shown, kNotReplaced))
       << "the run was not ended inside its first scan:\n"
       << TmuxSession::describe(shown);
+  expectTerminalRestored();
+}
+
+// The shell's message about the signal ("Terminated" from /bin/sh) and its
+// prompt come below the item's line, which stays as the run drew it, as
+// after a normal end.
+TEST_P(TerminatedRunTest, LeavesTheCursorBelowTheLastLine) {
+  pid_t pid = 0;
+  startLongRun(pid);
+  if (HasFatalFailure()) return;
+  static const std::regex itemLine("Ricerca di D1\\.org +[0-9]+");
+  ASSERT_TRUE(window->waitForScreen([](const PaneRows& rows) { return std::regex_match(rows[0], itemLine); },
+                                    kScreenLimit))
+      << TmuxSession::describe(window->screen());
+
+  ASSERT_EQ(::kill(pid, GetParam().signal), 0);
+  ASSERT_EQ(waitForEnd(), 128 + GetParam().signal);
+  PaneRows shown;
+  const bool below = window->waitForScreen(
+      [&](const PaneRows& rows) {
+        shown = rows;
+        // At most the shell's message between the item's line and the prompt.
+        return std::regex_match(rows[0], itemLine) && (rows[1] == kPrompt || (!rows[1].empty() && rows[2] == kPrompt));
+      },
+      kScreenLimit);
+  EXPECT_TRUE(below) << TmuxSession::describe(shown);
   expectTerminalRestored();
 }
 

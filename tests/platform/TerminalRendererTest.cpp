@@ -43,7 +43,7 @@ struct Screen {
 
   /// Empty when the grid shows the model: every known cell drawn, every
   /// unknown cell never touched, the cursor visible where the model's is
-  /// shown.
+  /// shown, and the abrupt end kept below the cursor's line.
   std::string difference() const {
     for (int row = 1; row <= model.rows(); ++row) {
       for (int column = 1; column <= model.columns(); ++column) {
@@ -65,6 +65,9 @@ struct Screen {
     if (terminal.cursorAt() != shown) {
       return "cursor at " + std::to_string(terminal.cursorAt().row) + "," + std::to_string(terminal.cursorAt().column);
     }
+    HandOver below{false, cursor};
+    if (cursor.column > 1) below = cursor.row < rows ? HandOver{false, {cursor.row + 1, 1}} : HandOver{true, {rows, 1}};
+    if (terminal.abruptEnd != below) return "abrupt end not below the cursor's line";
     return "";
   }
 
@@ -387,6 +390,44 @@ INSTANTIATE_TEST_SUITE_P(
                    "X", {"          ", "          ", "0123456789", "X         "}, {4, 2}, {4, 2}}),
     [](const testing::TestParamInfo<DirectCase>& test) { return std::string(test.param.name); });
 
+// Should the process be ended from outside, the cursor is to stand below
+// the last line printed, never on it or above it.
+struct AbruptEndCase {
+  const char* name;
+  std::function<void(ScreenModel&)> operations;
+  ByteString direct;  // written straight after the operations
+  HandOver kept;
+};
+
+class AbruptEnd : public testing::TestWithParam<AbruptEndCase> {};
+
+TEST_P(AbruptEnd, IsKeptBelowTheLastLinePrinted) {
+  const AbruptEndCase& c = GetParam();
+  Screen screen({10, 4}, ScreenPosition{1, 1});
+  screen.model.clearScreen();
+  c.operations(screen.model);
+  screen.update();
+  if (!c.direct.empty()) screen.model.forgetCells(screen.renderer.writeDirect(screen.model, c.direct));
+  EXPECT_EQ(screen.terminal.abruptEnd, c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalRenderer, AbruptEnd,
+    testing::Values(AbruptEndCase{"mid_row", [](ScreenModel& m) { m.printText("Ricerca"); }, "", {false, {2, 1}}},
+                    AbruptEndCase{"after_a_line_end", [](ScreenModel& m) { m.printLine("Ricerca"); }, "",
+                                  {false, {2, 1}}},
+                    AbruptEndCase{"a_full_row", [](ScreenModel& m) { m.printText("0123456789"); }, "",
+                                  {false, {2, 1}}},
+                    AbruptEndCase{"mid_row_h",
+                                  [](ScreenModel& m) {
+                                    m.setCursor(4, 1);
+                                    m.printText("status");
+                                  },
+                                  "", {true, {4, 1}}},
+                    AbruptEndCase{"after_direct_text", [](ScreenModel& m) { m.printLine("Ricerca"); },
+                                  "\r\nPremere", {false, {4, 1}}}),
+    [](const testing::TestParamInfo<AbruptEndCase>& test) { return std::string(test.param.name); });
+
 struct FinishCase {
   const char* what;
   ScreenPosition printAt;
@@ -408,6 +449,7 @@ TEST_P(Finish, HandsTheTerminalOverWithTheCursorWhereTheModelsIs) {
   screen.renderer.finish(screen.model);
   EXPECT_TRUE(screen.terminal.errors.empty());
   EXPECT_EQ(screen.terminal.handOvers, std::vector<HandOver>{c.handOver});
+  EXPECT_EQ(screen.terminal.abruptEnd, std::nullopt) << "nothing is kept after the hand-over";
   EXPECT_TRUE(screen.terminal.cursorVisible());
   EXPECT_EQ(screen.terminal.cursorAt(), c.handOver.cursor);
   EXPECT_EQ(screen.terminal.rowText(4), c.lastRow);

@@ -14,8 +14,10 @@ namespace {
 class RecordedChannel final : public VtChannel {
  public:
   std::vector<ByteString> sent;
+  std::optional<ByteString> kept;
 
   void send(ByteView bytes) override { sent.emplace_back(bytes); }
+  void keepForAbruptEnd(ByteView bytes) override { kept = ByteString(bytes); }
 };
 
 struct SequenceCase {
@@ -95,6 +97,18 @@ TEST(VtDrawing, AFlushWithNothingDrawnSendsNothing) {
   drawing.flush();
   drawing.flush();
   EXPECT_EQ(channel.sent, std::vector<ByteString>{"\x1b[1;1Hx"});
+}
+
+TEST(VtDrawing, TheAbruptEndIsKeptWithTheChannelUntilTheHandOver) {
+  RecordedChannel channel;
+  VtDrawing drawing(channel, {10, 4}, true);
+  drawing.keepForAbruptEnd({true, {4, 1}});
+  EXPECT_EQ(channel.kept, ByteString("\x1b[r\x1b[?25h\x1b[4;1H\x1b" "D")) << "kept at once, not at the flush";
+  drawing.keepForAbruptEnd({false, {2, 1}});
+  EXPECT_EQ(channel.kept, ByteString("\x1b[r\x1b[?25h\x1b[2;1H"));
+  EXPECT_TRUE(channel.sent.empty());
+  drawing.handOver({false, {2, 1}});
+  EXPECT_EQ(channel.kept, ByteString()) << "nothing is left to do at an end after the hand-over";
 }
 
 struct ReplyCase {

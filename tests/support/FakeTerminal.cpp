@@ -90,6 +90,7 @@ void FakeTerminal::showCursor(bool shown) {
 void FakeTerminal::handOver(const HandOver& end) {
   ++operations;
   handOvers.push_back(end);
+  abruptEnd.reset();
   if (!inWindow(end.cursor) || (end.scrollsFirst && end.cursor.row != size_.rows)) {
     error("hand-over at " + positionText(end.cursor));
     return;
@@ -97,6 +98,12 @@ void FakeTerminal::handOver(const HandOver& end) {
   if (end.scrollsFirst) shiftUp(1, size_.rows, 1);
   cursor_ = end.cursor;
   cursorVisible_ = true;
+}
+
+void FakeTerminal::keepForAbruptEnd(const HandOver& end) {
+  ++operations;
+  if (!inWindow(end.cursor)) error("abrupt end at " + positionText(end.cursor));
+  abruptEnd = end;
 }
 
 void FakeTerminal::flush() {

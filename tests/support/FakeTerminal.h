@@ -1,7 +1,7 @@
 #pragma once
 // A terminal for tests that is its own drawing: a grid of cells that the
-// drawing operations change as they say, with the cursor, its visibility
-// and the hand-overs kept. Each cell holds the code page 437
+// drawing operations change as they say, with the cursor, its visibility,
+// the hand-overs and the abrupt end kept. Each cell holds the code page 437
 // byte put there and whether anything drawn touched it, so a test can tell
 // content drawn by the run from what was there. An operation outside the
 // window, or glyphs past the end of their row, is recorded as an error and
@@ -29,6 +29,7 @@ class FakeTerminal : public TerminalDevice, public TerminalDrawing {
   std::size_t cellsPut = 0;
   int keyWaits = 0;
   std::vector<HandOver> handOvers;
+  std::optional<HandOver> abruptEnd;
   std::vector<std::string> errors;
   /// Shared with the host, when a test wants the order of events.
   std::vector<std::string>* events = nullptr;
@@ -44,6 +45,7 @@ class FakeTerminal : public TerminalDevice, public TerminalDrawing {
   void placeCursor(ScreenPosition at) override;
   void showCursor(bool shown) override;
   void handOver(const HandOver& end) override;
+  void keepForAbruptEnd(const HandOver& end) override;
   void flush() override;
 
   /// Puts text on a row as if it had been there before the run (untouched).

@@ -52,7 +52,7 @@ bool localeIsUtf8() {
 
 PosixTerminal::PosixTerminal(int fd, bool owned) : fd_(fd), owned_(owned), utf8_(localeIsUtf8()) {
   // Before anything is changed: what a termination signal puts back.
-  rememberTerminal(fd_, true);
+  rememberTerminal(fd_);
 }
 
 PosixTerminal::~PosixTerminal() {
@@ -123,6 +123,8 @@ void PosixTerminal::stopEcho() {
 
 // A terminal that went away: the run goes on without it.
 void PosixTerminal::send(ByteView bytes) { writeAll(fd_, bytes); }
+
+void PosixTerminal::keepForAbruptEnd(ByteView bytes) { keepAbruptEndBytes(fd_, bytes); }
 
 void PosixTerminal::waitForKey() {
   const timespec pause{0, kKeyPauseNanoseconds};

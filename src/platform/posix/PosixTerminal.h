@@ -2,7 +2,8 @@
 /// A terminal on a POSIX descriptor: its window size (TIOCGWINSZ), its
 /// cursor (asked with the VT query, answered within about 150 ms or not at
 /// all), a VT drawing on it (UTF-8 when the locale's character set is), and
-/// the key prompt's wait on standard input. Terminal settings
+/// the key prompt's wait on standard input. What the drawing keeps for an
+/// abrupt end goes to the termination signal handler. Terminal settings
 /// changed for a question or a key are always put back; so is echo, once
 /// stopped, when the terminal is let go.
 
@@ -34,6 +35,7 @@ class PosixTerminal final : public TerminalDevice, private VtChannel {
 
  private:
   void send(ByteView bytes) override;
+  void keepForAbruptEnd(ByteView bytes) override;
 
   int fd_;
   bool owned_;

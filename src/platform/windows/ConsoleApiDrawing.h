@@ -4,7 +4,9 @@
 /// done at once with the console API on the console's screen buffer, within
 /// the window as it stood when the drawing was made. Blanked cells get the
 /// colours the console had then; glyphs go as UTF-16, whatever the
-/// console's code page.
+/// console's code page. Nothing is kept for an abrupt end: the ends from
+/// outside that Windows knows (the window closed, logoff, shutdown) take
+/// the console with them.
 
 #include <string_view>
 
@@ -61,6 +63,7 @@ class ConsoleApiDrawing final : public TerminalDrawing {
   void placeCursor(ScreenPosition at) override;
   void showCursor(bool shown) override;
   void handOver(const HandOver& end) override;
+  void keepForAbruptEnd(const HandOver&) override {}
   /// The console shows every call at once.
   void flush() override {}
 

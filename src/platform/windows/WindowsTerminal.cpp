@@ -37,6 +37,7 @@ ByteString showCursorSequence() {
    public:
     ByteString bytes;
     void send(ByteView sent) override { bytes += sent; }
+    void keepForAbruptEnd(ByteView) override {}
   } collected;
   VtDrawing probe(collected, ScreenSize{1, 1}, true);
   probe.showCursor(true);

@@ -2,8 +2,9 @@
 /// A Windows console that carries out VT sequences itself (virtual-terminal
 /// processing, with the wrap at the right edge deferred as on a VT
 /// terminal), drawn with VtDrawing. Its UTF-8 is written as UTF-16 with
-/// WriteConsoleW, whatever the console's code page. The console mode it
-/// found is put back when it goes.
+/// WriteConsoleW, whatever the console's code page. Nothing is kept for an
+/// abrupt end: the ends from outside that Windows knows take the console
+/// with them. The console mode it found is put back when it goes.
 
 #include <optional>
 
@@ -34,6 +35,7 @@ class WindowsTerminal final : public TerminalDevice, private VtChannel {
 
  private:
   void send(ByteView bytes) override;
+  void keepForAbruptEnd(ByteView) override {}
 
   HANDLE console_;
   DWORD foundMode_;
