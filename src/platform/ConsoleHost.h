@@ -23,7 +23,8 @@ class TerminalDevice {
   /// settled on. Asked for once; it lives as long as the terminal.
   virtual TerminalDrawing& drawing(ScreenSize size) = 0;
   /// The key prompt's wait: a short pause, keys typed so far discarded, one
-  /// key read without echo, the settings put back.
+  /// key read without echo, whatever else was typed by then discarded too,
+  /// the settings put back.
   virtual void waitForKey() = 0;
 };
 

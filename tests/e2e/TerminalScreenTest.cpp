@@ -6,7 +6,8 @@
 // screen model, the bytes the drawing costs, and the terminal as the shell
 // finds it afterwards, also after a run ended by a termination signal (the
 // shell goes on below the run's last line); keys typed during a run are not
-// echoed onto the window.
+// echoed onto the window, and those typed with the key that ends the key
+// prompt do not reach the shell.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -479,9 +480,9 @@ void putSlowLevel(const TempDir& dir) {
   putEmptyLevel(dir, static_cast<std::uintmax_t>(scale * kTrialBytes) / kRowLength * kRowLength);
 }
 
-/// Whether the terminal that a running process draws on (its standard
-/// output) echoes keys; nullopt when that cannot be read.
-std::optional<bool> echoesOnOutputOf(pid_t pid) {
+/// The settings of the terminal that a running process draws on (its
+/// standard output); nullopt when they cannot be read.
+std::optional<termios> settingsOnOutputOf(pid_t pid) {
   std::error_code error;
   const auto terminal = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/fd/1", error);
   if (error) return std::nullopt;
@@ -491,7 +492,14 @@ std::optional<bool> echoesOnOutputOf(pid_t pid) {
   const bool read = tcgetattr(fd, &settings) == 0;
   ::close(fd);
   if (!read) return std::nullopt;
-  return (settings.c_lflag & ECHO) != 0;
+  return settings;
+}
+
+/// Whether that terminal echoes keys; nullopt when that cannot be read.
+std::optional<bool> echoesOnOutputOf(pid_t pid) {
+  const std::optional<termios> settings = settingsOnOutputOf(pid);
+  if (!settings) return std::nullopt;
+  return (settings->c_lflag & ECHO) != 0;
 }
 
 // A failure at an interactive console: the report, an empty line, the key
@@ -635,6 +643,56 @@ TEST_P(TerminatedRunTest, LeavesTheCursorBelowTheLastLine) {
 INSTANTIATE_TEST_SUITE_P(TerminalScreen, TerminatedRunTest,
                          testing::Values(SignalCase{"SIGTERM", SIGTERM}, SignalCase{"SIGHUP", SIGHUP},
                                          SignalCase{"SIGQUIT", SIGQUIT}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+struct TypedWithTheKeyCase {
+  const char* name;
+  const char* typed;    // typed as it is, or
+  const char* pressed;  // a key pressed by its name
+};
+
+void PrintTo(const TypedWithTheKeyCase& c, std::ostream* out) { *out << c.name; }
+
+class TypedWithTheKeyTest : public TerminalScreenTest, public testing::WithParamInterface<TypedWithTheKeyCase> {};
+
+// The first byte that reaches the key prompt's wait ends it; the rest of
+// what was typed with it goes nowhere, so the shell's next line is the
+// user's own.
+TEST_P(TypedWithTheKeyTest, DoesNotReachTheShell) {
+  putFixture(Plan{.textures = kParziale, .colours = {"color1"}, .missingOrgEntries = {"D3"}});
+  openWindow(80, 25);
+  start("sh -c 'echo $$ >.pid; exec greltix level.phd /P'");
+  PaneRows expected = {"Ricerca di D1.org " + kReplaced, "Ricerca di D2.org " + kReplaced, "Ricerca di D3.org", "",
+                       "STOP nel modulo LOSVANDE all'indirizzo XXXX:XXXX", "", kKeyPrompt};
+  expectScreen(expected, kRunLimit);
+  // The wait has begun once line input is off.
+  const pid_t pid = static_cast<pid_t>(std::stol(work.readFile(".pid")));
+  ASSERT_TRUE(pollUntil(
+      [&] {
+        const std::optional<termios> settings = settingsOnOutputOf(pid);
+        return settings && (settings->c_lflag & ICANON) == 0;
+      },
+      kScreenLimit))
+      << "the key prompt never waited";
+
+  if (GetParam().typed != nullptr) {
+    window->type(GetParam().typed);
+  } else {
+    window->press(GetParam().pressed);
+  }
+  ASSERT_EQ(waitForEnd(), 0);
+  expected.push_back(kPrompt);
+  expectScreen(expected);
+  window->enter("echo own line");
+  expected.back() = kPrompt + " echo own line";
+  expected.push_back("own line");
+  expected.push_back(kPrompt);
+  expectScreen(expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalScreen, TypedWithTheKeyTest,
+                         testing::Values(TypedWithTheKeyCase{"SeveralKeys", "xyz", nullptr},
+                                         TypedWithTheKeyCase{"AKeyOfSeveralBytes", nullptr, "Up"}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 struct RedirectedCase {

@@ -143,6 +143,9 @@ void PosixTerminal::waitForKey() {
     char key = 0;
     while (::read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
     }
+    // The rest of a key's sequence, and whatever was typed with it, is not
+    // the shell's to read.
+    tcflush(STDIN_FILENO, TCIFLUSH);
   }
   tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }

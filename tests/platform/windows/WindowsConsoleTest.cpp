@@ -150,14 +150,19 @@ TEST_F(ConsoleBufferTest, AskingWhetherTheConsoleCarriesOutSequencesChangesNothi
   EXPECT_EQ(cursorAt(), (ScreenPosition{3, 5}));
 }
 
-// Keys go into the console input as a typing user's would.
-void type(WORD key, wchar_t character, bool down) {
+INPUT_RECORD keyEvent(WORD key, wchar_t character, bool down) {
   INPUT_RECORD record{};
   record.EventType = KEY_EVENT;
   record.Event.KeyEvent.bKeyDown = down ? TRUE : FALSE;
   record.Event.KeyEvent.wRepeatCount = 1;
   record.Event.KeyEvent.wVirtualKeyCode = key;
   record.Event.KeyEvent.uChar.UnicodeChar = character;
+  return record;
+}
+
+// Keys go into the console input as a typing user's would.
+void type(WORD key, wchar_t character, bool down) {
+  const INPUT_RECORD record = keyEvent(key, character, down);
   DWORD written = 0;
   WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), &record, 1, &written);
 }
@@ -178,6 +183,24 @@ TEST(WindowsKeyPrompt, KeysTypedBeforeAreDiscardedAndOnlyAKeyPressEndsTheWait) {
   user.join();
   EXPECT_TRUE(pressed) << "the wait ended before the key press";
   FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
+}
+
+TEST(WindowsKeyPrompt, WhatIsTypedWithTheKeyThatEndsTheWaitIsDiscarded) {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (!isConsole(input)) GTEST_SKIP() << "standard input is no console";
+  std::thread user([&] {
+    std::this_thread::sleep_for(400ms);  // after the pause
+    // The key, its release and the next key, typed together.
+    const INPUT_RECORD keys[] = {keyEvent('C', L'c', true), keyEvent('C', L'c', false), keyEvent('D', L'd', true)};
+    DWORD written = 0;
+    WriteConsoleInputW(input, keys, 3, &written);
+  });
+  waitForConsoleKey();
+  user.join();
+  DWORD left = 1;
+  ASSERT_TRUE(GetNumberOfConsoleInputEvents(input, &left));
+  EXPECT_EQ(left, 0u) << "typed input left for whoever reads next";
+  FlushConsoleInputBuffer(input);
 }
 
 }  // namespace
