@@ -37,7 +37,10 @@ struct Console::State {
         model(ScreenModel::atStart(toldSize(terminal), toldCursor(terminal))),
         output(model.columns()),
         lastUpdate(consoleHost.milliseconds()) {
-    if (terminal) renderer.emplace(ScreenSize{model.columns(), model.rows()}, terminal->utf8());
+    if (terminal) {
+      const ScreenSize size{model.columns(), model.rows()};
+      renderer.emplace(size, terminal->drawing(size));
+    }
   }
 
   // Every one of the seven operations starts here: the start scroll belongs
@@ -53,11 +56,7 @@ struct Console::State {
 
   void update(std::uint64_t now) {
     writeOutput();
-    if (renderer) {
-      ByteString bytes;
-      renderer->update(model, bytes);
-      if (!bytes.empty()) terminal->write(bytes);
-    }
+    if (renderer) renderer->update(model);
     lastUpdate = now;
   }
 
@@ -119,16 +118,15 @@ void Console::printNumberField(std::int32_t value) {
   state_->pace();
 }
 
-// The queries are operations too: they may do the start scroll and draw.
+// The queries only ask. Being operations, they settle the start scroll in
+// the model, which the next update draws.
 int Console::cursorRow() const {
   state_->begin();
-  state_->pace();
   return state_->model.cursorRow();
 }
 
 int Console::cursorColumn() const {
   state_->begin();
-  state_->pace();
   return state_->model.cursorColumn();
 }
 
@@ -153,10 +151,7 @@ void Console::writeDirect(ByteView bytes) {
     state.output.writeDirect(bytes);
     state.writeOutput();
   } else if (state.renderer) {
-    ByteString out;
-    const ScreenPosition end = state.renderer->writeDirect(state.model, bytes, out);
-    state.terminal->write(out);
-    state.model.forgetCells(end);
+    state.model.forgetCells(state.renderer->writeDirect(state.model, bytes));
   } else {
     host_.writeStandardOutput(bytes);
   }
@@ -172,11 +167,7 @@ void Console::finish() {
   if (state.finished) return;
   state.finished = true;
   state.writeOutput();
-  if (state.renderer) {
-    ByteString out;
-    state.renderer->finish(state.model, out);
-    state.terminal->write(out);
-  }
+  if (state.renderer) state.renderer->finish(state.model);
 }
 
 bool Console::redirected() const { return state_->redirected; }

@@ -27,6 +27,8 @@ class Console {
   void printLine(ByteView text);
   /// The value in the 8-column field "########", then the line end.
   void printNumberField(std::int32_t value);
+  /// Where the next character goes. Only asks: a start scroll still pending
+  /// is settled in the model and drawn by the next update.
   int cursorRow() const;
   int cursorColumn() const;
   /// Fails with 5 outside rows 1..H or columns 1..W.

@@ -6,22 +6,12 @@
 #include <optional>
 
 #include "platform/Bytes.h"
+#include "platform/TerminalDrawing.h"
 
 namespace greltix {
 
-struct ScreenSize {
-  int columns = 80;
-  int rows = 25;
-  friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
-};
-
-struct ScreenPosition {
-  int row = 1;
-  int column = 1;
-  friend bool operator==(const ScreenPosition&, const ScreenPosition&) = default;
-};
-
-/// A terminal that understands VT/ANSI control sequences.
+/// A terminal window: what it tells about itself, how it is drawn on, and
+/// the key prompt's wait.
 class TerminalDevice {
  public:
   virtual ~TerminalDevice() = default;
@@ -29,12 +19,12 @@ class TerminalDevice {
   virtual std::optional<ScreenSize> size() = 0;
   /// Where the terminal's cursor stands; nullopt when it does not answer.
   virtual std::optional<ScreenPosition> cursor() = 0;
-  /// Whether glyphs are sent as UTF-8 (otherwise ASCII only).
-  virtual bool utf8() const = 0;
-  /// Sends bytes as they are; the caller buffers.
-  virtual void write(ByteView bytes) = 0;
+  /// The drawing on this terminal for a screen of `size`, the size the run
+  /// settled on. Asked for once; it lives as long as the terminal.
+  virtual TerminalDrawing& drawing(ScreenSize size) = 0;
   /// The key prompt's wait: a short pause, keys typed so far discarded, one
-  /// key read without echo, the settings put back.
+  /// key read without echo, whatever else was typed by then discarded too,
+  /// the settings put back.
   virtual void waitForKey() = 0;
 };
 

@@ -23,7 +23,6 @@ class RedirectedOutput {
   /// Bytes as they are (the failure report); the column follows them.
   void writeDirect(ByteView bytes);
 
-  int column() const { return column_; }
   const ByteString& pending() const { return pending_; }
   /// Forgets the waiting bytes once they are written; the buffer is kept for the next ones.
   void clearPending() { pending_.clear(); }

@@ -96,7 +96,6 @@ void ScreenModel::clearScreen() {
   std::fill(cells_.begin(), cells_.end(), ScreenCell{' ', true});
   cursor_ = ScreenPosition{1, 1};
   ++clearCount_;
-  scrollCountAtClear_ = scrollCount_;
 }
 
 void ScreenModel::forgetCells(ScreenPosition cursor) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/Bytes.h"
-#include "platform/ConsoleHost.h"
+#include "platform/TerminalDrawing.h"
 
 namespace greltix {
 
@@ -82,9 +82,8 @@ class ScreenModel {
 
   /// Text area scrolls since the start.
   std::uint64_t scrollCount() const { return scrollCount_; }
-  /// Clears since the start, and the scroll count at the last one.
+  /// Clears since the start.
   std::uint64_t clearCount() const { return clearCount_; }
-  std::uint64_t scrollCountAtClear() const { return scrollCountAtClear_; }
 
  private:
   ScreenCell& at(int row, int column);
@@ -96,7 +95,6 @@ class ScreenModel {
   bool startScrollPending_ = false;
   std::uint64_t scrollCount_ = 0;
   std::uint64_t clearCount_ = 0;
-  std::uint64_t scrollCountAtClear_ = 0;
 };
 
 }  // namespace greltix

@@ -2,37 +2,20 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <string>
-
-#include "platform/Cp437Glyphs.h"
 
 namespace greltix {
 
 namespace {
 
-constexpr ByteView kHideCursor = "\x1b[?25l";
-constexpr ByteView kShowCursor = "\x1b[?25h";
-constexpr ByteView kResetRegion = "\x1b[r";
-constexpr ByteView kIndex = "\x1b" "D";
-constexpr ByteView kEraseLine = "\x1b[2K";
-constexpr ByteView kClear = "\x1b[0m\x1b[2J";
-// Unchanged known cells between two changed ones are sent again when that
-// is cheaper than a cursor move.
+// Unchanged known cells between two changed ones are drawn again when that
+// is cheaper than moving past them.
 constexpr int kMaxGap = 4;
-
-void moveTo(ScreenPosition to, ByteString& out) {
-  out += "\x1b[";
-  out += std::to_string(to.row);
-  out += ';';
-  out += std::to_string(to.column);
-  out += 'H';
-}
 
 }  // namespace
 
-TerminalRenderer::TerminalRenderer(ScreenSize size, bool utf8)
+TerminalRenderer::TerminalRenderer(ScreenSize size, TerminalDrawing& drawing)
     : size_(size),
-      utf8_(utf8),
+      drawing_(drawing),
       shadow_(static_cast<std::size_t>(size.rows) * static_cast<std::size_t>(size.columns)) {}
 
 ScreenCell& TerminalRenderer::shadow(int row, int column) {
@@ -40,58 +23,118 @@ ScreenCell& TerminalRenderer::shadow(int row, int column) {
                  static_cast<std::size_t>(column - 1)];
 }
 
-void TerminalRenderer::update(const ScreenModel& model, ByteString& out) {
-  ByteString body;
+void TerminalRenderer::update(const ScreenModel& model) {
+  const bool hidden = drawChanges(model);
+  const bool cursorMoved = !shownCursor_ || *shownCursor_ != model.cursor();
+  if (!hidden && !cursorMoved) return;
+  settle(model.cursor(), hidden);
+}
+
+ScreenPosition TerminalRenderer::writeDirect(const ScreenModel& model, ByteView bytes) {
+  bool hidden = drawChanges(model);
+  const HandOver start = handOverAt(model.cursor(), false);
+  if (start.scrollsFirst) {
+    hideCursor(hidden);
+    drawing_.scrollUp(1, size_.rows, 1);
+  }
+  ScreenPosition at = start.cursor;
+  // Printing into the last column holds the wrap back until the next glyph,
+  // so the bottom right cell is written without a scroll.
+  bool wrapPending = false;
+  ByteString glyphs;
+  ScreenPosition glyphsAt = at;
+  const auto putGlyphs = [&] {
+    if (glyphs.empty()) return;
+    hideCursor(hidden);
+    drawing_.put(glyphsAt, glyphs);
+    glyphs.clear();
+  };
+  const auto lineFeed = [&] {
+    putGlyphs();
+    wrapPending = false;
+    if (at.row < size_.rows) {
+      ++at.row;
+    } else {
+      hideCursor(hidden);
+      drawing_.scrollUp(1, size_.rows, 1);
+    }
+  };
+  for (const char byte : bytes) {
+    if (byte == '\r') {
+      putGlyphs();
+      wrapPending = false;
+      at.column = 1;
+    } else if (byte == '\n') {
+      lineFeed();
+    } else {
+      if (wrapPending) {
+        lineFeed();
+        at.column = 1;
+      }
+      if (glyphs.empty()) glyphsAt = at;
+      glyphs += byte;
+      if (at.column == size_.columns) {
+        wrapPending = true;
+      } else {
+        ++at.column;
+      }
+    }
+  }
+  putGlyphs();
+  // The window scrolled as a whole, row H with it: nothing shown is known.
+  std::fill(shadow_.begin(), shadow_.end(), ScreenCell{});
+  const ScreenPosition end = wrapPending ? ScreenPosition{at.row, size_.columns + 1} : at;
+  settle(end, hidden);
+  return end;
+}
+
+void TerminalRenderer::finish(const ScreenModel& model) {
+  drawChanges(model);
+  drawing_.handOver(handOverAt(model.cursor(), false));
+  drawing_.flush();
+  shownCursor_.reset();
+  keptEnd_.reset();
+}
+
+bool TerminalRenderer::drawChanges(const ScreenModel& model) {
+  bool hidden = false;
   if (model.clearCount() != seenClears_) {
     // Scrolls before or after the clear need no terminal scroll: every cell is known now.
-    body += kClear;
+    hideCursor(hidden);
+    drawing_.blank(1, size_.rows);
     std::fill(shadow_.begin(), shadow_.end(), ScreenCell{' ', true});
   } else if (model.scrollCount() != seenScrolls_) {
+    hideCursor(hidden);
     const std::uint64_t pending = model.scrollCount() - seenScrolls_;
-    scrollShadow(static_cast<int>(std::min<std::uint64_t>(pending, size_.rows - 1)), body);
+    scrollShadow(static_cast<int>(std::min<std::uint64_t>(pending, size_.rows - 1)));
   }
   seenClears_ = model.clearCount();
   seenScrolls_ = model.scrollCount();
-  drawDifferences(model, body);
-
-  const bool cursorMoved = !shownCursor_ || *shownCursor_ != model.cursor();
-  if (body.empty() && !cursorMoved) return;
-  const ScreenPosition shown = shownPosition(model);
-  if (!body.empty()) {
-    out += kHideCursor;
-    out += body;
-  }
-  if (!terminalCursor_ || *terminalCursor_ != shown) moveTo(shown, out);
-  if (!body.empty()) out += kShowCursor;
-  terminalCursor_ = shown;
-  shownCursor_ = model.cursor();
+  drawDifferences(model, hidden);
+  return hidden;
 }
 
-void TerminalRenderer::scrollShadow(int count, ByteString& body) {
+void TerminalRenderer::hideCursor(bool& hidden) {
+  if (hidden) return;
+  drawing_.showCursor(false);
+  hidden = true;
+}
+
+void TerminalRenderer::scrollShadow(int count) {
   const int textRows = size_.rows - 1;
-  if (textRows == 1) {
-    // A scroll region of one row is refused by terminals; blank the row instead.
-    moveTo({1, 1}, body);
-    body += kEraseLine;
-  } else {
-    body += "\x1b[1;" + std::to_string(textRows) + "r";
-    moveTo({textRows, 1}, body);
-    for (int i = 0; i < count; ++i) body += kIndex;
-    body += kResetRegion;
-  }
+  drawing_.scrollUp(1, textRows, count);
   const auto width = static_cast<std::ptrdiff_t>(size_.columns);
   const auto bottom = shadow_.begin() + textRows * width;
   std::move(shadow_.begin() + count * width, bottom, shadow_.begin());
   std::fill(bottom - count * width, bottom, ScreenCell{' ', true});
-  terminalCursor_.reset();  // the region reset homes the cursor
 }
 
-void TerminalRenderer::drawDifferences(const ScreenModel& model, ByteString& body) {
+void TerminalRenderer::drawDifferences(const ScreenModel& model, bool& hidden) {
   const auto differs = [&](int row, int column) {
     const ScreenCell& wanted = model.cell(row, column);
-    const ScreenCell& shown = shadow(row, column);
-    return wanted.known && shown != wanted;
+    return wanted.known && shadow(row, column) != wanted;
   };
+  ByteString cells;
   for (int row = 1; row <= size_.rows; ++row) {
     int column = 1;
     while (column <= size_.columns) {
@@ -109,97 +152,44 @@ void TerminalRenderer::drawDifferences(const ScreenModel& model, ByteString& bod
           break;
         }
       }
-      if (!terminalCursor_ || *terminalCursor_ != ScreenPosition{row, first}) {
-        moveTo({row, first}, body);
-      }
+      cells.clear();
       for (int c = first; c <= last; ++c) {
-        const ScreenCell& wanted = model.cell(row, c);
-        appendGlyph(static_cast<unsigned char>(wanted.byte), utf8_, body);
-        shadow(row, c) = wanted;
+        cells += model.cell(row, c).byte;
+        shadow(row, c) = model.cell(row, c);
       }
-      // Writing the last column leaves a wrap pending: the position is not plain any more.
-      if (last == size_.columns) {
-        terminalCursor_.reset();
-      } else {
-        terminalCursor_ = ScreenPosition{row, last + 1};
-      }
+      hideCursor(hidden);
+      drawing_.put({row, first}, cells);
       column = last + 1;
     }
   }
 }
 
-ScreenPosition TerminalRenderer::shownPosition(const ScreenModel& model) const {
-  const ScreenPosition cursor = model.cursor();
-  if (!model.rowFull()) return cursor;
+ScreenPosition TerminalRenderer::shownPosition(ScreenPosition cursor) const {
+  if (cursor.column <= size_.columns) return cursor;
   if (cursor.row < size_.rows) return {cursor.row + 1, 1};
   return {size_.rows, size_.columns};
 }
 
-ScreenPosition TerminalRenderer::placeForHandOver(const ScreenModel& model, ByteString& out) {
-  const ScreenPosition cursor = model.cursor();
-  if (!model.rowFull()) {
-    moveTo(cursor, out);
-    return cursor;
-  }
-  if (cursor.row < size_.rows) {
-    moveTo({cursor.row + 1, 1}, out);
-    return {cursor.row + 1, 1};
-  }
-  // A full bottom row: the next row is made by scrolling the whole window.
-  moveTo({size_.rows, 1}, out);
-  out += kIndex;
-  return {size_.rows, 1};
+HandOver TerminalRenderer::handOverAt(ScreenPosition cursor, bool endTheLine) const {
+  const bool nextRow = cursor.column > size_.columns || (endTheLine && cursor.column > 1);
+  if (!nextRow) return {false, cursor};
+  if (cursor.row < size_.rows) return {false, {cursor.row + 1, 1}};
+  // The bottom row has no row below it: the window scrolls to make one.
+  return {true, {size_.rows, 1}};
 }
 
-ScreenPosition TerminalRenderer::writeDirect(const ScreenModel& model, ByteView bytes,
-                                             ByteString& out) {
-  update(model, out);
-  out += kResetRegion;
-  ScreenPosition at = placeForHandOver(model, out);
-  // Follow the terminal's own cursor: CR, LF, and printing with a deferred
-  // wrap at the right edge; the window scrolls at its bottom.
-  bool wrapPending = false;
-  for (const char byte : bytes) {
-    if (byte == '\r') {
-      at.column = 1;
-      wrapPending = false;
-      out += byte;
-    } else if (byte == '\n') {
-      if (at.row < size_.rows) ++at.row;
-      wrapPending = false;
-      out += byte;
-    } else {
-      if (wrapPending) {
-        at.column = 1;
-        if (at.row < size_.rows) ++at.row;
-        wrapPending = false;
-      }
-      if (at.column == size_.columns) {
-        wrapPending = true;
-      } else {
-        ++at.column;
-      }
-      appendGlyph(static_cast<unsigned char>(byte), utf8_, out);
-    }
+void TerminalRenderer::settle(ScreenPosition cursor, bool hidden) {
+  drawing_.placeCursor(shownPosition(cursor));
+  if (hidden) drawing_.showCursor(true);
+  shownCursor_ = cursor;
+  // Ended from outside, the run leaves the cursor below its last line, as
+  // every normal end does, so whatever comes next does not write over it.
+  const HandOver end = handOverAt(cursor, true);
+  if (keptEnd_ != end) {
+    drawing_.keepForAbruptEnd(end);
+    keptEnd_ = end;
   }
-  std::fill(shadow_.begin(), shadow_.end(), ScreenCell{});
-  const ScreenPosition end = wrapPending ? ScreenPosition{at.row, size_.columns + 1} : at;
-  if (wrapPending) {
-    terminalCursor_.reset();
-  } else {
-    terminalCursor_ = at;
-  }
-  shownCursor_ = end;
-  return end;
-}
-
-void TerminalRenderer::finish(const ScreenModel& model, ByteString& out) {
-  update(model, out);
-  out += kResetRegion;
-  placeForHandOver(model, out);
-  out += kShowCursor;
-  terminalCursor_.reset();
-  shownCursor_.reset();
+  drawing_.flush();
 }
 
 }  // namespace greltix

@@ -4,8 +4,10 @@
 // key prompt after a failure, a window too narrow for the status place, the
 // scrolling of a long run in a small window compared cell for cell with the
 // screen model, the bytes the drawing costs, and the terminal as the shell
-// finds it afterwards, also after a run ended by a termination signal; keys
-// typed during a run are not echoed onto the window.
+// finds it afterwards, also after a run ended by a termination signal (the
+// shell goes on below the run's last line); keys typed during a run are not
+// echoed onto the window, and those typed with the key that ends the key
+// prompt do not reach the shell.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -478,9 +480,9 @@ void putSlowLevel(const TempDir& dir) {
   putEmptyLevel(dir, static_cast<std::uintmax_t>(scale * kTrialBytes) / kRowLength * kRowLength);
 }
 
-/// Whether the terminal that a running process draws on (its standard
-/// output) echoes keys; nullopt when that cannot be read.
-std::optional<bool> echoesOnOutputOf(pid_t pid) {
+/// The settings of the terminal that a running process draws on (its
+/// standard output); nullopt when they cannot be read.
+std::optional<termios> settingsOnOutputOf(pid_t pid) {
   std::error_code error;
   const auto terminal = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/fd/1", error);
   if (error) return std::nullopt;
@@ -490,7 +492,14 @@ std::optional<bool> echoesOnOutputOf(pid_t pid) {
   const bool read = tcgetattr(fd, &settings) == 0;
   ::close(fd);
   if (!read) return std::nullopt;
-  return (settings.c_lflag & ECHO) != 0;
+  return settings;
+}
+
+/// Whether that terminal echoes keys; nullopt when that cannot be read.
+std::optional<bool> echoesOnOutputOf(pid_t pid) {
+  const std::optional<termios> settings = settingsOnOutputOf(pid);
+  if (!settings) return std::nullopt;
+  return (settings->c_lflag & ECHO) != 0;
 }
 
 // A failure at an interactive console: the report, an empty line, the key
@@ -568,23 +577,32 @@ struct SignalCase {
 
 void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
 
-class TerminatedRunTest : public TerminalScreenTest, public testing::WithParamInterface<SignalCase> {};
+class TerminatedRunTest : public TerminalScreenTest, public testing::WithParamInterface<SignalCase> {
+ protected:
+  /// Starts a run whose first scan lasts long enough to end it in, waits
+  /// until the window shows its first line, and notes its process.
+  void startLongRun(pid_t& pid) {
+    const Plan plan{.textures = kParziale, .colours = {"color1"}};
+    work.writeFile("user.mod", plannedLibrary(plan));
+    putSlowLevel(work);
+    if (HasFatalFailure()) return;
+
+    openWindow(80, 25);
+    // The shell's process becomes greltix, so the pid it notes is the run's.
+    start("sh -c 'ulimit -c 0; echo $$ >.pid; exec greltix level.phd /P'");
+    ASSERT_TRUE(window->waitForScreen(
+        [](const PaneRows& rows) { return rows[0].rfind("Ricerca di D1.org", 0) == 0; }, kScreenLimit))
+        << TmuxSession::describe(window->screen());
+    pid = static_cast<pid_t>(std::stol(work.readFile(".pid")));
+  }
+};
 
 // A run that a termination signal ends in the middle of a scan, echo off
 // for it: the terminal comes back with echo on, as it was before the run.
 TEST_P(TerminatedRunTest, LeavesTheTerminalAsItFoundIt) {
-  const Plan plan{.textures = kParziale, .colours = {"color1"}};
-  work.writeFile("user.mod", plannedLibrary(plan));
-  putSlowLevel(work);
+  pid_t pid = 0;
+  startLongRun(pid);
   if (HasFatalFailure()) return;
-
-  openWindow(80, 25);
-  // The shell's process becomes greltix, so the pid it notes is the run's.
-  start("sh -c 'ulimit -c 0; echo $$ >.pid; exec greltix level.phd /P'");
-  ASSERT_TRUE(window->waitForScreen(
-      [](const PaneRows& rows) { return rows[0].rfind("Ricerca di D1.org", 0) == 0; }, kScreenLimit))
-      << TmuxSession::describe(window->screen());
-  const pid_t pid = static_cast<pid_t>(std::stol(work.readFile(".pid")));
   EXPECT_EQ(echoesOnOutputOf(pid), std::optional<bool>(false)) << "echo is not off during the run";
 
   ASSERT_EQ(::kill(pid, GetParam().signal), 0);
@@ -596,9 +614,85 @@ TEST_P(TerminatedRunTest, LeavesTheTerminalAsItFoundIt) {
   expectTerminalRestored();
 }
 
+// The shell's message about the signal ("Terminated" from /bin/sh) and its
+// prompt come below the item's line, which stays as the run drew it, as
+// after a normal end.
+TEST_P(TerminatedRunTest, LeavesTheCursorBelowTheLastLine) {
+  pid_t pid = 0;
+  startLongRun(pid);
+  if (HasFatalFailure()) return;
+  static const std::regex itemLine("Ricerca di D1\\.org +[0-9]+");
+  ASSERT_TRUE(window->waitForScreen([](const PaneRows& rows) { return std::regex_match(rows[0], itemLine); },
+                                    kScreenLimit))
+      << TmuxSession::describe(window->screen());
+
+  ASSERT_EQ(::kill(pid, GetParam().signal), 0);
+  ASSERT_EQ(waitForEnd(), 128 + GetParam().signal);
+  PaneRows shown;
+  const bool below = window->waitForScreen(
+      [&](const PaneRows& rows) {
+        shown = rows;
+        // At most the shell's message between the item's line and the prompt.
+        return std::regex_match(rows[0], itemLine) && (rows[1] == kPrompt || (!rows[1].empty() && rows[2] == kPrompt));
+      },
+      kScreenLimit);
+  EXPECT_TRUE(below) << TmuxSession::describe(shown);
+  expectTerminalRestored();
+}
+
 INSTANTIATE_TEST_SUITE_P(TerminalScreen, TerminatedRunTest,
                          testing::Values(SignalCase{"SIGTERM", SIGTERM}, SignalCase{"SIGHUP", SIGHUP},
                                          SignalCase{"SIGQUIT", SIGQUIT}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+struct TypedWithTheKeyCase {
+  const char* name;
+  const char* typed;    // typed as it is, or
+  const char* pressed;  // a key pressed by its name
+};
+
+void PrintTo(const TypedWithTheKeyCase& c, std::ostream* out) { *out << c.name; }
+
+class TypedWithTheKeyTest : public TerminalScreenTest, public testing::WithParamInterface<TypedWithTheKeyCase> {};
+
+// The first byte that reaches the key prompt's wait ends it; the rest of
+// what was typed with it goes nowhere, so the shell's next line is the
+// user's own.
+TEST_P(TypedWithTheKeyTest, DoesNotReachTheShell) {
+  putFixture(Plan{.textures = kParziale, .colours = {"color1"}, .missingOrgEntries = {"D3"}});
+  openWindow(80, 25);
+  start("sh -c 'echo $$ >.pid; exec greltix level.phd /P'");
+  PaneRows expected = {"Ricerca di D1.org " + kReplaced, "Ricerca di D2.org " + kReplaced, "Ricerca di D3.org", "",
+                       "STOP nel modulo LOSVANDE all'indirizzo XXXX:XXXX", "", kKeyPrompt};
+  expectScreen(expected, kRunLimit);
+  // The wait has begun once line input is off.
+  const pid_t pid = static_cast<pid_t>(std::stol(work.readFile(".pid")));
+  ASSERT_TRUE(pollUntil(
+      [&] {
+        const std::optional<termios> settings = settingsOnOutputOf(pid);
+        return settings && (settings->c_lflag & ICANON) == 0;
+      },
+      kScreenLimit))
+      << "the key prompt never waited";
+
+  if (GetParam().typed != nullptr) {
+    window->type(GetParam().typed);
+  } else {
+    window->press(GetParam().pressed);
+  }
+  ASSERT_EQ(waitForEnd(), 0);
+  expected.push_back(kPrompt);
+  expectScreen(expected);
+  window->enter("echo own line");
+  expected.back() = kPrompt + " echo own line";
+  expected.push_back("own line");
+  expected.push_back(kPrompt);
+  expectScreen(expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalScreen, TypedWithTheKeyTest,
+                         testing::Values(TypedWithTheKeyCase{"SeveralKeys", "xyz", nullptr},
+                                         TypedWithTheKeyCase{"AKeyOfSeveralBytes", nullptr, "Up"}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 struct RedirectedCase {

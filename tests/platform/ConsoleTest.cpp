@@ -113,6 +113,7 @@ TEST_F(ConsoleTest, RedirectedScreenOperationsWriteNothingToStandardOutput) {
   // The controlling terminal shows the screen operations, not the texts.
   for (int row = 1; row <= 8; ++row) EXPECT_EQ(terminal.rowText(row), std::string(40, ' ')) << row;
   EXPECT_EQ(terminal.cursorAt(), (ScreenPosition{1, 1}));
+  EXPECT_EQ(terminal.handOvers.size(), 1u);
   EXPECT_TRUE(terminal.errors.empty());
 }
 
@@ -149,7 +150,10 @@ TEST_P(StartOnRowH, ScrollsTheTextAreaOnceAtTheFirstOperation) {
   Console console(host);
   console.flush();
   EXPECT_EQ(terminal.rowText(7), prior(7, 40)) << "nothing moves before an operation";
+  host.now = 1000;
   EXPECT_EQ(console.cursorRow(), 7);
+  EXPECT_EQ(console.cursorColumn(), 1);
+  EXPECT_EQ(terminal.rowText(7), prior(7, 40)) << "asking draws nothing, whatever the clock";
   console.printText("first");
   console.flush();
   EXPECT_EQ(terminal.rowText(1), prior(2, 40));
@@ -204,11 +208,14 @@ TEST_F(ConsoleTest, OutputWaitsForTheClockAndGoesOutInOneWrite) {
   EXPECT_EQ(host.output, std::string(50, 'x') + "yz");
   console.printText("w");
   host.now = 199;
-  console.cursorRow();
+  console.setCursor(1, 1);
   EXPECT_EQ(host.outputWrites, 1) << "100 ms from the last update, not from the start";
   host.now = 200;
+  console.cursorRow();
   console.cursorColumn();
-  EXPECT_EQ(host.outputWrites, 2) << "every operation looks at the clock";
+  EXPECT_EQ(host.outputWrites, 1) << "the queries only ask";
+  console.clearScreen();
+  EXPECT_EQ(host.outputWrites, 2) << "every other operation looks at the clock";
   console.flush();
   EXPECT_EQ(host.outputWrites, 2) << "nothing waiting, nothing written";
 }
@@ -222,14 +229,16 @@ TEST_F(ConsoleTest, TheTerminalIsDrawnAtTheSamePace) {
     console.setCursor(2, 19);
     console.printNumberField(i);
   }
-  EXPECT_EQ(terminal.writes, 0);
+  EXPECT_EQ(terminal.flushes, 0);
   host.now = 150;
   console.cursorRow();
-  EXPECT_EQ(terminal.writes, 1);
+  EXPECT_EQ(terminal.flushes, 0) << "the queries draw nothing";
+  console.setCursor(2, 19);
+  EXPECT_EQ(terminal.flushes, 1);
   EXPECT_EQ(terminal.rowText(2).substr(18, 8), "     999");
-  EXPECT_LT(terminal.received.size(), 60u);
+  EXPECT_LE(terminal.cellsPut, 8u) << "the last counter only";
   console.flush();
-  EXPECT_EQ(terminal.writes, 1) << "nothing changed since";
+  EXPECT_EQ(terminal.flushes, 1) << "nothing changed since";
 }
 
 TEST_F(ConsoleTest, LargeOutputDoesNotWaitForTheClock) {
@@ -269,7 +278,7 @@ TEST_F(ConsoleTest, ScreenDirectOutputBeginsAtTheCursorAndTheTerminalKeepsIt) {
   EXPECT_EQ(terminal.rowText(5), "234:5678" + prior(5, 40).substr(8));
   EXPECT_EQ(terminal.rowText(7), "Premere un tasto per tornare al sistema.");
   EXPECT_EQ(terminal.cursorAt(), (ScreenPosition{8, 1})) << "finish leaves it after the prompt";
-  EXPECT_TRUE(terminal.regionIsWholeWindow());
+  EXPECT_EQ(terminal.handOvers, (std::vector<HandOver>{{false, {8, 1}}}));
   EXPECT_TRUE(terminal.cursorVisible());
 }
 
@@ -279,7 +288,7 @@ TEST_F(ConsoleTest, WaitingForAKeyShowsEverythingFirst) {
   Console console(host);
   console.printText("x");
   console.waitForKey();
-  EXPECT_EQ(host.events, (std::vector<std::string>{"terminal write", "key"}));
+  EXPECT_EQ(host.events, (std::vector<std::string>{"terminal flush", "key"}));
   EXPECT_EQ(terminal.keyWaits, 1);
 }
 
@@ -311,12 +320,12 @@ TEST_F(ConsoleTest, FinishOnceLeavesTheTerminalAsFound) {
   console.printLine("a line that scrolls the text area");
   console.printText(std::string(40, 'f'));
   console.finish();
-  const ByteString sent = terminal.received;
+  const int operations = terminal.operations;
   console.finish();
-  EXPECT_EQ(terminal.received, sent);
-  EXPECT_TRUE(terminal.regionIsWholeWindow());
+  EXPECT_EQ(terminal.operations, operations);
+  EXPECT_EQ(terminal.handOvers, (std::vector<HandOver>{{false, {8, 1}}})) << "a full row hands over the next row";
   EXPECT_TRUE(terminal.cursorVisible());
-  EXPECT_EQ(terminal.cursorAt(), (ScreenPosition{8, 1})) << "a full row shows the next row";
+  EXPECT_EQ(terminal.cursorAt(), (ScreenPosition{8, 1}));
   EXPECT_EQ(terminal.rowText(8), prior(8, 40));
 }
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/Cp437Glyphs.h"
 #include "support/FakeTerminal.h"
@@ -15,72 +17,67 @@ namespace greltix {
 namespace {
 
 using test::FakeTerminal;
+using Rows = std::vector<std::string>;
 
-/// A model, a renderer and a fake terminal that shows what the renderer sent.
+/// A model, a cell grid that showed something on every row before the run,
+/// and a renderer drawing the model on the grid.
 struct Screen {
-  Screen(ScreenSize size, std::optional<ScreenPosition> start, bool utf8 = true)
-      : model(ScreenModel::atStart(size, start)), renderer(size, utf8), terminal(size, utf8) {
+  Screen(ScreenSize size, std::optional<ScreenPosition> start, bool lettersPerRow = false)
+      : model(ScreenModel::atStart(size, start)), terminal(size), renderer(size, terminal) {
     for (int row = 1; row <= size.rows; ++row) {
       std::string before;
       for (int column = 1; column <= size.columns; ++column) {
-        before += static_cast<char>('A' + (row * 7 + column) % 26);
+        before += static_cast<char>('a' + (lettersPerRow ? row - 1 : row * 7 + column) % 26);
       }
       terminal.showBefore(row, before);
     }
   }
 
-  /// Brings the terminal up to date; returns the bytes it took.
-  ByteString update() {
-    ByteString bytes;
-    renderer.update(model, bytes);
-    if (!bytes.empty()) terminal.write(bytes);
-    return bytes;
+  void update() { renderer.update(model); }
+
+  Rows rows() const {
+    Rows shown;
+    for (int row = 1; row <= terminal.rows(); ++row) shown.push_back(terminal.rowText(row));
+    return shown;
   }
 
-  /// Empty when the terminal shows the model: every known cell drawn with its
-  /// glyph, every unknown cell never touched, the terminal in its ordinary
-  /// state with the cursor where the model's is.
+  /// Empty when the grid shows the model: every known cell drawn, every
+  /// unknown cell never touched, the cursor visible where the model's is
+  /// shown, and the abrupt end kept below the cursor's line.
   std::string difference() const {
-    const bool utf8 = terminal.utf8();
     for (int row = 1; row <= model.rows(); ++row) {
       for (int column = 1; column <= model.columns(); ++column) {
         const ScreenCell& cell = model.cell(row, column);
         const std::string at = " at " + std::to_string(row) + "," + std::to_string(column);
         if (!cell.known) {
           if (terminal.touched(row, column)) return "unknown cell drawn over" + at;
-          continue;
-        }
-        const auto byte = static_cast<unsigned char>(cell.byte);
-        const char32_t expected =
-            utf8 ? cp437Glyph(byte) : (byte >= 0x20 && byte < 0x7F ? byte : U'?');
-        if (!terminal.touched(row, column) || terminal.glyph(row, column) != expected) {
-          return "wrong glyph" + at;
+        } else if (!terminal.touched(row, column) || terminal.byte(row, column) != cell.byte) {
+          return "wrong cell" + at;
         }
       }
     }
     if (!terminal.errors.empty()) return "terminal error: " + terminal.errors.front();
-    if (!terminal.regionIsWholeWindow()) return "scroll region left set";
     if (!terminal.cursorVisible()) return "cursor left hidden";
-    ScreenPosition cursor = model.cursor();
-    if (model.rowFull()) {
-      cursor = cursor.row < model.rows() ? ScreenPosition{cursor.row + 1, 1}
-                                         : ScreenPosition{cursor.row, model.columns()};
+    const ScreenPosition cursor = model.cursor();
+    const int rows = model.rows();
+    ScreenPosition shown = cursor;
+    if (model.rowFull()) shown = cursor.row < rows ? ScreenPosition{cursor.row + 1, 1} : ScreenPosition{rows, model.columns()};
+    if (terminal.cursorAt() != shown) {
+      return "cursor at " + std::to_string(terminal.cursorAt().row) + "," + std::to_string(terminal.cursorAt().column);
     }
-    if (terminal.cursorAt() != cursor) {
-      return "cursor at " + std::to_string(terminal.cursorAt().row) + "," +
-             std::to_string(terminal.cursorAt().column);
-    }
+    HandOver below{false, cursor};
+    if (cursor.column > 1) below = cursor.row < rows ? HandOver{false, {cursor.row + 1, 1}} : HandOver{true, {rows, 1}};
+    if (terminal.abruptEnd != below) return "abrupt end not below the cursor's line";
     return "";
   }
 
   ScreenModel model;
-  TerminalRenderer renderer;
   FakeTerminal terminal;
+  TerminalRenderer renderer;
 };
 
 struct RandomCase {
   ScreenSize size;
-  bool utf8;
   unsigned seed;
   bool clears = true;  // without clears, unknown cells stay among the drawn ones
 };
@@ -95,7 +92,7 @@ TEST_P(RandomOperations, TerminalShowsTheModelAfterEveryUpdate) {
   const int columns = c.size.columns;
   std::optional<ScreenPosition> start;
   if (below(3) != 0) start = ScreenPosition{1 + below(rows), 1 + below(columns)};
-  Screen screen(c.size, start, c.utf8);
+  Screen screen(c.size, start);
   ScreenModel& model = screen.model;
 
   for (int step = 0; step < 600; ++step) {
@@ -147,12 +144,76 @@ TEST_P(RandomOperations, TerminalShowsTheModelAfterEveryUpdate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminalRenderer, RandomOperations,
-                         testing::Values(RandomCase{{12, 6}, true, 1}, RandomCase{{12, 6}, false, 2},
-                                         RandomCase{{80, 25}, true, 3}, RandomCase{{5, 3}, true, 4},
-                                         RandomCase{{7, 2}, true, 5}, RandomCase{{1, 4}, false, 6},
-                                         RandomCase{{20, 8}, true, 7}, RandomCase{{20, 8}, true, 8},
-                                         RandomCase{{30, 10}, true, 9, false},
-                                         RandomCase{{12, 6}, false, 10, false}));
+                         testing::Values(RandomCase{{12, 6}, 1}, RandomCase{{12, 6}, 2}, RandomCase{{80, 25}, 3},
+                                         RandomCase{{5, 3}, 4}, RandomCase{{7, 2}, 5}, RandomCase{{1, 4}, 6},
+                                         RandomCase{{20, 8}, 7}, RandomCase{{20, 8}, 8},
+                                         RandomCase{{30, 10}, 9, false}, RandomCase{{12, 6}, 10, false}));
+
+// Each row of the 10 x 4 grid showed its own letter before the run ("a" on
+// row 1 to "d" on row 4, row H).
+struct DrawCase {
+  const char* name;
+  ScreenPosition start;
+  std::function<void(ScreenModel&)> operations;
+  Rows rows;
+  ScreenPosition cursor;
+};
+
+class Draws : public testing::TestWithParam<DrawCase> {};
+
+TEST_P(Draws, WhatTheModelHolds) {
+  const DrawCase& c = GetParam();
+  Screen screen({10, 4}, c.start, true);
+  screen.model.settleStart();
+  c.operations(screen.model);
+  screen.update();
+  EXPECT_EQ(screen.rows(), c.rows);
+  EXPECT_EQ(screen.terminal.cursorAt(), c.cursor);
+  EXPECT_EQ(screen.difference(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalRenderer, Draws,
+    testing::Values(
+        DrawCase{"text_at_the_cursor", {2, 3}, [](ScreenModel& m) { m.printText("xyz"); },
+                 {"aaaaaaaaaa", "bbxyzbbbbb", "cccccccccc", "dddddddddd"}, {2, 6}},
+        DrawCase{"text_wraps_at_the_last_column", {1, 1}, [](ScreenModel& m) { m.printText("0123456789AB"); },
+                 {"0123456789", "ABbbbbbbbb", "cccccccccc", "dddddddddd"}, {2, 3}},
+        DrawCase{"a_full_row_shows_the_cursor_on_the_next", {2, 1}, [](ScreenModel& m) { m.printText("0123456789"); },
+                 {"aaaaaaaaaa", "0123456789", "cccccccccc", "dddddddddd"}, {3, 1}},
+        DrawCase{"a_full_row_h_shows_it_on_its_last_column", {1, 1},
+                 [](ScreenModel& m) {
+                   m.setCursor(4, 5);
+                   m.printText("xxxxxx");
+                 },
+                 {"aaaaaaaaaa", "bbbbbbbbbb", "cccccccccc", "ddddxxxxxx"}, {4, 10}},
+        // Rows the run never wrote move up as the terminal shows them.
+        DrawCase{"a_line_end_on_the_bottom_text_row_scrolls_the_text_area", {3, 1},
+                 [](ScreenModel& m) { m.printLine("one"); },
+                 {"bbbbbbbbbb", "oneccccccc", "          ", "dddddddddd"}, {3, 1}},
+        DrawCase{"more_scrolls_than_rows_scroll_the_text_area_once", {3, 1},
+                 [](ScreenModel& m) {
+                   for (int i = 0; i < 5; ++i) m.printLine("x");
+                 },
+                 {"x         ", "x         ", "          ", "dddddddddd"}, {3, 1}},
+        DrawCase{"a_start_on_row_h_scrolls_once_first", {4, 1}, [](ScreenModel& m) { m.printText("hi"); },
+                 {"bbbbbbbbbb", "cccccccccc", "hi        ", "dddddddddd"}, {3, 3}},
+        DrawCase{"a_clear_blanks_every_row", {2, 2},
+                 [](ScreenModel& m) {
+                   m.printText("zz");
+                   m.clearScreen();
+                   m.printText("ok");
+                 },
+                 {"ok        ", "          ", "          ", "          "}, {1, 3}},
+        DrawCase{"the_number_field_ends_its_line", {1, 1},
+                 [](ScreenModel& m) {
+                   m.setCursor(1, 2);
+                   m.printNumberField(265);
+                 },
+                 {"a     265a", "bbbbbbbbbb", "cccccccccc", "dddddddddd"}, {2, 1}},
+        DrawCase{"a_cursor_move_draws_no_cell", {1, 1}, [](ScreenModel& m) { m.setCursor(3, 7); },
+                 {"aaaaaaaaaa", "bbbbbbbbbb", "cccccccccc", "dddddddddd"}, {3, 7}}),
+    [](const testing::TestParamInfo<DrawCase>& test) { return std::string(test.param.name); });
 
 TEST(TerminalRenderer, UnknownCellsKeepWhatTheTerminalShowed) {
   Screen screen({20, 6}, ScreenPosition{3, 5});
@@ -168,32 +229,12 @@ TEST(TerminalRenderer, UnknownCellsKeepWhatTheTerminalShowed) {
   EXPECT_EQ(screen.difference(), "");
 }
 
-TEST(TerminalRenderer, TheTerminalScrollsTheTextAreaAndRowHStaysAsItWas) {
-  Screen screen({20, 6}, ScreenPosition{5, 1});
-  std::vector<std::string> before;
-  for (int row = 1; row <= 6; ++row) before.push_back(screen.terminal.rowText(row));
-  screen.model.printLine("one");
-  screen.update();
-  // Rows 2 to 5 moved up by the terminal: the run never drew them.
-  for (int row = 1; row <= 3; ++row) EXPECT_EQ(screen.terminal.rowText(row), before[row]);
-  EXPECT_EQ(screen.terminal.rowText(4), "one" + before[4].substr(3));
-  EXPECT_EQ(screen.terminal.rowText(5), std::string(20, ' '));
-  EXPECT_EQ(screen.terminal.rowText(6), before[5]);
-
-  screen.model.setCursor(6, 1);
-  screen.model.printText("status");
-  screen.model.setCursor(5, 1);
-  for (int i = 0; i < 3; ++i) screen.model.printLine("more");
-  screen.update();
-  EXPECT_EQ(screen.terminal.rowText(6), "status" + before[5].substr(6));
-  EXPECT_EQ(screen.difference(), "");
-}
-
-TEST(TerminalRenderer, ScrollsBeyondTheTextAreaCostNoMoreThanOneTextAreaOfIndexes) {
+TEST(TerminalRenderer, ScrollsBeyondTheTextAreaCostNoMoreThanOneTextAreaOfRows) {
   Screen screen({20, 6}, ScreenPosition{5, 1});
   for (int i = 0; i < 500; ++i) screen.model.printLine("x");
-  const ByteString bytes = screen.update();
-  EXPECT_LT(bytes.size(), 120u);
+  screen.update();
+  // Hide, one scroll, one cell on each of the five text rows, cursor, show.
+  EXPECT_LE(screen.terminal.operations, 9);
   EXPECT_EQ(screen.difference(), "");
 }
 
@@ -205,45 +246,48 @@ TEST(TerminalRenderer, ManyCountersBetweenTwoUpdatesAreDrawnOnce) {
     screen->model.printText("Ricerca di D1.org");
     screen->update();
   }
-  std::size_t eagerBytes = 0;
+  const std::size_t before = coalesced.terminal.cellsPut;
   for (std::int32_t i = 1; i <= 1000; ++i) {
     for (Screen* screen : {&coalesced, &eager}) {
       screen->model.setCursor(1, 19);
       screen->model.printNumberField(9 + 256 * i);
     }
-    eagerBytes += eager.update().size();
+    eager.update();
   }
-  const ByteString once = coalesced.update();
-  EXPECT_LT(once.size(), 40u);
-  EXPECT_GT(eagerBytes, 100 * once.size());
+  coalesced.update();
+  const std::size_t once = coalesced.terminal.cellsPut - before;
+  EXPECT_LE(once, 8u);
+  EXPECT_GT(eager.terminal.cellsPut - before, 100 * once);
   EXPECT_EQ(coalesced.terminal.rowText(1).substr(0, 26), "Ricerca di D1.org   256009");
   EXPECT_EQ(coalesced.difference(), "");
   EXPECT_EQ(eager.difference(), "");
 }
 
-TEST(TerminalRenderer, NothingChangedSendsNothing) {
+TEST(TerminalRenderer, NothingChangedDrawsNothing) {
   Screen screen({20, 6}, ScreenPosition{2, 2});
   screen.model.printText("abc");
   screen.update();
-  EXPECT_EQ(screen.update(), "");
+  const int operations = screen.terminal.operations;
+  const int flushes = screen.terminal.flushes;
+  screen.update();
   screen.model.setCursor(2, 2);
   screen.model.printText("abc");
-  EXPECT_EQ(screen.update(), "") << "the same cells and cursor as shown";
+  screen.update();
+  EXPECT_EQ(screen.terminal.operations, operations) << "the same cells and cursor as shown";
+  EXPECT_EQ(screen.terminal.flushes, flushes);
 }
 
-TEST(TerminalRenderer, GlyphsAreUtf8OrAsciiWithQuestionMarks) {
-  Screen unicode({20, 6}, ScreenPosition{1, 1}, true);
-  unicode.model.printText("gi\x85 \x01\x7F");
-  const ByteString bytes = unicode.update();
-  EXPECT_NE(bytes.find("gi\xC3\xA0 \xE2\x98\xBA\xE2\x8C\x82"), ByteString::npos);
-  EXPECT_EQ(unicode.terminal.glyph(1, 3), U'\u00E0');
-
-  Screen ascii({20, 6}, ScreenPosition{1, 1}, false);
-  ascii.model.printText("gi\x85 \x01\x7F~");
-  ascii.update();
-  EXPECT_EQ(ascii.terminal.rowText(1).substr(0, 7), "gi? ??~");
-  EXPECT_EQ(ascii.terminal.received.find('\x85'), ByteString::npos);
-  EXPECT_EQ(ascii.difference(), "");
+TEST(TerminalRenderer, EveryUpdateThatChangesSomethingIsFlushedOnce) {
+  Screen screen({20, 6}, ScreenPosition{2, 2});
+  screen.model.clearScreen();
+  screen.model.printText("abc");
+  screen.update();
+  EXPECT_EQ(screen.terminal.flushes, 1);
+  EXPECT_TRUE(screen.terminal.cursorVisible());
+  screen.model.setCursor(4, 4);
+  screen.update();
+  EXPECT_EQ(screen.terminal.flushes, 2) << "a cursor move is flushed too";
+  EXPECT_EQ(screen.difference(), "");
 }
 
 TEST(Cp437Glyphs, MapEveryByteToItsScreenPicture) {
@@ -282,78 +326,119 @@ TEST(Cp437Glyphs, Utf8FormsHaveTheirLengths) {
   }
 }
 
-TEST(TerminalRenderer, DirectOutputStartsAtTheCursorAndWrapsAtTheRightEdge) {
-  Screen screen({20, 6}, ScreenPosition{1, 1});
-  screen.model.clearScreen();
-  screen.model.printText("Ricerca di D1.org");
+// Direct text on a cleared 10 x 4 grid after `before` was printed at row 1.
+struct DirectCase {
+  const char* name;
+  std::function<void(ScreenModel&)> before;
   ByteString bytes;
-  const ScreenPosition end = screen.renderer.writeDirect(
-      screen.model, "\r\n\r\nSTOP nel modulo LOSVANDE\r\n", bytes);
-  screen.terminal.write(bytes);
-  EXPECT_TRUE(screen.terminal.errors.empty());
-  EXPECT_EQ(screen.terminal.rowText(1), "Ricerca di D1.org   ");
-  EXPECT_EQ(screen.terminal.rowText(2), std::string(20, ' '));
-  EXPECT_EQ(screen.terminal.rowText(3), "STOP nel modulo LOSV");
-  EXPECT_EQ(screen.terminal.rowText(4), "ANDE                ");
-  EXPECT_EQ(end, (ScreenPosition{5, 1}));
-  EXPECT_EQ(screen.terminal.cursorAt(), end);
-  EXPECT_TRUE(screen.terminal.regionIsWholeWindow());
-}
+  Rows rows;
+  ScreenPosition end;     // column 11: the last row is full
+  ScreenPosition cursor;  // where the grid shows it
+};
 
-TEST(TerminalRenderer, DirectOutputScrollsTheWholeWindowAtTheBottom) {
+class DirectText : public testing::TestWithParam<DirectCase> {};
+
+TEST_P(DirectText, FollowsTheCursorWrapsAtTheRightEdgeAndScrollsTheWholeWindow) {
+  const DirectCase& c = GetParam();
   Screen screen({10, 4}, ScreenPosition{1, 1});
   screen.model.clearScreen();
-  screen.model.setCursor(4, 1);
-  screen.model.printText("bottom");
-  screen.model.setCursor(3, 1);
-  screen.model.printText("third");
-  ByteString bytes;
-  const ScreenPosition end = screen.renderer.writeDirect(screen.model, "\r\nA\r\nB\x85", bytes);
-  screen.terminal.write(bytes);
-  // Direct text overwrites what stands in its way, row H included.
-  EXPECT_EQ(screen.terminal.rowText(2), "third     ");
-  EXPECT_EQ(screen.terminal.rowText(3), "Aottom    ");
-  EXPECT_EQ(screen.terminal.rowText(4), "B~        ");
-  EXPECT_EQ(screen.terminal.glyph(4, 2), U'\u00E0');
-  EXPECT_EQ(end, (ScreenPosition{4, 3}));
-  EXPECT_EQ(screen.terminal.cursorAt(), end);
+  c.before(screen.model);
+  screen.update();
+  const ScreenPosition end = screen.renderer.writeDirect(screen.model, c.bytes);
+  EXPECT_EQ(screen.rows(), c.rows);
+  EXPECT_EQ(end, c.end);
+  EXPECT_EQ(screen.terminal.cursorAt(), c.cursor);
+  EXPECT_TRUE(screen.terminal.cursorVisible());
+  EXPECT_TRUE(screen.terminal.errors.empty()) << screen.terminal.errors.front();
 
-  // Afterwards the terminal is left alone: the model forgets its cells.
+  // Afterwards the grid is left as the text left it: the model forgets its cells.
   screen.model.forgetCells(end);
-  ByteString finish;
-  screen.renderer.finish(screen.model, finish);
-  screen.terminal.write(finish);
-  EXPECT_EQ(screen.terminal.rowText(4), "B~        ");
-  EXPECT_EQ(screen.terminal.cursorAt(), end);
+  const int operations = screen.terminal.operations;
+  screen.update();
+  EXPECT_EQ(screen.terminal.operations, operations);
 }
 
-TEST(TerminalRenderer, DirectOutputFollowsADeferredWrap) {
+INSTANTIATE_TEST_SUITE_P(
+    TerminalRenderer, DirectText,
+    testing::Values(
+        DirectCase{"line_ends_from_mid_row", [](ScreenModel& m) { m.printText("Ricerca"); }, "\r\n\r\nSTOP nel mo",
+                   {"Ricerca   ", "          ", "STOP nel m", "o         "}, {4, 2}, {4, 2}},
+        DirectCase{"the_last_column_holds_the_wrap", [](ScreenModel& m) { m.printText("x"); }, "\r\n0123456789",
+                   {"x         ", "0123456789", "          ", "          "}, {2, 11}, {3, 1}},
+        DirectCase{"the_bottom_right_cell_is_written_without_a_scroll",
+                   [](ScreenModel& m) {
+                     m.printText("top");
+                     m.setCursor(4, 1);
+                   },
+                   "bottom row", {"top       ", "          ", "          ", "bottom row"}, {4, 11}, {4, 10}},
+        DirectCase{"the_whole_window_scrolls_at_the_bottom_row_h_included",
+                   [](ScreenModel& m) {
+                     m.printText("top");
+                     m.setCursor(4, 1);
+                     m.printText("bottom");
+                     m.setCursor(3, 1);
+                     m.printText("third");
+                   },
+                   "\r\nA\r\nB\x85", {"          ", "third     ", "Aottom    ", "B~        "}, {4, 3}, {4, 3}},
+        DirectCase{"a_full_row_starts_the_text_on_the_next_row", [](ScreenModel& m) { m.printText("0123456789"); },
+                   "X", {"0123456789", "X         ", "          ", "          "}, {2, 2}, {2, 2}},
+        DirectCase{"a_full_row_h_scrolls_the_window_first",
+                   [](ScreenModel& m) {
+                     m.setCursor(4, 1);
+                     m.printText("0123456789");
+                   },
+                   "X", {"          ", "          ", "0123456789", "X         "}, {4, 2}, {4, 2}}),
+    [](const testing::TestParamInfo<DirectCase>& test) { return std::string(test.param.name); });
+
+// Should the process be ended from outside, the cursor is to stand below
+// the last line printed, never on it or above it.
+struct AbruptEndCase {
+  const char* name;
+  std::function<void(ScreenModel&)> operations;
+  ByteString direct;  // written straight after the operations
+  HandOver kept;
+};
+
+class AbruptEnd : public testing::TestWithParam<AbruptEndCase> {};
+
+TEST_P(AbruptEnd, IsKeptBelowTheLastLinePrinted) {
+  const AbruptEndCase& c = GetParam();
   Screen screen({10, 4}, ScreenPosition{1, 1});
   screen.model.clearScreen();
-  ByteString bytes;
-  ScreenPosition end = screen.renderer.writeDirect(screen.model, "0123456789", bytes);
-  EXPECT_EQ(end, (ScreenPosition{1, 11}));
-  screen.model.forgetCells(end);
-  screen.model.printText("x");
-  screen.renderer.update(screen.model, bytes);
-  screen.terminal.write(bytes);
-  EXPECT_EQ(screen.terminal.rowText(1), "0123456789");
-  EXPECT_EQ(screen.terminal.rowText(2).substr(0, 2), "x ");
-  EXPECT_EQ(screen.terminal.cursorAt(), (ScreenPosition{2, 2}));
-  EXPECT_TRUE(screen.terminal.errors.empty());
+  c.operations(screen.model);
+  screen.update();
+  if (!c.direct.empty()) screen.model.forgetCells(screen.renderer.writeDirect(screen.model, c.direct));
+  EXPECT_EQ(screen.terminal.abruptEnd, c.kept);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalRenderer, AbruptEnd,
+    testing::Values(AbruptEndCase{"mid_row", [](ScreenModel& m) { m.printText("Ricerca"); }, "", {false, {2, 1}}},
+                    AbruptEndCase{"after_a_line_end", [](ScreenModel& m) { m.printLine("Ricerca"); }, "",
+                                  {false, {2, 1}}},
+                    AbruptEndCase{"a_full_row", [](ScreenModel& m) { m.printText("0123456789"); }, "",
+                                  {false, {2, 1}}},
+                    AbruptEndCase{"mid_row_h",
+                                  [](ScreenModel& m) {
+                                    m.setCursor(4, 1);
+                                    m.printText("status");
+                                  },
+                                  "", {true, {4, 1}}},
+                    AbruptEndCase{"after_direct_text", [](ScreenModel& m) { m.printLine("Ricerca"); },
+                                  "\r\nPremere", {false, {4, 1}}}),
+    [](const testing::TestParamInfo<AbruptEndCase>& test) { return std::string(test.param.name); });
 
 struct FinishCase {
   const char* what;
   ScreenPosition printAt;
   std::size_t length;
-  ScreenPosition cursor;
+  HandOver handOver;
   const char* lastRow;  // row 4 afterwards
 };
 
 class Finish : public testing::TestWithParam<FinishCase> {};
 
-TEST_P(Finish, LeavesTheTerminalAsFoundWithTheCursorWhereTheModelsIs) {
+TEST_P(Finish, HandsTheTerminalOverWithTheCursorWhereTheModelsIs) {
   const FinishCase& c = GetParam();
   Screen screen({10, 4}, ScreenPosition{1, 1});
   screen.model.clearScreen();
@@ -361,23 +446,22 @@ TEST_P(Finish, LeavesTheTerminalAsFoundWithTheCursorWhereTheModelsIs) {
   screen.model.printText("status");
   screen.model.setCursor(c.printAt.row, c.printAt.column);
   screen.model.printText(std::string(c.length, 'x'));
-  ByteString bytes;
-  screen.renderer.finish(screen.model, bytes);
-  screen.terminal.write(bytes);
+  screen.renderer.finish(screen.model);
   EXPECT_TRUE(screen.terminal.errors.empty());
-  EXPECT_TRUE(screen.terminal.regionIsWholeWindow());
+  EXPECT_EQ(screen.terminal.handOvers, std::vector<HandOver>{c.handOver});
+  EXPECT_EQ(screen.terminal.abruptEnd, std::nullopt) << "nothing is kept after the hand-over";
   EXPECT_TRUE(screen.terminal.cursorVisible());
-  EXPECT_FALSE(screen.terminal.wrapPending());
-  EXPECT_EQ(screen.terminal.cursorAt(), c.cursor);
+  EXPECT_EQ(screen.terminal.cursorAt(), c.handOver.cursor);
   EXPECT_EQ(screen.terminal.rowText(4), c.lastRow);
+  EXPECT_EQ(screen.terminal.flushes, 1) << "drawn and handed over in one go";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     TerminalRenderer, Finish,
-    testing::Values(FinishCase{"mid_row", {2, 3}, 2, {2, 5}, "status    "},
-                    FinishCase{"full_row", {2, 1}, 10, {3, 1}, "status    "},
-                    FinishCase{"full_bottom_text_row", {3, 1}, 10, {4, 1}, "status    "},
-                    FinishCase{"full_row_H", {4, 7}, 4, {4, 1}, "          "}),
+    testing::Values(FinishCase{"mid_row", {2, 3}, 2, {false, {2, 5}}, "status    "},
+                    FinishCase{"full_row", {2, 1}, 10, {false, {3, 1}}, "status    "},
+                    FinishCase{"full_bottom_text_row", {3, 1}, 10, {false, {4, 1}}, "status    "},
+                    FinishCase{"full_row_H", {4, 7}, 4, {true, {4, 1}}, "          "}),
     [](const testing::TestParamInfo<FinishCase>& test) { return std::string(test.param.what); });
 
 }  // namespace

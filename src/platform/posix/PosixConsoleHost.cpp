@@ -1,26 +1,17 @@
 #include "platform/posix/PosixConsoleHost.h"
 
 #include <fcntl.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include "platform/posix/PosixSystem.h"
 
 namespace greltix {
 
 PosixConsoleHost::PosixConsoleHost()
     : outputIsTerminal_(isatty(STDOUT_FILENO) == 1), inputIsTerminal_(isatty(STDIN_FILENO) == 1) {}
 
-void PosixConsoleHost::writeStandardOutput(ByteView bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;  // a refused write (a closed pipe, a full disk) is ignored
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
+// A refused write (a closed pipe, a full disk) is ignored.
+void PosixConsoleHost::writeStandardOutput(ByteView bytes) { writeAll(STDOUT_FILENO, bytes); }
 
 TerminalDevice* PosixConsoleHost::terminal() {
   if (terminalLookedFor_) return terminal_.get();
@@ -41,11 +32,6 @@ TerminalDevice* PosixConsoleHost::terminal() {
   return terminal_.get();
 }
 
-std::uint64_t PosixConsoleHost::milliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * 1000u +
-         static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000u;
-}
+std::uint64_t PosixConsoleHost::milliseconds() { return monotonicMilliseconds(); }
 
 }  // namespace greltix

@@ -18,7 +18,7 @@ void prepareProcess() {
   std::signal(SIGPIPE, SIG_IGN);
   installTerminationHandlers();
   // The key prompt changes standard input's settings.
-  if (isatty(STDIN_FILENO) == 1) rememberTerminal(STDIN_FILENO, false);
+  if (isatty(STDIN_FILENO) == 1) rememberTerminal(STDIN_FILENO);
 }
 
 std::unique_ptr<HostFiles> makeHostFiles() { return std::make_unique<PosixHostFiles>(); }

@@ -11,8 +11,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
+#include "platform/posix/PosixSystem.h"
 #include "platform/posix/TerminationSignals.h"
 
 namespace greltix {
@@ -33,32 +33,7 @@ bool mentionsUtf8(const char* name) {
   return folded.find("utf8") != ByteString::npos;
 }
 
-std::uint64_t nowMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * 1000u +
-         static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000u;
-}
-
-void writeAll(int fd, ByteView bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;  // a terminal that went away: the run goes on without it
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
 }  // namespace
-
-bool inBackground(int fd) {
-  // Only the controlling terminal stops a background job; for any other
-  // descriptor tcgetpgrp fails and nothing is in the way.
-  const pid_t foreground = tcgetpgrp(fd);
-  return foreground != -1 && foreground != getpgrp();
-}
 
 bool localeIsUtf8() {
   // A locale object of our own, so the process locale is left alone.
@@ -75,35 +50,9 @@ bool localeIsUtf8() {
   return false;
 }
 
-std::optional<ScreenPosition> parseCursorReport(ByteView reply) {
-  const std::size_t escape = reply.find('\x1b');
-  if (escape == ByteView::npos) return std::nullopt;
-  reply.remove_prefix(escape + 1);
-  if (reply.empty() || reply.front() != '[') return std::nullopt;
-  reply.remove_prefix(1);
-  const auto number = [&reply]() -> std::optional<int> {
-    int value = 0;
-    std::size_t digits = 0;
-    while (digits < reply.size() && reply[digits] >= '0' && reply[digits] <= '9' && digits < 5) {
-      value = value * 10 + (reply[digits] - '0');
-      ++digits;
-    }
-    if (digits == 0) return std::nullopt;
-    reply.remove_prefix(digits);
-    return value;
-  };
-  const std::optional<int> row = number();
-  if (!row || reply.empty() || reply.front() != ';') return std::nullopt;
-  reply.remove_prefix(1);
-  const std::optional<int> column = number();
-  if (!column || reply.empty() || reply.front() != 'R') return std::nullopt;
-  if (*row < 1 || *column < 1) return std::nullopt;
-  return ScreenPosition{*row, *column};
-}
-
 PosixTerminal::PosixTerminal(int fd, bool owned) : fd_(fd), owned_(owned), utf8_(localeIsUtf8()) {
   // Before anything is changed: what a termination signal puts back.
-  rememberTerminal(fd_, true);
+  rememberTerminal(fd_);
 }
 
 PosixTerminal::~PosixTerminal() {
@@ -139,11 +88,11 @@ std::optional<ScreenPosition> PosixTerminal::cursor() {
   quiet.c_cc[VTIME] = 0;
   if (tcsetattr(fd_, TCSANOW, &quiet) != 0) return std::nullopt;
 
-  writeAll(fd_, "\x1b[6n");
+  writeAll(fd_, cursorPositionQuery());
   ByteString reply;
-  const std::uint64_t deadline = nowMilliseconds() + kCursorAnswerMilliseconds;
+  const std::uint64_t deadline = monotonicMilliseconds() + kCursorAnswerMilliseconds;
   while (reply.size() < kLongestReply && (reply.empty() || reply.back() != 'R')) {
-    const std::uint64_t now = nowMilliseconds();
+    const std::uint64_t now = monotonicMilliseconds();
     if (now >= deadline) break;
     pollfd wanted{fd_, POLLIN, 0};
     const int ready = poll(&wanted, 1, static_cast<int>(deadline - now));
@@ -159,6 +108,11 @@ std::optional<ScreenPosition> PosixTerminal::cursor() {
   return parseCursorReport(reply);
 }
 
+TerminalDrawing& PosixTerminal::drawing(ScreenSize size) {
+  drawing_.emplace(static_cast<VtChannel&>(*this), size, utf8_);
+  return *drawing_;
+}
+
 void PosixTerminal::stopEcho() {
   if (echoStopped_ || inBackground(fd_)) return;
   termios quiet{};
@@ -167,7 +121,10 @@ void PosixTerminal::stopEcho() {
   if (tcsetattr(fd_, TCSANOW, &quiet) == 0) echoStopped_ = true;
 }
 
-void PosixTerminal::write(ByteView bytes) { writeAll(fd_, bytes); }
+// A terminal that went away: the run goes on without it.
+void PosixTerminal::send(ByteView bytes) { writeAll(fd_, bytes); }
+
+void PosixTerminal::keepForAbruptEnd(ByteView bytes) { keepAbruptEndBytes(fd_, bytes); }
 
 void PosixTerminal::waitForKey() {
   const timespec pause{0, kKeyPauseNanoseconds};
@@ -186,6 +143,9 @@ void PosixTerminal::waitForKey() {
     char key = 0;
     while (::read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
     }
+    // The rest of a key's sequence, and whatever was typed with it, is not
+    // the shell's to read.
+    tcflush(STDIN_FILENO, TCIFLUSH);
   }
   tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }

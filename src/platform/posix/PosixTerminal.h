@@ -1,17 +1,20 @@
 #pragma once
 /// A terminal on a POSIX descriptor: its window size (TIOCGWINSZ), its
-/// cursor (asked with ESC[6n, answered within about 150 ms or not at all),
-/// whether the locale's character set is UTF-8, and the key prompt's wait on
-/// standard input. Terminal settings changed for a question or a key are
-/// always put back; so is echo, once stopped, when the terminal is let go.
+/// cursor (asked with the VT query, answered within about 150 ms or not at
+/// all), a VT drawing on it (UTF-8 when the locale's character set is), and
+/// the key prompt's wait on standard input. What the drawing keeps for an
+/// abrupt end goes to the termination signal handler. Terminal settings
+/// changed for a question or a key are always put back; so is echo, once
+/// stopped, when the terminal is let go.
 
 #include <optional>
 
 #include "platform/ConsoleHost.h"
+#include "platform/VtDrawing.h"
 
 namespace greltix {
 
-class PosixTerminal final : public TerminalDevice {
+class PosixTerminal final : public TerminalDevice, private VtChannel {
  public:
   /// `owned`: the descriptor is closed with the terminal.
   PosixTerminal(int fd, bool owned);
@@ -21,8 +24,7 @@ class PosixTerminal final : public TerminalDevice {
 
   std::optional<ScreenSize> size() override;
   std::optional<ScreenPosition> cursor() override;
-  bool utf8() const override { return utf8_; }
-  void write(ByteView bytes) override;
+  TerminalDrawing& drawing(ScreenSize size) override;
   void waitForKey() override;
 
   /// Keys typed while the run draws are not echoed over the screen: ECHO
@@ -31,24 +33,18 @@ class PosixTerminal final : public TerminalDevice {
   /// that is not a terminal.
   void stopEcho();
 
-  int fd() const { return fd_; }
-
  private:
+  void send(ByteView bytes) override;
+  void keepForAbruptEnd(ByteView bytes) override;
+
   int fd_;
   bool owned_;
   bool utf8_;
   bool echoStopped_ = false;
+  std::optional<VtDrawing> drawing_;
 };
 
 /// Whether the locale of the environment (LC_ALL, LC_CTYPE, LANG) uses UTF-8.
 bool localeIsUtf8();
-
-/// Whether `fd` is the controlling terminal and another process group is in
-/// its foreground (changing its settings would stop this process).
-bool inBackground(int fd);
-
-/// Parses a cursor position report "ESC [ row ; column R"; bytes before the
-/// ESC (keys typed ahead) are skipped. nullopt for anything else.
-std::optional<ScreenPosition> parseCursorReport(ByteView reply);
 
 }  // namespace greltix

@@ -1,10 +1,11 @@
 #include "platform/posix/TerminationSignals.h"
 
 #include <termios.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cstddef>
+#include <cstring>
+
+#include "platform/posix/PosixSystem.h"
 
 namespace greltix {
 
@@ -13,8 +14,12 @@ namespace {
 struct RememberedTerminal {
   volatile sig_atomic_t inUse = 0;
   int fd = -1;
-  bool drawnOn = false;
   termios settings{};
+  // Two copies of the abrupt end's bytes: the one the handler may read is
+  // never the one being written.
+  char endBytes[2][kAbruptEndBytes] = {};
+  volatile sig_atomic_t endLength[2] = {0, 0};
+  volatile sig_atomic_t endCopy = 0;
 };
 
 // Standard input, standard output and the controlling terminal, with room to spare.
@@ -24,22 +29,12 @@ constexpr std::size_t kRememberedTerminals = 4;
 // namespace scope: the one piece of process-wide state the system keeps.
 RememberedTerminal rememberedTerminals[kRememberedTerminals];
 
-constexpr char kResetSequence[] = "\x1b[r\x1b[?25h";
-
-bool ownsForeground(int fd) {
-  // Only the controlling terminal has a foreground job; for any other
-  // terminal tcgetpgrp fails and nobody else is in the way.
-  const pid_t foreground = tcgetpgrp(fd);
-  return foreground == -1 || foreground == getpgrp();
-}
-
 extern "C" void onTerminationSignal(int signal) {
   for (RememberedTerminal& terminal : rememberedTerminals) {
-    if (terminal.inUse == 0 || !ownsForeground(terminal.fd)) continue;
-    if (terminal.drawnOn) {
-      const ssize_t ignored = ::write(terminal.fd, kResetSequence, sizeof kResetSequence - 1);
-      (void)ignored;  // a terminal that is gone needs no reset
-    }
+    if (terminal.inUse == 0 || inBackground(terminal.fd)) continue;
+    const sig_atomic_t copy = terminal.endCopy;
+    // A terminal that is gone needs nothing sent.
+    writeAll(terminal.fd, ByteView(terminal.endBytes[copy], static_cast<std::size_t>(terminal.endLength[copy])));
     tcsetattr(terminal.fd, TCSANOW, &terminal.settings);
   }
   // End as if no handler had been there.
@@ -75,18 +70,32 @@ void installTerminationHandlers() {
   }
 }
 
-void rememberTerminal(int fd, bool drawnOn) {
+void rememberTerminal(int fd) {
   termios settings{};
   if (tcgetattr(fd, &settings) != 0) return;
   for (RememberedTerminal& terminal : rememberedTerminals) {
     if (terminal.inUse != 0) continue;
     terminal.fd = fd;
-    terminal.drawnOn = drawnOn;
     terminal.settings = settings;
+    terminal.endLength[0] = 0;
+    terminal.endLength[1] = 0;
     // The handler may come at any moment: the slot counts only once it is whole.
     std::atomic_signal_fence(std::memory_order_seq_cst);
     terminal.inUse = 1;
     return;
+  }
+}
+
+void keepAbruptEndBytes(int fd, ByteView bytes) {
+  const std::size_t length = bytes.size() <= kAbruptEndBytes ? bytes.size() : 0;
+  for (RememberedTerminal& terminal : rememberedTerminals) {
+    if (terminal.inUse == 0 || terminal.fd != fd) continue;
+    const sig_atomic_t next = 1 - terminal.endCopy;
+    if (length > 0) std::memcpy(terminal.endBytes[next], bytes.data(), length);
+    terminal.endLength[next] = static_cast<sig_atomic_t>(length);
+    // Only a whole copy is handed to the handler.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    terminal.endCopy = next;
   }
 }
 

@@ -30,6 +30,8 @@ void waitForConsoleKey() {
     if (!ReadConsoleInputW(input, &record, 1, &got)) return;
     if (got == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
         !isModifierOnly(record.Event.KeyEvent.wVirtualKeyCode)) {
+      // Its release and the keys typed with it are not for whoever reads next.
+      FlushConsoleInputBuffer(input);
       return;
     }
   }

@@ -3,9 +3,10 @@
 /// when it is a character device that answers GetConsoleMode; a file, a pipe
 /// or the NUL device is redirected. The terminal to draw on is standard
 /// output when it is the console, else the console of the process
-/// ("CONOUT$") when there is one. The console carries out the VT sequences
-/// itself when it can; otherwise the console API stands in. Redirected output is written with WriteFile, byte for byte.
-/// The clock is GetTickCount64.
+/// ("CONOUT$") when there is one. It is drawn with VT sequences when it
+/// carries them out itself, with the console API otherwise. Redirected
+/// output is written with WriteFile, byte for byte. The clock is
+/// GetTickCount64.
 
 #include <memory>
 

@@ -1,16 +1,20 @@
 #pragma once
 /// A Windows console that carries out VT sequences itself (virtual-terminal
 /// processing, with the wrap at the right edge deferred as on a VT
-/// terminal). Glyphs arrive as UTF-8 and are written as UTF-16 with
-/// WriteConsoleW, whatever the console's code page. The console mode it
-/// found is put back when it goes.
+/// terminal), drawn with VtDrawing. Its UTF-8 is written as UTF-16 with
+/// WriteConsoleW, whatever the console's code page. Nothing is kept for an
+/// abrupt end: the ends from outside that Windows knows take the console
+/// with them. The console mode it found is put back when it goes.
+
+#include <optional>
 
 #include "platform/ConsoleHost.h"
+#include "platform/VtDrawing.h"
 #include "platform/windows/Win32.h"
 
 namespace greltix {
 
-class WindowsTerminal final : public TerminalDevice {
+class WindowsTerminal final : public TerminalDevice, private VtChannel {
  public:
   /// The console mode flags it needs on top of the console's own.
   static constexpr DWORD kVirtualTerminalMode = ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT |
@@ -26,28 +30,25 @@ class WindowsTerminal final : public TerminalDevice {
 
   std::optional<ScreenSize> size() override;
   std::optional<ScreenPosition> cursor() override;
-  bool utf8() const override { return true; }
-  void write(ByteView bytes) override;
+  TerminalDrawing& drawing(ScreenSize size) override;
   void waitForKey() override;
 
  private:
+  void send(ByteView bytes) override;
+  void keepForAbruptEnd(ByteView) override {}
+
   HANDLE console_;
   DWORD foundMode_;
   bool owned_;
-  // The start of a UTF-8 sequence that the next write finishes.
-  ByteString unfinished_;
+  std::optional<VtDrawing> drawing_;
 };
 
 /// Whether a console in kVirtualTerminalMode carries the sequences out in its
 /// own screen buffer. Some consoles accept the mode and still take the
 /// sequences for text (Wine's, which passes them on to its terminal besides);
 /// drawing through them would garble the screen. Asked with a sequence that
-/// changes nothing, written at the start of the cursor's row; cells and
-/// cursor are as before afterwards.
+/// changes nothing (showing the cursor), written at the start of the
+/// cursor's row; cells and cursor are as before afterwards.
 bool carriesOutSequences(HANDLE console);
-
-/// The bytes at the end of `bytes` that begin a UTF-8 sequence without
-/// finishing it (0 to 3 of them).
-std::size_t unfinishedUtf8Tail(ByteView bytes);
 
 }  // namespace greltix

@@ -18,26 +18,6 @@
 namespace greltix {
 namespace {
 
-struct ReplyCase {
-  const char* reply;
-  std::optional<ScreenPosition> position;
-};
-
-class CursorReport : public testing::TestWithParam<ReplyCase> {};
-
-TEST_P(CursorReport, IsReadOrRefused) {
-  EXPECT_EQ(parseCursorReport(GetParam().reply), GetParam().position);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    PosixTerminal, CursorReport,
-    testing::Values(ReplyCase{"\x1b[24;1R", ScreenPosition{24, 1}},
-                    ReplyCase{"\x1b[7;132R", ScreenPosition{7, 132}},
-                    ReplyCase{"ab\x1b[3;4R", ScreenPosition{3, 4}},  // keys typed ahead
-                    ReplyCase{"", std::nullopt}, ReplyCase{"\x1b[24;1", std::nullopt},
-                    ReplyCase{"\x1b[;1R", std::nullopt}, ReplyCase{"\x1b[24R", std::nullopt},
-                    ReplyCase{"\x1b[0;5R", std::nullopt}, ReplyCase{"\x1bO24;1R", std::nullopt}));
-
 /// A pseudo-terminal pair; the test plays the terminal on the master side.
 struct PseudoTerminal : testing::Test {
   int master = -1;
@@ -132,14 +112,16 @@ INSTANTIATE_TEST_SUITE_P(
                     AnswerCase{"garbled", "\x1b[x;yR", std::nullopt}),
     [](const testing::TestParamInfo<AnswerCase>& test) { return std::string(test.param.what); });
 
-TEST_F(PseudoTerminal, WritesEverythingItIsGiven) {
+TEST_F(PseudoTerminal, ItsDrawingWritesEverythingAtTheFlush) {
   PosixTerminal terminal(slave, false);
-  const std::string text(3000, 'x');
+  TerminalDrawing& drawing = terminal.drawing({1000, 4});
+  const std::string text(1000, 'x');
+  for (int row = 1; row <= 3; ++row) drawing.put({row, 1}, text);
   std::string seen;
-  std::thread reading([&] { seen = awaitFromProgram(text); });
-  terminal.write(text);
+  std::thread reading([&] { seen = awaitFromProgram(text + "\x1b[3;1H" + text); });
+  drawing.flush();
   reading.join();
-  EXPECT_EQ(seen, text);
+  EXPECT_EQ(seen, "\x1b[1;1H" + text + "\x1b[2;1H" + text + "\x1b[3;1H" + text);
 }
 
 // Echo goes off for the run and comes back when the terminal is let go;

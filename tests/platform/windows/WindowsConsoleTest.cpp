@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/Cp437Glyphs.h"
 #include "platform/ScreenModel.h"
 #include "platform/TerminalRenderer.h"
 #include "platform/windows/ConsoleApiTerminal.h"
@@ -24,23 +25,6 @@ namespace greltix::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-struct TailCase {
-  ByteString bytes;
-  std::size_t unfinished;
-};
-
-class Utf8Tail : public testing::TestWithParam<TailCase> {};
-
-TEST_P(Utf8Tail, IsTheStartOfASequenceThatIsNotFinished) {
-  EXPECT_EQ(unfinishedUtf8Tail(GetParam().bytes), GetParam().unfinished) << testing::PrintToString(GetParam().bytes);
-}
-
-INSTANTIATE_TEST_SUITE_P(WindowsTerminal, Utf8Tail,
-                         testing::Values(TailCase{"", 0}, TailCase{"abc", 0}, TailCase{"a\xe2\x98\xba", 0},
-                                         TailCase{"a\xe2\x98", 2}, TailCase{"a\xe2", 1}, TailCase{"\xc3", 1},
-                                         TailCase{"\xc3\xa0", 0}, TailCase{"\xf0\x9f\x98", 3},
-                                         TailCase{"\x1b[1;1H\xe2", 1}));
 
 TEST(WindowsConsoleHost, AFileOrTheNulDeviceIsNoConsole) {
   const HANDLE nul = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -77,21 +61,20 @@ class ConsoleBufferTest : public testing::Test {
   ScreenPosition cursorAt() { return consoleWindowCursor(buffer_).value_or(ScreenPosition{0, 0}); }
 
   // Draws a run's worth of random console operations on `console` and on a
-  // VT terminal, then checks that the buffer's window shows what the VT
-  // terminal shows.
+  // cell grid, then checks that the buffer's window shows what the grid shows.
   void drawAndCompare(TerminalDevice& console) {
     const ScreenSize size = *consoleWindowSize(buffer_);
-    FakeTerminal terminal(size);
+    FakeTerminal grid(size);
     std::mt19937 random(11);
     const auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     ScreenModel model(size, {size.rows, 1});
-    TerminalRenderer renderer(size, console.utf8());
-    const auto send = [&](const ByteString& bytes) {
-      console.write(bytes);
-      terminal.write(bytes);
-    };
+    TerminalDrawing& drawing = console.drawing(size);
     // Both start blank, the cursor at row H.
-    send("\x1b[2J\x1b[" + std::to_string(size.rows) + ";1H");
+    drawing.blank(1, size.rows);
+    drawing.placeCursor({size.rows, 1});
+    drawing.flush();
+    TerminalRenderer onConsole(size, drawing);
+    TerminalRenderer onGrid(size, grid);
 
     for (int step = 0; step < 200; ++step) {
       switch (below(6)) {
@@ -108,45 +91,46 @@ class ConsoleBufferTest : public testing::Test {
           if (below(10) == 0) model.clearScreen();
           break;
         default: {
-          ByteString out;
-          model.forgetCells(renderer.writeDirect(model, "\r\nSTOP nel modulo LOSVANDE\r\n", out));
-          send(out);
+          const ByteView report = "\r\nSTOP nel modulo LOSVANDE\r\n";
+          const ScreenPosition end = onConsole.writeDirect(model, report);
+          ASSERT_EQ(onGrid.writeDirect(model, report), end);
+          model.forgetCells(end);
           break;
         }
       }
       if (below(3) == 0) {
-        ByteString out;
-        renderer.update(model, out);
-        send(out);
+        onConsole.update(model);
+        onGrid.update(model);
       }
     }
-    ByteString out;
-    renderer.finish(model, out);
-    send(out);
+    onConsole.finish(model);
+    onGrid.finish(model);
+    ASSERT_TRUE(grid.errors.empty()) << grid.errors.front();
 
     for (int row = 1; row <= size.rows; ++row) {
       const std::u16string shown = rowAt(row, size.columns);
       int differing = 0;
       for (int column = 1; column <= size.columns; ++column) {
-        if (shown[static_cast<std::size_t>(column - 1)] != terminal.glyph(row, column)) ++differing;
+        const char16_t wanted = static_cast<char16_t>(cp437Glyph(static_cast<unsigned char>(grid.byte(row, column))));
+        if (shown[static_cast<std::size_t>(column - 1)] != wanted) ++differing;
       }
-      EXPECT_EQ(differing, 0) << "cells differ on row " << row << ": " << terminal.rowText(row);
+      EXPECT_EQ(differing, 0) << "cells differ on row " << row << ": " << grid.rowText(row);
     }
-    EXPECT_EQ(cursorAt(), terminal.cursorAt());
+    EXPECT_EQ(cursorAt(), grid.cursorAt());
   }
 
   HANDLE buffer_ = INVALID_HANDLE_VALUE;
 };
 
-TEST_F(ConsoleBufferTest, TheConsoleApiShowsWhatAVtTerminalShows) {
+TEST_F(ConsoleBufferTest, TheConsoleApiShowsWhatTheRendererDraws) {
   ConsoleApiTerminal console(buffer_, false);
   drawAndCompare(console);
 }
 
 // Whichever way this console is driven, VT or the console API, it shows
-// what a VT terminal shows (a console that takes the VT mode without
+// what the renderer draws (a console that takes the VT mode without
 // carrying the sequences out would not).
-TEST_F(ConsoleBufferTest, TheTerminalChosenForThisConsoleShowsWhatAVtTerminalShows) {
+TEST_F(ConsoleBufferTest, TheTerminalChosenForThisConsoleShowsWhatTheRendererDraws) {
   const std::unique_ptr<TerminalDevice> console = openConsoleTerminal(buffer_, false);
   ASSERT_NE(console, nullptr);
   drawAndCompare(*console);
@@ -155,7 +139,9 @@ TEST_F(ConsoleBufferTest, TheTerminalChosenForThisConsoleShowsWhatAVtTerminalSho
 TEST_F(ConsoleBufferTest, AskingWhetherTheConsoleCarriesOutSequencesChangesNothing) {
   const ScreenSize size = *consoleWindowSize(buffer_);
   ConsoleApiTerminal console(buffer_, false);
-  console.write("\x1b[3;1Habcdefghij\x1b[3;5H");
+  TerminalDrawing& drawing = console.drawing(size);
+  drawing.put({3, 1}, "abcdefghij");
+  drawing.placeCursor({3, 5});
   DWORD mode = 0;
   ASSERT_TRUE(GetConsoleMode(buffer_, &mode));
   if (SetConsoleMode(buffer_, mode | WindowsTerminal::kVirtualTerminalMode)) carriesOutSequences(buffer_);
@@ -164,14 +150,19 @@ TEST_F(ConsoleBufferTest, AskingWhetherTheConsoleCarriesOutSequencesChangesNothi
   EXPECT_EQ(cursorAt(), (ScreenPosition{3, 5}));
 }
 
-// Keys go into the console input as a typing user's would.
-void type(WORD key, wchar_t character, bool down) {
+INPUT_RECORD keyEvent(WORD key, wchar_t character, bool down) {
   INPUT_RECORD record{};
   record.EventType = KEY_EVENT;
   record.Event.KeyEvent.bKeyDown = down ? TRUE : FALSE;
   record.Event.KeyEvent.wRepeatCount = 1;
   record.Event.KeyEvent.wVirtualKeyCode = key;
   record.Event.KeyEvent.uChar.UnicodeChar = character;
+  return record;
+}
+
+// Keys go into the console input as a typing user's would.
+void type(WORD key, wchar_t character, bool down) {
+  const INPUT_RECORD record = keyEvent(key, character, down);
   DWORD written = 0;
   WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), &record, 1, &written);
 }
@@ -192,6 +183,24 @@ TEST(WindowsKeyPrompt, KeysTypedBeforeAreDiscardedAndOnlyAKeyPressEndsTheWait) {
   user.join();
   EXPECT_TRUE(pressed) << "the wait ended before the key press";
   FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
+}
+
+TEST(WindowsKeyPrompt, WhatIsTypedWithTheKeyThatEndsTheWaitIsDiscarded) {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (!isConsole(input)) GTEST_SKIP() << "standard input is no console";
+  std::thread user([&] {
+    std::this_thread::sleep_for(400ms);  // after the pause
+    // The key, its release and the next key, typed together.
+    const INPUT_RECORD keys[] = {keyEvent('C', L'c', true), keyEvent('C', L'c', false), keyEvent('D', L'd', true)};
+    DWORD written = 0;
+    WriteConsoleInputW(input, keys, 3, &written);
+  });
+  waitForConsoleKey();
+  user.join();
+  DWORD left = 1;
+  ASSERT_TRUE(GetNumberOfConsoleInputEvents(input, &left));
+  EXPECT_EQ(left, 0u) << "typed input left for whoever reads next";
+  FlushConsoleInputBuffer(input);
 }
 
 }  // namespace
