@@ -45,12 +45,9 @@ bool matchesPattern(ByteView pattern, ByteView folded) {
 bool isSearchableOnly(HostError error) { return error == HostError::AccessDenied || error == HostError::Other; }
 bool isMissingDirectory(HostError error) { return error == HostError::NotFound || error == HostError::PathNotFound; }
 
-struct Found {
-  HostError error = HostError::None;  // None, NotFound (no such entry), or why the directory failed
-  HostPath path;
-};
-
-Found findLevel(const HostPath& directory, const NameLevel& level, HostDirectories& host) {
+// The entry of a directory that a level names: None and its path, NotFound,
+// or why the directory failed.
+Resolution findLevel(const HostPath& directory, const NameLevel& level, HostDirectories& host) {
   const HostListing listing = host.list(directory);
   if (listing.error == HostError::None) {
     const HostEntry* entry = chooseEntry(listing.entries, level);
@@ -72,7 +69,7 @@ Resolution parentOf(const FullName& name, HostDirectories& host) {
   Resolution directory = host.startOf(name);
   if (directory.error != HostError::None) return directory;
   for (std::size_t i = 0; i + 1 < name.levels.size(); ++i) {
-    Found found = findLevel(directory.path, name.levels[i], host);
+    Resolution found = findLevel(directory.path, name.levels[i], host);
     if (found.error == HostError::NotFound) return {HostError::PathNotFound, {}};
     if (found.error != HostError::None) return {found.error, {}};
     if (!host.isDirectory(found.path)) return {HostError::PathNotFound, {}};
@@ -104,9 +101,9 @@ Resolution resolveInDirectories(const FullName& name, HostDirectories& host) {
   const Resolution parent = parentOf(name, host);
   if (parent.error != HostError::None || name.levels.empty()) return parent;
   const NameLevel& last = name.levels.back();
-  Found found = findLevel(parent.path, last, host);
-  if (found.error == HostError::NotFound) return {HostError::NotFound, host.childPath(parent.path, last.spelling)};
-  return {found.error, std::move(found.path)};
+  Resolution found = findLevel(parent.path, last, host);
+  if (found.error == HostError::NotFound) found.path = host.childPath(parent.path, last.spelling);
+  return found;
 }
 
 std::vector<HostPath> matchInDirectories(const FullName& pattern, HostDirectories& host) {

@@ -47,6 +47,22 @@ class HostContract {
   std::unique_ptr<HostUnderTest> under;
 };
 
+// A table of cases, each run against each host.
+template <typename Case>
+class HostTable : public HostContract, public testing::TestWithParam<std::tuple<HostMaker, Case>> {
+ protected:
+  /// Makes the host of this run and gives its case.
+  const Case& hostAndCase() {
+    makeHost(std::get<0>(this->GetParam()));
+    return std::get<1>(this->GetParam());
+  }
+};
+
+template <typename Case>
+std::string hostAndCaseLabel(const testing::TestParamInfo<std::tuple<HostMaker, Case>>& test) {
+  return std::string(std::get<0>(test.param).label) + "_" + std::get<1>(test.param).label;
+}
+
 struct ResolveCase {
   const char* label;
   std::vector<std::string> entries;  // a trailing '/' makes a directory
@@ -58,12 +74,10 @@ struct ResolveCase {
 
 void PrintTo(const ResolveCase& c, std::ostream* out) { *out << c.label; }
 
-class ResolveContract : public HostContract,
-                        public testing::TestWithParam<std::tuple<HostMaker, ResolveCase>> {};
+using ResolveContract = HostTable<ResolveCase>;
 
 TEST_P(ResolveContract, FindsEachLevelByTheFoldOfTheStoredNames) {
-  const auto& [maker, c] = GetParam();
-  makeHost(maker);
+  const ResolveCase& c = hostAndCase();
   if (!addAll(c.entries)) GTEST_SKIP() << "this file system cannot hold these names side by side";
   under->enter(c.folder);
   const Resolution found = host().resolve(nameOf(c.typed));
@@ -125,9 +139,7 @@ const ResolveCase kResolveCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, ResolveContract,
                          testing::Combine(testing::ValuesIn(hostsUnderTest()), testing::ValuesIn(kResolveCases)),
-                         [](const testing::TestParamInfo<ResolveContract::ParamType>& test) {
-                           return std::string(std::get<0>(test.param).label) + "_" + std::get<1>(test.param).label;
-                         });
+                         hostAndCaseLabel<ResolveCase>);
 
 struct MatchCase {
   const char* label;
@@ -137,12 +149,10 @@ struct MatchCase {
 
 void PrintTo(const MatchCase& c, std::ostream* out) { *out << c.label; }
 
-class MatchContract : public HostContract,
-                      public testing::TestWithParam<std::tuple<HostMaker, MatchCase>> {};
+using MatchContract = HostTable<MatchCase>;
 
 TEST_P(MatchContract, ListsOrdinaryFilesWhoseFoldMatches) {
-  const auto& [maker, c] = GetParam();
-  makeHost(maker);
+  const MatchCase& c = hostAndCase();
   ASSERT_TRUE(addAll({"a.txt", "B.TXT", "c.dat", "readme", "LongName.Text", "sub.txt/", "x.txt.bak", ".hidden",
                       "user.mod", "città.txt", "Sub/", "Sub/in.txt"}));
   std::vector<std::string> all = under->listing();
@@ -180,9 +190,7 @@ const MatchCase kMatchCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, MatchContract,
                          testing::Combine(testing::ValuesIn(hostsUnderTest()), testing::ValuesIn(kMatchCases)),
-                         [](const testing::TestParamInfo<MatchContract::ParamType>& test) {
-                           return std::string(std::get<0>(test.param).label) + "_" + std::get<1>(test.param).label;
-                         });
+                         hostAndCaseLabel<MatchCase>);
 
 // The open-file table on each host, as a run uses it.
 class OnDiskContract : public HostContract, public testing::TestWithParam<HostMaker> {
