@@ -6,7 +6,10 @@
 #   - whole runs of greltix.exe with standard output redirected to a file, on
 #     copies of the bundled sample, compared byte for byte (standard output,
 #     every file left in the directory) with the Linux greltix on the same
-#     inputs, and checked against the texts they must print.
+#     inputs, and checked against the texts they must print: from folders
+#     named in Cyrillic and accented letters, on long and accented file
+#     names, on drives that do not exist; and the runs whose names only
+#     Windows reads in code page 437, checked against what they must print.
 # Installs nothing: needs g++-mingw-w64-x86-64, wine, cmake, ninja, and for
 # the Linux greltix what the release preset needs. GRELTIX_LINUX_BINARY
 # names a Linux greltix to compare with instead of building the release one.
@@ -24,6 +27,10 @@ done
 export WINEPREFIX="$root/build/mingw/wine"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine reads the Unix names of files and the arguments it is given in the
+# locale's character set: in UTF-8, "Игры" on disk and on the command line
+# reaches greltix.exe as the user would type it on Windows.
+export LC_ALL=C.UTF-8
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/greltix-windows.XXXXXX")
 tmux_socket="greltix-windows-$$"
@@ -96,42 +103,69 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Every file of a directory with its bytes, names in lower case: Windows
-# creates a missing user.mod under its folded name USER.MOD.
+# Every file below a directory with its bytes, as the file system spells its
+# name: both programs create a missing user.mod under that spelling.
 contents() {
-  (cd "$1" && for f in *; do
-    [ -e "$f" ] || continue
-    printf '%s ' "$(printf '%s' "$f" | tr 'A-Z' 'a-z')"
+  (cd "$1" && find . -type f | LC_ALL=C sort | while IFS= read -r f; do
+    printf '%s ' "$f"
     sha256sum <"$f" | cut -d' ' -f1
-  done | sort)
+  done)
 }
 
-# run_case NAME FILES ARGUMENTS...: FILES is "sample", "level-only" or "none".
+# put_files FILES DIRECTORY: FILES is "sample", "level-only", "none", or
+# "as:NAME", the sample with its level under NAME.
+put_files() {
+  case $1 in
+    sample) cp sample/* "$2/" ;;
+    level-only) cp sample/LEVEL1.PHD "$2/" ;;
+    none) ;;
+    as:*) cp sample/user.mod "$2/" && cp sample/LEVEL1.PHD "$2/${1#as:}" ;;
+  esac
+}
+
+# run_program PROGRAM... : runs in $run_dir, output to $run_out, status to $run_status.
+run_program() {
+  run_status=0
+  (cd "$run_dir" && detached "$@" </dev/null >"$run_out" 2>"$run_err") || run_status=$?
+}
+
+# run_case NAME FILES [--in FOLDER] ARGUMENTS...: both programs, each in a
+# directory of its own (in FOLDER below it, with the files), compared.
 run_case() {
-  local name=$1 files=$2
+  local name=$1 files=$2 folder=.
   shift 2
-  local linux_dir="$work/$name/linux" windows_dir="$work/$name/windows" dir
-  mkdir -p "$linux_dir" "$windows_dir"
-  for dir in "$linux_dir" "$windows_dir"; do
-    case $files in
-      sample) cp sample/* "$dir/" ;;
-      level-only) cp sample/LEVEL1.PHD "$dir/" ;;
-      none) ;;
-    esac
+  if [ "${1:-}" = --in ]; then
+    folder=$2
+    shift 2
+  fi
+  local side
+  for side in linux windows; do
+    mkdir -p "$work/$name/$side/$folder"
+    put_files "$files" "$work/$name/$side/$folder"
+    run_dir="$work/$name/$side/$folder" run_out="$work/$name/$side.out" run_err="$work/$name/$side.err"
+    if [ "$side" = linux ]; then run_program "$linux_program" "$@"; else run_program wine "$windows_program" "$@"; fi
+    [ "$run_status" = 0 ] || fail "$name" "the $side program ended with status $run_status"
   done
-  local linux_status=0 windows_status=0
-  (cd "$linux_dir" && detached "$linux_program" "$@" </dev/null >"$work/$name/linux.out" 2>"$work/$name/linux.err") ||
-    linux_status=$?
-  (cd "$windows_dir" && detached wine "$windows_program" "$@" </dev/null >"$work/$name/windows.out" 2>"$work/$name/windows.err") ||
-    windows_status=$?
-  [ "$linux_status" = 0 ] || fail "$name" "the Linux greltix ended with status $linux_status"
-  [ "$windows_status" = 0 ] || fail "$name" "greltix.exe ended with status $windows_status"
   cmp -s "$work/$name/linux.out" "$work/$name/windows.out" ||
     fail "$name" "standard output differs: $(cmp "$work/$name/linux.out" "$work/$name/windows.out" 2>&1 | head -1)"
-  [ "$(contents "$linux_dir")" = "$(contents "$windows_dir")" ] ||
+  [ "$(contents "$work/$name/linux")" = "$(contents "$work/$name/windows")" ] ||
     fail "$name" "the files afterwards differ"
   [ ! -s "$work/$name/windows.err" ] || fail "$name" "greltix.exe wrote to standard error"
   echo "ran $name: $(wc -c <"$work/$name/windows.out") bytes of output"
+}
+
+# run_windows NAME FILES ARGUMENTS...: greltix.exe alone, for names that
+# Windows hands over in code page 437 and Linux as the bytes typed.
+run_windows() {
+  local name=$1 files=$2
+  shift 2
+  mkdir -p "$work/$name/windows"
+  put_files "$files" "$work/$name/windows"
+  run_dir="$work/$name/windows" run_out="$work/$name/windows.out" run_err="$work/$name/windows.err"
+  run_program wine "$windows_program" "$@"
+  [ "$run_status" = 0 ] || fail "$name" "greltix.exe ended with status $run_status"
+  [ ! -s "$work/$name/windows.err" ] || fail "$name" "greltix.exe wrote to standard error"
+  echo "ran $name on Windows: $(wc -c <"$work/$name/windows.out") bytes of output"
 }
 
 # expect_output NAME TEXT: standard output is exactly TEXT (printf format).
@@ -172,11 +206,53 @@ cmp -s sample/LEVEL1.PHD "$work/totale/windows/LEVEL1.PHD" && fail totale "the l
 
 run_case missing-library level-only level1.phd /T
 expect_output_start missing-library 'Ricerca di D1.org\r\n\r\nSTOP nel modulo LOSVANDE all'"'"'indirizzo '
-[ -f "$work/missing-library/windows/USER.MOD" ] && [ ! -s "$work/missing-library/windows/USER.MOD" ] ||
-  fail missing-library "no empty USER.MOD afterwards"
+[ -f "$work/missing-library/windows/user.mod" ] && [ ! -s "$work/missing-library/windows/user.mod" ] ||
+  fail missing-library "no empty user.mod afterwards"
 
 run_case missing-directory sample 'nodir\level1.phd' /T
 expect_output_start missing-directory '\r\nPercorso di ricerca non trovato nel modulo LOSVANDE all'"'"'indirizzo '
+
+echo "== folders and names as Windows users have them"
+
+# The current directory is carried as the host spells it, whatever code
+# page 437 can hold: these runs are the Totale run, from other folders.
+run_case cyrillic-folder sample --in 'Игры' level1.phd /T
+run_case accented-folder sample --in 'Università' LEVEL1.PHD /t
+for name in cyrillic-folder accented-folder; do
+  cmp -s "$work/totale/windows.out" "$work/$name/windows.out" || fail "$name" "not the output of the Totale run"
+done
+[ -f "$work/cyrillic-folder/windows/Игры/LEVEL1.PHD" ] &&
+  cmp -s "$work/totale/windows/LEVEL1.PHD" "$work/cyrillic-folder/windows/Игры/LEVEL1.PHD" ||
+  fail cyrillic-folder "the level is not patched as in the Totale run"
+
+# Long names are found by their 8.3 fold, whatever short names the volume keeps.
+run_case long-name as:level1_backup.phd level1_backup.phd /T
+run_case long-name-by-fold as:level1_backup.phd LEVEL1_B.PHD /T
+run_case accented-name as:città.phd città.phd /T
+for name in long-name long-name-by-fold accented-name; do
+  cmp -s "$work/totale/windows.out" "$work/$name/windows.out" || fail "$name" "not the output of the Totale run"
+done
+cmp -s "$work/totale/windows/LEVEL1.PHD" "$work/long-name/windows/level1_backup.phd" ||
+  fail long-name "the level is not patched as in the Totale run"
+[ ! -e "$work/long-name-by-fold/windows/LEVEL1_B.PHD" ] || fail long-name-by-fold "a file LEVEL1_B.PHD was made"
+
+# A drive that does not exist, after which the path starts at the root or not.
+for drive in q Q; do
+  [ ! -e "$WINEPREFIX/dosdevices/$drive:" ] || fail missing-drive "Wine has a drive $drive:, the runs need one it lacks"
+done
+run_case missing-drive sample 'Q:\x.phd'
+run_case missing-drive-relative sample 'q:level1.phd' /T
+for name in missing-drive missing-drive-relative; do
+  expect_output_start "$name" '\r\nPeriferica non disponibile nel modulo LOSVANDE all'"'"'indirizzo '
+done
+
+# What Windows alone hands over in code page 437: the name shows as DOS
+# showed it, and a character that code page cannot hold is a bad name.
+run_windows accented-name-missing sample città.phd /T
+expect_output accented-name-missing 'File CITT\205.PHD non trovato\r\n'
+run_windows cyrillic-name as:Игры.phd 'Игры.phd' /T
+expect_output_start cyrillic-name '\r\nNome del file errato nel modulo LOSVANDE all'"'"'indirizzo '
+cmp -s sample/LEVEL1.PHD "$work/cyrillic-name/windows/Игры.phd" || fail cyrillic-name "the level changed"
 
 if [ "$failures" -ne 0 ]; then
   echo "test-windows: $failures check(s) failed" >&2

@@ -40,6 +40,19 @@ char32_t cp437Glyph(unsigned char byte) {
   return kHigh[byte - 0x80u];
 }
 
+std::optional<unsigned char> cp437ByteOf(char32_t character) {
+  if (character < 0x80) return static_cast<unsigned char>(character);
+  if (character > 0xFFFF) return std::nullopt;
+  if (character == kDelete) return 0x7F;
+  for (std::size_t i = 1; i < kLow.size(); ++i) {
+    if (kLow[i] == character) return static_cast<unsigned char>(i);
+  }
+  for (std::size_t i = 0; i < kHigh.size(); ++i) {
+    if (kHigh[i] == character) return static_cast<unsigned char>(0x80 + i);
+  }
+  return std::nullopt;
+}
+
 void appendUtf8(char32_t codePoint, ByteString& out) {
   const auto put = [&out](std::uint32_t value) { out += static_cast<char>(value); };
   const auto cp = static_cast<std::uint32_t>(codePoint);

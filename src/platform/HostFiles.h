@@ -26,7 +26,7 @@ enum class HostError {
   TooManyFiles,      ///< no more handles
   IoError,           ///< the device failed in a way not told apart below
   NotReady,          ///< the drive is not ready (no medium in it)
-  UnknownUnit,       ///< the device does not recognise the unit
+  UnknownUnit,       ///< the device does not recognise the unit; a drive that does not exist
   BadMedium,         ///< a medium of a type the device cannot read
   WriteFault,        ///< the device failed to write
   OutOfPaper,        ///< the printer has no paper
@@ -41,7 +41,9 @@ enum class AccessMode { ReadWrite, WriteOnly, ReadOnly };
 using HostPath = ByteString;
 
 struct Resolution {
-  HostError error = HostError::None;  ///< None, NotFound (path is where to create it) or PathNotFound
+  /// None, NotFound (path is where to create it), PathNotFound, UnknownUnit
+  /// (no such drive), or the failure of a device on the way.
+  HostError error = HostError::None;
   HostPath path;
 };
 
@@ -63,7 +65,8 @@ struct SizeResult {
 class HostFiles : public DriveInfo {
  public:
   /// Finds the host file of a full name: each level is matched against the
-  /// host's directory entries by its fold.
+  /// host's directory entries by its fold (DirectoryLookup). One file has
+  /// one path, however it was named: the open-file table compares them.
   virtual Resolution resolve(const FullName& name) = 0;
   /// Opens an existing file; never creates one.
   virtual OpenResult open(const HostPath& path, AccessMode mode) = 0;

@@ -12,7 +12,8 @@
 namespace greltix {
 
 /// The text that follows the program name on the command line. On POSIX the
-/// arguments joined with single blanks; on Windows the command line as typed.
+/// arguments joined with single blanks, their bytes as given; on Windows the
+/// command line as typed, in code page 437.
 ByteString commandTail(int argc, char** argv);
 
 /// The arguments after the program name, joined in order with single blanks.

@@ -165,6 +165,10 @@ TEST_F(StartUpTest, LevelNameThatCannotBeOpenedEndsWithItsFailureReport) {
       {{"nodir/deeper/level1.phd", "/L"}, "Percorso di ricerca non trovato"},
       {{"a<b"}, "Nome del file errato"},
       {{"level|1.phd"}, "Nome del file errato"},
+      // C: is the only drive, whether the path after another starts at its root or not.
+      {{"Z:\\x"}, "Periferica non disponibile"},
+      {{"D:x.phd"}, "Periferica non disponibile"},
+      {{"q:\\level1.phd", "/T"}, "Periferica non disponibile"},
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(describeCommand("greltix", each.arguments));

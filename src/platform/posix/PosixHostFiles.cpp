@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <limits>
 
@@ -52,47 +51,6 @@ HostError transferErrorOf(int error) {
   return hostErrorOf(error);
 }
 
-HostPath childPath(const HostPath& directory, ByteView name) {
-  HostPath path = directory;
-  if (path.empty() || path.back() != '/') path += '/';
-  path += name;
-  return path;
-}
-
-bool hasWildcard(ByteView level) { return level.find_first_of("*?") != ByteView::npos; }
-
-// A level as the 11 characters of a DOS directory entry: the base padded
-// with blanks to 8, the extension to 3. A "*" fills the rest of its field
-// with "?", which then also matches the padding.
-std::array<char, 11> entryForm(ByteView level) {
-  std::array<char, 11> form;
-  form.fill(' ');
-  const std::size_t dot = level.find('.');
-  const ByteView base = level.substr(0, dot);
-  const ByteView extension = dot == ByteView::npos ? ByteView{} : level.substr(dot + 1);
-  const auto put = [&form](ByteView field, std::size_t at, std::size_t width) {
-    for (std::size_t i = 0; i < field.size() && i < width; ++i) {
-      if (field[i] == '*') {
-        for (std::size_t j = i; j < width; ++j) form[at + j] = '?';
-        return;
-      }
-      form[at + i] = field[i];
-    }
-  };
-  put(base, 0, 8);
-  put(extension, 8, 3);
-  return form;
-}
-
-bool matchesPattern(ByteView pattern, ByteView name) {
-  const auto wanted = entryForm(pattern);
-  const auto given = entryForm(name);
-  for (std::size_t i = 0; i < wanted.size(); ++i) {
-    if (wanted[i] != '?' && wanted[i] != given[i]) return false;
-  }
-  return true;
-}
-
 bool offsetFits(std::int64_t offset, std::size_t count) {
   return offset >= 0 &&
          static_cast<std::uint64_t>(offset) + count <=
@@ -126,67 +84,49 @@ std::optional<std::vector<ByteString>> PosixHostFiles::currentDirectory(char dri
   return levels;
 }
 
+Resolution PosixHostFiles::startOf(const FullName& name) {
+  if (name.drive != kDrive) return {HostError::UnknownUnit, {}};
+  HostPath directory = "/";
+  for (const ByteString& level : name.hostBase) directory = childPath(directory, level);
+  return {HostError::None, directory};
+}
+
+HostListing PosixHostFiles::list(const HostPath& directory) {
+  std::vector<ByteString> names;
+  if (calls_.listDirectory(directory.c_str(), names) != 0) return {hostErrorOf(errno), {}};
+  HostListing listing;
+  listing.entries.reserve(names.size());
+  for (ByteString& name : names) {
+    if (name == "." || name == "..") continue;
+    HostPath path = childPath(directory, name);
+    listing.entries.push_back(HostEntry{std::move(name), {}, std::move(path)});
+  }
+  return listing;
+}
+
+HostPath PosixHostFiles::childPath(const HostPath& directory, ByteView spelling) {
+  HostPath path = directory;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += spelling;
+  return path;
+}
+
+bool PosixHostFiles::exists(const HostPath& path) {
+  struct stat status {};
+  return calls_.stat(path.c_str(), &status) == 0;
+}
+
 bool PosixHostFiles::isDirectory(const HostPath& path) {
   struct stat status {};
   return calls_.stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool PosixHostFiles::isRegularFile(const HostPath& path) {
+bool PosixHostFiles::isOrdinaryFile(const HostPath& path) {
   struct stat status {};
   return calls_.stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-PosixHostFiles::Lookup PosixHostFiles::findEntry(const HostPath& directory, const NameLevel& level) {
-  std::vector<ByteString> names;
-  if (calls_.listDirectory(directory.c_str(), names) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return {Found::NoDirectory, {}};
-    // A directory that may be searched but not listed still gives up a name
-    // spelled exactly.
-    for (const ByteString* candidate : {&level.spelling, &level.folded}) {
-      struct stat status {};
-      if (calls_.stat(childPath(directory, *candidate).c_str(), &status) == 0) {
-        return {Found::Entry, *candidate};
-      }
-    }
-    return {Found::Missing, {}};
-  }
-  const ByteString* best = nullptr;
-  for (const ByteString& name : names) {
-    const auto folded = foldLevel(name, true, Wildcards::Refused);
-    if (!folded || *folded != level.folded) continue;
-    if (name == level.spelling) return {Found::Entry, name};
-    if (best == nullptr || name < *best) best = &name;
-  }
-  if (best == nullptr) return {Found::Missing, {}};
-  return {Found::Entry, *best};
-}
-
-PosixHostFiles::Directory PosixHostFiles::parentOf(const FullName& name) {
-  if (name.drive != kDrive) return {HostError::PathNotFound, {}};
-  HostPath directory = "/";
-  for (const ByteString& level : name.hostBase) directory = childPath(directory, level);
-  for (std::size_t i = 0; i + 1 < name.levels.size(); ++i) {
-    const Lookup lookup = findEntry(directory, name.levels[i]);
-    if (lookup.found != Found::Entry) return {HostError::PathNotFound, {}};
-    directory = childPath(directory, lookup.entry);
-    if (!isDirectory(directory)) return {HostError::PathNotFound, {}};
-  }
-  return {HostError::None, directory};
-}
-
-Resolution PosixHostFiles::resolve(const FullName& name) {
-  const Directory parent = parentOf(name);
-  if (parent.error != HostError::None) return {parent.error, {}};
-  if (name.levels.empty()) return {HostError::None, parent.path};
-  const NameLevel& last = name.levels.back();
-  const Lookup lookup = findEntry(parent.path, last);
-  switch (lookup.found) {
-    case Found::Entry: return {HostError::None, childPath(parent.path, lookup.entry)};
-    case Found::Missing: return {HostError::NotFound, childPath(parent.path, last.spelling)};
-    case Found::NoDirectory: break;
-  }
-  return {HostError::PathNotFound, {}};
-}
+Resolution PosixHostFiles::resolve(const FullName& name) { return resolveInDirectories(name, *this); }
 
 OpenResult PosixHostFiles::open(const HostPath& path, AccessMode mode) {
   int flags = O_CLOEXEC;
@@ -263,26 +203,7 @@ void PosixHostFiles::close(std::intptr_t handle) {
 }
 
 std::vector<HostPath> PosixHostFiles::match(const FullName& pattern) {
-  if (pattern.levels.empty()) return {};
-  const ByteString& wanted = pattern.levels.back().folded;
-  if (!hasWildcard(wanted)) {
-    const Resolution found = resolve(pattern);
-    if (found.error == HostError::None && isRegularFile(found.path)) return {found.path};
-    return {};
-  }
-  const Directory parent = parentOf(pattern);
-  if (parent.error != HostError::None) return {};
-  std::vector<ByteString> names;
-  if (calls_.listDirectory(parent.path.c_str(), names) != 0) return {};
-  std::vector<HostPath> matches;
-  for (const ByteString& name : names) {
-    if (name.empty() || name.front() == '.') continue;  // hidden
-    const auto folded = foldLevel(name, true, Wildcards::Refused);
-    if (!folded || !matchesPattern(wanted, *folded)) continue;
-    HostPath path = childPath(parent.path, name);
-    if (isRegularFile(path)) matches.push_back(std::move(path));
-  }
-  return matches;
+  return matchInDirectories(pattern, *this);
 }
 
 HostError PosixHostFiles::remove(const HostPath& path) {

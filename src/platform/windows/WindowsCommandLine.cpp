@@ -1,5 +1,7 @@
 #include "platform/windows/WindowsCommandLine.h"
 
+#include "platform/windows/WideText.h"
+
 namespace greltix {
 
 namespace {
@@ -18,6 +20,12 @@ ByteString tailOfCommandLine(ByteView commandLine) {
   while (at < commandLine.size() && !isBlank(commandLine[at])) ++at;
   while (at < commandLine.size() && isBlank(commandLine[at])) ++at;
   return ByteString(commandLine.substr(at));
+}
+
+ByteString tailOfWideCommandLine(std::wstring_view commandLine) {
+  // Quotes, blanks and tabs are ASCII: the program name ends at the same
+  // place in either form.
+  return tailOfCommandLine(cp437OfWide(commandLine));
 }
 
 }  // namespace greltix

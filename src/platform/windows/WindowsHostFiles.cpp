@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/windows/WideText.h"
+
 namespace greltix {
 
 namespace {
@@ -17,11 +19,15 @@ HANDLE handleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle);
 
 constexpr char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
 
-// Calls a Windows function that fills a buffer and returns the length it
-// needs when the buffer is too small; empty on failure.
+bool driveExists(char drive) {
+  return drive >= 'A' && drive <= 'Z' && (GetLogicalDrives() & (DWORD{1} << (drive - 'A'))) != 0;
+}
+
+// Calls a wide Windows function that fills a buffer and returns the length
+// it needs when the buffer is too small; empty on failure.
 template <typename Fill>
-ByteString filledBy(Fill fill) {
-  ByteString text(MAX_PATH, '\0');
+std::wstring filledBy(Fill fill) {
+  std::wstring text(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = fill(static_cast<DWORD>(text.size()), text.data());
     if (length == 0) return {};
@@ -35,22 +41,22 @@ ByteString filledBy(Fill fill) {
 
 HostPath driveRoot(char drive) { return HostPath{drive, ':', '\\'}; }
 
-// Every path this host hands out is in upper case (a to z only), so one file
-// has one path however it was named: the open-file table compares paths to
-// tell whether a file is open. The file system ignores case anyway.
 void appendLevel(HostPath& path, ByteView level) {
-  if (path.back() != '\\') path += '\\';
-  for (const char c : level) path += upperCase(c);
+  if (path.empty() || path.back() != '\\') path += '\\';
+  path += level;
 }
 
-// The host directory that holds the last level of name, or the directory
-// the name designates when it has no levels.
-HostPath parentPath(const FullName& name) {
-  HostPath path = driveRoot(name.drive);
-  for (const ByteString& level : name.hostBase) appendLevel(path, level);
-  const std::size_t own = name.levels.empty() ? 0 : name.levels.size() - 1;
-  for (std::size_t i = 0; i < own; ++i) appendLevel(path, name.levels[i].folded);
-  return path;
+DWORD attributesOf(const HostPath& path) { return GetFileAttributesW(wideOfHost(path).c_str()); }
+
+// The one entry that an existing path names, as its directory lists it:
+// how the directory spells it, whatever spelling or short name reached it.
+std::optional<std::wstring> storedSpelling(const std::wstring& path) {
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW(path.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+  FindClose(search);
+  if (found.cFileName[0] == L'\0') return std::nullopt;
+  return std::wstring(found.cFileName);
 }
 
 DeviceKind deviceOf(HANDLE handle) {
@@ -71,11 +77,6 @@ OVERLAPPED at(std::int64_t offset) {
   where.Offset = static_cast<DWORD>(value & 0xFFFFFFFFu);
   where.OffsetHigh = static_cast<DWORD>(value >> 32);
   return where;
-}
-
-bool isDirectory(const HostPath& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 }  // namespace
@@ -126,42 +127,98 @@ HostError hostErrorOf(DWORD error, DeviceKind device) {
 }
 
 char WindowsHostFiles::currentDrive() const {
-  const ByteString directory =
-      filledBy([](DWORD size, char* into) { return GetCurrentDirectoryA(size, into); });
-  if (directory.size() >= 2 && directory[1] == ':') return upperCase(directory[0]);
+  const std::wstring directory =
+      filledBy([](DWORD size, wchar_t* into) { return GetCurrentDirectoryW(size, into); });
+  if (directory.size() >= 2 && directory[1] == L':' && directory[0] < 0x80) {
+    return upperCase(static_cast<char>(directory[0]));
+  }
   return 'C';
 }
 
 std::optional<std::vector<ByteString>> WindowsHostFiles::currentDirectory(char drive) const {
   drive = upperCase(drive);
-  if (drive < 'A' || drive > 'Z') return std::nullopt;
-  if ((GetLogicalDrives() & (DWORD{1} << (drive - 'A'))) == 0) return std::nullopt;
+  if (!driveExists(drive)) return std::nullopt;
   // "X:" alone names the drive's current directory, which Windows keeps
   // for every drive (the root for a drive not yet visited).
-  const char relative[] = {drive, ':', '\0'};
-  const ByteString full = filledBy(
-      [&relative](DWORD size, char* into) { return GetFullPathNameA(relative, size, into, nullptr); });
+  const wchar_t relative[] = {static_cast<wchar_t>(drive), L':', L'\0'};
+  const std::wstring full = filledBy(
+      [&relative](DWORD size, wchar_t* into) { return GetFullPathNameW(relative, size, into, nullptr); });
   std::vector<ByteString> levels;
-  if (full.size() < 3 || upperCase(full[0]) != drive || full[1] != ':') return levels;
+  if (full.size() < 3 || full[0] >= 0x80 || upperCase(static_cast<char>(full[0])) != drive || full[1] != L':') {
+    return levels;
+  }
+  // Each level as its directory stores it: the current directory may have
+  // been set under any spelling, and one file must have one path.
+  std::wstring walked(full, 0, 3);
   std::size_t start = 3;
   while (start < full.size()) {
-    std::size_t end = full.find_first_of("\\/", start);
-    if (end == ByteString::npos) end = full.size();
-    if (end > start) levels.push_back(full.substr(start, end - start));
+    std::size_t end = full.find_first_of(L"\\/", start);
+    if (end == std::wstring::npos) end = full.size();
+    if (end > start) {
+      std::wstring level = full.substr(start, end - start);
+      if (auto stored = storedSpelling(walked + level)) level = std::move(*stored);
+      walked += level;
+      walked += L'\\';
+      levels.push_back(hostOfWide(level));
+    }
     start = end + 1;
   }
   return levels;
 }
 
-Resolution WindowsHostFiles::resolve(const FullName& name) {
-  HostPath path = parentPath(name);
-  if (name.levels.empty()) return {HostError::None, path};
-  appendLevel(path, name.levels.back().folded);
-  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return {HostError::None, path};
-  const HostError error = hostErrorOf(GetLastError());
-  if (error == HostError::NotFound) return {HostError::NotFound, path};
-  return {error, {}};
+Resolution WindowsHostFiles::startOf(const FullName& name) {
+  if (!driveExists(name.drive)) return {HostError::UnknownUnit, {}};
+  HostPath path = driveRoot(name.drive);
+  for (const ByteString& level : name.hostBase) appendLevel(path, level);
+  return {HostError::None, path};
 }
+
+HostListing WindowsHostFiles::list(const HostPath& directory) {
+  std::wstring pattern = wideOfHost(directory);
+  if (pattern.empty() || pattern.back() != L'\\') pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    // Only a drive's root can be empty of "." and "..".
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) return {};
+    return {hostErrorOf(error), {}};
+  }
+  HostListing listing;
+  do {
+    const std::wstring_view name(found.cFileName);
+    if (name == L"." || name == L"..") continue;
+    HostPath path = directory;
+    appendLevel(path, hostOfWide(name));
+    listing.entries.push_back(
+        HostEntry{cp437OfWide(name), cp437OfWide(found.cAlternateFileName), std::move(path)});
+  } while (FindNextFileW(search, &found));
+  const DWORD ended = GetLastError();
+  FindClose(search);
+  if (ended != ERROR_NO_MORE_FILES) return {hostErrorOf(ended), {}};
+  return listing;
+}
+
+HostPath WindowsHostFiles::childPath(const HostPath& directory, ByteView spelling) {
+  HostPath path = directory;
+  appendLevel(path, wtf8FromUtf16(utf16FromCp437(spelling)));
+  return path;
+}
+
+bool WindowsHostFiles::exists(const HostPath& path) { return attributesOf(path) != INVALID_FILE_ATTRIBUTES; }
+
+bool WindowsHostFiles::isDirectory(const HostPath& path) {
+  const DWORD attributes = attributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool WindowsHostFiles::isOrdinaryFile(const HostPath& path) {
+  const DWORD attributes = attributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotMatched) == 0;
+}
+
+Resolution WindowsHostFiles::resolve(const FullName& name) { return resolveInDirectories(name, *this); }
 
 OpenResult WindowsHostFiles::open(const HostPath& path, AccessMode mode) {
   DWORD access = 0;
@@ -170,7 +227,7 @@ OpenResult WindowsHostFiles::open(const HostPath& path, AccessMode mode) {
     case AccessMode::WriteOnly: access = GENERIC_WRITE; break;
     case AccessMode::ReadOnly: access = GENERIC_READ; break;
   }
-  const HANDLE handle = CreateFileA(path.c_str(), access, kShareEverything, nullptr, OPEN_EXISTING,
+  const HANDLE handle = CreateFileW(wideOfHost(path).c_str(), access, kShareEverything, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
@@ -182,8 +239,8 @@ OpenResult WindowsHostFiles::open(const HostPath& path, AccessMode mode) {
 }
 
 HostError WindowsHostFiles::create(const HostPath& path) {
-  const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, kShareEverything, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = CreateFileW(wideOfHost(path).c_str(), GENERIC_WRITE, kShareEverything, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return hostErrorOf(GetLastError());
   CloseHandle(handle);
   return HostError::None;
@@ -240,26 +297,11 @@ void WindowsHostFiles::close(std::intptr_t handle) {
 }
 
 std::vector<HostPath> WindowsHostFiles::match(const FullName& pattern) {
-  if (pattern.levels.empty()) return {};
-  const HostPath directory = parentPath(pattern);
-  HostPath wanted = directory;
-  appendLevel(wanted, pattern.levels.back().folded);
-  WIN32_FIND_DATAA found{};
-  const HANDLE search = FindFirstFileA(wanted.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return {};
-  std::vector<HostPath> matches;
-  do {
-    if ((found.dwFileAttributes & kNotMatched) != 0) continue;
-    HostPath path = directory;
-    appendLevel(path, found.cFileName);
-    matches.push_back(std::move(path));
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return matches;
+  return matchInDirectories(pattern, *this);
 }
 
 HostError WindowsHostFiles::remove(const HostPath& path) {
-  if (!DeleteFileA(path.c_str())) return hostErrorOf(GetLastError());
+  if (!DeleteFileW(wideOfHost(path).c_str())) return hostErrorOf(GetLastError());
   return HostError::None;
 }
 

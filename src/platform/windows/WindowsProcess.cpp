@@ -8,10 +8,12 @@
 namespace greltix {
 
 // The command line as typed keeps the user's spacing, which joining the
-// arguments again would lose; argv serves only when Windows gives none.
+// arguments again would lose, and its wide form keeps every character the
+// user typed, whatever the ANSI code page. argv serves only when Windows
+// gives no command line.
 ByteString commandTail(int argc, char** argv) {
-  if (const char* commandLine = GetCommandLineA(); commandLine != nullptr) {
-    return tailOfCommandLine(commandLine);
+  if (const wchar_t* commandLine = GetCommandLineW(); commandLine != nullptr) {
+    return tailOfWideCommandLine(commandLine);
   }
   return joinArguments(argc, argv);
 }

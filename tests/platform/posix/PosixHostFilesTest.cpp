@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 
 #include "platform/BinaryFile.h"
 #include "platform/Failure.h"
+#include "platform/HostFilesContract.h"
 #include "support/FailingPosixCalls.h"
 #include "support/TempDir.h"
 
@@ -35,67 +38,11 @@ class PosixHostFilesTest : public testing::Test {
     return std::get<FullName>(formed);
   }
   HostPath inDirectory(const std::string& relative) const { return dir.pathOf(relative).string(); }
-  /// A file holding "x", or a directory when the entry ends with '/'.
-  void addEntry(const std::string& entry) const {
-    if (entry.back() == '/') {
-      dir.makeDirectory(entry);
-    } else {
-      dir.writeFile(entry, "x");
-    }
-  }
 
   TempDir dir;
   FailingPosixCalls calls;
   PosixHostFiles host{calls};
 };
-
-struct ResolveCase {
-  const char* label;
-  std::vector<std::string> entries;  // a trailing '/' makes a directory
-  ByteString name;
-  HostError error;
-  std::string path;  // relative; where to create it when NotFound
-};
-
-class PosixHostResolveTest : public PosixHostFilesTest, public testing::WithParamInterface<ResolveCase> {};
-
-TEST_P(PosixHostResolveTest, FindsEachLevelByItsFold) {
-  const ResolveCase& c = GetParam();
-  for (const std::string& entry : c.entries) addEntry(entry);
-  const Resolution found = host.resolve(nameOf(c.name));
-  EXPECT_EQ(found.error, c.error);
-  if (c.error != HostError::PathNotFound) {
-    EXPECT_EQ(found.path, inDirectory(c.path));
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, PosixHostResolveTest,
-    testing::Values(
-        ResolveCase{"SameSpelling", {"user.mod"}, "user.mod", HostError::None, "user.mod"},
-        ResolveCase{"StoredUpperCase", {"USER.MOD"}, "user.mod", HostError::None, "USER.MOD"},
-        ResolveCase{"StoredMixedCase", {"User.Mod"}, "user.mod", HostError::None, "User.Mod"},
-        ResolveCase{"UpperCaseNameFindsLowerCase", {"level1.phd"}, "LEVEL1.PHD", HostError::None, "level1.phd"},
-        ResolveCase{"TrailingBlankDropped", {"level1.phd"}, "LEVEL1.PHD ", HostError::None, "level1.phd"},
-        ResolveCase{"ExactSpellingWins", {"USER.MOD", "User.Mod", "user.mod"}, "User.Mod", HostError::None,
-                    "User.Mod"},
-        ResolveCase{"OtherwiseTheSmallest", {"uSER.MOD", "user.MOD", "User.Mod"}, "USER.mod", HostError::None,
-                    "User.Mod"},
-        ResolveCase{"LongStoredName", {"LongFileName.Text"}, "longfile.tex", HostError::None, "LongFileName.Text"},
-        ResolveCase{"LongGivenAndStoredName", {"LongFileName.Text"}, "LONGFILEXYZ.TEXT", HostError::None,
-                    "LongFileName.Text"},
-        ResolveCase{"EntriesBreakingTheRulesMatchNothing", {"user.mod;1", "user.mod.bak", "user.mod\x01"}, "user.mod",
-                    HostError::NotFound, "user.mod"},
-        ResolveCase{"OtherFilesIgnored", {"user.mox", "userx.mod"}, "user.mod", HostError::NotFound, "user.mod"},
-        ResolveCase{"MissingUnderTheCallersSpelling", {}, "user.mod", HostError::NotFound, "user.mod"},
-        ResolveCase{"MissingUnderTheFoldedSpelling", {}, "LongFileName.Text", HostError::NotFound, "LongFile.Tex"},
-        ResolveCase{"DirectoriesByTheirFold", {"Tomb/", "Tomb/DATA/", "Tomb/DATA/Level1.Phd"},
-                    "tomb\\data\\level1.phd", HostError::None, "Tomb/DATA/Level1.Phd"},
-        ResolveCase{"MissingInAFoundDirectory", {"Tomb/"}, "TOMB\\user.mod", HostError::NotFound, "Tomb/user.mod"},
-        ResolveCase{"MissingDirectory", {}, "nodir\\x.bin", HostError::PathNotFound, ""},
-        ResolveCase{"FileWhereADirectoryShouldBe", {"data"}, "data\\x.bin", HostError::PathNotFound, ""},
-        ResolveCase{"DirectoryIsFoundAsTheLastLevel", {"Data/"}, "data", HostError::None, "Data"}),
-    [](const testing::TestParamInfo<ResolveCase>& test) { return std::string(test.param.label); });
 
 TEST_F(PosixHostFilesTest, OnlyDriveCExistsAndItsCurrentDirectoryIsTheWorkingDirectory) {
   EXPECT_EQ(host.currentDrive(), 'C');
@@ -115,8 +62,19 @@ TEST_F(PosixHostFilesTest, AVanishedWorkingDirectoryIsAMissingDrive) {
   EXPECT_EQ(std::get<std::uint16_t>(formed), failure::kDeviceUnavailable);
 }
 
-TEST_F(PosixHostFilesTest, AnotherDriveHasNoDirectories) {
-  EXPECT_EQ(host.resolve(nameOf("d:\\x.bin")).error, HostError::PathNotFound);
+TEST_F(PosixHostFilesTest, EveryDriveButCEndsTheRunWith68WhetherTheNameIsRelativeOrAbsolute) {
+  BinaryFile files{host};
+  for (char drive = 'A'; drive <= 'Z'; ++drive) {
+    if (drive == 'C') continue;
+    for (const char* rest : {":\\x", ":x.phd", ":/tmp/x.phd"}) {
+      const ByteString name = drive + ByteString(rest);
+      SCOPED_TRACE(name);
+      EXPECT_EQ(failureOf([&] { files.openFile(name, 1); }), failure::kDeviceUnavailable);
+    }
+  }
+  EXPECT_TRUE(files.openFile("c:x.phd", 1));
+  files.closeAll();
+  EXPECT_EQ(dir.listing(), std::vector<std::string>{"x.phd"});
 }
 
 TEST_F(PosixHostFilesTest, ADirectoryThatCannotBeListedStillGivesUpExactNames) {
@@ -139,48 +97,12 @@ TEST_F(PosixHostFilesTest, ADirectoryThatCannotBeListedGivesEachSpellingItsOwnFi
   EXPECT_EQ(host.resolve(nameOf("User.mod")).path, inDirectory("USER.MOD"));
 }
 
-struct MatchCase {
-  const char* label;
-  ByteString pattern;
-  std::vector<std::string> expected;  // sorted
-};
-
-class PosixHostMatchTest : public PosixHostFilesTest, public testing::WithParamInterface<MatchCase> {};
-
-TEST_P(PosixHostMatchTest, ListsOrdinaryFilesWhoseFoldMatches) {
-  for (const char* entry : {"a.txt", "B.TXT", "c.dat", "readme", "LongName.Text", "sub.txt/", "x.txt.bak",
-                            ".hidden", "user.mod", "USER.MOD", "Sub/", "Sub/in.txt"}) {
-    addEntry(entry);
-  }
-  const HostPath prefix = inDirectory("");
-  std::vector<std::string> got;
-  for (const HostPath& path : host.match(nameOf(GetParam().pattern, Wildcards::Allowed))) {
-    ASSERT_EQ(path.compare(0, prefix.size(), prefix), 0) << path;
-    got.push_back(path.substr(prefix.size()));
-  }
-  std::sort(got.begin(), got.end());
-  EXPECT_EQ(got, GetParam().expected);
+TEST_F(PosixHostFilesTest, ADirectoryThatFailsToBeListedEndsTheLookupWithTheDevicesFailure) {
+  dir.writeFile("user.mod", "x");
+  calls.failEveryCall(Call::ListDirectory, EIO);
+  EXPECT_EQ(host.resolve(nameOf("user.mod")).error, HostError::IoError);
+  EXPECT_TRUE(host.match(nameOf("*.mod", Wildcards::Allowed)).empty());
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, PosixHostMatchTest,
-    testing::Values(MatchCase{"StarExtension", "*.txt", {"B.TXT", "a.txt"}},
-                    MatchCase{"StarWithinTheExtension", "*.t*", {"B.TXT", "LongName.Text", "a.txt"}},
-                    MatchCase{"StarAloneWantsNoExtension", "*", {"readme"}},
-                    MatchCase{"StarDotStar", "*.*", {"B.TXT", "LongName.Text", "USER.MOD", "a.txt", "c.dat", "readme",
-                                                     "user.mod"}},
-                    MatchCase{"QuestionMarkOneCharacter", "?.txt", {"B.TXT", "a.txt"}},
-                    MatchCase{"QuestionMarkOrNoneAtTheEnd", "??.TXT", {"B.TXT", "a.txt"}},
-                    MatchCase{"QuestionMarkInside", "r?adme", {"readme"}},
-                    MatchCase{"QuestionMarkNotNoneInside", "?eadme.x", {}},
-                    MatchCase{"StarEndsTheBase", "Long*xyz.tex", {"LongName.Text"}},
-                    MatchCase{"InADirectory", "sub\\*.*", {"Sub/in.txt"}},
-                    MatchCase{"WithoutWildcardsTheOneFileOpenWouldFind", "user.mod", {"user.mod"}},
-                    MatchCase{"WithoutWildcardsInOtherCase", "b.txt", {"B.TXT"}},
-                    MatchCase{"DirectoriesAreNotMatched", "sub.txt", {}},
-                    MatchCase{"NoMatch", "none.*", {}},
-                    MatchCase{"MissingDirectory", "nodir\\*.*", {}}),
-    [](const testing::TestParamInfo<MatchCase>& test) { return std::string(test.param.label); });
 
 TEST_F(PosixHostFilesTest, OpenRefusesADirectoryAndClosesIt) {
   dir.makeDirectory("Sub");
@@ -369,47 +291,6 @@ class PosixHostOnDiskTest : public PosixHostFilesTest {
   BinaryFile files{host};
 };
 
-TEST_F(PosixHostOnDiskTest, AMissingLibraryIsCreatedUnderItsOwnSpelling) {
-  EXPECT_TRUE(files.openFile("user.mod", 2));
-  EXPECT_TRUE(files.openFile("user.mod", 3));
-  EXPECT_EQ(dir.listing(), std::vector<std::string>{"user.mod"});
-  EXPECT_EQ(files.fileLength(2), 0);
-  EXPECT_FALSE(files.atEnd(3));
-  files.closeAll();
-}
-
-TEST_F(PosixHostOnDiskTest, TheLevelIsFoundWhateverTheCaseAndWrittenInPlace) {
-  dir.makeDirectory("Tomb");
-  dir.makeDirectory("Tomb/data");
-  dir.writeFile("Tomb/data/LEVEL1.phd", "0123456789");
-  EXPECT_TRUE(files.openFile("tomb\\data\\level1.phd ", 1, BinaryFile::IfMissing::Skip));
-  EXPECT_EQ(files.fileLength(1), 10);
-  EXPECT_EQ(files.readBytes(1, 4), "0123");
-  files.writeBytesAt(1, 3, "ab");
-  EXPECT_EQ(dir.readFile("Tomb/data/LEVEL1.phd"), "01ab456789");
-  EXPECT_EQ(files.readBytes(1, 20), "456789");
-  EXPECT_TRUE(files.atEnd(1));
-  files.closeAll();
-  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"Tomb/", "Tomb/data/", "Tomb/data/LEVEL1.phd"}));
-}
-
-TEST_F(PosixHostOnDiskTest, SkipCreatesNothing) {
-  EXPECT_FALSE(files.openFile("level1.phd", 1, BinaryFile::IfMissing::Skip));
-  EXPECT_TRUE(dir.listing().empty());
-}
-
-TEST_F(PosixHostOnDiskTest, AMissingDirectoryEndsTheRunWith76) {
-  EXPECT_EQ(failureOf([&] { files.openFile("nodir\\level1.phd", 1); }), failure::kPathNotFound);
-  dir.writeFile("data", "a file, not a directory");
-  EXPECT_EQ(failureOf([&] { files.openFile("data\\level1.phd", 1); }), failure::kPathNotFound);
-  EXPECT_EQ(dir.listing(), std::vector<std::string>{"data"});
-}
-
-TEST_F(PosixHostOnDiskTest, ADirectoryAsNameEndsTheRunWith75) {
-  dir.makeDirectory("Sub");
-  EXPECT_EQ(failureOf([&] { files.openFile("sub", 1); }), failure::kPathAccessError);
-}
-
 TEST_F(PosixHostOnDiskTest, AReadOnlyMediumOpensForReadingAndRefusesTheFirstWrite) {
   dir.writeFile("level1.phd", "0123");
   calls.failCall(Call::Open, 1, EROFS);
@@ -421,23 +302,43 @@ TEST_F(PosixHostOnDiskTest, AReadOnlyMediumOpensForReadingAndRefusesTheFirstWrit
   files.closeAll();
 }
 
-TEST_F(PosixHostOnDiskTest, DeleteWithWildcardsRemovesEveryOrdinaryMatch) {
-  for (const char* entry : {"a.tmp", "B.TMP", "longname.tmpx", "keep.dat", "dir.tmp/"}) addEntry(entry);
-  files.deleteFile("*.TMP");
-  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"dir.tmp/", "keep.dat"}));
-}
+// The shared contract on this host: names are the bytes typed, the working
+// directory is pretended, so no test changes the process's own.
+class PosixHostUnderTest final : public HostUnderTest {
+ public:
+  PosixHostUnderTest() { calls.workingDirectory = dir.path().string(); }
+  ~PosixHostUnderTest() override { EXPECT_EQ(calls.openDescriptors(), 0) << "a descriptor was left open"; }
 
-TEST_F(PosixHostOnDiskTest, DeleteRefusesANameWithoutMatchAndAFileThatIsOpen) {
-  dir.writeFile("a.tmp", "x");
-  dir.writeFile("b.tmp", "x");
-  EXPECT_EQ(failureOf([&] { files.deleteFile("none.tmp"); }), failure::kFileNotFound);
-  files.openFile("B.TMP", 1);
-  EXPECT_EQ(failureOf([&] { files.deleteFile("b.tmp"); }), failure::kFileAlreadyOpen);
-  EXPECT_TRUE(std::filesystem::exists(dir.pathOf("b.tmp")));
-  files.deleteFile("a.tmp");
-  EXPECT_EQ(dir.listing(), std::vector<std::string>{"b.tmp"});
-  files.closeAll();
-}
+  HostFiles& host() override { return files; }
+  bool add(const std::string& relative, ByteView bytes) override {
+    if (dir.contains(relative)) return false;
+    if (relative.back() == '/') {
+      return ::mkdir(dir.pathOf(relative).c_str(), 0777) == 0;
+    }
+    dir.writeFile(relative, bytes);
+    return dir.contains(relative);
+  }
+  ByteString read(const std::string& relative) override { return dir.readFile(relative); }
+  std::vector<std::string> listing() override { return dir.listing(); }
+  HostPath pathOf(const std::string& relative) override {
+    HostPath path = dir.path().string();
+    if (!relative.empty()) path += "/" + relative;
+    return path;
+  }
+  void enter(const std::string& folder) override { calls.workingDirectory = pathOf(folder); }
+  ByteString typed(const std::string& text) override { return text; }
+  std::optional<char> missingDrive() override { return 'Q'; }
+
+ private:
+  TempDir dir;
+  FailingPosixCalls calls;
+  PosixHostFiles files{calls};
+};
 
 }  // namespace
+
+std::vector<HostMaker> hostsUnderTest() {
+  return {HostMaker{"Posix", [] { return std::unique_ptr<HostUnderTest>(std::make_unique<PosixHostUnderTest>()); }}};
+}
+
 }  // namespace greltix::test

@@ -33,5 +33,29 @@ INSTANTIATE_TEST_SUITE_P(
         TailCase{"AnEmptyCommandLine", "", ""}),
     [](const testing::TestParamInfo<TailCase>& test) { return std::string(test.param.label); });
 
+struct WideTailCase {
+  const char* label;
+  std::wstring commandLine;
+  ByteString tail;
+};
+
+class WideCommandLineTail : public testing::TestWithParam<WideTailCase> {};
+
+TEST_P(WideCommandLineTail, IsWhatDosWouldHaveHandedOver) {
+  EXPECT_EQ(tailOfWideCommandLine(GetParam().commandLine), GetParam().tail);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WideCommandLineTail,
+    testing::Values(
+        WideTailCase{"AccentedLettersAreTheirCodePage437Bytes", L"greltix città.phd /T", "citt\x85.phd /T"},
+        WideTailCase{"UpperCaseAccentedLetters", L"greltix ÜBER\\Ç.PHD", "\x9A" "BER\\\x80.PHD"},
+        WideTailCase{"CharactersTheCodePageCannotHoldAreRefusedBytes", L"greltix Игры.phd /s",
+                     "\x1A\x1A\x1A\x1A.phd /s"},
+        WideTailCase{"OneRefusedBytePerCharacterOutsideTheBasicPlane", L"greltix a\U0001F600.phd", "a\x1A.phd"},
+        WideTailCase{"AProgramNameOfAnyCharacters", L"\"C:\\Игры\\greltix.exe\" level1.phd /G", "level1.phd /G"},
+        WideTailCase{"AnUnquotedProgramNameOfAnyCharacters", L"C:\\Игры\\greltix.exe  level1.phd", "level1.phd"}),
+    [](const testing::TestParamInfo<WideTailCase>& test) { return std::string(test.param.label); });
+
 }  // namespace
 }  // namespace greltix::test

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -10,7 +12,10 @@
 
 #include "platform/BinaryFile.h"
 #include "platform/Failure.h"
+#include "platform/HostFilesContract.h"
+#include "platform/Utf16Text.h"
 #include "platform/windows/ScratchDirectory.h"
+#include "platform/windows/WideText.h"
 
 namespace greltix::test {
 namespace {
@@ -35,6 +40,11 @@ std::optional<char> missingDrive() {
   return std::nullopt;
 }
 
+/// What the program is handed for a name the user types (UTF-8 here).
+ByteString typedName(const std::string& text) {
+  return cp437FromUtf16(utf16Of(std::filesystem::path(std::u8string(text.begin(), text.end())).wstring()));
+}
+
 // A fresh working directory, the host, and an open-file table on it.
 class WindowsHostFilesTest : public testing::Test {
  protected:
@@ -54,6 +64,11 @@ class WindowsHostFilesTest : public testing::Test {
     handle = opened.handle;
     return found.path;
   }
+  /// A handle of another program on a file of the directory.
+  HANDLE othersHandle(const std::string& relative, DWORD access, DWORD share) {
+    return CreateFileW(dir.entry(relative).c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+  }
 
   ScratchDirectory dir;
   WindowsHostFiles host;
@@ -61,76 +76,81 @@ class WindowsHostFilesTest : public testing::Test {
 };
 
 TEST_F(WindowsHostFilesTest, TheWorkingDirectoryIsTheCurrentDirectoryOfTheCurrentDrive) {
-  const std::string where = dir.path().string();
+  const std::string where = dir.pathOf("");
   ASSERT_GE(where.size(), 3u);
   EXPECT_EQ(host.currentDrive(), upper(where.substr(0, 1))[0]);
   const auto levels = host.currentDirectory(host.currentDrive());
   ASSERT_TRUE(levels.has_value());
   std::string joined = where.substr(0, 2);
   for (const ByteString& level : *levels) joined += "\\" + level;
-  EXPECT_EQ(upper(joined), upper(where));
+  EXPECT_EQ(joined, where);
+}
+
+TEST_F(WindowsHostFilesTest, TheCurrentDirectoryIsSpelledAsItsDirectoryStoresIt) {
+  ASSERT_TRUE(dir.add("Tomb Raider/"));
+  ASSERT_TRUE(dir.add("Tomb Raider/Игры/"));
+  dir.enter("TOMB RAIDER/игры");
+  const auto levels = host.currentDirectory(host.currentDrive());
+  ASSERT_TRUE(levels.has_value());
+  ASSERT_GE(levels->size(), 2u);
+  EXPECT_EQ(levels->at(levels->size() - 2), "Tomb Raider");
+  EXPECT_EQ(levels->back(), "\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B");  // Игры, as the host spells it
+}
+
+TEST_F(WindowsHostFilesTest, AFileHasOnePathWhateverTheSpellingOfTheCurrentDirectory) {
+  ASSERT_TRUE(dir.add("Tomb/"));
+  ASSERT_TRUE(dir.add("Tomb/a.tmp", "x"));
+  dir.enter("TOMB");
+  files.openFile("a.tmp", 1);
+  const ByteString absolute = typedName(dir.pathOf("tomb/A.TMP"));
+  EXPECT_EQ(failureOf([&] { files.deleteFile(absolute); }), failure::kFileAlreadyOpen);
+  files.closeAll();
+  files.deleteFile(absolute);
+  EXPECT_EQ(dir.names("Tomb"), std::vector<std::string>{});
 }
 
 TEST_F(WindowsHostFilesTest, AnotherDriveHasTheCurrentDirectoryWindowsKeepsForIt) {
   const char other = host.currentDrive() == 'C' ? 'Z' : 'C';
   if ((GetLogicalDrives() & (DWORD{1} << (other - 'A'))) == 0) GTEST_SKIP() << "only one drive";
   // What a command prompt leaves behind after "cd" on that drive.
-  const char variable[] = {'=', other, ':', '\0'};
-  const std::string directory = std::string(1, other) + ":\\WINDOWS";
-  ASSERT_TRUE(SetEnvironmentVariableA(variable, directory.c_str()));
+  const wchar_t variable[] = {L'=', static_cast<wchar_t>(other), L':', L'\0'};
+  const std::wstring directory = std::wstring(1, static_cast<wchar_t>(other)) + L":\\NODIR.GRX";
+  ASSERT_TRUE(SetEnvironmentVariableW(variable, directory.c_str()));
   const auto levels = host.currentDirectory(other);
-  SetEnvironmentVariableA(variable, nullptr);
+  SetEnvironmentVariableW(variable, nullptr);
   ASSERT_TRUE(levels.has_value());
-  EXPECT_EQ(*levels, std::vector<ByteString>{"WINDOWS"});
+  EXPECT_EQ(*levels, std::vector<ByteString>{"NODIR.GRX"});
 }
 
-TEST_F(WindowsHostFilesTest, ADriveThatDoesNotExistHasNoCurrentDirectoryAndEndsTheRunWith68) {
+TEST_F(WindowsHostFilesTest, ADriveThatDoesNotExistHasNoCurrentDirectoryAndNoRoot) {
   const std::optional<char> drive = missingDrive();
   if (!drive) GTEST_SKIP() << "every drive letter exists";
   EXPECT_FALSE(host.currentDirectory(*drive).has_value());
-  const ByteString name = ByteString(1, *drive) + ":LEVEL1.PHD";
-  EXPECT_EQ(failureOf([&] { files.openFile(name, 1); }), failure::kDeviceUnavailable);
+  EXPECT_EQ(host.resolve(nameOf(ByteString(1, *drive) + ":\\LEVEL1.PHD")).error, HostError::UnknownUnit);
 }
 
-struct ResolveCase {
-  const char* label;
-  std::vector<std::string> entries;  // a trailing '/' makes a directory
-  ByteString name;
-  HostError error;
-  std::string path;  // relative to the directory, as the host hands it out
-};
-
-class WindowsHostResolveTest : public WindowsHostFilesTest,
-                               public testing::WithParamInterface<ResolveCase> {};
-
-TEST_P(WindowsHostResolveTest, HandsTheFoldedNameToWindows) {
-  const ResolveCase& c = GetParam();
-  for (const std::string& entry : c.entries) dir.add(entry, "x");
-  const Resolution found = host.resolve(nameOf(c.name));
-  EXPECT_EQ(found.error, c.error);
-  if (c.error == HostError::None || c.error == HostError::NotFound) {
-    EXPECT_EQ(found.path, upper(dir.pathOf(c.path)));
-  }
+TEST_F(WindowsHostFilesTest, AShortNameFindsItsFileWhereNoNameFoldsToIt) {
+  ASSERT_TRUE(dir.add("level1_backup.phd", "x"));
+  wchar_t shortName[MAX_PATH + 1] = {};
+  const DWORD length = GetShortPathNameW(dir.entry("level1_backup.phd").c_str(), shortName, MAX_PATH + 1);
+  const std::filesystem::path spelled(std::wstring(shortName, length));
+  const std::wstring last = spelled.filename().wstring();
+  if (length == 0 || last == L"level1_backup.phd") GTEST_SKIP() << "this volume keeps no short names";
+  const Resolution found = host.resolve(nameOf(cp437OfWide(last)));
+  EXPECT_EQ(found.error, HostError::None);
+  EXPECT_EQ(found.path, dir.pathOf("level1_backup.phd"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, WindowsHostResolveTest,
-    testing::Values(
-        ResolveCase{"AFileInTheWorkingDirectory", {"level1.phd"}, "LEVEL1.PHD", HostError::None, "level1.phd"},
-        ResolveCase{"WhateverTheCase", {"Tomb/", "Tomb/data/", "Tomb/data/Level1.Phd"}, "tomb\\DATA/level1.phd",
-                    HostError::None, "Tomb\\data\\Level1.Phd"},
-        ResolveCase{"ABlankAfterTheExtensionIsDropped", {"LEVEL1.PHD"}, "level1.phd ", HostError::None,
-                    "LEVEL1.PHD"},
-        ResolveCase{"ALongNameByItsFold", {"ABCDEFGH.IJK"}, "abcdefghijk", HostError::None, "ABCDEFGH.IJK"},
-        ResolveCase{"DotsAreResolved", {"a/", "a/b.dat"}, "a\\.\\x\\..\\b.dat", HostError::None, "a\\b.dat"},
-        ResolveCase{"AMissingFileIsWhereToCreateIt", {"Data/"}, "data\\user.mod", HostError::NotFound,
-                    "Data\\user.mod"},
-        ResolveCase{"AMissingDirectory", {}, "nodir\\user.mod", HostError::PathNotFound, ""},
-        ResolveCase{"AFileWhereADirectoryShouldBe", {"data"}, "data\\user.mod", HostError::PathNotFound, ""}),
-    [](const testing::TestParamInfo<ResolveCase>& test) { return std::string(test.param.label); });
+TEST_F(WindowsHostFilesTest, AnEntryThatCodePage437CannotSpellMatchesNoName) {
+  ASSERT_TRUE(dir.add("Игры.phd", "x"));
+  ASSERT_TRUE(dir.add("città.phd", "x"));
+  std::vector<HostPath> expected{dir.pathOf("città.phd")};
+  EXPECT_EQ(host.match(nameOf("*.PHD", Wildcards::Allowed)), expected);
+  EXPECT_EQ(host.match(nameOf("????.PHD", Wildcards::Allowed)), std::vector<HostPath>{});
+}
 
 TEST_F(WindowsHostFilesTest, EachHandleRefusesTheDirectionItWasNotOpenedFor) {
-  dir.add("data.bin", "0123456789");
+  ASSERT_TRUE(dir.add("data.bin", "0123456789"));
   std::intptr_t reading = -1;
   std::intptr_t writing = -1;
   openedHandle("data.bin", AccessMode::ReadOnly, reading);
@@ -144,7 +164,7 @@ TEST_F(WindowsHostFilesTest, EachHandleRefusesTheDirectionItWasNotOpenedFor) {
 }
 
 TEST_F(WindowsHostFilesTest, TransfersGoToTheOffsetAskedForWhateverTheFilePointer) {
-  dir.add("data.bin", "0123456789");
+  ASSERT_TRUE(dir.add("data.bin", "0123456789"));
   std::intptr_t handle = -1;
   openedHandle("data.bin", AccessMode::ReadWrite, handle);
   char into[8] = {};
@@ -166,7 +186,7 @@ TEST_F(WindowsHostFilesTest, TransfersGoToTheOffsetAskedForWhateverTheFilePointe
 }
 
 TEST_F(WindowsHostFilesTest, OffsetsBeyondFourGibibytesKeepTheirHighPart) {
-  dir.add("sparse.bin", "s");
+  ASSERT_TRUE(dir.add("sparse.bin", "s"));
   std::intptr_t handle = -1;
   openedHandle("sparse.bin", AccessMode::ReadWrite, handle);
   const std::int64_t beyond = (std::int64_t{1} << 32) + 5;
@@ -179,68 +199,18 @@ TEST_F(WindowsHostFilesTest, OffsetsBeyondFourGibibytesKeepTheirHighPart) {
 }
 
 TEST_F(WindowsHostFilesTest, CreateMakesAnEmptyFileAndNeverReplacesOne) {
-  const HostPath path = upper(dir.pathOf("new.dat"));
-  EXPECT_EQ(host.create(path), HostError::None);
+  EXPECT_EQ(host.create(dir.pathOf("new.dat")), HostError::None);
   EXPECT_EQ(dir.read("new.dat"), "");
-  dir.add("new.dat", "kept");
-  EXPECT_NE(host.create(path), HostError::None);
-  EXPECT_EQ(dir.read("new.dat"), "kept");
-}
-
-// The open-file table on this host, as a run uses it.
-TEST_F(WindowsHostFilesTest, AMissingLibraryIsCreatedOnceAndOpenedTwice) {
-  EXPECT_TRUE(files.openFile("user.mod", 2));
-  EXPECT_TRUE(files.openFile("user.mod", 3));
-  EXPECT_EQ(upper(dir.names().at(0)), "USER.MOD");
-  EXPECT_EQ(dir.names().size(), 1u);
-  EXPECT_EQ(files.fileLength(2), 0);
-  EXPECT_FALSE(files.atEnd(3));
-  files.closeAll();
-}
-
-TEST_F(WindowsHostFilesTest, TheLevelIsFoundWhateverTheCaseAndWrittenInPlace) {
-  dir.add("Tomb/data/");
-  dir.add("Tomb/data/LEVEL1.phd", "0123456789");
-  EXPECT_TRUE(files.openFile("tomb\\data\\level1.phd ", 1, BinaryFile::IfMissing::Skip));
-  EXPECT_EQ(files.fileLength(1), 10);
-  EXPECT_EQ(files.readBytes(1, 4), "0123");
-  files.writeBytesAt(1, 3, "ab");
-  EXPECT_EQ(dir.read("Tomb/data/LEVEL1.phd"), "01ab456789");
-  EXPECT_EQ(files.readBytes(1, 20), "456789");
-  EXPECT_TRUE(files.atEnd(1));
-  files.closeAll();
-  EXPECT_EQ(dir.names("Tomb/data"), std::vector<std::string>{"LEVEL1.phd"});
-}
-
-TEST_F(WindowsHostFilesTest, AnAbsoluteNameReachesTheSameFile) {
-  dir.add("level1.phd", "abc");
-  EXPECT_TRUE(files.openFile(ByteString(dir.pathOf("level1.phd")), 1, BinaryFile::IfMissing::Skip));
-  EXPECT_EQ(files.readBytes(1, 3), "abc");
-  files.closeAll();
-}
-
-TEST_F(WindowsHostFilesTest, SkipCreatesNothing) {
-  EXPECT_FALSE(files.openFile("level1.phd", 1, BinaryFile::IfMissing::Skip));
-  EXPECT_TRUE(dir.names().empty());
-}
-
-TEST_F(WindowsHostFilesTest, AMissingDirectoryEndsTheRunWith76) {
-  EXPECT_EQ(failureOf([&] { files.openFile("nodir\\level1.phd", 1); }), failure::kPathNotFound);
-  dir.add("data", "a file, not a directory");
-  EXPECT_EQ(failureOf([&] { files.openFile("data\\level1.phd", 1); }), failure::kPathNotFound);
-  EXPECT_EQ(dir.names(), std::vector<std::string>{"data"});
-}
-
-TEST_F(WindowsHostFilesTest, ADirectoryAsNameEndsTheRunWith75) {
-  dir.add("Sub/");
-  EXPECT_EQ(failureOf([&] { files.openFile("sub", 1); }), failure::kPathAccessError);
+  ASSERT_TRUE(dir.add("old.dat", "kept"));
+  EXPECT_NE(host.create(dir.pathOf("old.dat")), HostError::None);
+  EXPECT_NE(host.create(dir.pathOf("OLD.DAT")), HostError::None);
+  EXPECT_EQ(dir.read("old.dat"), "kept");
 }
 
 TEST_F(WindowsHostFilesTest, AReadOnlyFileOpensForReadingAndRefusesTheFirstWriteWith75) {
-  dir.add("level1.phd", "0123");
-  ASSERT_TRUE(SetFileAttributesA(dir.pathOf("level1.phd").c_str(), FILE_ATTRIBUTE_READONLY));
-  const HANDLE probe = CreateFileA(dir.pathOf("level1.phd").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_TRUE(dir.add("level1.phd", "0123"));
+  ASSERT_TRUE(SetFileAttributesW(dir.entry("level1.phd").c_str(), FILE_ATTRIBUTE_READONLY));
+  const HANDLE probe = othersHandle("level1.phd", GENERIC_WRITE, 0);
   if (probe != INVALID_HANDLE_VALUE) {
     CloseHandle(probe);
     GTEST_SKIP() << "this file system lets a read-only file be written (Wine run by root)";
@@ -253,30 +223,27 @@ TEST_F(WindowsHostFilesTest, AReadOnlyFileOpensForReadingAndRefusesTheFirstWrite
 }
 
 TEST_F(WindowsHostFilesTest, FilesAreOpenedWithoutSharingRestrictions) {
-  dir.add("level1.phd", "0123");
+  ASSERT_TRUE(dir.add("level1.phd", "0123"));
   files.openFile("level1.phd", 1);
   // Another program may still read, write and even delete-share the file.
-  const HANDLE other = CreateFileA(dir.pathOf("level1.phd").c_str(), GENERIC_READ | GENERIC_WRITE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE other = othersHandle("level1.phd", GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
   EXPECT_NE(other, INVALID_HANDLE_VALUE);
   if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
   files.closeAll();
 }
 
 TEST_F(WindowsHostFilesTest, AFileLockedByAnotherProgramEndsTheRunWith70) {
-  dir.add("level1.phd", "0123");
-  const HANDLE locked = CreateFileA(dir.pathOf("level1.phd").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_TRUE(dir.add("level1.phd", "0123"));
+  const HANDLE locked = othersHandle("level1.phd", GENERIC_READ, 0);
   ASSERT_NE(locked, INVALID_HANDLE_VALUE);
   EXPECT_EQ(failureOf([&] { files.openFile("level1.phd", 1); }), failure::kPermissionDenied);
   CloseHandle(locked);
 }
 
 TEST_F(WindowsHostFilesTest, AFileOthersLetOnlyBeReadOpensForReadingAndRefusesTheFirstWriteWith70) {
-  dir.add("level1.phd", "0123");
-  const HANDLE reader = CreateFileA(dir.pathOf("level1.phd").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_TRUE(dir.add("level1.phd", "0123"));
+  const HANDLE reader = othersHandle("level1.phd", GENERIC_READ, FILE_SHARE_READ);
   ASSERT_NE(reader, INVALID_HANDLE_VALUE);
   files.openFile("level1.phd", 1);
   EXPECT_EQ(files.readBytes(1, 4), "0123");
@@ -286,30 +253,18 @@ TEST_F(WindowsHostFilesTest, AFileOthersLetOnlyBeReadOpensForReadingAndRefusesTh
   EXPECT_EQ(dir.read("level1.phd"), "0123");
 }
 
-TEST_F(WindowsHostFilesTest, DeleteWithWildcardsRemovesOrdinaryFilesOnly) {
-  for (const char* entry : {"a.tmp", "B.TMP", "hidden.tmp", "system.tmp", "keep.dat"}) dir.add(entry, "x");
-  dir.add("dir.tmp/");
-  ASSERT_TRUE(SetFileAttributesA(dir.pathOf("hidden.tmp").c_str(), FILE_ATTRIBUTE_HIDDEN));
-  ASSERT_TRUE(SetFileAttributesA(dir.pathOf("system.tmp").c_str(), FILE_ATTRIBUTE_SYSTEM));
+TEST_F(WindowsHostFilesTest, DeleteLeavesHiddenAndSystemFilesAlone) {
+  for (const char* entry : {"a.tmp", "hidden.tmp", "system.tmp"}) ASSERT_TRUE(dir.add(entry, "x"));
+  ASSERT_TRUE(SetFileAttributesW(dir.entry("hidden.tmp").c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(SetFileAttributesW(dir.entry("system.tmp").c_str(), FILE_ATTRIBUTE_SYSTEM));
   files.deleteFile("*.TMP");
-  EXPECT_EQ(dir.names(), (std::vector<std::string>{"dir.tmp", "hidden.tmp", "keep.dat", "system.tmp"}));
-}
-
-TEST_F(WindowsHostFilesTest, DeleteRefusesANameWithoutMatchAndAFileThatIsOpenUnderAnySpelling) {
-  dir.add("a.tmp", "x");
-  dir.add("b.tmp", "x");
-  EXPECT_EQ(failureOf([&] { files.deleteFile("none.tmp"); }), failure::kFileNotFound);
-  files.openFile("B.TMP", 1);
-  EXPECT_EQ(failureOf([&] { files.deleteFile("b.tmp"); }), failure::kFileAlreadyOpen);
-  files.deleteFile("a.tmp");
-  EXPECT_EQ(failureOf([&] { files.deleteFile("?.TMP"); }), failure::kFileAlreadyOpen);
-  EXPECT_EQ(dir.names(), std::vector<std::string>{"b.tmp"});
-  files.closeAll();
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"hidden.tmp", "system.tmp"}));
+  EXPECT_EQ(failureOf([&] { files.deleteFile("hidden.tmp"); }), failure::kFileNotFound);
 }
 
 TEST_F(WindowsHostFilesTest, AReadOnlyFileIsNotDeleted) {
-  dir.add("a.tmp", "x");
-  ASSERT_TRUE(SetFileAttributesA(dir.pathOf("a.tmp").c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(dir.add("a.tmp", "x"));
+  ASSERT_TRUE(SetFileAttributesW(dir.entry("a.tmp").c_str(), FILE_ATTRIBUTE_READONLY));
   EXPECT_EQ(failureOf([&] { files.deleteFile("a.tmp"); }), failure::kPathAccessError);
   EXPECT_EQ(dir.names(), std::vector<std::string>{"a.tmp"});
 }
@@ -353,5 +308,29 @@ INSTANTIATE_TEST_SUITE_P(
                                      E::AccessDenied}),
     [](const testing::TestParamInfo<WindowsErrorCase>& test) { return std::string(test.param.label); });
 
+// The shared contract on this host: names are what the command line hands
+// over (code page 437), the scratch directory is the working directory.
+class WindowsHostUnderTest final : public HostUnderTest {
+ public:
+  HostFiles& host() override { return files; }
+  bool add(const std::string& relative, ByteView bytes) override { return dir.add(relative, bytes); }
+  ByteString read(const std::string& relative) override { return dir.read(relative); }
+  std::vector<std::string> listing() override { return dir.listing(); }
+  HostPath pathOf(const std::string& relative) override { return dir.pathOf(relative); }
+  void enter(const std::string& folder) override { dir.enter(folder); }
+  ByteString typed(const std::string& text) override { return typedName(text); }
+  std::optional<char> missingDrive() override { return greltix::test::missingDrive(); }
+
+ private:
+  ScratchDirectory dir;
+  WindowsHostFiles files;
+};
+
 }  // namespace
+
+std::vector<HostMaker> hostsUnderTest() {
+  return {HostMaker{"Windows",
+                    [] { return std::unique_ptr<HostUnderTest>(std::make_unique<WindowsHostUnderTest>()); }}};
+}
+
 }  // namespace greltix::test
