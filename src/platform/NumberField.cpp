@@ -1,26 +1,28 @@
 #include "platform/NumberField.h"
 
-#include <cstddef>
-
 namespace greltix {
 
 namespace {
 constexpr std::size_t kFieldWidth = 8;
 }
 
-ByteString numberField(std::int32_t value) {
-  // Widened first: the most negative value has no positive counterpart in 32 bits.
-  std::int64_t rest = value;
-  const bool negative = rest < 0;
-  if (negative) rest = -rest;
-  ByteString digits;
+NumberFieldText::NumberFieldText(std::int32_t value) {
+  // Unsigned: the most negative value has no positive counterpart in 32 bits.
+  std::uint32_t rest = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  std::size_t at = kMaxBytes;
   do {
-    digits.insert(digits.begin(), static_cast<char>('0' + rest % 10));
+    chars_[--at] = static_cast<char>('0' + rest % 10);
     rest /= 10;
   } while (rest != 0);
-  if (negative) digits.insert(digits.begin(), '-');
-  if (digits.size() <= kFieldWidth) return ByteString(kFieldWidth - digits.size(), ' ') + digits;
-  return "%" + digits;
+  if (value < 0) chars_[--at] = '-';
+  if (kMaxBytes - at <= kFieldWidth) {
+    while (kMaxBytes - at < kFieldWidth) chars_[--at] = ' ';
+  } else {
+    chars_[--at] = '%';
+  }
+  first_ = at;
 }
+
+ByteString numberField(std::int32_t value) { return ByteString(NumberFieldText(value).view()); }
 
 }  // namespace greltix

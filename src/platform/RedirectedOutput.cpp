@@ -1,5 +1,6 @@
 #include "platform/RedirectedOutput.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/FitRule.h"
@@ -18,8 +19,15 @@ void RedirectedOutput::endLine() {
 }
 
 void RedirectedOutput::printNumberField(std::int32_t value) {
-  put(numberField(value));
-  endLine();
+  // The field and its line end in one append: a scan prints one for every pass.
+  const NumberFieldText field(value);
+  const ByteView chars = field.view();
+  char line[NumberFieldText::kMaxBytes + 2];
+  std::copy(chars.begin(), chars.end(), line);
+  line[chars.size()] = '\r';
+  line[chars.size() + 1] = '\n';
+  pending_.append(line, chars.size() + 2);
+  column_ = 1;
 }
 
 void RedirectedOutput::writeDirect(ByteView bytes) {

@@ -59,7 +59,8 @@ void ScreenModel::printLine(ByteView text) {
 }
 
 void ScreenModel::printNumberField(std::int32_t value) {
-  for (const char byte : numberField(value)) putCharacter(byte);
+  const NumberFieldText field(value);
+  for (const char byte : field.view()) putCharacter(byte);
   endLine();
 }
 
