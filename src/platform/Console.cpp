@@ -1,5 +1,6 @@
 #include "platform/Console.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/RedirectedOutput.h"
@@ -36,6 +37,8 @@ struct Console::State {
         terminal(consoleHost.terminal()),
         model(ScreenModel::atStart(toldSize(terminal), toldCursor(terminal))),
         output(model.columns()),
+        // A clock that lags is read as early as it may be.
+        interval(kUpdateInterval - std::min(consoleHost.clockLag(), kUpdateInterval / 2)),
         lastUpdate(consoleHost.milliseconds()) {
     if (terminal) renderer.emplace(ScreenSize{model.columns(), model.rows()}, terminal->utf8());
   }
@@ -48,7 +51,7 @@ struct Console::State {
   void pace() {
     if (output.pending().size() >= kPendingOutputLimit) writeOutput();
     const std::uint64_t now = host.milliseconds();
-    if (now >= lastUpdate + kUpdateInterval) update(now);
+    if (now >= lastUpdate + interval) update(now);
   }
 
   void update(std::uint64_t now) {
@@ -74,6 +77,7 @@ struct Console::State {
   ScreenModel model;
   std::optional<TerminalRenderer> renderer;
   RedirectedOutput output;
+  const std::uint64_t interval;
   std::uint64_t lastUpdate;
   bool finished = false;
 };

@@ -219,6 +219,26 @@ TEST_F(ConsoleTest, OutputWaitsForTheClockAndGoesOutInOneWrite) {
   EXPECT_EQ(host.outputWrites, 2) << "nothing waiting, nothing written";
 }
 
+// A clock that may be 4 ms behind shows 96 ms when 100 may have passed.
+TEST_F(ConsoleTest, AClockThatLagsIsReadAsEarlyAsItMayBe) {
+  host.lag = 4;
+  Console console(host);
+  console.printText("x");
+  host.now = 95;
+  console.printText("y");
+  EXPECT_EQ(host.outputWrites, 0);
+  host.now = 96;
+  console.printText("z");
+  EXPECT_EQ(host.outputWrites, 1);
+  host.now = 191;
+  console.printText("w");
+  EXPECT_EQ(host.outputWrites, 1) << "96 ms from the last update";
+  host.now = 192;
+  console.cursorRow();
+  EXPECT_EQ(host.outputWrites, 2);
+  EXPECT_EQ(host.output, "xyzw");
+}
+
 TEST_F(ConsoleTest, TheTerminalIsDrawnAtTheSamePace) {
   showPrior(ScreenPosition{2, 1});
   host.useScreen(terminal);

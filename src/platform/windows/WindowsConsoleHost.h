@@ -5,7 +5,8 @@
 /// output when it is the console, else the console of the process
 /// ("CONOUT$") when there is one. The console carries out the VT sequences
 /// itself when it can; otherwise the console API stands in. Redirected output is written with WriteFile, byte for byte.
-/// The clock is GetTickCount64.
+/// The clock is GetTickCount64, which moves in ticks of the system timer
+/// (about 16 ms unless a program asks for finer ones).
 
 #include <memory>
 
@@ -23,6 +24,7 @@ class WindowsConsoleHost final : public ConsoleHost {
   void writeStandardOutput(ByteView bytes) override;
   TerminalDevice* terminal() override;
   std::uint64_t milliseconds() override;
+  std::uint64_t clockLag() const override { return 16; }
 
  private:
   HANDLE output_;
