@@ -36,6 +36,7 @@ ReadCache::Block* ReadCache::block(std::int64_t start, Loader load, void* contex
     }
     found->size = std::min(loaded.count, kBlockBytes);
     found->start = start;
+    last_ = static_cast<std::size_t>(found - blocks_.data());
   }
   found->lastUse = ++clock_;
   return found;

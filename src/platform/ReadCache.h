@@ -31,6 +31,18 @@ class ReadCache {
   /// they are copied into scratch. `out` is valid until the next call.
   TransferResult view(std::int64_t offset, std::size_t count, Loader load, void* context, ByteView& out,
                       ByteString& scratch);
+  /// The count (at least 1) bytes at offset, lent from the block used last
+  /// when it holds them all; empty otherwise, and then view decides. The
+  /// next row of a scan nearly always lies there. (The block used last is
+  /// never the one a load replaces, so lending needs no use stamp.)
+  ByteView lend(std::int64_t offset, std::size_t count) const {
+    if (last_ >= blocks_.size()) return {};
+    const Block& last = blocks_[last_];
+    if (last.start < 0 || offset < last.start) return {};
+    const auto inBlock = static_cast<std::uint64_t>(offset - last.start);
+    if (inBlock > last.size || last.size - inBlock < count) return {};
+    return ByteView(last.bytes() + inBlock, count);
+  }
   /// Brings the cached bytes in line with bytes the host has written.
   void written(std::int64_t offset, ByteView data);
   /// Forgets every block (after a write whose outcome is not known).
