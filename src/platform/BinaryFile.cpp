@@ -83,10 +83,8 @@ BinaryFile::BinaryFile(HostFiles& host, Caching caching) : host_(host), caching_
 BinaryFile::~BinaryFile() { closeAll(); }
 
 void BinaryFile::numberRecords() {
-  slots_.fill(0);
-  for (std::size_t i = 0; i < records_.size(); ++i) {
-    slots_[static_cast<std::size_t>(records_[i].number)] = static_cast<std::uint8_t>(i + 1);
-  }
+  slots_.fill(nullptr);
+  for (Record& file : records_) slots_[static_cast<std::size_t>(file.number)] = &file;
 }
 
 void BinaryFile::failBadNumber(Where where) { raiseFailure(failure::kBadFileNumber, where); }

@@ -101,8 +101,7 @@ class BinaryFile {
   }
   Record* findRecord(int number) {
     if (number < 0 || number > kMaxNumber) return nullptr;
-    const std::uint8_t slot = slots_[static_cast<std::size_t>(number)];
-    return slot == 0 ? nullptr : &records_[slot - 1u];
+    return slots_[static_cast<std::size_t>(number)];
   }
   [[noreturn]] static void failBadNumber(Where where);
   [[noreturn]] static void failBadPosition(Where where);
@@ -119,9 +118,9 @@ class BinaryFile {
   HostFiles& host_;
   Caching caching_;
   std::vector<Record> records_;  // the open numbers, at most a handful
-  // For each number, 1 + its index in records_, or 0 when it is not open:
-  // a scan names a number several times a pass.
-  std::array<std::uint8_t, kMaxNumber + 1> slots_{};
+  // For each number its record, or null when it is not open: a scan names
+  // a number several times a pass.
+  std::array<Record*, kMaxNumber + 1> slots_{};
 };
 
 }  // namespace greltix

@@ -26,6 +26,7 @@ ReadCache::Block& ReadCache::victim() {
 ReadCache::Block* ReadCache::block(std::int64_t start, Loader load, void* context, HostError& error) {
   Block* found = find(start);
   if (found == nullptr) {
+    lendNothing();
     found = &victim();
     found->start = -1;
     found->size = 0;
@@ -39,6 +40,9 @@ ReadCache::Block* ReadCache::block(std::int64_t start, Loader load, void* contex
     last_ = static_cast<std::size_t>(found - blocks_.data());
   }
   found->lastUse = ++clock_;
+  lentBytes_ = found->bytes();
+  lentStart_ = found->start;
+  lentEnd_ = found->start + static_cast<std::int64_t>(found->size);
   return found;
 }
 
@@ -105,6 +109,7 @@ void ReadCache::written(std::int64_t offset, ByteView data) {
 }
 
 void ReadCache::clear() {
+  lendNothing();
   // The blocks' memory stays for the next loads.
   for (Block& block : blocks_) {
     block.start = -1;

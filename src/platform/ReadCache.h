@@ -36,12 +36,8 @@ class ReadCache {
   /// next row of a scan nearly always lies there. (The block used last is
   /// never the one a load replaces, so lending needs no use stamp.)
   ByteView lend(std::int64_t offset, std::size_t count) const {
-    if (last_ >= blocks_.size()) return {};
-    const Block& last = blocks_[last_];
-    if (last.start < 0 || offset < last.start) return {};
-    const auto inBlock = static_cast<std::uint64_t>(offset - last.start);
-    if (inBlock > last.size || last.size - inBlock < count) return {};
-    return ByteView(last.bytes() + inBlock, count);
+    if (offset < lentStart_ || offset + static_cast<std::int64_t>(count) > lentEnd_) return {};
+    return ByteView(lentBytes_ + (offset - lentStart_), count);
   }
   /// Brings the cached bytes in line with bytes the host has written.
   void written(std::int64_t offset, ByteView data);
@@ -67,10 +63,16 @@ class ReadCache {
   /// The block that starts at start, loaded when it is not cached; null when the load failed.
   Block* block(std::int64_t start, Loader load, void* context, HostError& error);
   Block& victim();
+  void lendNothing() { lentStart_ = lentEnd_ = 0; }
 
   std::vector<Block> blocks_;
   std::uint64_t clock_ = 0;
   std::size_t last_ = 0;  // the block found last
+  // The loaded bytes of the block found last, file offsets lentStart_ to
+  // lentEnd_ (an empty range when there is none), as lend hands them out.
+  const char* lentBytes_ = nullptr;
+  std::int64_t lentStart_ = 0;
+  std::int64_t lentEnd_ = 0;
 };
 
 }  // namespace greltix
