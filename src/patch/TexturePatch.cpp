@@ -69,9 +69,9 @@ void applyTexturePatch(ByteView item, BinaryFile& files, Console& console) {
   bool done = false;
   int startColumn = 1;
   files.setPosition(file::kLevel, kFirstRowPosition);
-  const std::int32_t patternStart = files.currentPosition(file::kOrgLibrary);
   // Rows are only looked at, so they are borrowed from the file table.
-  ByteString firstRow(files.viewBytes(file::kOrgLibrary, width));
+  const ByteString firstRow(files.viewBytes(file::kOrgLibrary, width));
+  const std::int32_t secondRowPosition = files.currentPosition(file::kOrgLibrary);
 
   for (;;) {
     console.setCursor(statusRow, statusColumn);
@@ -107,11 +107,13 @@ void applyTexturePatch(ByteView item, BinaryFile& files, Console& console) {
         done = true;
         break;
       }
-      // Back to the same level row, searching on from the column after the candidate.
+      // Back to the same level row, searching on from the column after the
+      // candidate, and to the second pattern row. The first is kept: read
+      // again it would give the same bytes, as nothing has been written
+      // since (only a match writes, and it ends the scan).
       startColumn = column + 1;
       files.setPosition(file::kLevel, rowPosition);
-      files.setPosition(file::kOrgLibrary, patternStart);
-      firstRow.assign(files.viewBytes(file::kOrgLibrary, width));
+      files.setPosition(file::kOrgLibrary, secondRowPosition);
     }
     if (files.atEnd(file::kLevel)) break;
   }
