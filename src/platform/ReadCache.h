@@ -1,8 +1,11 @@
 #pragma once
 // Recently read blocks of one open file. Reading a level row by row, and
 // going back to a row just read, then costs one host read per block instead
-// of one per row. The owner keeps it in line with its own writes; the files
-// of a run are not changed by anyone else while it runs.
+// of one per row; a file of up to kBlocks blocks (5 MiB) is read once
+// however often it is scanned, and a larger one once per scan, in memory
+// that does not grow with the file. The owner keeps it in
+// line with its own writes; the files of a run are not changed by anyone
+// else while it runs.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +21,7 @@ namespace greltix {
 class ReadCache {
  public:
   static constexpr std::size_t kBlockBytes = 1024 * 1024;
-  static constexpr std::size_t kBlocks = 2;
+  static constexpr std::size_t kBlocks = 5;
 
   /// Reads from a host file: up to into.size() bytes at offset; fewer only at
   /// the end of the file or with an error.

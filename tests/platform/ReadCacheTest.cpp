@@ -82,13 +82,15 @@ TEST(ReadCacheTest, CachedReadsAgreeWithTheHostUnderRandomReadsAndWrites) {
 // indicator, and the files in the end. Candidates are rejected (back to the
 // same row and pattern row) or written over, and the scan goes on past the
 // writes; the files end just before, at or after a block boundary, so rows,
-// candidates and windows straddle boundaries and the end of the file.
+// candidates and windows straddle boundaries and the end of the file, and
+// some levels have more blocks than the cache holds.
 TEST(ReadCacheTest, ScansReadTheSameThroughLentRowsAsThroughTheHost) {
   std::mt19937 random(4321);
   constexpr int kLevel = 1, kOrg = 2, kMod = 3;
-  for (int round = 0; round < 8; ++round) {
+  const std::size_t levelBlocks[] = {1, 2, ReadCache::kBlocks + 1};
+  for (int round = 0; round < 6; ++round) {
     const std::size_t levelLength =
-        ReadCache::kBlockBytes * (1 + round % 2) + (random() % 3) * 256 + random() % 300 - 150;
+        ReadCache::kBlockBytes * levelBlocks[round % 3] + (random() % 3) * 256 + random() % 300 - 150;
     const std::size_t libraryLength = ReadCache::kBlockBytes + random() % 2000 - 1000;
     MemoryHostFiles cachedHost;
     MemoryHostFiles plainHost;
