@@ -2,13 +2,13 @@
 # Times greltix against the floor program (the same work in plain code on a
 # copy in memory), counts its system calls and measures its peak memory, on
 # synthetic levels made here. One command:
-#   bench/run.sh            RUNS=9 bench/run.sh for more runs per figure (default 5)
+#   bench/run.sh            RUNS=11 bench/run.sh for more runs per figure (default 7)
 # Needs strace and GNU time (/usr/bin/time); prints a table of figures and
 # exits with 1 when the floor's output or level differ from greltix's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-runs=${RUNS:-5}
+runs=${RUNS:-7}
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target greltix make_bench_level floor greltix_benchmarks >/dev/null
 bin="$root/build/bench"
@@ -22,7 +22,9 @@ level() {  # level NAME SIZE KIND
   "$bin/bench/make_bench_level" "$work/$1" "$2" "$3"
   cp "$work/$1/LEVEL.PHD" "$work/$1/original.phd"
 }
-fresh() { cp "$work/$1/original.phd" "$work/$1/LEVEL.PHD"; }
+# A fresh copy of the level, on the disk before the run, so that no
+# write-back of the copy runs while greltix writes to it.
+fresh() { cp "$work/$1/original.phd" "$work/$1/LEVEL.PHD" && sync "$work/$1/LEVEL.PHD"; }
 
 # Both programs run in a session of their own (setsid), so that neither
 # finds a controlling terminal to draw on; standard output goes to $sink.
