@@ -33,8 +33,9 @@ void applyColourPatch(ByteView colourName, BinaryFile& files, Console& console) 
     std::int64_t windowStart = 1;
     for (;;) {
       files.setPosition(file::kLevel, static_cast<std::int32_t>(windowStart));
-      const ByteString window = files.readBytes(file::kLevel, kWindow);
-      if (const auto index = window.find(pattern); index != ByteString::npos) {
+      // Only looked at, so borrowed from the file table.
+      const ByteView window = files.viewBytes(file::kLevel, kWindow);
+      if (const auto index = window.find(pattern); index != ByteView::npos) {
         const ByteString replacement = files.readBytes(file::kModLibrary, count);
         files.writeBytesAt(file::kLevel, static_cast<std::int32_t>(windowStart + index),
                            replacement);
