@@ -139,7 +139,8 @@ int Console::cursorColumn() const {
 void Console::setCursor(int row, int column, greltix::CallSite where) {
   state_->begin();
   state_->model.setCursor(row, column, where);
-  state_->pace();
+  // A cursor move alone brings nothing new to show, and a scan makes one
+  // before every counter: the print that follows looks at the clock.
 }
 
 void Console::clearScreen() {
