@@ -16,8 +16,9 @@ namespace {
 // updates a second.
 constexpr std::uint64_t kUpdateInterval = 100;
 // Redirected bytes beyond this are written at once, so memory stays small
-// however much is printed between two updates.
-constexpr std::size_t kPendingOutputLimit = 1024 * 1024;
+// however much is printed between two updates; a buffer of this size also
+// stays in the processor's cache while it fills (1 MiB did not).
+constexpr std::size_t kPendingOutputLimit = 256 * 1024;
 
 std::optional<ScreenSize> toldSize(TerminalDevice* terminal) {
   return terminal ? terminal->size() : std::nullopt;
