@@ -5,8 +5,8 @@
 // column further on), prints the same counter for every pass and the same
 // texts, and writes its block into the copy; the colours are searched in
 // 1000-byte windows stepped by 800. The texts go to standard output in chunks
-// of 1 MiB, as redirected greltix writes them, and come out byte for byte the
-// same as greltix's on the bench levels (bench/run.sh checks this).
+// of 256 KiB, as redirected greltix writes them, and come out byte for byte
+// the same as greltix's on the bench levels (bench/run.sh checks this).
 //
 //   floor LEVEL LIBRARY [COPY]      (COPY: where to save the copy afterwards)
 //
@@ -41,7 +41,7 @@ std::string readFile(const char* path) {
   return bytes;
 }
 
-// Standard output, written in chunks of 1 MiB.
+// Standard output, written in chunks of 256 KiB.
 class Output {
  public:
   ~Output() { flush(); }
@@ -82,7 +82,7 @@ class Output {
   }
 
  private:
-  static constexpr std::size_t kChunk = 1024 * 1024;
+  static constexpr std::size_t kChunk = 256 * 1024;
   std::string buffer_;
 };
 
