@@ -3,6 +3,7 @@
 # copy in memory), counts its system calls and measures its peak memory, on
 # synthetic levels made here. One command:
 #   bench/run.sh            RUNS=11 bench/run.sh for more runs per figure (default 7)
+#   GRELTIX=/path/to/greltix bench/run.sh   times another build of greltix (an older one)
 # Needs strace and GNU time (/usr/bin/time); prints a table of figures and
 # exits with 1 when the floor's output or level differ from greltix's.
 set -euo pipefail
@@ -12,7 +13,7 @@ runs=${RUNS:-7}
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target greltix make_bench_level floor greltix_benchmarks >/dev/null
 bin="$root/build/bench"
-greltix="$bin/greltix"
+greltix=$(realpath "${GRELTIX:-$bin/greltix}")
 floor="$bin/bench/floor"
 work=$(mktemp -d "${TMPDIR:-/tmp}/greltix-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -39,7 +40,7 @@ seconds() {
 }
 smaller() { awk -v a="$1" -v b="$2" 'BEGIN{print (b == "" || a < b) ? a : b}'; }
 
-echo "== Machine: $(nproc) cores, load $(uptime | sed 's/.*load average: //')"
+echo "== Machine: $(nproc) cores, load $(uptime | sed 's/.*load average: //'); greltix: $greltix"
 
 level typical4 4M typical
 level adversarial128K 128K adversarial
@@ -110,6 +111,8 @@ for k in 128K 256K 512K; do
     'BEGIN{printf "  %-5s %10d passes  %6.2f s  %5.3f us per pass\n", k, p, e - s, (e - s) * 1e6 / p}'
 done
 
-echo "== Scans alone (Google Benchmark)"
-"$bin/bench/greltix_benchmarks" --benchmark_min_time=0.2 2>/dev/null | grep -E '^[a-zA-Z]'
+if [ -z "${GRELTIX:-}" ]; then  # the benchmarks are built from this tree
+  echo "== Scans alone (Google Benchmark)"
+  "$bin/bench/greltix_benchmarks" --benchmark_min_time=0.2 2>/dev/null | grep -E '^[a-zA-Z]'
+fi
 echo "== Load at the end: $(uptime | sed 's/.*load average: //')"
