@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/Failure.h"
 #include "support/FakeConsoleHost.h"
@@ -38,6 +40,22 @@ TEST_F(ConsoleTest, RedirectedCounterLineIsTheTextTheFieldAndCrLf) {
   console.printNumberField(9);
   console.flush();
   EXPECT_EQ(host.output, "Ricerca di        9\r\n");
+}
+
+// Redirected counters go straight into the output buffer: fields of every
+// length, and lines enough for the buffer to grow several times under them.
+TEST_F(ConsoleTest, RedirectedCountersOfEveryFieldLengthComeOutWhole) {
+  const std::pair<std::int32_t, const char*> fields[] = {
+      {9, "       9"}, {-1234567, "-1234567"}, {123456789, "%123456789"}, {INT32_MIN, "%-2147483648"}};
+  Console console(host);
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) {
+    const auto& [value, field] = fields[i % 4];
+    console.printNumberField(value);
+    expected += std::string(field) + "\r\n";
+  }
+  console.flush();
+  EXPECT_EQ(host.output, expected);
 }
 
 struct RedirectedFitCase {
