@@ -237,25 +237,28 @@ TEST_F(ConsoleTest, OutputWaitsForTheClockAndGoesOutInOneWrite) {
   EXPECT_EQ(host.outputWrites, 2) << "nothing waiting, nothing written";
 }
 
-// A clock that may be 4 ms behind shows 96 ms when 100 may have passed.
-TEST_F(ConsoleTest, AClockThatLagsIsReadAsEarlyAsItMayBe) {
-  host.lag = 4;
+// A clock that may be `lag` ms behind is read as early as it may be: after
+// each update the output waits for 100 - lag ms on it, no less and no more.
+class ConsoleLaggingClock : public testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(ConsoleLaggingClock, OutputGoesOutOnceTheWholeIntervalMayHavePassed) {
+  const std::uint64_t lag = GetParam();
+  FakeConsoleHost host;
+  host.lag = lag;
   Console console(host);
-  console.printText("x");
-  host.now = 95;
-  console.printText("y");
-  EXPECT_EQ(host.outputWrites, 0);
-  host.now = 96;
-  console.printText("z");
-  EXPECT_EQ(host.outputWrites, 1);
-  host.now = 191;
-  console.printText("w");
-  EXPECT_EQ(host.outputWrites, 1) << "96 ms from the last update";
-  host.now = 192;
-  console.cursorRow();
-  EXPECT_EQ(host.outputWrites, 2);
-  EXPECT_EQ(host.output, "xyzw");
+  for (int update = 1; update <= 3; ++update) {
+    const std::uint64_t due = host.now + 100 - lag;
+    host.now = due - 1;
+    console.printText("x");
+    EXPECT_EQ(host.outputWrites, update - 1) << "1 ms early, update " << update;
+    host.now = due;
+    console.cursorRow();
+    EXPECT_EQ(host.outputWrites, update) << "update " << update;
+  }
+  EXPECT_EQ(host.output, "xxx");
 }
+
+INSTANTIATE_TEST_SUITE_P(Console, ConsoleLaggingClock, testing::Values(0u, 4u, 16u));
 
 TEST_F(ConsoleTest, TheTerminalIsDrawnAtTheSamePace) {
   showPrior(ScreenPosition{2, 1});
