@@ -48,7 +48,8 @@ struct Console::State {
   // to the first of them, whichever it is.
   void begin() { model.settleStart(); }
 
-  // Every operation ends here; the clock decides whether to draw now.
+  // Every operation but a cursor move ends here; the clock decides whether
+  // to draw now.
   void pace() {
     if (output.pending().size() >= kPendingOutputLimit) writeOutput();
     const std::uint64_t now = host.milliseconds();

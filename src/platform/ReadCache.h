@@ -3,9 +3,8 @@
 // going back to a row just read, then costs one host read per block instead
 // of one per row; a file of up to kBlocks blocks (5 MiB) is read once
 // however often it is scanned, and a larger one once per scan, in memory
-// that does not grow with the file. The owner keeps it in
-// line with its own writes; the files of a run are not changed by anyone
-// else while it runs.
+// that does not grow with the file. The owner keeps it in line with its own
+// writes; the files of a run are not changed by anyone else while it runs.
 
 #include <cstddef>
 #include <cstdint>

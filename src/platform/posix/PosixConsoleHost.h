@@ -4,7 +4,7 @@
 /// when it is one, else the controlling terminal (/dev/tty) when the process
 /// has one and is in its foreground; the clock is the coarse monotonic clock
 /// where it ticks at least every few milliseconds (it costs a fraction of the
-/// exact one, and a scan reads it twice a pass), CLOCK_MONOTONIC elsewhere.
+/// exact one, and a scan reads it for every pass), CLOCK_MONOTONIC elsewhere.
 /// In screen mode the terminal does not echo keys while the host lives.
 
 #include <time.h>
