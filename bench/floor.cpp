@@ -122,9 +122,9 @@ std::size_t entryData(const std::string& foldedLibrary, std::string_view name, s
   return at + 18;
 }
 
-// w bytes of a library at `at`, fewer where the library ends.
-std::string_view bytesAt(std::string_view library, std::size_t at, std::size_t count) {
-  return at < library.size() ? library.substr(at, count) : std::string_view();
+// count bytes at `at`, fewer where the bytes end (none beyond them).
+std::string_view bytesAt(std::string_view bytes, std::size_t at, std::size_t count) {
+  return at < bytes.size() ? bytes.substr(at, count) : std::string_view();
 }
 
 // Writes bytes into the copy at a 0-based offset; a write past the end makes it longer.
