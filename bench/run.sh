@@ -64,6 +64,7 @@ done
 
 echo "== Totale, greltix against the floor (best of $runs, runs side by side; goal: ratio at most 1.25)"
 ratios=""
+goals=""  # the goals not met
 for name in typical4 adversarial128K tiled4; do
   worst=0
   line=""
@@ -80,6 +81,7 @@ for name in typical4 adversarial128K tiled4; do
   done
   printf '  %-16s%s\n' "$name" "$line"
   ratios+=$(printf ' %s %.2f' "$name" "$worst")
+  goals+=$(awk -v r="$worst" -v n="$name" 'BEGIN{if (r > 1.25) printf " %s-ratio", n}')
 done
 echo "  ratios (the worse of the two sinks):$ratios"
 
@@ -88,6 +90,7 @@ for name in typical4 tiled4 adversarial128K; do
   fresh "$name"
   calls=$(cd "$work/$name" && setsid -w strace -c -f -o "$work/strace.txt" "$greltix" LEVEL.PHD /T </dev/null >/dev/null; tail -1 "$work/strace.txt" | awk '{print $4}')
   echo "  $name: $calls"
+  if [ "$name" = typical4 ] && [ "$calls" -gt 1000 ]; then goals+=" system-calls"; fi
 done
 
 echo "== Peak memory of a Totale run (maximum resident set; at most 8 MiB apart)"
@@ -99,6 +102,7 @@ for name in typical1 typical64; do
   echo "  $name: $(tail -1 "$work/time.txt") KiB"
 done
 awk -v a="${kb[0]}" -v b="${kb[1]}" 'BEGIN{printf "  difference: %.1f MiB\n", (b - a) / 1024}'
+goals+=$(awk -v a="${kb[0]}" -v b="${kb[1]}" 'BEGIN{if (b - a > 8 * 1024) printf " memory"}')
 
 echo "== Adversarial levels: every candidate rejected after several rows"
 for k in 128K 256K 512K; do
@@ -116,3 +120,4 @@ if [ -z "${GRELTIX:-}" ]; then  # the benchmarks are built from this tree
   "$bin/bench/greltix_benchmarks" --benchmark_min_time=0.2 2>/dev/null | grep -E '^[a-zA-Z]'
 fi
 echo "== Load at the end: $(uptime | sed 's/.*load average: //')"
+echo "== Goals: ${goals:- all met}${goals:+ NOT met}"
