@@ -1,7 +1,7 @@
 // Writes a large synthetic level file and a patch library for every item of
 // Totale into a directory, for timing greltix.
 //
-//   make_bench_level DIR SIZE typical|adversarial     (SIZE: 256K, 4M, ...; whole 64 KiB pages)
+//   make_bench_level DIR SIZE typical|adversarial|tiled     (SIZE: 256K, 4M, ...; whole 64 KiB pages)
 //
 // typical: texture pages with noise, gradients and uniform squares; half of
 // the blocks are planted in the last pages (so their scans run almost to the
@@ -9,14 +9,22 @@
 // adversarial: the pages are one uniform area; each block's first rows are
 // uniform too, so every column of every row is a candidate, and its last
 // row differs, so every candidate is rejected after several rows.
+// tiled: pages as real ones look, built from a handful of 64 x 64 tiles
+// (smooth gradients with noise over a few dozen palette indices) placed again
+// and again, some mirrored, with a few uniform areas; the blocks are cut from
+// those pages, so their first rows stand in many places and candidates are
+// often rejected. A third of them have their last row altered to bytes no
+// page holds, so their scans run to the end.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -26,11 +34,36 @@ using Bytes = std::string;
 const char* const kTextureItems[] = {"D1", "D2", "D3", "D9", "D4", "D5", "D6", "D7", "D8", "R1", "R2",
                                      "R3", "R4", "R5", "R6", "R7", "L0", "L1", "L2", "L3", "L4"};
 
+constexpr int kPageSide = 256;
+constexpr int kTileSide = 64;
+constexpr int kTileKinds = 6;
+// Tile pixels stay below this; an altered last row uses the bytes from it up.
+constexpr int kFirstUnusedIndex = 240;
+
 void putInt(Bytes& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-Bytes entry(const std::string& name, const Bytes& data) {
+struct Texture {
+  std::vector<Bytes> rows;  // all of one width
+};
+struct Colour {
+  Bytes bytes;
+};
+
+// The library's entry layout, and the only place that knows it: ">", the
+// name blank-padded to 12 bytes, "<", the length of the data (32-bit,
+// lowest byte first), the data. A texture's data is 8 times its width and
+// its height (16-bit each, lowest byte first), then its rows.
+Bytes encodeEntry(const std::string& name, const std::variant<Texture, Colour>& content) {
+  Bytes data;
+  if (const auto* texture = std::get_if<Texture>(&content)) {
+    putInt(data, static_cast<std::uint32_t>(8 * texture->rows.front().size()), 2);
+    putInt(data, static_cast<std::uint32_t>(texture->rows.size()), 2);
+    for (const Bytes& row : texture->rows) data += row;
+  } else {
+    data = std::get<Colour>(content).bytes;
+  }
   Bytes out = ">" + name;
   out.resize(13, ' ');
   out += '<';
@@ -38,25 +71,78 @@ Bytes entry(const std::string& name, const Bytes& data) {
   return out + data;
 }
 
-Bytes texture(const std::vector<Bytes>& rows) {
-  Bytes out;
-  putInt(out, static_cast<std::uint32_t>(8 * rows.front().size()), 2);
-  putInt(out, static_cast<std::uint32_t>(rows.size()), 2);
-  for (const Bytes& row : rows) out += row;
-  return out;
+using Tile = std::array<unsigned char, kTileSide * kTileSide>;
+
+// A smooth gradient over a few dozen palette indices, with noise of one
+// index here and there. Across the tile (the rows differ only by the noise),
+// down it (each row nearly one value) or diagonal, by the tile's number.
+Tile makeTile(int number, std::mt19937& random) {
+  const int base = 16 + static_cast<int>(random() % 160);
+  const int span = 24 + static_cast<int>(random() % 25);
+  int gx = 0;
+  int gy = 0;
+  while (gx == 0 && gy == 0) {
+    gx = number % 3 == 1 ? 0 : static_cast<int>(random() % 5) - 2;
+    gy = number % 3 == 0 ? 0 : static_cast<int>(random() % 5) - 2;
+  }
+  const int low = std::min(0, gx) * (kTileSide - 1) + std::min(0, gy) * (kTileSide - 1);
+  const int high = std::max(0, gx) * (kTileSide - 1) + std::max(0, gy) * (kTileSide - 1);
+  Tile tile{};
+  for (int y = 0; y < kTileSide; ++y) {
+    for (int x = 0; x < kTileSide; ++x) {
+      int value = base + (gx * x + gy * y - low) * (span - 1) / (high - low);
+      const unsigned noise = random() % 32;
+      if (noise == 0) value -= 1;
+      if (noise == 1) value += 1;
+      tile[static_cast<std::size_t>(y * kTileSide + x)] =
+          static_cast<unsigned char>(std::clamp(value, base, base + span - 1));
+    }
+  }
+  return tile;
+}
+
+// One page of 4 x 4 slots: a tile (as it is or mirrored either way) or, now
+// and then, a uniform area.
+void appendTiledPage(Bytes& level, const std::vector<Tile>& tiles, std::mt19937& random) {
+  constexpr int kSlots = kPageSide / kTileSide;
+  Bytes page(static_cast<std::size_t>(kPageSide * kPageSide), '\0');
+  for (int sy = 0; sy < kSlots; ++sy) {
+    for (int sx = 0; sx < kSlots; ++sx) {
+      const bool uniform = random() % 8 == 0;
+      const auto fill = static_cast<unsigned char>(16 + random() % 200);
+      const Tile& tile = tiles[random() % tiles.size()];
+      const unsigned mirror = random() % 4;  // bit 0: left to right, bit 1: top to bottom
+      for (int y = 0; y < kTileSide; ++y) {
+        for (int x = 0; x < kTileSide; ++x) {
+          const int tx = (mirror & 1) ? kTileSide - 1 - x : x;
+          const int ty = (mirror & 2) ? kTileSide - 1 - y : y;
+          const unsigned char value = uniform ? fill : tile[static_cast<std::size_t>(ty * kTileSide + tx)];
+          page[static_cast<std::size_t>((sy * kTileSide + y) * kPageSide + sx * kTileSide + x)] =
+              static_cast<char>(value);
+        }
+      }
+    }
+  }
+  level += page;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: make_bench_level DIR SIZE(K|M) typical|adversarial\n");
+    std::fprintf(stderr, "usage: make_bench_level DIR SIZE(K|M) typical|adversarial|tiled\n");
     return 2;
   }
   const std::string dir = argv[1];
   const std::string size = argv[2];
   const long kib = std::atol(size.c_str()) * (size.back() == 'M' ? 1024 : 1);
-  const bool adversarial = std::string(argv[3]) == "adversarial";
+  const std::string kind = argv[3];
+  if (kind != "typical" && kind != "adversarial" && kind != "tiled") {
+    std::fprintf(stderr, "make_bench_level: unknown kind %s\n", kind.c_str());
+    return 2;
+  }
+  const bool adversarial = kind == "adversarial";
+  const bool tiled = kind == "tiled";
   std::mt19937 random(20261222);
   const auto byte = [&] { return static_cast<char>(random() & 0xFF); };
 
@@ -65,16 +151,22 @@ int main(int argc, char** argv) {
   putInt(level, 0x20, 4);
   putInt(level, static_cast<std::uint32_t>(pages), 4);
   const std::size_t pageStart = level.size();
-  for (std::size_t p = 0; p < pages; ++p) {
-    for (int y = 0; y < 256; ++y) {
-      for (int x = 0; x < 256; ++x) {
-        char value = 0;
-        if (!adversarial) {
-          const bool uniform = ((x / 32) + (y / 32) + static_cast<int>(p)) % 5 == 0;
-          const bool gradient = ((x / 64) + (y / 64)) % 3 == 0;
-          value = uniform ? 0 : gradient ? static_cast<char>(x + y + p) : byte();
+  if (tiled) {
+    std::vector<Tile> tiles;
+    for (int t = 0; t < kTileKinds; ++t) tiles.push_back(makeTile(t, random));
+    for (std::size_t p = 0; p < pages; ++p) appendTiledPage(level, tiles, random);
+  } else {
+    for (std::size_t p = 0; p < pages; ++p) {
+      for (int y = 0; y < kPageSide; ++y) {
+        for (int x = 0; x < kPageSide; ++x) {
+          char value = 0;
+          if (!adversarial) {
+            const bool uniform = ((x / 32) + (y / 32) + static_cast<int>(p)) % 5 == 0;
+            const bool gradient = ((x / 64) + (y / 64)) % 3 == 0;
+            value = uniform ? 0 : gradient ? static_cast<char>(x + y + p) : byte();
+          }
+          level += value;
         }
-        level += value;
       }
     }
   }
@@ -83,7 +175,12 @@ int main(int argc, char** argv) {
   level += Bytes(4096, '\x11') + palette + Bytes(64, '\x22');
 
   const auto at = [&](std::size_t page, int x, int y) {
-    return pageStart + page * 65536 + static_cast<std::size_t>(y) * 256 + static_cast<std::size_t>(x);
+    return pageStart + page * 65536 + static_cast<std::size_t>(y) * kPageSide + static_cast<std::size_t>(x);
+  };
+  const auto cut = [&](std::size_t page, int x, int y, int width, int height) {
+    std::vector<Bytes> rows;
+    for (int k = 0; k < height; ++k) rows.push_back(level.substr(at(page, x, y + k), static_cast<std::size_t>(width)));
+    return rows;
   };
 
   Bytes library;
@@ -97,11 +194,21 @@ int main(int argc, char** argv) {
       Bytes last;
       for (int i = 0; i < width; ++i) last += static_cast<char>(1 + random() % 255);
       org.push_back(last);
+    } else if (tiled) {
+      const std::size_t page = random() % pages;
+      const int x = static_cast<int>(random() % static_cast<unsigned>(kPageSide - width + 1));
+      const int y = static_cast<int>(random() % static_cast<unsigned>(kPageSide - height + 1));
+      org = cut(page, x, y, width, height);
+      if (index % 3 == 2) {
+        for (int i = 0; i < width; ++i) {
+          org.back()[static_cast<std::size_t>(i)] = static_cast<char>(kFirstUnusedIndex + i % 16);
+        }
+      }
     } else if (index % 2 == 0) {
       const std::size_t page = pages - 1 - static_cast<std::size_t>(random() % (pages < 4 ? pages : 4));
       const int x = static_cast<int>(random() % static_cast<unsigned>(256 - width));
       const int y = static_cast<int>(random() % static_cast<unsigned>(256 - height));
-      for (int k = 0; k < height; ++k) org.push_back(level.substr(at(page, x, y + k), static_cast<std::size_t>(width)));
+      org = cut(page, x, y, width, height);
     } else {
       for (int k = 0; k < height; ++k) {
         Bytes row;
@@ -113,11 +220,12 @@ int main(int argc, char** argv) {
     for (Bytes& row : mod) {
       for (char& c : row) c = static_cast<char>(~c);
     }
-    library += entry(std::string(item, 2) + ".org", texture(org)) + entry(std::string(item) + ".mod", texture(mod));
+    library += encodeEntry(std::string(item, 2) + ".org", Texture{org}) +
+               encodeEntry(std::string(item) + ".mod", Texture{mod});
     ++index;
   }
-  library += entry("color1.org", palette.substr(0, 48)) + entry("color1.mod", Bytes(48, '\x3f'));
-  library += entry("color2.org", "NOT IN THE LEVEL") + entry("color2.mod", "not in the level");
+  library += encodeEntry("color1.org", Colour{palette.substr(0, 48)}) + encodeEntry("color1.mod", Colour{Bytes(48, '\x3f')});
+  library += encodeEntry("color2.org", Colour{"NOT IN THE LEVEL"}) + encodeEntry("color2.mod", Colour{"not in the level"});
 
   std::ofstream(dir + "/LEVEL.PHD", std::ios::binary) << level;
   std::ofstream(dir + "/user.mod", std::ios::binary) << library;

@@ -1,5 +1,6 @@
 #include "library/PatchLibrary.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -8,13 +9,32 @@
 
 namespace greltix {
 
+namespace {
+
+// The first index at which the folded tag stands in window, letters of the
+// window folded as they are compared; npos when it does not. Tags begin with
+// ">", which has no other case, so the search can jump from one to the next.
+std::size_t findFolded(ByteView window, ByteView tag) {
+  for (std::size_t at = window.find(tag.front()); at != ByteView::npos && window.size() - at >= tag.size();
+       at = window.find(tag.front(), at + 1)) {
+    const ByteView here = window.substr(at, tag.size());
+    if (std::equal(tag.begin(), tag.end(), here.begin(), [](char t, char w) { return t == foldLetter(w); })) {
+      return at;
+    }
+  }
+  return ByteView::npos;
+}
+
+}  // namespace
+
 std::int32_t PatchLibrary::findEntry(ByteView name, int fileNumber) {
   const ByteString tag = entryformat::lookupTag(name);
   std::int64_t start = 1;
   for (;;) {
     files_.setPosition(fileNumber, static_cast<std::int32_t>(start));
-    const ByteString window = foldLetters(files_.viewBytes(fileNumber, entryformat::kLookupWindow));
-    if (const auto index = window.find(tag); index != ByteString::npos) {
+    // Only looked at, so borrowed from the file table and folded as it is searched.
+    const ByteView window = files_.viewBytes(fileNumber, entryformat::kLookupWindow);
+    if (const auto index = findFolded(window, tag); index != ByteView::npos) {
       files_.setPosition(fileNumber, static_cast<std::int32_t>(start + index + tag.size()));
       return files_.readInt32(fileNumber);
     }

@@ -50,6 +50,7 @@ void applyColourPatch(ByteView colourName, BinaryFile& files, Console& console, 
     std::int64_t windowStart = 1;
     for (;;) {
       files.setPosition(file::kLevel, static_cast<std::int32_t>(windowStart));
+      // Only looked at, so borrowed from the file table.
       const ByteView window = files.viewBytes(file::kLevel, levelformat::kColourWindow);
       ++outcome.windows;
       if (const auto index = window.find(pattern); index != ByteView::npos) {

@@ -84,13 +84,13 @@ void applyTexturePatch(ByteView item, BinaryFile& files, Console& console, Textu
   const int rows = outcome.orgHeader.rows();
   int startColumn = 1;
   files.setPosition(file::kLevel, levelformat::kFirstRowPosition);
-  const std::int32_t patternStart = files.currentPosition(file::kOrgLibrary);
   outcome.org.bytes = files.fileLength(file::kOrgLibrary) + std::int64_t{1} - outcome.org.dataPosition;
   outcome.mod.bytes = files.fileLength(file::kModLibrary) + std::int64_t{1} - outcome.mod.dataPosition;
   outcome.verdict = judgeTexture({outcome.orgHeader, outcome.modHeader, outcome.org.bytes - entryformat::kTextureHeaderBytes,
                                   outcome.mod.bytes - entryformat::kTextureHeaderBytes});
   // Rows are only looked at, so they are borrowed from the file table.
-  ByteString firstRow(files.viewBytes(file::kOrgLibrary, width));
+  const ByteString firstRow(files.viewBytes(file::kOrgLibrary, width));
+  const std::int32_t secondRowPosition = files.currentPosition(file::kOrgLibrary);
 
   outcome.stage = PatchStage::Search;
   for (;;) {
@@ -133,12 +133,14 @@ void applyTexturePatch(ByteView item, BinaryFile& files, Console& console, Textu
         }
         break;
       }
-      // Back to the same level row, searching on from the column after the candidate.
+      // Back to the same level row, searching on from the column after the
+      // candidate, and to the second pattern row. The first is kept: read
+      // again it would give the same bytes, as nothing has been written
+      // since (only a match writes, and it ends the scan).
       ++outcome.rejected;
       startColumn = column + 1;
       files.setPosition(file::kLevel, rowPosition);
-      files.setPosition(file::kOrgLibrary, patternStart);
-      firstRow.assign(files.viewBytes(file::kOrgLibrary, width));
+      files.setPosition(file::kOrgLibrary, secondRowPosition);
     }
     if (files.atEnd(file::kLevel)) break;
   }

@@ -12,12 +12,6 @@ namespace greltix {
 
 namespace {
 
-// Positions are signed 32-bit and 1-based, so the offset of the next transfer
-// may not pass this.
-constexpr std::int64_t kMaxNextOffset = std::numeric_limits<std::int32_t>::max() - 1;
-constexpr int kMaxCount = 32767;
-constexpr int kMaxNumber = 255;
-
 // What a host error means to the user, for the operations that have no
 // reading of their own.
 std::uint16_t failureFor(HostError error) {
@@ -88,17 +82,14 @@ BinaryFile::BinaryFile(HostFiles& host, Caching caching) : host_(host), caching_
 
 BinaryFile::~BinaryFile() { closeAll(); }
 
-BinaryFile::Record* BinaryFile::findRecord(int number) {
-  const auto found = std::find_if(records_.begin(), records_.end(),
-                                  [number](const Record& r) { return r.number == number; });
-  return found == records_.end() ? nullptr : &*found;
+void BinaryFile::numberRecords() {
+  slots_.fill(nullptr);
+  for (Record& file : records_) slots_[static_cast<std::size_t>(file.number)] = &file;
 }
 
-BinaryFile::Record& BinaryFile::record(int number, Where where) {
-  Record* found = findRecord(number);
-  if (found == nullptr) raiseFailure(failure::kBadFileNumber, where);
-  return *found;
-}
+void BinaryFile::failBadNumber(Where where) { raiseFailure(failure::kBadFileNumber, where); }
+
+void BinaryFile::failBadPosition(Where where) { raiseFailure(failure::kBadRecordNumber, where); }
 
 void BinaryFile::closeRecord(int number) {
   const auto found = std::find_if(records_.begin(), records_.end(),
@@ -106,6 +97,7 @@ void BinaryFile::closeRecord(int number) {
   if (found == records_.end()) return;
   host_.close(found->handle);
   records_.erase(found);
+  numberRecords();
 }
 
 BinaryFile::Record BinaryFile::openRecord(const HostPath& path, int number, Where where) {
@@ -154,6 +146,7 @@ bool BinaryFile::openFile(ByteView name, int number, IfMissing ifMissing, Where 
     host_.close(opened.handle);
     raiseFailure(failure::kOutOfMemory, where);
   }
+  numberRecords();
   return true;
 }
 
@@ -165,17 +158,6 @@ std::int32_t BinaryFile::fileLength(int number, Where where) {
     raiseFailure(failure::kBadRecordNumber, where);
   }
   return static_cast<std::int32_t>(size.size);
-}
-
-void BinaryFile::setPosition(int number, std::int32_t position, Where where) {
-  if (position <= 0) raiseFailure(failure::kBadRecordNumber, where);
-  Record& file = record(number, where);
-  file.nextOffset = position - 1;
-  file.atEnd = false;
-}
-
-std::int32_t BinaryFile::currentPosition(int number, Where where) {
-  return static_cast<std::int32_t>(record(number, where).nextOffset + 1);
 }
 
 ByteView BinaryFile::transferIn(Record& file, int count, Where where) {
@@ -209,8 +191,7 @@ ByteView BinaryFile::transferIn(Record& file, int count, Where where) {
   return bytes;
 }
 
-ByteView BinaryFile::viewBytes(int number, int count, Where where) {
-  Record& file = record(number, where);
+ByteView BinaryFile::transferView(Record& file, int count, Where where) {
   // Counts are 16-bit: a larger one is as illegal as a negative one.
   if (count < 0 || count > kMaxCount) raiseFailure(failure::kIllegalCall, where);
   if (count == 0) return {};
@@ -266,11 +247,10 @@ void BinaryFile::writeBytesAt(int number, std::int32_t position, ByteView data, 
   raiseFailure(failureFor(written.error), where);
 }
 
-bool BinaryFile::atEnd(int number, Where where) { return record(number, where).atEnd; }
-
 void BinaryFile::closeAll() {
   for (const Record& file : records_) host_.close(file.handle);
   records_.clear();
+  numberRecords();
 }
 
 void BinaryFile::deleteFile(ByteView name, Where where) {

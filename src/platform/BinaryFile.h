@@ -7,7 +7,9 @@
 // with this table's own writes, so every read sees the run's earlier writes.
 // Every failure ends the run (raiseFailure) at the caller's location.
 
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -38,25 +40,50 @@ class BinaryFile {
   bool openFile(ByteView name, int number, IfMissing ifMissing = IfMissing::Create,
                 Where where = Where::current());
   std::int32_t fileLength(int number, Where where = Where::current());
-  void setPosition(int number, std::int32_t position, Where where = Where::current());
-  std::int32_t currentPosition(int number, Where where = Where::current());
+  void setPosition(int number, std::int32_t position, Where where = Where::current()) {
+    if (position <= 0) failBadPosition(where);
+    Record& file = record(number, where);
+    file.nextOffset = position - 1;
+    file.atEnd = false;
+  }
+  std::int32_t currentPosition(int number, Where where = Where::current()) {
+    return static_cast<std::int32_t>(record(number, where).nextOffset + 1);
+  }
   /// Up to count bytes from the current position; fewer at the end of the file.
   ByteString readBytes(int number, int count, Where where = Where::current());
   /// As readBytes, but the bytes are borrowed: they stay valid until the next
   /// read of this number, or the next open or close. Saves a copy where a
   /// caller only looks at them.
-  ByteView viewBytes(int number, int count, Where where = Where::current());
+  ByteView viewBytes(int number, int count, Where where = Where::current()) {
+    Record& file = record(number, where);
+    // The next bytes of a file being scanned nearly always lie wholly in the
+    // block read last: lent from there, the general path is not needed.
+    if (count > 0 && count <= kMaxCount && file.nextOffset + count <= kMaxNextOffset) {
+      if (const ByteView next = file.cache.lend(file.nextOffset, static_cast<std::size_t>(count)); !next.empty()) {
+        file.nextOffset += count;
+        file.atEnd = false;
+        return next;
+      }
+    }
+    return transferView(file, count, where);
+  }
   /// Four bytes little-endian; missing high bytes are 0.
   std::int32_t readInt32(int number, Where where = Where::current());
   void writeBytesAt(int number, std::int32_t position, ByteView data,
                     Where where = Where::current());
   /// True exactly when the last read of this number came up short.
-  bool atEnd(int number, Where where = Where::current());
+  bool atEnd(int number, Where where = Where::current()) { return record(number, where).atEnd; }
   void closeAll();
   /// Deletes every ordinary file matching name ("*" and "?" allowed).
   void deleteFile(ByteView name, Where where = Where::current());
 
  private:
+  // Positions are signed 32-bit and 1-based, so the offset of the next
+  // transfer may not pass this.
+  static constexpr std::int64_t kMaxNextOffset = std::numeric_limits<std::int32_t>::max() - 1;
+  static constexpr int kMaxCount = 32767;  // counts are 16-bit
+  static constexpr int kMaxNumber = 255;
+
   struct Record {
     int number = 0;
     std::intptr_t handle = -1;
@@ -67,16 +94,33 @@ class BinaryFile {
     ReadCache cache;
     ByteString scratch;  // the bytes of a read that the cache cannot lend
   };
-  Record& record(int number, Where where);
-  Record* findRecord(int number);
+  Record& record(int number, Where where) {
+    Record* found = findRecord(number);
+    if (found == nullptr) failBadNumber(where);
+    return *found;
+  }
+  Record* findRecord(int number) {
+    if (number < 0 || number > kMaxNumber) return nullptr;
+    return slots_[static_cast<std::size_t>(number)];
+  }
+  [[noreturn]] static void failBadNumber(Where where);
+  [[noreturn]] static void failBadPosition(Where where);
+  /// viewBytes past the lent rows: the count checked, the bytes from the cache or the host.
+  ByteView transferView(Record& file, int count, Where where);
   /// Opens the host file in the first mode the host grants; fails the run otherwise.
   Record openRecord(const HostPath& path, int number, Where where);
   ByteView transferIn(Record& file, int count, Where where);
   void closeRecord(int number);
 
+  /// Keeps slots_ in line with records_ after an open or a close.
+  void numberRecords();
+
   HostFiles& host_;
   Caching caching_;
   std::vector<Record> records_;  // the open numbers, at most a handful
+  // For each number its record, or null when it is not open: a scan names
+  // a number several times a pass.
+  std::array<Record*, kMaxNumber + 1> slots_{};
 };
 
 }  // namespace greltix

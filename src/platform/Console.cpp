@@ -1,5 +1,6 @@
 #include "platform/Console.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/RedirectedOutput.h"
@@ -15,8 +16,9 @@ namespace {
 // updates a second.
 constexpr std::uint64_t kUpdateInterval = 100;
 // Redirected bytes beyond this are written at once, so memory stays small
-// however much is printed between two updates.
-constexpr std::size_t kPendingOutputLimit = 1024 * 1024;
+// however much is printed between two updates; a buffer of this size also
+// stays in the processor's cache while it fills (1 MiB did not).
+constexpr std::size_t kPendingOutputLimit = 256 * 1024;
 
 std::optional<ScreenSize> toldSize(TerminalDevice* terminal) {
   return terminal ? terminal->size() : std::nullopt;
@@ -36,6 +38,8 @@ struct Console::State {
         terminal(consoleHost.terminal()),
         model(ScreenModel::atStart(toldSize(terminal), toldCursor(terminal))),
         output(model.columns()),
+        // A clock that lags is read as early as it may be.
+        interval(kUpdateInterval - std::min(consoleHost.clockLag(), kUpdateInterval / 2)),
         lastUpdate(consoleHost.milliseconds()) {
     if (terminal) {
       const ScreenSize size{model.columns(), model.rows()};
@@ -47,11 +51,12 @@ struct Console::State {
   // to the first of them, whichever it is.
   void begin() { model.settleStart(); }
 
-  // Every operation ends here; the clock decides whether to draw now.
+  // Every operation but a cursor move ends here; the clock decides whether
+  // to draw now.
   void pace() {
     if (output.pending().size() >= kPendingOutputLimit) writeOutput();
     const std::uint64_t now = host.milliseconds();
-    if (now >= lastUpdate + kUpdateInterval) update(now);
+    if (now >= lastUpdate + interval) update(now);
   }
 
   void update(std::uint64_t now) {
@@ -73,6 +78,7 @@ struct Console::State {
   ScreenModel model;
   std::optional<TerminalRenderer> renderer;
   RedirectedOutput output;
+  const std::uint64_t interval;
   std::uint64_t lastUpdate;
   bool finished = false;
 };
@@ -133,7 +139,8 @@ int Console::cursorColumn() const {
 void Console::setCursor(int row, int column, greltix::CallSite where) {
   state_->begin();
   state_->model.setCursor(row, column, where);
-  state_->pace();
+  // A cursor move alone brings nothing new to show, and a scan makes one
+  // before every counter: the print that follows looks at the clock.
 }
 
 void Console::clearScreen() {

@@ -40,6 +40,9 @@ class ConsoleHost {
   virtual TerminalDevice* terminal() = 0;
   /// A monotonic clock.
   virtual std::uint64_t milliseconds() = 0;
+  /// How far behind the true time milliseconds() may be, for a clock that
+  /// moves in ticks; the console draws that much sooner to keep its pace.
+  virtual std::uint64_t clockLag() const { return 0; }
 };
 
 }  // namespace greltix

@@ -26,18 +26,23 @@ ReadCache::Block& ReadCache::victim() {
 ReadCache::Block* ReadCache::block(std::int64_t start, Loader load, void* context, HostError& error) {
   Block* found = find(start);
   if (found == nullptr) {
+    lendNothing();
     found = &victim();
     found->start = -1;
     found->size = 0;
-    const TransferResult loaded = load(context, start, std::span<char>(found->bytes.get(), kBlockBytes));
+    const TransferResult loaded = load(context, start, std::span<char>(found->bytes(), kBlockBytes));
     if (loaded.error != HostError::None) {
       error = loaded.error;
       return nullptr;
     }
     found->size = std::min(loaded.count, kBlockBytes);
     found->start = start;
+    last_ = static_cast<std::size_t>(found - blocks_.data());
   }
   found->lastUse = ++clock_;
+  lentBytes_ = found->bytes();
+  lentStart_ = found->start;
+  lentEnd_ = found->start + static_cast<std::int64_t>(found->size);
   return found;
 }
 
@@ -53,7 +58,7 @@ TransferResult ReadCache::read(std::int64_t offset, std::span<char> into, Loader
     const auto inBlock = static_cast<std::size_t>(position - start);
     if (inBlock >= cached->size) break;  // the file ends before position
     const std::size_t count = std::min(into.size() - done, cached->size - inBlock);
-    std::memcpy(into.data() + done, cached->bytes.get() + inBlock, count);
+    std::memcpy(into.data() + done, cached->bytes() + inBlock, count);
     done += count;
     if (cached->size < kBlockBytes) break;  // the file ends in this block
   }
@@ -78,7 +83,7 @@ TransferResult ReadCache::view(std::int64_t offset, std::size_t count, Loader lo
     return {error, 0};
   }
   const std::size_t available = inBlock < cached->size ? cached->size - inBlock : 0;
-  out = ByteView(cached->bytes.get() + inBlock, std::min(count, available));
+  out = ByteView(cached->bytes() + inBlock, std::min(count, available));
   return {HostError::None, out.size()};
 }
 
@@ -97,13 +102,14 @@ void ReadCache::written(std::int64_t offset, ByteView data) {
     const std::int64_t to = std::min(end, blockEnd);
     if (from < to) {
       // memmove: the data may be borrowed from a block of the same file.
-      std::memmove(block.bytes.get() + (from - block.start), data.data() + (from - offset),
+      std::memmove(block.bytes() + (from - block.start), data.data() + (from - offset),
                   static_cast<std::size_t>(to - from));
     }
   }
 }
 
 void ReadCache::clear() {
+  lendNothing();
   // The blocks' memory stays for the next loads.
   for (Block& block : blocks_) {
     block.start = -1;

@@ -1,11 +1,17 @@
 #include "platform/RedirectedOutput.h"
 
-#include <utility>
+#include <algorithm>
+#include <cstring>
 
 #include "platform/FitRule.h"
 #include "platform/NumberField.h"
 
 namespace greltix {
+
+namespace {
+constexpr std::size_t kFirstCapacity = 4096;
+constexpr std::size_t kFieldWidth = 8;
+}  // namespace
 
 void RedirectedOutput::printText(ByteView text) {
   if (!textFits(text.size(), column_, columns_) && column_ != 1) endLine();
@@ -13,17 +19,27 @@ void RedirectedOutput::printText(ByteView text) {
 }
 
 void RedirectedOutput::endLine() {
-  pending_ += "\r\n";
+  std::memcpy(extend(2), "\r\n", 2);
   column_ = 1;
 }
 
 void RedirectedOutput::printNumberField(std::int32_t value) {
-  put(numberField(value));
-  endLine();
+  // The field and its line end go straight into the buffer; nearly every
+  // field has the 8 characters of a fixed copy.
+  const NumberFieldText field(value);
+  const ByteView chars = field.view();
+  char* out = extend(chars.size() + 2);
+  if (chars.size() == kFieldWidth) {
+    std::memcpy(out, chars.data(), kFieldWidth);
+  } else {
+    std::memcpy(out, chars.data(), chars.size());
+  }
+  std::memcpy(out + chars.size(), "\r\n", 2);
+  column_ = 1;
 }
 
 void RedirectedOutput::writeDirect(ByteView bytes) {
-  pending_ += bytes;
+  if (!bytes.empty()) std::memcpy(extend(bytes.size()), bytes.data(), bytes.size());
   for (const char byte : bytes) {
     if (byte == '\r' || byte == '\n') {
       column_ = 1;
@@ -33,10 +49,17 @@ void RedirectedOutput::writeDirect(ByteView bytes) {
   }
 }
 
-
 void RedirectedOutput::put(ByteView bytes) {
-  pending_ += bytes;
+  if (!bytes.empty()) std::memcpy(extend(bytes.size()), bytes.data(), bytes.size());
   column_ += static_cast<int>(bytes.size());
+}
+
+void RedirectedOutput::grow(std::size_t count) {
+  const std::size_t capacity = std::max({kFirstCapacity, 2 * pendingCapacity_, pendingSize_ + count});
+  auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+  if (pendingSize_ > 0) std::memcpy(larger.get(), pending_.get(), pendingSize_);
+  pending_ = std::move(larger);
+  pendingCapacity_ = capacity;
 }
 
 }  // namespace greltix

@@ -5,7 +5,9 @@
 /// cursor column of the fit rule. Nothing wraps. The bytes wait here until
 /// the console takes them.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/Bytes.h"
 
@@ -23,16 +25,28 @@ class RedirectedOutput {
   /// Bytes as they are (the failure report); the column follows them.
   void writeDirect(ByteView bytes);
 
-  const ByteString& pending() const { return pending_; }
+  ByteView pending() const { return ByteView(pending_.get(), pendingSize_); }
   /// Forgets the waiting bytes once they are written; the buffer is kept for the next ones.
-  void clearPending() { pending_.clear(); }
+  void clearPending() { pendingSize_ = 0; }
 
  private:
   void put(ByteView bytes);
+  /// Room for count more bytes after the waiting ones, counted as waiting.
+  char* extend(std::size_t count) {
+    if (pendingCapacity_ - pendingSize_ < count) grow(count);
+    char* at = pending_.get() + pendingSize_;
+    pendingSize_ += count;
+    return at;
+  }
+  void grow(std::size_t count);
 
   int columns_;
   int column_ = 1;
-  ByteString pending_;
+  // The waiting bytes, written straight into a buffer that only grows: a
+  // scan adds a short line for every pass.
+  std::unique_ptr<char[]> pending_;
+  std::size_t pendingSize_ = 0;
+  std::size_t pendingCapacity_ = 0;
 };
 
 }  // namespace greltix

@@ -42,8 +42,7 @@ ScreenModel::ScreenModel(ScreenSize size, ScreenPosition cursor)
       cursor_(cursor),
       cells_(static_cast<std::size_t>(size_.rows) * static_cast<std::size_t>(size_.columns)) {}
 
-void ScreenModel::settleStart() {
-  if (!startScrollPending_) return;
+void ScreenModel::scrollForStart() {
   startScrollPending_ = false;
   scrollTextArea();
 }
@@ -59,7 +58,8 @@ void ScreenModel::printLine(ByteView text) {
 }
 
 void ScreenModel::printNumberField(std::int32_t value) {
-  for (const char byte : numberField(value)) putCharacter(byte);
+  const NumberFieldText field(value);
+  for (const char byte : field.view()) putCharacter(byte);
   endLine();
 }
 
@@ -85,12 +85,7 @@ int ScreenModel::cursorRow() const {
 
 int ScreenModel::cursorColumn() const { return rowFull() ? 1 : cursor_.column; }
 
-void ScreenModel::setCursor(int row, int column, greltix::CallSite where) {
-  if (row < 1 || row > size_.rows || column < 1 || column > size_.columns) {
-    raiseFailure(failure::kIllegalCall, where);
-  }
-  cursor_ = ScreenPosition{row, column};
-}
+void ScreenModel::failOutside(greltix::CallSite where) { raiseFailure(failure::kIllegalCall, where); }
 
 void ScreenModel::clearScreen() {
   std::fill(cells_.begin(), cells_.end(), ScreenCell{' ', true});

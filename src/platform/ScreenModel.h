@@ -45,7 +45,9 @@ class ScreenModel {
 
   /// Does the text area scroll that a start on row H left pending. Every
   /// console operation calls it first; it acts once at most.
-  void settleStart();
+  void settleStart() {
+    if (startScrollPending_) scrollForStart();
+  }
   bool startScrollPending() const { return startScrollPending_; }
 
   /// Prints by the fit rule; the line is not ended.
@@ -69,7 +71,10 @@ class ScreenModel {
   bool rowFull() const { return cursor_.column == size_.columns + 1; }
 
   /// Fails with 5, at `where`, outside rows 1..H or columns 1..W.
-  void setCursor(int row, int column, greltix::CallSite where = greltix::CallSite::current());
+  void setCursor(int row, int column, greltix::CallSite where = greltix::CallSite::current()) {
+    if (row < 1 || row > size_.rows || column < 1 || column > size_.columns) failOutside(where);
+    cursor_ = ScreenPosition{row, column};
+  }
   /// Every cell blank and known, cursor at row 1, column 1.
   void clearScreen();
 
@@ -88,6 +93,8 @@ class ScreenModel {
  private:
   ScreenCell& at(int row, int column);
   void scrollTextArea();
+  void scrollForStart();
+  [[noreturn]] static void failOutside(greltix::CallSite where);
 
   ScreenSize size_;
   ScreenPosition cursor_;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/Failure.h"
 #include "support/FakeConsoleHost.h"
@@ -38,6 +40,22 @@ TEST_F(ConsoleTest, RedirectedCounterLineIsTheTextTheFieldAndCrLf) {
   console.printNumberField(9);
   console.flush();
   EXPECT_EQ(host.output, "Ricerca di        9\r\n");
+}
+
+// Redirected counters go straight into the output buffer: fields of every
+// length, and lines enough for the buffer to grow several times under them.
+TEST_F(ConsoleTest, RedirectedCountersOfEveryFieldLengthComeOutWhole) {
+  const std::pair<std::int32_t, const char*> fields[] = {
+      {9, "       9"}, {-1234567, "-1234567"}, {123456789, "%123456789"}, {INT32_MIN, "%-2147483648"}};
+  Console console(host);
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) {
+    const auto& [value, field] = fields[i % 4];
+    console.printNumberField(value);
+    expected += std::string(field) + "\r\n";
+  }
+  console.flush();
+  EXPECT_EQ(host.output, expected);
 }
 
 struct RedirectedFitCase {
@@ -219,6 +237,29 @@ TEST_F(ConsoleTest, OutputWaitsForTheClockAndGoesOutInOneWrite) {
   console.flush();
   EXPECT_EQ(host.outputWrites, 2) << "nothing waiting, nothing written";
 }
+
+// A clock that may be `lag` ms behind is read as early as it may be: after
+// each update the output waits for 100 - lag ms on it, no less and no more.
+class ConsoleLaggingClock : public testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(ConsoleLaggingClock, OutputGoesOutOnceTheWholeIntervalMayHavePassed) {
+  const std::uint64_t lag = GetParam();
+  FakeConsoleHost host;
+  host.lag = lag;
+  Console console(host);
+  for (int update = 1; update <= 3; ++update) {
+    const std::uint64_t due = host.now + 100 - lag;
+    host.now = due - 1;
+    console.printText("x");
+    EXPECT_EQ(host.outputWrites, update - 1) << "1 ms early, update " << update;
+    host.now = due;
+    console.cursorRow();
+    EXPECT_EQ(host.outputWrites, update) << "update " << update;
+  }
+  EXPECT_EQ(host.output, "xxx");
+}
+
+INSTANTIATE_TEST_SUITE_P(Console, ConsoleLaggingClock, testing::Values(0u, 4u, 16u));
 
 TEST_F(ConsoleTest, TheTerminalIsDrawnAtTheSamePace) {
   showPrior(ScreenPosition{2, 1});

@@ -76,6 +76,105 @@ TEST(ReadCacheTest, CachedReadsAgreeWithTheHostUnderRandomReadsAndWrites) {
   }
 }
 
+// The reads of texture and colour scans, done on a cached table (which lends
+// the next row from the block read last when it lies there) and on an
+// uncached one, must agree in every row, pattern row, window, position and
+// indicator, and the files in the end. Candidates are rejected (back to the
+// same row and pattern row) or written over, and the scan goes on past the
+// writes; the files end just before, at or after a block boundary, so rows,
+// candidates and windows straddle boundaries and the end of the file, and
+// some levels have more blocks than the cache holds.
+TEST(ReadCacheTest, ScansReadTheSameThroughLentRowsAsThroughTheHost) {
+  std::mt19937 random(4321);
+  constexpr int kLevel = 1, kOrg = 2, kMod = 3;
+  const std::size_t levelBlocks[] = {1, 2, ReadCache::kBlocks + 1};
+  for (int round = 0; round < 6; ++round) {
+    const std::size_t levelLength =
+        ReadCache::kBlockBytes * levelBlocks[round % 3] + (random() % 3) * 256 + random() % 300 - 150;
+    const std::size_t libraryLength = ReadCache::kBlockBytes + random() % 2000 - 1000;
+    MemoryHostFiles cachedHost;
+    MemoryHostFiles plainHost;
+    cachedHost.files["C:\\LEVEL.PHD"] = plainHost.files["C:\\LEVEL.PHD"] = numbered(levelLength);
+    cachedHost.files["C:\\USER.MOD"] = plainHost.files["C:\\USER.MOD"] = numbered(libraryLength);
+    BinaryFile cached(cachedHost);
+    BinaryFile plain(plainHost, BinaryFile::Caching::Off);
+    for (BinaryFile* files : {&cached, &plain}) {
+      files->openFile("LEVEL.PHD", kLevel);
+      files->openFile("USER.MOD", kOrg);
+      files->openFile("USER.MOD", kMod);
+    }
+    long step = 0;
+    const auto agree = [&](const char* what) {
+      for (const int n : {kLevel, kOrg, kMod}) {
+        ASSERT_EQ(cached.atEnd(n), plain.atEnd(n)) << what << ", step " << step << ", file " << n;
+        ASSERT_EQ(cached.currentPosition(n), plain.currentPosition(n)) << what << ", step " << step << ", file " << n;
+      }
+    };
+    // Reads count bytes of a number on both tables; the bytes must agree.
+    const auto view = [&](int number, int count, const char* what) {
+      ++step;
+      const ByteString got(cached.viewBytes(number, count));
+      EXPECT_EQ(got, plain.viewBytes(number, count)) << what << ", step " << step;
+      return got;
+    };
+    const auto position = [&](int number, std::int32_t at) {
+      for (BinaryFile* files : {&cached, &plain}) files->setPosition(number, at);
+    };
+
+    for (int scan = 0; scan < 3; ++scan) {
+      const int width = 1 + static_cast<int>(random() % 256);
+      // Pattern rows anywhere in the library, the end and the block boundary included.
+      const std::int32_t patternStart =
+          1 + static_cast<std::int32_t>(random() % 2 == 0 ? random() % libraryLength
+                                                           : ReadCache::kBlockBytes - random() % 600);
+      position(kLevel, 9);
+      position(kOrg, patternStart);
+      view(kOrg, width, "first pattern row");
+      for (;;) {
+        const std::int32_t rowPosition = cached.currentPosition(kLevel);
+        ASSERT_EQ(rowPosition, plain.currentPosition(kLevel));
+        view(kLevel, 256, "level row");
+        agree("after a level row");
+        if (random() % 16 == 0) {
+          const int rows = 1 + static_cast<int>(random() % 12);
+          for (int k = 1; k < rows; ++k) {
+            view(kLevel, 256, "row below");
+            view(kOrg, width, "pattern row");
+          }
+          agree("after a candidate");
+          if (random() % 4 == 0) {
+            // Written over: each row borrowed from the library, as a patch writes it.
+            position(kMod, 1 + static_cast<std::int32_t>(random() % libraryLength));
+            const std::int32_t column = static_cast<std::int32_t>(random() % 256);
+            for (int k = 0; k < rows; ++k) {
+              const ByteString row = view(kMod, width, "replacement row");
+              for (BinaryFile* files : {&cached, &plain}) {
+                files->writeBytesAt(kLevel, rowPosition + column + 256 * k, row);
+              }
+            }
+            position(kLevel, rowPosition + 256);
+          } else {
+            position(kLevel, rowPosition);
+            position(kOrg, patternStart);
+            view(kOrg, width, "first pattern row again");
+          }
+          agree("after a rejection or a write");
+          continue;
+        }
+        if (cached.atEnd(kLevel)) break;
+      }
+    }
+    // A colour scan: 1000-byte windows stepped by 800, to the end.
+    for (std::int32_t window = 1;; window += 800) {
+      position(kLevel, window);
+      view(kLevel, 1000, "colour window");
+      agree("after a colour window");
+      if (cached.atEnd(kLevel)) break;
+    }
+    EXPECT_EQ(cachedHost.files, plainHost.files);
+  }
+}
+
 TEST(ReadCacheTest, ReadingALevelRowByRowCostsOneHostReadPerBlock) {
   MemoryHostFiles host;
   host.files["C:\\DATA.BIN"] = numbered(ReadCache::kBlockBytes * 3 + 100);

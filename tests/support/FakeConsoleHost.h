@@ -1,7 +1,7 @@
 #pragma once
 // A console host for tests: standard output captured (bytes and number of
 // writes), the terminal flags settable, an optional fake terminal, and a
-// clock that only moves when the test moves it.
+// clock that only moves when the test moves it (and lags as it is told).
 
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@ class FakeConsoleHost : public ConsoleHost {
   bool inputIsTerminal = false;
   FakeTerminal* device = nullptr;
   std::uint64_t now = 0;
+  std::uint64_t lag = 0;  ///< what clockLag() tells
 
   ByteString output;
   int outputWrites = 0;
@@ -31,6 +32,7 @@ class FakeConsoleHost : public ConsoleHost {
   }
   TerminalDevice* terminal() override { return device; }
   std::uint64_t milliseconds() override { return now; }
+  std::uint64_t clockLag() const override { return lag; }
 
   /// Standard output (and input) on the fake terminal.
   void useScreen(FakeTerminal& terminal) {

@@ -6,7 +6,8 @@
 /// ("CONOUT$") when there is one. It is drawn with VT sequences when it
 /// carries them out itself, with the console API otherwise. Redirected
 /// output is written with WriteFile, byte for byte. The clock is
-/// GetTickCount64.
+/// GetTickCount64, which moves in ticks of the system timer (about 16 ms
+/// unless a program asks for finer ones).
 
 #include <memory>
 
@@ -24,6 +25,7 @@ class WindowsConsoleHost final : public ConsoleHost {
   void writeStandardOutput(ByteView bytes) override;
   TerminalDevice* terminal() override;
   std::uint64_t milliseconds() override;
+  std::uint64_t clockLag() const override { return 16; }
 
  private:
   HANDLE output_;
