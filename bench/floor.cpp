@@ -22,12 +22,17 @@
 #include <string>
 #include <string_view>
 
+#include "library/EntryFormat.h"
+#include "library/LevelFormat.h"
+
 namespace {
 
-constexpr std::size_t kRowBytes = 256;
-constexpr std::size_t kFirstRowOffset = 8;
-constexpr std::size_t kColourWindow = 1000;
-constexpr std::size_t kColourStep = 800;
+using namespace greltix;
+
+constexpr std::size_t kRowBytes = levelformat::kRowBytes;
+constexpr std::size_t kFirstRowOffset = levelformat::kHeaderBytes;
+constexpr std::size_t kColourWindow = levelformat::kColourWindow;
+constexpr std::size_t kColourStep = levelformat::kColourStep;
 
 const char* const kTotale[] = {"D1", "D2", "D3", "D9", "D4", "D5", "D6", "D7", "D8", "R1", "R2",
                                "R3", "R4", "R5", "R6", "R7", "L0", "L1", "L2", "L3", "L4"};
@@ -110,16 +115,12 @@ std::string upper(std::string_view text) {
 // The data of the first entry whose tag names it (letters in either case);
 // its length field goes to length. A missing entry ends the floor.
 std::size_t entryData(const std::string& foldedLibrary, std::string_view name, std::int32_t& length) {
-  std::string tag = ">";
-  tag += upper(name.substr(0, 12));
-  tag.resize(13, ' ');
-  tag += '<';
-  const std::size_t at = foldedLibrary.find(tag);
-  if (at == std::string::npos || (length = int32At(foldedLibrary, at + 14)) == 0) {
+  const std::size_t at = foldedLibrary.find(entryformat::lookupTag(name));
+  if (at == std::string::npos || (length = int32At(foldedLibrary, at + entryformat::kTagBytes)) == 0) {
     std::fprintf(stderr, "floor: %.*s is not in the library\n", static_cast<int>(name.size()), name.data());
     std::exit(1);
   }
-  return at + 18;
+  return at + entryformat::kHeadBytes;
 }
 
 // count bytes at `at`, fewer where the bytes end (none beyond them).
@@ -141,9 +142,11 @@ void texturePatch(const std::string& item, std::string& level, const std::string
   std::int32_t length = 0;
   const std::size_t org = entryData(folded, orgName, length);
   const std::size_t mod = entryData(folded, item + ".mod", length);
-  const int width = int16At(library, org) / 8;
-  const int rows = int16At(library, org + 2);
-  if (width != int16At(library, mod) / 8 || rows != int16At(library, mod + 2)) {
+  const entryformat::TextureHeader orgHeader{int16At(library, org), int16At(library, org + 2)};
+  const entryformat::TextureHeader modHeader{int16At(library, mod), int16At(library, mod + 2)};
+  const int width = orgHeader.width();
+  const int rows = orgHeader.rows();
+  if (!orgHeader.sameShape(modHeader)) {
     out.line("Intestazione File Sorgente diversi");
     return;
   }
@@ -207,7 +210,7 @@ void colourPatch(const std::string& colour, std::string& level, const std::strin
   std::int32_t modLength = 0;
   const std::size_t org = entryData(folded, colour + ".org", orgLength);
   const std::size_t mod = entryData(folded, colour + ".mod", modLength);
-  const auto count = static_cast<std::int16_t>(orgLength & 0xFFFF);
+  const std::int16_t count = entryformat::colourCount(orgLength);
   bool done = false;
   if (count > 0) {
     const auto n = static_cast<std::size_t>(count);

@@ -27,14 +27,19 @@
 #include <variant>
 #include <vector>
 
+#include "library/EntryFormat.h"
+#include "library/LevelFormat.h"
+
 namespace {
 
+using namespace greltix;
 using Bytes = std::string;
 
 const char* const kTextureItems[] = {"D1", "D2", "D3", "D9", "D4", "D5", "D6", "D7", "D8", "R1", "R2",
                                      "R3", "R4", "R5", "R6", "R7", "L0", "L1", "L2", "L3", "L4"};
 
-constexpr int kPageSide = 256;
+constexpr int kPageSide = levelformat::kRowBytes;
+static_assert(levelformat::kPageRows == kPageSide, "the pages are square");
 constexpr int kTileSide = 64;
 constexpr int kTileKinds = 6;
 // Tile pixels stay below this; an altered last row uses the bytes from it up.
@@ -51,24 +56,15 @@ struct Colour {
   Bytes bytes;
 };
 
-// The library's entry layout, and the only place that knows it: ">", the
-// name blank-padded to 12 bytes, "<", the length of the data (32-bit,
-// lowest byte first), the data. A texture's data is 8 times its width and
-// its height (16-bit each, lowest byte first), then its rows.
+// An entry of the library, by the program's own encoders.
 Bytes encodeEntry(const std::string& name, const std::variant<Texture, Colour>& content) {
-  Bytes data;
   if (const auto* texture = std::get_if<Texture>(&content)) {
-    putInt(data, static_cast<std::uint32_t>(8 * texture->rows.front().size()), 2);
-    putInt(data, static_cast<std::uint32_t>(texture->rows.size()), 2);
-    for (const Bytes& row : texture->rows) data += row;
-  } else {
-    data = std::get<Colour>(content).bytes;
+    Bytes rows;
+    for (const Bytes& row : texture->rows) rows += row;
+    return entryformat::encodeTextureEntry(name, static_cast<int>(texture->rows.front().size()),
+                                           static_cast<int>(texture->rows.size()), rows);
   }
-  Bytes out = ">" + name;
-  out.resize(13, ' ');
-  out += '<';
-  putInt(out, static_cast<std::uint32_t>(data.size()), 4);
-  return out + data;
+  return entryformat::encodeColourEntry(name, std::get<Colour>(content).bytes);
 }
 
 using Tile = std::array<unsigned char, kTileSide * kTileSide>;
@@ -175,7 +171,8 @@ int main(int argc, char** argv) {
   level += Bytes(4096, '\x11') + palette + Bytes(64, '\x22');
 
   const auto at = [&](std::size_t page, int x, int y) {
-    return pageStart + page * 65536 + static_cast<std::size_t>(y) * kPageSide + static_cast<std::size_t>(x);
+    return pageStart + page * levelformat::kPageBytes + static_cast<std::size_t>(y) * kPageSide +
+           static_cast<std::size_t>(x);
   };
   const auto cut = [&](std::size_t page, int x, int y, int width, int height) {
     std::vector<Bytes> rows;
@@ -206,8 +203,8 @@ int main(int argc, char** argv) {
       }
     } else if (index % 2 == 0) {
       const std::size_t page = pages - 1 - static_cast<std::size_t>(random() % (pages < 4 ? pages : 4));
-      const int x = static_cast<int>(random() % static_cast<unsigned>(256 - width));
-      const int y = static_cast<int>(random() % static_cast<unsigned>(256 - height));
+      const int x = static_cast<int>(random() % static_cast<unsigned>(kPageSide - width));
+      const int y = static_cast<int>(random() % static_cast<unsigned>(kPageSide - height));
       org = cut(page, x, y, width, height);
     } else {
       for (int k = 0; k < height; ++k) {

@@ -253,7 +253,7 @@ TEST_P(ConsoleLaggingClock, OutputGoesOutOnceTheWholeIntervalMayHavePassed) {
     console.printText("x");
     EXPECT_EQ(host.outputWrites, update - 1) << "1 ms early, update " << update;
     host.now = due;
-    console.cursorRow();
+    console.printText("");
     EXPECT_EQ(host.outputWrites, update) << "update " << update;
   }
   EXPECT_EQ(host.output, "xxx");
@@ -275,6 +275,8 @@ TEST_F(ConsoleTest, TheTerminalIsDrawnAtTheSamePace) {
   console.cursorRow();
   EXPECT_EQ(terminal.flushes, 0) << "the queries draw nothing";
   console.setCursor(2, 19);
+  EXPECT_EQ(terminal.flushes, 0) << "a cursor move draws nothing: the print after it does";
+  console.printText("");
   EXPECT_EQ(terminal.flushes, 1);
   EXPECT_EQ(terminal.rowText(2).substr(18, 8), "     999");
   EXPECT_LE(terminal.cellsPut, 8u) << "the last counter only";
