@@ -65,4 +65,7 @@ class PosixHostFiles : public HostFiles {
   PosixCalls& calls_;
 };
 
+/// What an errno value means to the open-file table.
+HostError hostErrorOf(int error);
+
 }  // namespace greltix
