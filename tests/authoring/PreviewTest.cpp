@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <set>
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, PreviewTest, testing::ValuesIn(kCases),
 struct AccessCase {
   const char* name;
   std::filesystem::perms level;
-  std::filesystem::perms library;
+  std::optional<std::filesystem::perms> library;  ///< none: there is no library, and no right to create one
   int exitStatus;
   std::vector<std::string> previewLines;  ///< in this order
   std::string warnings;                   ///< the preview's whole standard error
@@ -148,11 +149,14 @@ TEST_P(PreviewAccessTest, AgreesWithTheProgramRunByTheSameUser) {
   TempDir dir;
   const ByteString level = readSample("LEVEL1.PHD");
   dir.writeFile("LEVEL1.PHD", level);
-  dir.writeFile("user.mod", readSample("user.mod"));
+  dir.writeFile("probe", "");
   dir.setMode("LEVEL1.PHD", c.level);
-  dir.setMode("user.mod", c.library);
+  if (c.library) {
+    dir.writeFile("user.mod", readSample("user.mod"));
+    dir.setMode("user.mod", *c.library);
+  }
   dir.openToEveryone();
-  if (!canRunUnprivileged(dir.pathOf("user.mod"))) GTEST_SKIP() << "cannot take the right to write away";
+  if (!canRunUnprivileged(dir.pathOf("probe"))) GTEST_SKIP() << "cannot take the right to write away";
 
   ProcessRequest request;
   request.program = GRELTIX_LIB_BINARY;
@@ -186,8 +190,26 @@ INSTANTIATE_TEST_SUITE_P(
                    {""}},
         AccessCase{"LibraryOnlyReadable", kWritable, kReadable, 0,
                    {"Totale on LEVEL1.PHD: 23 of 23 items replaced; the run ends normally"}, "",
-                   Results(kTotale.size(), "replaced")}),
+                   Results(kTotale.size(), "replaced")},
+        AccessCase{"NoLibraryAndNoRightToCreateIt", kWritable, std::nullopt, 1,
+                   {"preview of LEVEL1.PHD, set Totale (/T), with user.mod (the level file is not changed)",
+                    "Totale on LEVEL1.PHD: user.mod does not exist, and greltix cannot create it there (permission "
+                    "denied): it fails at start-up, before the first item"},
+                   "", {}}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST(PreviewLevelTest, AnEmptyLevelIsOneGreltixDoesNotFind) {
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", "");
+  dir.writeFile("user.mod", readSample("user.mod"));
+  const ProcessResult preview = runLib(dir, {"preview", "level1.phd"});
+  EXPECT_EQ(exitOf(preview), 1);
+  EXPECT_TRUE(holdsLinesInOrder(preview.standardOutput,
+                                {"Parziale on LEVEL1.PHD: LEVEL1.PHD is empty, and greltix takes an empty level for a "
+                                 "missing one: it says \"File LEVEL1.PHD non trovato\" and changes nothing"}));
+  const ProcessResult program = runGreltix(dir.path(), {"level1.phd"});
+  EXPECT_EQ(program.standardOutput, "File LEVEL1.PHD non trovato\r\n");
+}
 
 TEST(PreviewLevelTest, AMissingLibraryIsTakenAsEmptyAsTheProgramMakesIt) {
   TempDir dir;
