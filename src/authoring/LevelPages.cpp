@@ -11,6 +11,13 @@ constexpr std::int64_t kPaletteBytes = 768;
 constexpr int kLargestComponent = 63;
 }  // namespace
 
+bool startsLikeLevel(ByteView file) {
+  if (file.size() < 4) return false;
+  std::uint32_t word = 0;
+  for (std::size_t i = 4; i-- > 0;) word = (word << 8) | static_cast<unsigned char>(file[i]);
+  return word == levelformat::kVersionWord;
+}
+
 std::optional<std::int64_t> LevelPages::announcedPages() const {
   if (static_cast<std::int64_t>(level_.size()) < levelformat::kHeaderBytes) return std::nullopt;
   std::uint32_t count = 0;

@@ -2,22 +2,12 @@
 
 #include <cstdio>
 
+#include "authoring/LevelPages.h"
 #include "authoring/PngImage.h"
 #include "library/EntryFormat.h"
 #include "library/LevelFormat.h"
 
 namespace greltix::authoring {
-
-namespace {
-
-bool startsLikeLevel(ByteView file) {
-  if (file.size() < 4) return false;
-  std::uint32_t word = 0;
-  for (std::size_t i = 4; i-- > 0;) word = (word << 8) | static_cast<unsigned char>(file[i]);
-  return word == levelformat::kVersionWord;
-}
-
-}  // namespace
 
 std::optional<std::string> notALibrary(ByteView file, const LibraryListing& listing, const std::string& shown) {
   const std::string start = shown + " is not a patch library: ";

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "authoring/CommandErrors.h"
+#include "authoring/LevelPages.h"
 #include "authoring/MessageText.h"
+#include "authoring/PngImage.h"
 #include "run/StartUp.h"
 
 namespace greltix::authoring {
@@ -119,7 +121,22 @@ const ToolFile& ToolFiles::claimOutput(const std::string& path, FileRole role) {
   file.shown = path;
   Known& output = files_.emplace_back(Known{std::move(file), true, std::nullopt, {}, nullptr});
   checkOutput(output);
+  refuseForeignTarget(output);
   return output.file;
+}
+
+void ToolFiles::refuseForeignTarget(const Known& output) {
+  if (!output.identity) return;
+  const WholeRead there = host_.readWhole(output.file.path, kLargestFile);
+  const bool image = output.file.role == FileRole::Image;
+  // A file that cannot be read, or is too large to be one, is of no known kind.
+  if (there.error == HostError::None && !there.tooLarge &&
+      (there.bytes.empty() || (image ? startsLikePng(there.bytes) : startsLikeLevel(there.bytes)))) {
+    return;
+  }
+  throw Refusal("refusing to write " + roleText(output.file.role) + " to " + output.file.shown + ": the file there " +
+                "is no " + (image ? "PNG image" : "level") + ", so it is no earlier " +
+                (image ? "image" : "copy") + " to replace; nothing was written");
 }
 
 const ToolFile& ToolFiles::claimLibrary(const ToolFile& library) {

@@ -11,9 +11,11 @@
 /// No file a command reads is written by it: every output is compared with
 /// every input, by file identity and by the name greltix would take for it
 /// (one 8.3 fold in one directory), and a clash is a Refusal before
-/// anything is written. An output is checked when it is claimed, which
-/// commands do before their work, and written whole as a new file renamed
-/// into place. Every other failure is a ToolError that names the file.
+/// anything is written. An image or a copy replaces only an earlier image
+/// or copy (a PNG, a level), never a library or anything else that stands
+/// under its name. An output is checked when it is claimed, which commands
+/// do before their work, and written whole as a new file renamed into
+/// place. Every other failure is a ToolError that names the file.
 
 #include <cstdint>
 #include <deque>
@@ -50,7 +52,7 @@ class ToolFiles {
   const ToolFile& readLibrary(const std::string& argument, Missing missing);
   const ToolFile& readPlain(const std::string& path, FileRole role);
 
-  /// Checks now that the command may write the output, and returns it.
+  /// Checks now that the command may write the output (an image or a copy), and returns it.
   const ToolFile& claimOutput(const std::string& path, FileRole role);
   /// The library that was read, as the output that replaces it.
   const ToolFile& claimLibrary(const ToolFile& library);
@@ -74,6 +76,8 @@ class ToolFiles {
                               Missing missing);
   const ToolFile& addInput(ToolFile file, const WholeRead& read);
   OutputCheck checkOutput(Known& output);
+  /// Throws a Refusal when an image or a copy would replace a file of another kind.
+  void refuseForeignTarget(const Known& output);
   /// Throws a Refusal when the output clashes with an input.
   void refuseClash(const Known& input, const Known& output) const;
 

@@ -116,9 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ExportEntryOverASymbolicLinkToTheLibrary",
                     {"export-entry", "user.mod", "D1.org", "library-soft.png"},
                     refusing("export-entry", "the image", "library-soft.png", "the library user.mod", true)},
+        // The image is claimed before the level is read: the level is no image to replace.
         RefusalCase{"ExportEntryOverTheLevelOfItsPalette",
                     {"export-entry", "user.mod", "D1.org", "level.png", "--level", "LEVEL1.PHD", "--palette", "530297"},
-                    refusing("export-entry", "the image", "level.png", "the level LEVEL1.PHD", true)},
+                    "greltix-lib export-entry: refusing to write the image to level.png: the file there is no PNG "
+                    "image, so it is no earlier image to replace; nothing was written\n"},
         RefusalCase{"PreviewCopyOverTheLevel", {"preview", "LEVEL1.PHD", "--save", "LEVEL1.PHD"},
                     refusing("preview", "the copy", "LEVEL1.PHD", "the level LEVEL1.PHD", false)},
         RefusalCase{"PreviewCopyOverTheLibrary", {"preview", "LEVEL1.PHD", "--save", "library.png"},
@@ -136,6 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
                         refusing("add-texture", "the library", "level.png", "the image soft.png", true)},
         RefusalCase{"BytesFromTheLibraryItself", {"add-colour", "user.mod", "color1.mod", "--bytes", "library.png"},
                     refusing("add-colour", "the library", "user.mod", "the file of bytes library.png", true)},
+        // An output over a file of another kind, which the command does not read.
+        RefusalCase{"ImageOverALibrary", {"export", "LEVEL1.PHD", "--page", "0", "user.mod"},
+                    "greltix-lib export: refusing to write the image to user.mod: the file there is no PNG image, so "
+                    "it is no earlier image to replace; nothing was written\n"},
+        RefusalCase{"CopyOverAnImage", {"preview", "LEVEL1.PHD", "--library", "library.png", "--save", "d1.png"},
+                    "greltix-lib preview: refusing to write the copy to d1.png: the file there is no level, so it is "
+                    "no earlier copy to replace; nothing was written\n"},
         // A library argument that is no library.
         RefusalCase{"EntryIntoALevel", addTexture("LEVEL1.PHD"),
                     "greltix-lib add-texture: LEVEL1.PHD is not a patch library: it starts like a Tomb Raider level, "
@@ -169,6 +178,23 @@ TEST(LibraryWriteTest, ALibraryIsWrittenAsANewFileRenamedIntoPlace) {
   EXPECT_EQ(fs::status(dir.pathOf("user.mod")).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"LEVEL1.PHD", "old.mod", "user.mod"}));
+}
+
+TEST(LibraryWriteTest, AnEarlierImageOrCopyIsReplaced) {
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  dir.writeFile("user.mod", readSample("user.mod"));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "writing" : "replacing");
+    const ProcessResult image = runLib(dir, {"export", "LEVEL1.PHD", "--page", std::to_string(round), "page.png"});
+    EXPECT_EQ(exitOf(image), 0) << image.standardError;
+    const auto read = readPalettePng(dir.readFile("page.png"));
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->indices == readSample("LEVEL1.PHD").substr(pixelPosition(round, 0, 0) - 1, 65536));
+    const ProcessResult copy = runLib(dir, {"preview", "LEVEL1.PHD", round == 0 ? "/L" : "/T", "--save", "try.phd"});
+    EXPECT_EQ(exitOf(copy), 0) << copy.standardError;
+  }
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"LEVEL1.PHD", "page.png", "try.phd", "user.mod"}));
 }
 
 TEST(LibraryWriteTest, AnOutputTheUserMayNotWriteIsNotReplaced) {
