@@ -7,7 +7,15 @@ namespace greltix::authoring {
 namespace {
 
 std::string colourText(const Rgb& colour) {
-  return "(" + std::to_string(colour[0]) + ", " + std::to_string(colour[1]) + ", " + std::to_string(colour[2]) + ")";
+  // Appended piece by piece: g++ 12 warns wrongly about "(" + a temporary string.
+  std::string text = "(";
+  text += std::to_string(colour[0]);
+  text += ", ";
+  text += std::to_string(colour[1]);
+  text += ", ";
+  text += std::to_string(colour[2]);
+  text += ')';
+  return text;
 }
 
 }  // namespace

@@ -102,10 +102,8 @@ int runAddColour(const std::vector<std::string>& words, const ToolOutput& output
   // Only what greltix searches for is bound by its windows; a .mod entry is only written.
   const bool searched = !endsWithFolded(name, ".MOD");
   const std::int64_t largest = searched ? kLargestCount : kLargestFile;
-  const std::optional<std::int64_t> position =
-      fromLevel ? std::optional(arguments.number("--position", 1, kLargestFile)) : std::nullopt;
-  const std::optional<std::int64_t> wanted =
-      fromLevel ? std::optional(arguments.number("--count", 1, largest)) : std::nullopt;
+  const std::int64_t position = fromLevel ? arguments.number("--position", 1, kLargestFile) : 0;
+  const std::int64_t wanted = fromLevel ? arguments.number("--count", 1, largest) : 0;
   const bool force = arguments.has("--force");
 
   ToolFiles files(host);
@@ -115,8 +113,8 @@ int runAddColour(const std::vector<std::string>& words, const ToolOutput& output
   const ToolFile* level = nullptr;
   if (fromLevel) {
     level = &files.readLevel(arguments.required("--from"));
-    data = LevelPages(level->shown, level->bytes).bytesAt(*position, *wanted);
-    source = level->shown + " position " + std::to_string(*position);
+    data = LevelPages(level->shown, level->bytes).bytesAt(position, wanted);
+    source = level->shown + " position " + std::to_string(position);
   } else {
     const ToolFile& bytes = files.readPlain(arguments.required("--bytes"), FileRole::Bytes);
     data = bytes.bytes;
@@ -138,7 +136,7 @@ int runAddColour(const std::vector<std::string>& words, const ToolOutput& output
       objections.raise("greltix would not find these bytes in " + level->shown +
                        ": they cross a boundary of its windows (every " + std::to_string(levelformat::kColourStep) +
                        " bytes)");
-    } else if (*first != *position) {
+    } else if (*first != position) {
       objections.raise("the same bytes stand earlier in " + level->shown + ", at position " + std::to_string(*first) +
                        ": greltix would replace those");
     }
