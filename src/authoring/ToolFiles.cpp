@@ -1,5 +1,6 @@
 #include "authoring/ToolFiles.h"
 
+#include <utility>
 #include <vector>
 
 #include "authoring/CommandErrors.h"
@@ -85,7 +86,7 @@ const ToolFile& ToolFiles::readLocated(const std::string& argument, const Locate
     file.exists = false;
     return files_.emplace_back(Known{std::move(file), false, std::nullopt, {}, nullptr}).file;
   }
-  return addInput(std::move(file), read);
+  return addInput(std::move(file), std::move(read));
 }
 
 const ToolFile& ToolFiles::readPlain(const std::string& path, FileRole role) {
@@ -96,7 +97,7 @@ const ToolFile& ToolFiles::readPlain(const std::string& path, FileRole role) {
   return addInput(std::move(file), host_.readWhole(path, kLargestFile));
 }
 
-const ToolFile& ToolFiles::addInput(ToolFile file, const WholeRead& read) {
+const ToolFile& ToolFiles::addInput(ToolFile file, WholeRead read) {
   const std::string& name = file.shown;
   if (read.error == HostError::NotFound) throw ToolError(name + ": no such file");
   if (read.error == HostError::IsDirectory) throw ToolError(name + ": is a directory, not a file");
@@ -106,7 +107,7 @@ const ToolFile& ToolFiles::addInput(ToolFile file, const WholeRead& read) {
     throw ToolError(name + ": is too large: positions beyond " + std::to_string(kLargestFile) +
                     " cannot be reached");
   }
-  file.bytes = read.bytes;
+  file.bytes = std::move(read.bytes);
   Known& input = files_.emplace_back(Known{std::move(file), false, read.identity, read.place, nullptr});
   for (const Known& other : files_) {
     if (other.output) refuseClash(input, other);
