@@ -127,7 +127,7 @@ inline std::optional<PaletteImage> readPalettePng(const ByteString& file) {
 /// A PNG file put together chunk by chunk, so that a test can make exactly
 /// the file it needs, also ones a careful writer refuses to make (indices
 /// past the palette): IHDR, PLTE when there are colours, one IDAT, IEND.
-struct PngSpec {
+struct PngLayout {
   int width = 0;
   int height = 0;
   int bitDepth = 8;
@@ -161,17 +161,17 @@ inline ByteString chunk(const char* type, const ByteString& data) {
 
 }  // namespace detail
 
-inline ByteString pngFile(const PngSpec& spec) {
-  const int channels = spec.colourType == PNG_COLOR_TYPE_RGB ? 3 : 1;
+inline ByteString pngFile(const PngLayout& layout) {
+  const int channels = layout.colourType == PNG_COLOR_TYPE_RGB ? 3 : 1;
   ByteString raw;
-  for (int y = 0; y < spec.height; ++y) {
+  for (int y = 0; y < layout.height; ++y) {
     raw += '\0';  // no filter
     ByteString row;
     unsigned bits = 0, filled = 0;
-    for (int x = 0; x < spec.width * channels; ++x) {
-      const auto value = static_cast<unsigned char>(spec.pixels[static_cast<std::size_t>(y * spec.width * channels + x)]);
-      bits = (bits << spec.bitDepth) | value;
-      filled += static_cast<unsigned>(spec.bitDepth);
+    for (int x = 0; x < layout.width * channels; ++x) {
+      const auto value = static_cast<unsigned char>(layout.pixels[static_cast<std::size_t>(y * layout.width * channels + x)]);
+      bits = (bits << layout.bitDepth) | value;
+      filled += static_cast<unsigned>(layout.bitDepth);
       if (filled == 8) {
         row += static_cast<char>(bits);
         bits = filled = 0;
@@ -187,16 +187,16 @@ inline ByteString pngFile(const PngSpec& spec) {
             Z_OK);
   packed.resize(size);
 
-  ByteString header = detail::bigEndian32(static_cast<std::uint32_t>(spec.width)) +
-                      detail::bigEndian32(static_cast<std::uint32_t>(spec.height));
-  header += static_cast<char>(spec.bitDepth);
-  header += static_cast<char>(spec.colourType);
+  ByteString header = detail::bigEndian32(static_cast<std::uint32_t>(layout.width)) +
+                      detail::bigEndian32(static_cast<std::uint32_t>(layout.height));
+  header += static_cast<char>(layout.bitDepth);
+  header += static_cast<char>(layout.colourType);
   header += ByteString(3, '\0');  // deflate, adaptive filters, no interlace
   ByteString file = "\x89PNG\r\n\x1a\n";
   file += detail::chunk("IHDR", header);
-  if (!spec.palette.empty()) {
+  if (!layout.palette.empty()) {
     ByteString colours;
-    for (const png_color& colour : spec.palette) {
+    for (const png_color& colour : layout.palette) {
       colours += static_cast<char>(colour.red);
       colours += static_cast<char>(colour.green);
       colours += static_cast<char>(colour.blue);
