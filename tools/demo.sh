@@ -4,7 +4,8 @@
 #   greltix LEVEL1.PHD /L   (on a fresh copy: the long variants R4L..R7L)
 #   greltix GYM.PHD /G
 # For each run it shows the screen lines the program printed, summarised,
-# and which bytes of the level file changed. The sample in the repository is
+# and which bytes of the level file changed; the build's own output is shown
+# only when the build fails. The sample in the repository is
 # only read; every run works in a temporary directory that is removed at the
 # end. Needs no terminal and reads nothing from the standard input.
 set -eu
@@ -12,13 +13,19 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-cmake --preset release </dev/null
-cmake --build --preset release </dev/null
-program="$root/build/release/greltix"
-
 work=$(mktemp -d "${TMPDIR:-/tmp}/greltix-demo.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
+
+# The build speaks only when it fails: its output goes to a log, shown then.
+echo "building the release program (cmake --preset release) ..."
+if ! { cmake --preset release && cmake --build --preset release; } </dev/null >"$work/build.log" 2>&1; then
+  cat "$work/build.log" >&2
+  echo "the build failed; its output is above" >&2
+  exit 1
+fi
+program="$root/build/release/greltix"
+echo "built $program"
 
 # With its output redirected the program would still draw on a controlling
 # terminal; a new session has none.

@@ -452,7 +452,7 @@ Level buildLevel(const LevelPlan& plan) {
   Random random(plan.seed);
   Level level{&plan, {}, 0, 0, {}, {}};
   Bytes& bytes = level.bytes;
-  appendLe(bytes, 0x20, 4);
+  appendLe(bytes, levelformat::kVersionWord, 4);
   appendLe(bytes, static_cast<std::uint32_t>(plan.pageCount), 4);
   for (int page = 0; page < plan.pageCount; ++page) {
     bytes += drawBackground(page + static_cast<int>(plan.seed % 8), random).pixels;
@@ -693,8 +693,9 @@ void printSummary(const std::vector<Level>& levels, const Bytes& library,
   std::printf("Positions are 1-based file positions, as the program counts them.\n");
   for (const Level& level : levels) {
     const LevelPlan& plan = *level.plan;
-    std::printf("\n%s: %zu bytes; version 0x20, %d pages of %d x %d from position %d,\n",
-                std::string(plan.fileName).c_str(), level.bytes.size(), plan.pageCount, kPageSide, kPageSide,
+    std::printf("\n%s: %zu bytes; version 0x%X, %d pages of %d x %d from position %d,\n",
+                std::string(plan.fileName).c_str(), level.bytes.size(), levelformat::kVersionWord, plan.pageCount,
+                kPageSide, kPageSide,
                 levelformat::kFirstRowPosition);
     std::printf("  further data at %zu (%zu bytes), palette at %zu (%zu bytes), %zu trailing bytes\n",
                 level.furtherDataOffset + 1, plan.furtherDataBytes, level.paletteOffset + 1, kPaletteBytes,

@@ -1,8 +1,10 @@
 #pragma once
 /// How a command of greltix-lib gives up: a UsageError for words it cannot
-/// make sense of (exit status 2, with the command's usage line), a ToolError
-/// for anything else that is wrong, said with the file and position it
-/// concerns (exit status 1). Only the entry point catches them.
+/// make sense of (exit status 2, with the command's usage line), a Refusal
+/// for a file the command line names that the command must not write or
+/// take for what it is not (exit status 2, said with the files concerned), a
+/// ToolError for anything else that is wrong, said with the file and
+/// position it concerns (exit status 1). Only the entry point catches them.
 
 #include <stdexcept>
 #include <string>
@@ -10,6 +12,11 @@
 namespace greltix::authoring {
 
 class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Refusal : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };

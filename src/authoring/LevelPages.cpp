@@ -11,6 +11,13 @@ constexpr std::int64_t kPaletteBytes = 768;
 constexpr int kLargestComponent = 63;
 }  // namespace
 
+bool startsLikeLevel(ByteView file) {
+  if (file.size() < 4) return false;
+  std::uint32_t word = 0;
+  for (std::size_t i = 4; i-- > 0;) word = (word << 8) | static_cast<unsigned char>(file[i]);
+  return word == levelformat::kVersionWord;
+}
+
 std::optional<std::int64_t> LevelPages::announcedPages() const {
   if (static_cast<std::int64_t>(level_.size()) < levelformat::kHeaderBytes) return std::nullopt;
   std::uint32_t count = 0;
@@ -34,10 +41,16 @@ void LevelPages::checkPage(std::int64_t page) const {
 
 ByteString LevelPages::bytesAt(std::int64_t position, std::int64_t count) const {
   const auto size = static_cast<std::int64_t>(level_.size());
-  if (position < 1 || count < 0 || position - 1 + count > size) {
+  if (position < 1 || count < 0) throw ToolError(name_ + ": no bytes at position " + std::to_string(position));
+  if (position > size) {
+    throw ToolError(name_ + ": position " + std::to_string(position) + " lies beyond the end of the file, whose " +
+                    "last byte is at position " + std::to_string(size));
+  }
+  if (position - 1 + count > size) {
     throw ToolError(name_ + ": positions " + std::to_string(position) + " to " +
-                    std::to_string(position + count - 1) + " lie beyond the end of the file (" +
-                    std::to_string(size) + " bytes)");
+                    std::to_string(position + count - 1) + " run past the end of the file, whose last byte is at " +
+                    "position " + std::to_string(size) + ": it holds only " + std::to_string(size - position + 1) +
+                    " of these " + std::to_string(count) + " bytes");
   }
   return ByteString(level_.substr(static_cast<std::size_t>(position - 1), static_cast<std::size_t>(count)));
 }

@@ -1,7 +1,8 @@
 #pragma once
-/// A level file as a mod author looks at it: the page count its header
-/// announces, texture pages of 256 x 256 bytes from position 9, rectangles
-/// of a page, and a 768-byte palette of 6-bit values at a given position.
+/// A level file as a mod author looks at it: the version word it starts
+/// with, the page count its header announces, texture pages of 256 x 256
+/// bytes from position 9, rectangles of a page, and a 768-byte palette of
+/// 6-bit values at a given position.
 /// Whatever does not fit the file is a ToolError that says where.
 
 #include <cstdint>
@@ -13,6 +14,9 @@
 #include "platform/Bytes.h"
 
 namespace greltix::authoring {
+
+/// Whether the bytes start with a Tomb Raider level's version word.
+bool startsLikeLevel(ByteView file);
 
 struct Rectangle {
   std::int64_t page = 0, x = 0, y = 0, width = 0, height = 0;

@@ -6,7 +6,7 @@
 #include "authoring/EntryFacts.h"
 #include "authoring/LibraryListing.h"
 #include "authoring/MessageText.h"
-#include "authoring/ToolFiles.h"
+#include "authoring/NotALibrary.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
 #include "run/MemoryRun.h"
@@ -86,18 +86,20 @@ bool endsWithFolded(ByteView name, ByteView tail) {
   return name.size() > tail.size() && foldLetters(name.substr(name.size() - tail.size())) == tail;
 }
 
-LibraryFile LibraryFile::read(const std::string& path) {
-  LibraryFile file;
-  file.path = path;
-  file.exists = fileExists(path);
-  if (file.exists) file.bytes = readWholeFile(path);
-  return file;
+LibraryToEdit libraryToEdit(ToolFiles& files, const std::string& argument, bool force, const ToolOutput& output) {
+  const ToolFile& library = files.readLibrary(argument, ToolFiles::Missing::Empty);
+  MemoryRun run(ByteView(), library.bytes);
+  if (const auto foreign = notALibrary(library.bytes, listLibrary(run), library.shown)) {
+    if (!force) throw Refusal(*foreign + "; nothing was written (--force adds to it all the same)");
+    output.warning(*foreign + "; --force: adding to it all the same");
+  }
+  return {library, files.claimLibrary(library)};
 }
 
-AddedEntry addEntry(const LibraryFile& libraryFile, ByteView name, ByteView entryBytes, bool replace,
+AddedEntry addEntry(const ToolFile& libraryFile, ByteView name, ByteView entryBytes, bool replace,
                     const ToolOutput& output) {
   AddedEntry added;
-  const std::string& libraryPath = libraryFile.path;
+  const std::string& libraryPath = libraryFile.shown;
   const ByteString& library = libraryFile.bytes;
   MemoryRun run(ByteView(), library);
   const LibraryListing listing = listLibrary(run);
@@ -153,17 +155,12 @@ AddedEntry addEntry(const LibraryFile& libraryFile, ByteView name, ByteView entr
     throw ToolError(libraryPath + ": the library would grow beyond the positions the program can reach");
   }
   verify(library, listing, updated, name, entryBytes, added.position, libraryPath);
-
-  if (added.replaced) {
-    replaceFile(libraryPath, updated);
-  } else {
-    appendToFile(libraryPath, entryBytes);
-  }
+  added.library = std::move(updated);
   return added;
 }
 
-std::string additionText(const AddedEntry& added, ByteView name, const LibraryFile& library) {
-  return (added.replaced ? "replaced " : "added ") + quoted(name) + " in " + library.path +
+std::string additionText(const AddedEntry& added, ByteView name, const ToolFile& library) {
+  return (added.replaced ? "replaced " : "added ") + quoted(name) + " in " + library.shown +
          (library.exists ? "" : " (a new file)") + " at position " + std::to_string(added.position);
 }
 

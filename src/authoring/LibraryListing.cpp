@@ -37,6 +37,25 @@ bool isTagAt(ByteView library, std::size_t at) {
   return true;
 }
 
+// The start of a tag that the end of the library cuts short: ">", at least
+// one byte of a name, then more of it or blanks.
+bool isCutTagAt(ByteView library, std::size_t at) {
+  const ByteView rest = library.substr(at);
+  if (rest.size() < 2 || rest.size() >= kTagBytes || rest[0] != entryformat::kTagOpen) return false;
+  bool padding = false;
+  for (std::size_t i = 1; i < rest.size(); ++i) {
+    const char c = rest[i];
+    if (c == ' ') {
+      if (i == 1) return false;
+      padding = true;
+    } else if (padding || static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) >= 0x7F ||
+               c == entryformat::kTagClose || c == entryformat::kTagOpen) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // A tag whose name the program could look up: every name it forms ends in
 // ".org" or ".mod". Only such tags count inside the data of an entry, where
 // pixels can look like a tag of any other name.
@@ -171,6 +190,15 @@ LibraryListing listLibrary(MemoryRun& run) {
       coveredUpTo = entry.dataPosition() + std::min(entry.dataBytes, entry.available);
     }
     listing.entries.push_back(std::move(entry));
+  }
+  const std::size_t tail = library.size() - std::min(library.size(), kTagBytes - 1);
+  for (std::size_t at = std::max(tail, static_cast<std::size_t>(std::max<std::int64_t>(coveredUpTo - 1, 0)));
+       at < library.size(); ++at) {
+    if (isCutTagAt(library, at)) {
+      listing.cutTagPosition = static_cast<std::int64_t>(at) + 1;
+      listing.cutTag = ByteString(library.substr(at));
+      break;
+    }
   }
 
   for (ListedEntry& entry : listing.entries) {

@@ -4,7 +4,8 @@
 /// places where the program's lookup would surprise: a later entry with the
 /// same tag (never used), a tag inside an earlier entry's data (taken as an
 /// entry all the same), a length field of 0 (read as missing), a name that
-/// fills all 12 bytes (a longer name was cut).
+/// fills all 12 bytes (a longer name was cut); and a tag that the end of the
+/// library cuts short, which the lookup never finds.
 ///
 /// A tag is ">" + a name of printable ASCII bytes without blanks, "<" and
 /// ">", padded with blanks to 12 bytes, + "<". Inside the data of an entry,
@@ -48,6 +49,10 @@ struct ListedEntry {
 struct LibraryListing {
   std::int64_t libraryBytes = 0;
   std::vector<ListedEntry> entries;
+  /// Where a tag starts that the end of the library cuts short, outside any
+  /// entry's data, with the bytes of it that are there.
+  std::optional<std::int64_t> cutTagPosition;
+  ByteString cutTag;
 
   /// The listed tag at this position, or null.
   const ListedEntry* at(std::int64_t position) const;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Bytes.h"
+#include "platform/HostFiles.h"
 
 namespace greltix::authoring {
 
@@ -16,6 +17,9 @@ std::string printable(ByteView bytes);
 std::string quoted(ByteView bytes);
 /// The program's text for a failure code, its code page 437 bytes as UTF-8.
 std::string failureDescription(std::uint16_t code);
+
+/// What a host's refusal means, in a few words ("permission denied").
+std::string hostErrorText(HostError error);
 
 /// "page P x X y Y" of a position on the texture pages.
 std::string pagePlaceText(std::int64_t position);

@@ -95,13 +95,14 @@ bool writePng(png_structp png, png_infop info, const IndexedImage* image, std::v
   return true;
 }
 
-enum class Refusal { None, NotPalette, TooLarge };
+enum class Refusal { None, NotPalette, NotEightBits, TooLarge };
 
 struct Decoded {
   IndexedImage* image = nullptr;
   std::vector<png_bytep>* rows = nullptr;
   png_uint_32 maxWidth = 0, maxHeight = 0;
   png_uint_32 width = 0, height = 0;
+  int bitDepth = 0;
   Refusal refusal = Refusal::None;
 };
 
@@ -110,17 +111,20 @@ bool readPng(png_structp png, png_infop info, Input* input, Decoded* out) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, input, readFromMemory);
   png_read_info(png, info);
-  int bitDepth = 0, colourType = 0;
-  png_get_IHDR(png, info, &out->width, &out->height, &bitDepth, &colourType, nullptr, nullptr, nullptr);
+  int colourType = 0;
+  png_get_IHDR(png, info, &out->width, &out->height, &out->bitDepth, &colourType, nullptr, nullptr, nullptr);
   if (colourType != PNG_COLOR_TYPE_PALETTE) {
     out->refusal = Refusal::NotPalette;
+    return false;
+  }
+  if (out->bitDepth != 8) {
+    out->refusal = Refusal::NotEightBits;
     return false;
   }
   if (out->width > out->maxWidth || out->height > out->maxHeight) {
     out->refusal = Refusal::TooLarge;
     return false;
   }
-  if (bitDepth < 8) png_set_packing(png);  // one byte per index, whatever the depth
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   png_colorp colours = nullptr;
@@ -173,11 +177,13 @@ EncodedPng encodePng(const IndexedImage& image) {
   return {std::move(bytes), {}};
 }
 
-std::variant<IndexedImage, std::string> decodePng(ByteView file, int maxWidth, int maxHeight) {
+bool startsLikePng(ByteView file) {
   static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (file.size() < 8 || std::memcmp(file.data(), kSignature, 8) != 0) {
-    return std::string("not a PNG file (it does not start with the PNG signature)");
-  }
+  return file.size() >= sizeof kSignature && std::memcmp(file.data(), kSignature, sizeof kSignature) == 0;
+}
+
+std::variant<IndexedImage, std::string> decodePng(ByteView file, int maxWidth, int maxHeight) {
+  if (!startsLikePng(file)) return std::string("not a PNG file (it does not start with the PNG signature)");
   IndexedImage image;
   std::vector<png_bytep> rows;
   ErrorSink sink;
@@ -192,6 +198,9 @@ std::variant<IndexedImage, std::string> decodePng(ByteView file, int maxWidth, i
   switch (decoded.refusal) {
     case Refusal::NotPalette:
       return std::string("the image is not an indexed (palette) image; save it as 8-bit indexed");
+    case Refusal::NotEightBits:
+      return "the image has " + std::to_string(decoded.bitDepth) + " bit" + (decoded.bitDepth == 1 ? "" : "s") +
+             " per pixel; save it as 8-bit indexed, one byte a pixel, as export writes it";
     case Refusal::TooLarge:
       return "the image is " + std::to_string(decoded.width) + " x " + std::to_string(decoded.height) +
              " pixels, larger than " + std::to_string(maxWidth) + " x " + std::to_string(maxHeight);
@@ -199,6 +208,16 @@ std::variant<IndexedImage, std::string> decodePng(ByteView file, int maxWidth, i
       break;
   }
   if (!read) return withReason("not a readable PNG file", sink);
+  // An index without a colour shows as nothing a painter chose.
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    const auto index = static_cast<unsigned char>(image.pixels[i]);
+    if (index >= image.palette.size()) {
+      const auto width = static_cast<std::size_t>(image.width);
+      return "the pixel at x " + std::to_string(i % width) + ", y " + std::to_string(i / width) + " has index " +
+             std::to_string(index) + ", past the end of the image's palette of " +
+             std::to_string(image.palette.size()) + " colours";
+    }
+  }
   return image;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 /// 8-bit indexed images in PNG form, through libpng: a texture block or page
 /// is its bytes as palette indices, one byte per pixel, row by row, so an
-/// image and its block hold the same bytes. Reading takes any palette image
-/// of 1 to 8 bits per pixel and keeps its indices; other colour types are
-/// refused, since their pixels are not palette indices.
+/// image and its block hold the same bytes. Reading takes only what export
+/// writes, 8-bit palette images, and keeps their indices; other colour
+/// types and depths are refused, since their pixels are not one index a
+/// byte, and so is a pixel whose index lies past the image's palette.
 
 #include <array>
 #include <cstdint>
@@ -32,6 +33,8 @@ struct EncodedPng {
   std::string problem;  ///< why there are none, when there are none
 };
 EncodedPng encodePng(const IndexedImage& image);
+/// Whether the bytes start with the PNG signature.
+bool startsLikePng(ByteView file);
 /// The image, or what is wrong with the file. Images wider or higher than
 /// the limits are refused before their pixels are read.
 std::variant<IndexedImage, std::string> decodePng(ByteView file, int maxWidth, int maxHeight);

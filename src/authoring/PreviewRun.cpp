@@ -49,8 +49,8 @@ class Recorder : public RunObserver {
 
 }  // namespace
 
-PreviewResult previewSet(ModificationSetId set, ByteView level, ByteView library) {
-  MemoryRun memory(level, library);
+PreviewResult previewSet(ModificationSetId set, ByteView level, ByteView library, HostError levelRefusal) {
+  MemoryRun memory(level, library, BinaryFile::Caching::On, levelRefusal);
   Recorder recorder(memory);
   const RunResult run = runModificationSet(set, memory.files(), memory.console(), &recorder);
   PreviewResult result;

@@ -31,6 +31,10 @@ struct PreviewResult {
   ByteString level;  ///< the copy as the run leaves it
 };
 
-PreviewResult previewSet(ModificationSetId set, ByteView level, ByteView library);
+/// levelRefusal, when not None, is how the host refuses to open the level
+/// for writing: greltix then opens it for reading only and fails at its
+/// first write, and so does the preview.
+PreviewResult previewSet(ModificationSetId set, ByteView level, ByteView library,
+                         HostError levelRefusal = HostError::None);
 
 }  // namespace greltix::authoring

@@ -34,10 +34,29 @@ std::optional<ModificationSetId> setOption(const std::string& word) {
   return std::nullopt;
 }
 
+namespace {
+
+// "/" and one byte: the form of greltix's options, never a file a mod author names.
+bool looksLikeOption(const std::string& word) { return word.size() == 2 && word[0] == '/'; }
+
+std::string optionList() {
+  std::string options, names;
+  for (const SetInfo& set : allSets()) {
+    options += (options.empty() ? "" : ", ") + std::string(set.option);
+    names += (names.empty() ? "" : ", ") + std::string(set.name);
+  }
+  return options + " (" + names + ")";
+}
+
+}  // namespace
+
 WordsAndSet takeSetOption(const std::vector<std::string>& positional) {
   WordsAndSet split;
   for (const std::string& word : positional) {
     const auto set = setOption(word);
+    if (!set && looksLikeOption(word)) {
+      throw UsageError("unknown option " + word + "; the set options are " + optionList());
+    }
     if (!set) {
       split.words.push_back(word);
     } else if (split.set) {

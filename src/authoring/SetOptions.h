@@ -26,7 +26,8 @@ const SetInfo& setInfo(ModificationSetId id);
 std::optional<ModificationSetId> setOption(const std::string& word);
 
 /// Positional words with at most one set option among them: the other
-/// words in order, and the set. Two set options are a UsageError.
+/// words in order, and the set. Two set options, or a word of an option's
+/// form ("/" and one byte) that is none of the five, are a UsageError.
 struct WordsAndSet {
   std::vector<std::string> words;
   std::optional<ModificationSetId> set;

@@ -8,6 +8,7 @@
 
 #include "authoring/CommandErrors.h"
 #include "authoring/commands/Commands.h"
+#include "platform/posix/PosixWholeFiles.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ int usageError(const Command& command, const std::string& message) {
 
 int runCommand(const Command& command, const std::vector<std::string>& words) {
   const ToolOutput output{std::cout, std::cerr, command.name};
+  greltix::PosixWholeFiles files;
   for (const std::string& word : words) {
     if (word == "--help" || word == "-h") {
       std::cout << helpText(command);
@@ -30,9 +32,13 @@ int runCommand(const Command& command, const std::vector<std::string>& words) {
     }
   }
   try {
-    return command.run(words, output);
+    return command.run(words, output, files);
   } catch (const UsageError& error) {
     return usageError(command, error.what());
+  } catch (const Refusal& error) {
+    std::cout.flush();
+    std::cerr << "greltix-lib " << command.name << ": " << error.what() << "\n";
+    return 2;
   } catch (const ToolError& error) {
     std::cout.flush();
     std::cerr << "greltix-lib " << command.name << ": " << error.what() << "\n";

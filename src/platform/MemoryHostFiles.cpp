@@ -17,7 +17,9 @@ Resolution MemoryHostFiles::resolve(const FullName& name) {
 OpenResult MemoryHostFiles::open(const HostPath& path, AccessMode mode) {
   if (!files.count(path)) return {HostError::NotFound, -1};
   const bool writable = mode != AccessMode::ReadOnly;
-  if (writable && readOnly.count(path)) return {HostError::AccessDenied, -1};
+  if (const auto refused = readOnly.find(path); writable && refused != readOnly.end()) {
+    return {refused->second, -1};
+  }
   handles_.push_back({path, writable});
   return {HostError::None, static_cast<std::intptr_t>(handles_.size() - 1)};
 }

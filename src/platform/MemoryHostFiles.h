@@ -3,13 +3,13 @@
 /// touch the disk (the companion tool's previews and checks) and for tests.
 /// Files are keyed by their full name ("C:\NAME.EXT"): one drive C:, no
 /// directories, and no failures unless asked for. A file may be granted for
-/// reading only, so that whatever opens it can read but never write it.
+/// reading only, so that whatever opens it can read but never write it; an
+/// open for writing is then refused with the error a host would give.
 /// Every read and every write asked of it is recorded, in order.
 
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "platform/HostFiles.h"
@@ -20,8 +20,8 @@ class MemoryHostFiles : public HostFiles {
  public:
   /// The files by full name text.
   std::map<HostPath, ByteString> files;
-  /// Files that may be opened for reading only.
-  std::set<HostPath> readOnly;
+  /// Files that may be opened for reading only, with the refusal of an open for writing.
+  std::map<HostPath, HostError> readOnly;
   /// When set, every write fails with this error after writing nothing.
   std::optional<HostError> failWrites;
 

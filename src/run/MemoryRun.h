@@ -1,8 +1,9 @@
 #pragma once
 /// The files and the console of one run, held in memory: a level as file 1,
-/// written by the patches as a file on disk would be; a patch library as
-/// files 2 and 3, granted for reading only, as the run only reads it; and a
-/// console whose output is captured as it would be written to a file.
+/// written by the patches as a file on disk would be, or refused at its
+/// first write when it stands for a level its user may not write; a patch
+/// library as files 2 and 3, granted for reading only, as the run only reads
+/// it; and a console whose output is captured as it would be written to a file.
 /// Opened as start-up opens them, so the program's lookup, patches and
 /// driver run unchanged. For the companion tool's previews and checks, and
 /// for tests.
@@ -20,7 +21,10 @@ class MemoryRun {
   static constexpr ByteView kLevelPath = "C:\\LEVEL.PHD";
   static constexpr ByteView kLibraryPath = "C:\\USER.MOD";
 
-  MemoryRun(ByteView level, ByteView library, BinaryFile::Caching caching = BinaryFile::Caching::On);
+  /// levelRefusal, when not None, is how the host refuses to open the level
+  /// for writing: it is then opened for reading only, as start-up opens it.
+  MemoryRun(ByteView level, ByteView library, BinaryFile::Caching caching = BinaryFile::Caching::On,
+            HostError levelRefusal = HostError::None);
   MemoryRun(const MemoryRun&) = delete;
   MemoryRun& operator=(const MemoryRun&) = delete;
 

@@ -1,12 +1,15 @@
 #pragma once
 /// Runs greltix-lib as a child process in a test's own directory, finds the
 /// lines the tool prints, and reads and writes the PNG files it exchanges,
-/// through libpng directly, independently of the tool's own image code.
+/// through libpng and zlib directly, independently of the tool's own image
+/// code.
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -121,31 +124,93 @@ inline std::optional<PaletteImage> readPalettePng(const ByteString& file) {
   return image;
 }
 
-/// A PNG written by libpng's simplified interface: with a colour map of
-/// `colours` entries it is a palette image (libpng picks fewer bits per pixel
-/// for a small map), without one an RGB image.
-inline ByteString writePng(int width, int height, const ByteString& pixels, int colours) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  std::vector<png_byte> map(static_cast<std::size_t>(3 * std::max(colours, 1)));
-  for (std::size_t i = 0; i < map.size(); ++i) map[i] = static_cast<png_byte>(i * 7);
-  if (colours > 0) {
-    image.format = PNG_FORMAT_RGB_COLORMAP;
-    image.colormap_entries = static_cast<png_uint_32>(colours);
-  } else {
-    image.format = PNG_FORMAT_RGB;
+/// A PNG file put together chunk by chunk, so that a test can make exactly
+/// the file it needs, also ones a careful writer refuses to make (indices
+/// past the palette): IHDR, PLTE when there are colours, one IDAT, IEND.
+struct PngLayout {
+  int width = 0;
+  int height = 0;
+  int bitDepth = 8;
+  int colourType = PNG_COLOR_TYPE_PALETTE;
+  std::vector<png_color> palette;
+  /// Row by row: one byte per pixel (an index), three for an RGB pixel;
+  /// indices of fewer bits are packed here.
+  ByteString pixels;
+};
+
+/// Index i shows as grey i: the palette export writes without a level (or its first `count` colours).
+inline std::vector<png_color> greyColours(int count = 256) {
+  std::vector<png_color> colours;
+  for (int i = 0; i < count; ++i) colours.push_back({static_cast<png_byte>(i), static_cast<png_byte>(i), static_cast<png_byte>(i)});
+  return colours;
+}
+
+namespace detail {
+
+inline ByteString bigEndian32(std::uint32_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+          static_cast<char>(value)};
+}
+
+inline ByteString chunk(const char* type, const ByteString& data) {
+  const ByteString typed = type + data;
+  const auto crc = static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size())));
+  return bigEndian32(static_cast<std::uint32_t>(data.size())) + typed + bigEndian32(crc);
+}
+
+}  // namespace detail
+
+inline ByteString pngFile(const PngLayout& layout) {
+  const int channels = layout.colourType == PNG_COLOR_TYPE_RGB ? 3 : 1;
+  ByteString raw;
+  for (int y = 0; y < layout.height; ++y) {
+    raw += '\0';  // no filter
+    ByteString row;
+    unsigned bits = 0, filled = 0;
+    for (int x = 0; x < layout.width * channels; ++x) {
+      const auto value = static_cast<unsigned char>(layout.pixels[static_cast<std::size_t>(y * layout.width * channels + x)]);
+      bits = (bits << layout.bitDepth) | value;
+      filled += static_cast<unsigned>(layout.bitDepth);
+      if (filled == 8) {
+        row += static_cast<char>(bits);
+        bits = filled = 0;
+      }
+    }
+    if (filled > 0) row += static_cast<char>(bits << (8 - filled));
+    raw += row;
   }
-  png_alloc_size_t size = 0;
-  const void* colourMap = colours > 0 ? map.data() : nullptr;
-  EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, colourMap));
-  ByteString file(size, '\0');
-  EXPECT_TRUE(png_image_write_to_memory(&image, file.data(), &size, 0, pixels.data(), 0, colourMap))
-      << image.message;
-  file.resize(size);
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  ByteString packed(size, '\0');
+  EXPECT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+                     static_cast<uLong>(raw.size())),
+            Z_OK);
+  packed.resize(size);
+
+  ByteString header = detail::bigEndian32(static_cast<std::uint32_t>(layout.width)) +
+                      detail::bigEndian32(static_cast<std::uint32_t>(layout.height));
+  header += static_cast<char>(layout.bitDepth);
+  header += static_cast<char>(layout.colourType);
+  header += ByteString(3, '\0');  // deflate, adaptive filters, no interlace
+  ByteString file = "\x89PNG\r\n\x1a\n";
+  file += detail::chunk("IHDR", header);
+  if (!layout.palette.empty()) {
+    ByteString colours;
+    for (const png_color& colour : layout.palette) {
+      colours += static_cast<char>(colour.red);
+      colours += static_cast<char>(colour.green);
+      colours += static_cast<char>(colour.blue);
+    }
+    file += detail::chunk("PLTE", colours);
+  }
+  file += detail::chunk("IDAT", packed);
+  file += detail::chunk("IEND", "");
   return file;
+}
+
+/// An 8-bit palette image with the grey palette, as export writes one.
+inline ByteString greyPng(int width, int height, const ByteString& indices) {
+  return pngFile({width, height, 8, PNG_COLOR_TYPE_PALETTE, greyColours(), indices});
 }
 
 }  // namespace greltix::test

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
+#include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -86,40 +89,18 @@ TEST_F(LibraryBuildTest, AnExportedPageReadBackAsAnImageGivesTheSameRows) {
   EXPECT_EQ(image->colours[37].green, sixBit(37, 1));
   EXPECT_EQ(image->colours[255].blue, sixBit(255, 2));
 
-  const ProcessResult added = run({"add-texture", "my.mod", "X1.mod", "--image", "page5.png"});
+  // Painted on, the image comes back with the level's palette, which add-texture is told of.
+  const ProcessResult added = run({"add-texture", "my.mod", "X1.mod", "--image", "page5.png", "--level", "LEVEL1.PHD",
+                                   "--palette", "530297"});
   ASSERT_EQ(exitOf(added), 0) << added.standardError;
   EXPECT_NE(added.standardError.find("warning: no built-in set looks up \"X1.mod\""), std::string::npos);
   EXPECT_TRUE(rowsOfEntryAt(dir.readFile("my.mod"), 1) == page);
 }
 
-TEST_F(LibraryBuildTest, ImagesOfFewerBitsKeepTheirIndicesAndOtherImagesAreRefused) {
-  ByteString pixels;
-  for (int i = 0; i < 8 * 3; ++i) pixels += static_cast<char>(i % 16);
-  dir.writeFile("small.png", writePng(8, 3, pixels, 16));
-  ASSERT_EQ(readPalettePng(dir.readFile("small.png"))->bitDepth, 4);
-  const ProcessResult added = run({"add-texture", "my.mod", "D1.mod", "--image", "small.png"});
-  ASSERT_EQ(exitOf(added), 0) << added.standardError;
-  EXPECT_TRUE(rowsOfEntryAt(dir.readFile("my.mod"), 1) == pixels);
-
-  dir.writeFile("rgb.png", writePng(8, 3, ByteString(8 * 3 * 3, '\x40'), 0));
-  const ProcessResult refused = run({"add-texture", "my.mod", "D2.mod", "--image", "rgb.png"});
-  EXPECT_EQ(exitOf(refused), 1);
-  EXPECT_EQ(refused.standardError,
-            "greltix-lib add-texture: rgb.png: the image is not an indexed (palette) image; save it as 8-bit "
-            "indexed\n");
-
-  dir.writeFile("broken.png", dir.readFile("small.png").substr(0, 40));
-  EXPECT_EQ(exitOf(run({"add-texture", "my.mod", "D3.mod", "--image", "broken.png"})), 1);
-  dir.writeFile("text.png", "not an image");
-  EXPECT_EQ(exitOf(run({"add-texture", "my.mod", "D3.mod", "--image", "text.png"})), 1);
-  EXPECT_TRUE(dir.readFile("my.mod") == textureEntry("D1.mod", {pixels.substr(0, 8), pixels.substr(8, 8),
-                                                                pixels.substr(16, 8)}));
-}
-
 TEST_F(LibraryBuildTest, AppendingLeavesEverythingBeforeAsItWas) {
   const ByteString sample = readSample("user.mod");
   dir.writeFile("user.mod", sample);
-  dir.writeFile("block.png", writePng(4, 2, "abcdefgh", 256));
+  dir.writeFile("block.png", greyPng(4, 2, "abcdefgh"));
   const ProcessResult added = run({"add-texture", "user.mod", "Q1.mod", "--image", "block.png"});
   ASSERT_EQ(exitOf(added), 0) << added.standardError;
   const ByteString after = dir.readFile("user.mod");
@@ -173,11 +154,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LibraryBuildTest, ReplacingWritesANewLibraryWithTheEntryInPlace) {
   dir.writeFile("user.mod", textureEntry("D1.org", {"abcd", "efgh"}) + "; note\r\n"s +
                                 textureEntry("D1.mod", {"ABCD", "EFGH"}) + colourEntry("color1.org", "xyz"));
-  dir.writeFile("new.png", writePng(4, 3, "0123456789AB", 256));
-  const ProcessResult replaced = run({"add-texture", "user.mod", "d1.org", "--image", "new.png", "--replace"});
+  dir.writeFile("new.png", greyPng(4, 3, "0123456789AB"));
+  // The .mod entry keeps its size, so greltix would skip D1: only --force writes it.
+  const ProcessResult replaced =
+      run({"add-texture", "user.mod", "d1.org", "--image", "new.png", "--replace", "--force"});
   ASSERT_EQ(exitOf(replaced), 0) << replaced.standardError;
   EXPECT_EQ(replaced.standardOutput.substr(0, 48), "replaced \"d1.org\" in user.mod at position 1: tex");
-  // The .mod entry now has another size than its .org: greltix would skip D1.
   EXPECT_NE(replaced.standardError.find("\"D1.mod\" at 39 is 4 x 2, not 4 x 3"), std::string::npos)
       << replaced.standardError;
   EXPECT_TRUE(dir.readFile("user.mod") == textureEntry("d1.org", {"0123", "4567", "89AB"}) + "; note\r\n"s +
@@ -206,20 +188,220 @@ TEST_F(LibraryBuildTest, ColoursComeFromTheLevelOrAFileAndTheModMustCoverTheOrg)
   EXPECT_TRUE(dir.readFile("my.mod") == colourEntry("color1.org", original) + colourEntry("color1.mod", ByteString(48, '\x10')));
 }
 
-TEST_F(LibraryBuildTest, WarnsWhenTheProgramWouldReplaceAnEarlierPlace) {
+// A level of one texture page of bytes that repeat nowhere, with the
+// version word and the page count in front.
+ByteString randomLevel(unsigned seed) {
+  std::mt19937 random(seed);
+  ByteString level = "\x20\0\0\0\x01\0\0\0"s;
+  for (int i = 0; i < 65536; ++i) level += static_cast<char>(random());
+  return level;
+}
+
+struct WarningCase {
+  const char* name;
+  ByteString library;  ///< my.mod before the command; empty for none
+  ByteString level;    ///< LEVEL.PHD
+  std::vector<std::string> arguments;
+  std::string warning;  ///< the warning that predicts what the author does not want
+};
+
+void PrintTo(const WarningCase& c, std::ostream* out) { *out << c.name; }
+
+ByteString twiceLevel() {
   // The same 4 x 2 block at page 0 (10, 1) and at page 0 (200, 5).
-  ByteString twice = "\x20\0\0\0\x01\0\0\0"s + ByteString(65536, '.');
+  ByteString twice = randomLevel(1);
   for (const auto& [x, y] : {std::pair{10, 1}, std::pair{200, 5}}) {
     twice.replace(pixelPosition(0, x, y) - 1, 4, "abcd");
     twice.replace(pixelPosition(0, x, y + 1) - 1, 4, "efgh");
   }
-  dir.writeFile("TWICE.PHD", twice);
-  const ProcessResult added = run({"add-texture", "my.mod", "D1.org", "--from", "TWICE.PHD", "--page", "0", "--x",
-                                   "200", "--y", "5", "--width", "4", "--height", "2"});
-  EXPECT_EQ(exitOf(added), 0);
-  EXPECT_EQ(added.standardError,
-            "greltix-lib add-texture: warning: the same block stands earlier in TWICE.PHD, at page 0 x 10 y 1 "
-            "(position 275): greltix would replace that one\n");
+  return twice;
+}
+
+ByteString sameBytesTwiceLevel() {
+  ByteString level = randomLevel(2);
+  level.replace(100, 6, "rgbRGB");
+  level.replace(1300, 6, "rgbRGB");
+  return level;
+}
+
+class WarningStopsTheWriteTest : public testing::TestWithParam<WarningCase> {
+ protected:
+  void SetUp() override {
+    const WarningCase& c = GetParam();
+    if (!c.library.empty()) dir.writeFile("my.mod", c.library);
+    dir.writeFile("LEVEL.PHD", c.level);
+    dir.writeFile("eight.bin", "01234567");
+    dir.writeFile("big.bin", ByteString(1200, '\x21'));
+  }
+  TempDir dir;
+};
+
+TEST_P(WarningStopsTheWriteTest, NothingIsWrittenUnlessForced) {
+  const WarningCase& c = GetParam();
+  const ProcessResult refused = runLib(dir, c.arguments);
+  EXPECT_EQ(exitOf(refused), 1);
+  EXPECT_EQ(refused.standardOutput, "");
+  const std::string command = "greltix-lib " + c.arguments.front() + ": ";
+  EXPECT_NE(refused.standardError.find(command + "warning: " + c.warning + "\n"), std::string::npos)
+      << refused.standardError;
+  EXPECT_NE(refused.standardError.find(command + "nothing was written: the warning above says that greltix would "
+                                                 "not do what you want (--force writes it all the same)\n"),
+            std::string::npos)
+      << refused.standardError;
+  if (c.library.empty()) {
+    EXPECT_FALSE(dir.contains("my.mod")) << "the library was created";
+  } else {
+    EXPECT_TRUE(dir.readFile("my.mod") == c.library) << "the library was changed";
+  }
+  EXPECT_TRUE(dir.readFile("LEVEL.PHD") == c.level);
+
+  std::vector<std::string> forced = c.arguments;
+  forced.push_back("--force");
+  const ProcessResult written = runLib(dir, forced);
+  EXPECT_EQ(exitOf(written), 0) << written.standardError;
+  EXPECT_NE(written.standardError.find(command + "warning: " + c.warning + "\n"), std::string::npos);
+  EXPECT_NE(written.standardError.find(command + "--force: written all the same, despite the warning above\n"),
+            std::string::npos)
+      << written.standardError;
+  const ByteString after = dir.readFile("my.mod");
+  EXPECT_GT(after.size(), c.library.size());
+  EXPECT_TRUE(after.substr(0, c.library.size()) == c.library) << "what was there before changed";
+}
+
+std::vector<std::string> fromLevel(const std::string& name, const std::string& x, const std::string& y) {
+  return {"add-texture", "my.mod", name, "--from", "LEVEL.PHD", "--page", "0", "--x", x, "--y", y,
+          "--width", "4", "--height", "2"};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Adds, WarningStopsTheWriteTest,
+    testing::Values(
+        WarningCase{"BlockStandsEarlier", "", twiceLevel(), fromLevel("D1.org", "200", "5"),
+                    "the same block stands earlier in LEVEL.PHD, at page 0 x 10 y 1 (position 275): greltix would "
+                    "replace that one"},
+        WarningCase{"ModOfTheItemHasAnotherSize", textureEntry("D1.mod", {"abcd", "efgh", "ijkl"}), randomLevel(3),
+                    fromLevel("D1.org", "0", "0"), "\"D1.mod\" at 1 is 4 x 3, not 4 x 2: greltix would skip its item"},
+        // 300 bytes at 751 to 1050: wholly inside neither the window from 1 nor the one from 801.
+        WarningCase{"ColourRunAcrossAWindowBoundary", "", randomLevel(4),
+                    {"add-colour", "my.mod", "color1.org", "--from", "LEVEL.PHD", "--position", "751", "--count", "300"},
+                    "greltix would not find these bytes in LEVEL.PHD: they cross a boundary of its windows (every "
+                    "800 bytes)"},
+        WarningCase{"ColourStandsEarlier", "", sameBytesTwiceLevel(),
+                    {"add-colour", "my.mod", "color1.org", "--from", "LEVEL.PHD", "--position", "1301", "--count", "6"},
+                    "the same bytes stand earlier in LEVEL.PHD, at position 101: greltix would replace those"},
+        WarningCase{"ModLongerThanTheOrgCount", colourEntry("color1.org", "rgbRGB"), randomLevel(5),
+                    {"add-colour", "my.mod", "color1.mod", "--bytes", "eight.bin"},
+                    "\"color1.org\" holds 6 bytes: greltix writes only the first 6 of these 8"},
+        WarningCase{"OrgLongerThanTheModThere", colourEntry("color1.mod", "RGBr"), randomLevel(6),
+                    {"add-colour", "my.mod", "color1.org", "--from", "LEVEL.PHD", "--position", "101", "--count", "6"},
+                    "\"color1.mod\" at 1 holds only 4 bytes: greltix would write 6, taking the rest from whatever "
+                    "follows it"},
+        WarningCase{"ModLongerThanAnyOrgIsFound", "", randomLevel(7),
+                    {"add-colour", "my.mod", "color1.mod", "--bytes", "big.bin"},
+                    "\"color1.mod\" would hold 1200 bytes, but greltix never finds a \"color1.org\" of more than 1000, "
+                    "so it would never write more than that many of them"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(LibraryBuildTest, AColourRunThatIsSearchedForIsBoundByTheWindowsAndAModIsNot) {
+  dir.writeFile("big.bin", ByteString(1200, '\x21'));
+  const ProcessResult org = run({"add-colour", "my.mod", "color1.org", "--bytes", "big.bin"});
+  EXPECT_EQ(exitOf(org), 1);
+  EXPECT_EQ(org.standardError,
+            "greltix-lib add-colour: big.bin: the file holds 1200 bytes; greltix never finds more than 1000 where it "
+            "searches for \"color1.org\"\n");
+  dir.writeFile("my.mod", colourEntry("color1.org", ByteString(300, '\x22')));
+  const ProcessResult mod = run({"add-colour", "my.mod", "color1.mod", "--bytes", "big.bin"});
+  EXPECT_EQ(exitOf(mod), 1);
+  EXPECT_NE(mod.standardError.find("warning: \"color1.org\" holds 300 bytes: greltix writes only the first 300 of "
+                                   "these 1200\n"),
+            std::string::npos)
+      << mod.standardError;
+  EXPECT_EQ(mod.standardError.find("can be missed"), std::string::npos) << "a .mod entry is never searched for";
+}
+
+struct ImageCase {
+  const char* name;
+  ByteString image;
+  std::vector<std::string> extra;  ///< after --image FILE.png
+  std::string problem;             ///< what the error says after "q1.png: "
+};
+
+void PrintTo(const ImageCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<png_color> greyWithSwapped(std::size_t a, std::size_t b) {
+  std::vector<png_color> colours = greyColours();
+  std::swap(colours[a], colours[b]);
+  return colours;
+}
+
+class ImageRefusalTest : public LibraryBuildTest, public testing::WithParamInterface<ImageCase> {};
+
+TEST_P(ImageRefusalTest, ImagesWhoseIndicesAreNotThePaintedBytesAreRefused) {
+  const ImageCase& c = GetParam();
+  const ByteString library = colourEntry("color1.org", "rgb");
+  dir.writeFile("my.mod", library);
+  dir.writeFile("q1.png", c.image);
+  std::vector<std::string> arguments{"add-texture", "my.mod", "Q1.mod", "--image", "q1.png"};
+  arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+  const ProcessResult refused = run(arguments);
+  EXPECT_EQ(exitOf(refused), 1);
+  const std::string expected = "greltix-lib add-texture: q1.png: " + c.problem;
+  EXPECT_EQ(refused.standardError.substr(0, expected.size()), expected) << refused.standardError;
+  EXPECT_TRUE(dir.readFile("my.mod") == library) << "the library was changed";
+  EXPECT_TRUE(dir.readFile("q1.png") == c.image);
+}
+
+const ByteString kIndices = "\x01\x02\x03\x04\x05\x06\x07\x08";  // 4 x 2
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, ImageRefusalTest,
+    testing::Values(
+        ImageCase{"ReorderedPalette", pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE, greyWithSwapped(2, 5), kIndices}), {},
+                  "its palette is not the grey palette that export writes: 2 of its 256 colours differ, the first at "
+                  "index 2, (5, 5, 5) instead of (2, 2, 2); it holds the same colours in another order, so its "
+                  "indices are not the bytes the picture shows; keep the palette of the exported image when you "
+                  "paint, and give --level and --palette for one exported with them\n"},
+        ImageCase{"ChangedColour",
+                  pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE,
+                           [] {
+                             auto colours = greyColours();
+                             colours[7] = {255, 0, 0};
+                             return colours;
+                           }(),
+                           kIndices}),
+                  {},
+                  "its palette is not the grey palette that export writes: 1 of its 256 colours differ, the first at "
+                  "index 7, (255, 0, 0) instead of (7, 7, 7); keep the palette"},
+        ImageCase{"FourBitsPerPixel",
+                  pngFile({4, 2, 4, PNG_COLOR_TYPE_PALETTE,
+                           greyColours(16), kIndices}),
+                  {}, "the image has 4 bits per pixel; save it as 8-bit indexed, one byte a pixel, as export writes it\n"},
+        ImageCase{"IndexPastThePalette",
+                  pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE,
+                           greyColours(16),
+                           "\x01\x02\x03\x04\x05\x06\x07\x14"}),
+                  {}, "the pixel at x 3, y 1 has index 20, past the end of the image's palette of 16 colours\n"},
+        ImageCase{"FewerColours",
+                  pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE,
+                           greyColours(16), kIndices}),
+                  {}, "its palette has 16 colours, the grey palette that export writes 256; keep the palette"},
+        ImageCase{"GreyWhereTheLevelsPaletteIsExpected", greyPng(4, 2, kIndices),
+                  {"--level", "LEVEL1.PHD", "--palette", "530297"},
+                  "its palette is not the palette at position 530297 of LEVEL1.PHD that export writes: "},
+        ImageCase{"NotIndexed", pngFile({4, 2, 8, PNG_COLOR_TYPE_RGB, {}, ByteString(4 * 2 * 3, '\x40')}), {},
+                  "the image is not an indexed (palette) image; save it as 8-bit indexed\n"},
+        ImageCase{"CutShort", greyPng(4, 2, kIndices).substr(0, 40), {}, "not a readable PNG file"},
+        ImageCase{"NotAnImage", "not an image", {},
+                  "not a PNG file (it does not start with the PNG signature)\n"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(LibraryBuildTest, AnImageWithTheExportedPaletteIsTakenIndexForIndex) {
+  ByteString indices;
+  for (int i = 0; i < 16 * 3; ++i) indices += static_cast<char>(i * 5);
+  dir.writeFile("grey.png", greyPng(16, 3, indices));
+  const ProcessResult added = run({"add-texture", "my.mod", "Q1.mod", "--image", "grey.png"});
+  ASSERT_EQ(exitOf(added), 0) << added.standardError;
+  EXPECT_TRUE(rowsOfEntryAt(dir.readFile("my.mod"), 1) == indices);
 }
 
 }  // namespace

@@ -86,6 +86,17 @@ const std::vector<ListCase> kCases = {
     {"OtherNamesAreTexturesWhenTheirLengthFieldFits",
      textureEntry("mine.org", kRows) + colourEntry("note.txt", "hello"),
      {entryLine(1, "mine.org", "texture 4 x 2", "complete"), entryLine(31, "note.txt", "colour  5 bytes", "complete")}},
+    {"CutInsideATag", textureEntry("D1.org", kRows) + ">D2.o",
+     {"user.mod: 1 entry in 35 bytes", entryLine(1, "D1.org", "texture 4 x 2", "complete"),
+      "  warning: the library ends inside a tag: \">D2.o\" at position 31 holds 5 of the 14 bytes of a tag, and the "
+      "lookup never finds a tag cut short",
+      "1 warning"}},
+    {"CutInsideTheNamePadding", ">D2.org   ",
+     {"user.mod: 0 entries in 10 bytes",
+      "  warning: the library ends inside a tag: \">D2.org   \" at position 1 holds 10 of the 14 bytes of a tag, and "
+      "the lookup never finds a tag cut short"}},
+    // Pixels that end like the start of a tag are data, not a cut tag.
+    {"DataEndingLikeATag", textureEntry("D1.org", {"abcd", "ef>D"}), {"no warnings"}},
     {"EmptyLibrary", "", {"user.mod: 0 entries in 0 bytes"}},
 };
 
@@ -129,7 +140,12 @@ TEST(LibraryListDamageTest, CutAndGarbledLibrariesAreListedWithoutACrash) {
       const ProcessResult result = runLib(dir, {command});
       SCOPED_TRACE(std::string(command) + " after a cut at " + std::to_string(cut));
       EXPECT_TRUE(exitOf(result) == 0 || exitOf(result) == 1) << result.standardError;
-      EXPECT_FALSE(result.standardOutput.empty());
+      // Garbled beyond a single entry, it is no library at all, and said to be none.
+      EXPECT_TRUE(!result.standardOutput.empty() ||
+                  result.standardError == "greltix-lib " + std::string(command) + ": user.mod is not a patch library: " +
+                                              "none of its " + std::to_string(cut) + " bytes holds an entry tag (\">\", a " +
+                                              "name of up to 12 bytes padded with blanks, \"<\")\n")
+          << result.standardError;
     }
   }
 }

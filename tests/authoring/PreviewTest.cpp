@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <set>
@@ -15,103 +16,13 @@
 #include <vector>
 
 #include "authoring/AuthoringRuns.h"
+#include "authoring/RunComparison.h"
 #include "support/LibraryBytes.h"
 
 namespace greltix::test {
 namespace {
 
 using namespace std::string_literals;
-using Items = std::vector<std::string>;
-
-const Items kTotale = {"D1", "D2", "D3", "D9", "D4", "D5", "D6", "D7", "D8", "R1", "R2", "R3",
-                       "R4", "R5", "R6", "R7", "L0", "L1", "L2", "L3", "L4", "color1", "color2"};
-const Items kParziale = {"D1", "D2", "D3", "D9", "D4", "D5", "L0", "L1", "L2", "color1"};
-const Items kSotto = {"D1", "D6", "D7", "D8", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "L3", "L4", "color2"};
-const Items kLunghi = {"R4L", "R5L", "R6L", "R7L"};
-const Items kGym = {"G0", "G1", "G2", "G3", "Y1", "Y2", "Y3", "M0", "M1", "M2", "M3"};
-
-// Results in both programs' words: replaced, not replaced, skipped, stop.
-using Results = std::vector<std::string>;
-
-/// The result of each item greltix reached, from its redirected screen lines.
-Results greltixResults(const ByteString& screen) {
-  Results results;
-  std::size_t start = 0;
-  for (std::size_t end; (end = screen.find("\r\n", start)) != ByteString::npos; start = end + 2) {
-    const ByteString line = screen.substr(start, end - start);
-    const auto endsWith = [&line](const std::string& tail) {
-      return line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
-    };
-    if (line.rfind("Ricerca di ", 0) == 0) {
-      results.push_back(endsWith("Intestazione File Sorgente diversi") ? "skipped" : "");
-    } else if (line.rfind("Sostituzione del colore ", 0) == 0) {
-      results.push_back(endsWith(" sostituzione NON eseguita") ? "not replaced"
-                        : endsWith(" sostituzione eseguita")   ? "replaced"
-                                                                : "");
-    } else if (line == "sostituzione eseguita" && !results.empty()) {
-      results.back() = "replaced";
-    } else if (line == "sostituzione NON eseguita" && !results.empty()) {
-      results.back() = "not replaced";
-    } else if (line.rfind("STOP nel modulo", 0) == 0 && !results.empty() && results.back().empty()) {
-      results.back() = "stop";
-    }
-  }
-  return results;
-}
-
-struct PreviewLines {
-  Results results;                  ///< of the items reached
-  Items reachedItems;
-  std::set<std::size_t> written;    ///< 1-based positions the preview says it writes
-  std::size_t notReached = 0;
-};
-
-PreviewLines readPreview(const ByteString& output) {
-  static const std::regex item(R"(^  (\S+) +(replaced|NOT REPLACED|SKIPPED|RUN STOPS|not reached)(.*)$)");
-  static const std::regex block(R"(page \d+ x \d+ y \d+, (\d+) x (\d+) \(position (\d+)\))");
-  static const std::regex colour(R"(^ +position (\d+), (\d+) bytes)");
-  PreviewLines lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = output.find('\n', start)) != ByteString::npos; start = end + 1) {
-    const std::string line = output.substr(start, end - start);
-    std::smatch match;
-    if (!std::regex_match(line, match, item)) continue;
-    const std::string outcome = match[2];
-    const std::string detail = match[3];
-    if (outcome == "not reached") {
-      ++lines.notReached;
-      continue;
-    }
-    lines.reachedItems.push_back(match[1]);
-    lines.results.push_back(outcome == "replaced"       ? "replaced"
-                            : outcome == "NOT REPLACED" ? "not replaced"
-                            : outcome == "SKIPPED"      ? "skipped"
-                            : detail.find("STOP") != std::string::npos ? "stop"
-                                                                       : "failure");
-    std::smatch place;
-    if (outcome != "replaced") continue;
-    if (std::regex_search(detail, place, block)) {
-      const std::size_t width = std::stoul(place[1]), height = std::stoul(place[2]), at = std::stoul(place[3]);
-      for (std::size_t k = 0; k < height; ++k) {
-        for (std::size_t i = 0; i < width; ++i) lines.written.insert(at + 256 * k + i);
-      }
-    } else if (std::regex_search(detail, place, colour)) {
-      const std::size_t at = std::stoul(place[1]), count = std::stoul(place[2]);
-      for (std::size_t i = 0; i < count; ++i) lines.written.insert(at + i);
-    } else {
-      ADD_FAILURE() << "no place in: " << line;
-    }
-  }
-  return lines;
-}
-
-std::set<std::size_t> changedPositions(const ByteString& before, const ByteString& after) {
-  std::set<std::size_t> changed;
-  for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
-    if (i >= before.size() || i >= after.size() || before[i] != after[i]) changed.insert(i + 1);
-  }
-  return changed;
-}
 
 struct PreviewCase {
   const char* name;
@@ -210,26 +121,94 @@ TEST_P(PreviewTest, AgreesWithARealRun) {
 INSTANTIATE_TEST_SUITE_P(Runs, PreviewTest, testing::ValuesIn(kCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
-TEST(PreviewLevelTest, ALevelThatMayNotBeWrittenIsPreviewedAndLeftAlone) {
+// What the caller may write decides greltix's run: a level it may only read
+// fails at the first write, a library it may only read is read all the
+// same. Preview and greltix run as the same unprivileged user.
+struct AccessCase {
+  const char* name;
+  std::filesystem::perms level;
+  std::optional<std::filesystem::perms> library;  ///< none: there is no library, and no right to create one
+  int exitStatus;
+  std::vector<std::string> previewLines;  ///< in this order
+  std::string warnings;                   ///< the preview's whole standard error
+  Results greltix;                        ///< greltix's result for each item it reaches
+};
+
+void PrintTo(const AccessCase& c, std::ostream* out) { *out << c.name; }
+
+using std::filesystem::perms;
+constexpr perms kReadable = perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
+constexpr perms kWritable = kReadable | perms::group_write | perms::others_write;
+
+const std::string kAccessFailure = "failure 75 \"Errore di accesso al percorso di ricerca del file\"";
+
+class PreviewAccessTest : public testing::TestWithParam<AccessCase> {};
+
+TEST_P(PreviewAccessTest, AgreesWithTheProgramRunByTheSameUser) {
+  const AccessCase& c = GetParam();
   TempDir dir;
   const ByteString level = readSample("LEVEL1.PHD");
   dir.writeFile("LEVEL1.PHD", level);
-  dir.writeFile("user.mod", readSample("user.mod"));
-  dir.setMode("LEVEL1.PHD", std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                                std::filesystem::perms::others_read);
+  dir.writeFile("probe", "");
+  dir.setMode("LEVEL1.PHD", c.level);
+  if (c.library) {
+    dir.writeFile("user.mod", readSample("user.mod"));
+    dir.setMode("user.mod", *c.library);
+  }
   dir.openToEveryone();
-  if (!canRunUnprivileged(dir.pathOf("LEVEL1.PHD"))) GTEST_SKIP() << "cannot take the right to write away";
+  if (!canRunUnprivileged(dir.pathOf("probe"))) GTEST_SKIP() << "cannot take the right to write away";
+
   ProcessRequest request;
   request.program = GRELTIX_LIB_BINARY;
   request.arguments = {"preview", "LEVEL1.PHD", "/T"};
   request.workingDirectory = dir.path();
   request.unprivileged = true;
-  const ProcessResult result = runProcess(request);
-  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
-  EXPECT_NE(result.standardOutput.find("Totale on LEVEL1.PHD: 23 of 23 items replaced; the run ends normally\n"),
-            std::string::npos)
-      << result.standardOutput;
-  EXPECT_TRUE(dir.readFile("LEVEL1.PHD") == level);
+  const ProcessResult preview = runProcess(request);
+  EXPECT_EQ(preview.exitStatus, c.exitStatus) << preview.standardError;
+  EXPECT_EQ(preview.standardError, c.warnings);
+  EXPECT_TRUE(holdsLinesInOrder(preview.standardOutput, c.previewLines));
+  EXPECT_TRUE(dir.readFile("LEVEL1.PHD") == level) << "the preview changed the level";
+
+  const ProcessResult program = runGreltix(dir.path(), {"LEVEL1.PHD", "/T"}, true);
+  EXPECT_EQ(greltixResults(program.standardOutput), c.greltix) << program.standardOutput;
+  if (c.exitStatus != 0) {
+    EXPECT_NE(program.standardOutput.find("Errore di accesso al percorso di ricerca del file"), std::string::npos);
+    EXPECT_TRUE(dir.readFile("LEVEL1.PHD") == level);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rights, PreviewAccessTest,
+    testing::Values(
+        AccessCase{"LevelOnlyReadable", kReadable, kReadable, 1,
+                   {"  D1      RUN STOPS        " + kAccessFailure +
+                        ": greltix may not write LEVEL1.PHD (permission denied)",
+                    "  D2      not reached",
+                    "Totale on LEVEL1.PHD: 0 of 23 items replaced; the run stops at D1 with " + kAccessFailure},
+                   "greltix-lib preview: warning: LEVEL1.PHD may not be written by you (permission denied): greltix "
+                   "opens it for reading only and fails at its first write to it\n",
+                   {""}},
+        AccessCase{"LibraryOnlyReadable", kWritable, kReadable, 0,
+                   {"Totale on LEVEL1.PHD: 23 of 23 items replaced; the run ends normally"}, "",
+                   Results(kTotale.size(), "replaced")},
+        AccessCase{"NoLibraryAndNoRightToCreateIt", kWritable, std::nullopt, 1,
+                   {"preview of LEVEL1.PHD, set Totale (/T), with user.mod (the level file is not changed)",
+                    "Totale on LEVEL1.PHD: user.mod does not exist, and greltix cannot create it there (permission "
+                    "denied): it fails at start-up, before the first item"},
+                   "", {}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(PreviewLevelTest, AnEmptyLevelIsOneGreltixDoesNotFind) {
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", "");
+  dir.writeFile("user.mod", readSample("user.mod"));
+  const ProcessResult preview = runLib(dir, {"preview", "level1.phd"});
+  EXPECT_EQ(exitOf(preview), 1);
+  EXPECT_TRUE(holdsLinesInOrder(preview.standardOutput,
+                                {"Parziale on LEVEL1.PHD: LEVEL1.PHD is empty, and greltix takes an empty level for a "
+                                 "missing one: it says \"File LEVEL1.PHD non trovato\" and changes nothing"}));
+  const ProcessResult program = runGreltix(dir.path(), {"level1.phd"});
+  EXPECT_EQ(program.standardOutput, "File LEVEL1.PHD non trovato\r\n");
 }
 
 TEST(PreviewLevelTest, AMissingLibraryIsTakenAsEmptyAsTheProgramMakesIt) {

@@ -75,8 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"check", "/T", "/p"}, "greltix-lib check: give one set option at most, not /T and /p"},
         UsageCase{{"preview"}, "greltix-lib preview: the level file is needed"},
         UsageCase{{"preview", "LEVEL1.PHD", "--save"}, "greltix-lib preview: --save needs a value"},
-        UsageCase{{"preview", "LEVEL1.PHD", "--save", "LEVEL1.PHD"},
-                  "greltix-lib preview: --save LEVEL1.PHD would overwrite the level or the library"},
+        UsageCase{{"check", "/X"},
+                  "greltix-lib check: unknown option /X; the set options are /T, /P, /S, /L, /G (Totale, Parziale, "
+                  "Sotto, Lunghi, Gym)"},
+        UsageCase{{"preview", "LEVEL1.PHD", "/Q"},
+                  "greltix-lib preview: unknown option /Q; the set options are /T, /P, /S, /L, /G (Totale, Parziale, "
+                  "Sotto, Lunghi, Gym)"},
         UsageCase{{"add-texture", "u.mod", "D1.org"},
                   "greltix-lib add-texture: give either --from LEVEL or --image FILE.png"},
         UsageCase{{"add-texture", "u.mod", "D1.org", "--image", "a.png", "--page", "1"},
@@ -85,7 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "greltix-lib add-texture: --page needs a whole number, not \"one\""},
         UsageCase{{"add-texture", "u.mod", "D1.org", "--from", "LEVEL1.PHD", "--page", "0", "--x", "250", "--y", "0",
                    "--width", "8", "--height", "1"},
-                  "greltix-lib add-texture: --width 8 is out of range: it must lie between 1 and 6"},
+                  "greltix-lib add-texture: --x 250 and --width 8 leave the page, which has columns 0 to 255"},
+        UsageCase{{"add-texture", "u.mod", "D1.org", "--from", "LEVEL1.PHD", "--page", "0", "--x", "0", "--y", "0",
+                   "--width", "8", "--height", "300"},
+                  "greltix-lib add-texture: --height 300 is out of range: it must lie between 1 and 256"},
+        UsageCase{{"add-texture", "u.mod", "D1.org", "--from", "LEVEL1.PHD", "--level", "LEVEL1.PHD"},
+                  "greltix-lib add-texture: --level goes with --image only"},
         UsageCase{{"add-texture", "u.mod", "D1.org", "--from", "LEVEL1.PHD", "--page", "0", "--x", "0", "--y", "250",
                    "--width", "8", "--height", "7"},
                   "greltix-lib add-texture: --y 250 and --height 7 leave the page, which has rows 0 to 255"},
@@ -115,6 +124,7 @@ TEST_P(ToolFileErrorTest, SaysWhichFileAndWhereWithStatusOne) {
   const ProcessResult result = runLib(dir, GetParam().arguments);
   EXPECT_EQ(exitOf(result), 1);
   EXPECT_EQ(result.standardError, GetParam().message);
+  EXPECT_EQ(result.standardOutput, "");
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"LEVEL1.PHD", "user.mod"})) << "a failed command wrote a file";
 }
 
@@ -130,12 +140,28 @@ INSTANTIATE_TEST_SUITE_P(
                       "greltix-lib export: LEVEL1.PHD: position 530290 holds 146, not a 6-bit value (0 to 63): the "
                       "palette at 530290 cannot begin there\n"},
         FileErrorCase{{"export", "LEVEL1.PHD", "--page", "0", "p.png", "--palette", "530304"},
-                      "greltix-lib export: LEVEL1.PHD: positions 530304 to 531071 lie beyond the end of the file "
-                      "(531070 bytes)\n"},
+                      "greltix-lib export: LEVEL1.PHD: positions 530304 to 531071 run past the end of the file, "
+                      "whose last byte is at position 531070: it holds only 767 of these 768 bytes\n"},
+        FileErrorCase{{"export", "LEVEL1.PHD", "--page", "0", "p.png", "--palette", "531071"},
+                      "greltix-lib export: LEVEL1.PHD: position 531071 lies beyond the end of the file, whose last "
+                      "byte is at position 531070\n"},
         FileErrorCase{{"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--position", "531000",
                        "--count", "100"},
-                      "greltix-lib add-colour: LEVEL1.PHD: positions 531000 to 531099 lie beyond the end of the file "
-                      "(531070 bytes)\n"},
+                      "greltix-lib add-colour: LEVEL1.PHD: positions 531000 to 531099 run past the end of the file, "
+                      "whose last byte is at position 531070: it holds only 71 of these 100 bytes\n"},
+        FileErrorCase{{"list", "LEVEL1.PHD"},
+                      "greltix-lib list: LEVEL1.PHD is not a patch library: it starts like a Tomb Raider level, with "
+                      "the version word 0x00000020\n"},
+        FileErrorCase{{"preview", "A+B.PHD"},
+                      "greltix-lib preview: A+B.PHD: greltix cannot open a file of this name (failure 64 \"Nome del "
+                      "file errato\")\n"},
+        FileErrorCase{{"preview", "data\\LEVEL1.PHD"},
+                      "greltix-lib preview: data\\LEVEL1.PHD: a directory of its path does not exist\n"},
+        // The output is checked before the work: nothing is printed first.
+        FileErrorCase{{"preview", "LEVEL1.PHD", "--save", "no/such/dir/x.PHD"},
+                      "greltix-lib preview: cannot write the copy to no/such/dir/x.PHD: its directory does not exist\n"},
+        FileErrorCase{{"export", "LEVEL1.PHD", "--page", "0", "."},
+                      "greltix-lib export: cannot write the image to .: it is a directory\n"},
         FileErrorCase{{"export-entry", "user.mod", "Q9.org", "q.png"},
                       "greltix-lib export-entry: Q9.org is not in user.mod\n"},
         FileErrorCase{{"export-entry", "user.mod", "color1.org", "c.png"},

@@ -8,9 +8,10 @@
 #include "authoring/commands/Commands.h"
 #include "authoring/ItemCheck.h"
 #include "authoring/LibraryListing.h"
-#include "run/MemoryRun.h"
 #include "authoring/MessageText.h"
+#include "authoring/NotALibrary.h"
 #include "authoring/ToolFiles.h"
+#include "run/MemoryRun.h"
 
 namespace greltix::authoring {
 
@@ -82,13 +83,17 @@ bool checkSet(const SetInfo& set, ByteView library, const std::string& path, con
   return true;
 }
 
-int runCheck(const std::vector<std::string>& words, const ToolOutput& output) {
+int runCheck(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
   const Arguments arguments(words, {});
   const WordsAndSet split = takeSetOption(arguments.positional());
   if (split.words.size() > 1) throw UsageError("unexpected argument \"" + split.words[1] + "\"");
-  const std::string path = split.words.empty() ? std::string(kDefaultLibrary) : split.words.front();
-  MemoryRun run(ByteView(), readWholeFile(path));
+  ToolFiles files(host);
+  const ToolFile& library = files.readLibrary(
+      split.words.empty() ? std::string(kDefaultLibrary) : split.words.front(), ToolFiles::Missing::Refused);
+  const std::string& path = library.shown;
+  MemoryRun run(ByteView(), library.bytes);
   const LibraryListing listing = listLibrary(run);
+  if (const auto foreign = notALibrary(library.bytes, listing, path)) throw ToolError(*foreign);
   bool allRun = true;
   for (const SetInfo& set : allSets()) {
     if (split.set && *split.set != set.id) continue;

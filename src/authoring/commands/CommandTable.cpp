@@ -29,11 +29,14 @@ std::string overviewText() {
   text +=
       "\n"
       "LIBRARY is user.mod in the current directory when it is not given, as for greltix.\n"
+      "Levels and libraries are found as greltix finds them (any letter case, 8.3\n"
+      "names, \\ or / between directories). No command writes a file it reads.\n"
       "Positions are 1-based file positions, as greltix counts them; texture pages, x\n"
       "and y count from 0. Numbers may be written in hex after \"0x\".\n"
       "\n"
       "Exit status: 0 when all is well, 1 when a problem is found or an operation\n"
-      "fails, 2 when the command line cannot be understood.\n";
+      "fails, 2 when the command line cannot be understood or names a file the\n"
+      "command refuses to write.\n";
   return text;
 }
 

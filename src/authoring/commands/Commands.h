@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "authoring/ToolOutput.h"
+#include "platform/WholeFiles.h"
+#include "run/StartUp.h"
 
 namespace greltix::authoring {
 
@@ -17,7 +19,7 @@ struct Command {
   std::string_view usage;    ///< one line per form, without "usage: "
   std::string_view summary;  ///< for the overview
   std::string help;          ///< the rest of the --help text
-  int (*run)(const std::vector<std::string>& words, const ToolOutput& output);
+  int (*run)(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& files);
 };
 
 Command listCommand();
@@ -43,7 +45,7 @@ std::string helpText(const Command& command);
 /// run always found.
 std::string withFormatNumbers(std::string_view text);
 
-/// The library argument: user.mod in the current directory when not given.
-inline constexpr std::string_view kDefaultLibrary = "user.mod";
+/// The library argument: greltix's own, user.mod in the current directory, when not given.
+inline constexpr std::string_view kDefaultLibrary = kLibraryName;
 
 }  // namespace greltix::authoring

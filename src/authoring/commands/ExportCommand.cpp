@@ -3,6 +3,7 @@
 #include "authoring/Arguments.h"
 #include "authoring/CommandErrors.h"
 #include "authoring/commands/Commands.h"
+#include "authoring/ExportPalette.h"
 #include "authoring/LevelPages.h"
 #include "authoring/PngImage.h"
 #include "authoring/ToolFiles.h"
@@ -23,28 +24,29 @@ constexpr std::string_view kHelp =
     "add-texture --from, or paint a .mod side on a copy, keeping the palette and\n"
     "the indexed mode, and crop it to the block's size for add-texture --image.\n";
 
-int runExport(const std::vector<std::string>& words, const ToolOutput& output) {
+int runExport(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
   const Arguments arguments(words, {{"--page", "--palette"}, {}});
   const auto& positional = arguments.positional(2, 2);
-  const std::string& levelPath = positional[0];
-  const std::string& imagePath = positional[1];
   const std::int64_t pageNumber = arguments.number("--page", 0, 32767);
   const auto palettePosition = arguments.optionalNumber("--palette", 1, kLargestFile);
 
-  const ByteString level = readWholeFile(levelPath);
-  const LevelPages pages(levelPath, level);
+  ToolFiles files(host);
+  const ToolFile& levelFile = files.readLevel(positional[0]);
+  const ToolFile& imageFile = files.claimOutput(positional[1], FileRole::Image);
+  const std::string& levelPath = levelFile.shown;
+  const std::string& imagePath = imageFile.shown;
+  const LevelPages pages(levelPath, levelFile.bytes);
   IndexedImage image;
   image.width = levelformat::kRowBytes;
   image.height = levelformat::kPageRows;
   image.pixels = pages.page(pageNumber);
-  image.palette = palettePosition ? pages.palette(*palettePosition) : greyPalette();
+  const ExportPalette palette = paletteOf(levelFile, palettePosition);
+  image.palette = palette.colours;
   const EncodedPng encoded = encodePng(image);
   if (!encoded.problem.empty()) throw ToolError(imagePath + ": " + encoded.problem);
-  writeOutputFile(imagePath, encoded.bytes);
+  files.write(imageFile, encoded.bytes);
   output.out << "wrote " << imagePath << ": page " << pageNumber << " of " << levelPath << ", " << image.width
-             << " x " << image.height << ", "
-             << (palettePosition ? "palette from position " + std::to_string(*palettePosition) : "grey levels")
-             << "\n";
+             << " x " << image.height << ", " << palette.summary << "\n";
   return 0;
 }
 

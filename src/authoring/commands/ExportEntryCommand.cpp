@@ -4,8 +4,8 @@
 #include "authoring/CommandErrors.h"
 #include "authoring/commands/Commands.h"
 #include "authoring/EntryFacts.h"
+#include "authoring/ExportPalette.h"
 #include "authoring/ItemCheck.h"
-#include "authoring/LevelPages.h"
 #include "authoring/PngImage.h"
 #include "authoring/SetOptions.h"
 #include "authoring/MessageText.h"
@@ -29,21 +29,22 @@ constexpr std::string_view kHelp =
     "Export NAME.org and NAME.mod to see a block before and after; paint on the\n"
     "image of the .org side and add it back with add-texture --image.\n";
 
-int runExportEntry(const std::vector<std::string>& words, const ToolOutput& output) {
+int runExportEntry(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
   const Arguments arguments(words, {{"--level", "--palette"}, {}});
   const auto& positional = arguments.positional(3, 3);
-  const std::string& libraryPath = positional[0];
   const ByteString name = positional[1];
-  const std::string& imagePath = positional[2];
-  if (arguments.has("--level") != arguments.has("--palette")) {
-    throw UsageError("--level and --palette go together");
-  }
-  const auto palettePosition = arguments.optionalNumber("--palette", 1, kLargestFile);
+  checkPaletteOptions(arguments);
   if (kindUsedBySets(name) == EntryKind::Colour) {
     throw ToolError("the built-in sets use " + quoted(name) + " as a colour entry, which is no image");
   }
 
-  MemoryRun run(ByteView(), readWholeFile(libraryPath));
+  ToolFiles files(host);
+  const ToolFile& libraryFile = files.readLibrary(positional[0], ToolFiles::Missing::Refused);
+  const ToolFile& imageFile = files.claimOutput(positional[2], FileRole::Image);
+  const std::string& libraryPath = libraryFile.shown;
+  const std::string& imagePath = imageFile.shown;
+  const ExportPalette palette = paletteOf(files, arguments);
+  MemoryRun run(ByteView(), libraryFile.bytes);
   const EntryFacts found = findNamedEntry(run.files(), file::kOrgLibrary, run.library(), name);
   if (!found.present()) throw ToolError(found.whyMissing(libraryPath));
   const std::string where = libraryPath + ": " + quoted(name) + " at " + std::to_string(*found.tagPosition);
@@ -66,20 +67,12 @@ int runExportEntry(const std::vector<std::string>& words, const ToolOutput& outp
   image.height = header.rows();
   // The rows one after the other, as the patch reads them.
   image.pixels = ByteString(data.substr(entryformat::kTextureHeaderBytes, static_cast<std::size_t>(blockBytes)));
-  if (palettePosition) {
-    const std::string levelPath = arguments.required("--level");
-    const ByteString level = readWholeFile(levelPath);
-    image.palette = LevelPages(levelPath, level).palette(*palettePosition);
-  } else {
-    image.palette = greyPalette();
-  }
+  image.palette = palette.colours;
   const EncodedPng encoded = encodePng(image);
   if (!encoded.problem.empty()) throw ToolError(imagePath + ": " + encoded.problem);
-  writeOutputFile(imagePath, encoded.bytes);
+  files.write(imageFile, encoded.bytes);
   output.out << "wrote " << imagePath << ": " << quoted(name) << " at position " << *found.tagPosition << " of "
-             << libraryPath << ", " << shapeText(header) << ", "
-             << (palettePosition ? "palette from position " + std::to_string(*palettePosition) : "grey levels")
-             << "\n";
+             << libraryPath << ", " << shapeText(header) << ", " << palette.summary << "\n";
   return 0;
 }
 

@@ -3,11 +3,13 @@
 #include <cstdio>
 
 #include "authoring/Arguments.h"
+#include "authoring/CommandErrors.h"
 #include "authoring/commands/Commands.h"
 #include "authoring/LibraryListing.h"
-#include "run/MemoryRun.h"
 #include "authoring/MessageText.h"
+#include "authoring/NotALibrary.h"
 #include "authoring/ToolFiles.h"
+#include "run/MemoryRun.h"
 
 namespace greltix::authoring {
 
@@ -23,11 +25,13 @@ constexpr std::string_view kHelp =
     "  - a tag inside the data of an earlier entry: the lookup takes it all the same;\n"
     "  - a length field of 0: the lookup reads the entry as missing;\n"
     "  - a name that fills all {NAME} bytes: a longer name was cut to {NAME};\n"
-    "  - header values or length fields that greltix reads otherwise than you may think.\n"
+    "  - header values or length fields that greltix reads otherwise than you may think;\n"
+    "and, at the end, a tag that the end of the library cuts short.\n"
     "\n"
     "The names that the built-in sets look up decide an entry's kind; any other\n"
     "name is taken as a texture when its length field is 4 + its rows' bytes.\n"
-    "Exit status 1 only when the library cannot be read.\n";
+    "Exit status 1 when the library cannot be read, or when the file is no library\n"
+    "at all (a PNG image, a level, a file without a single entry).\n";
 
 std::string dataText(const ListedEntry& entry) {
   if (entry.lengthCutShort) return "incomplete: the length field is cut short";
@@ -35,19 +39,22 @@ std::string dataText(const ListedEntry& entry) {
   return "incomplete: " + std::to_string(entry.available) + " of " + std::to_string(entry.dataBytes) + " bytes";
 }
 
-int runList(const std::vector<std::string>& words, const ToolOutput& output) {
+int runList(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
   const Arguments arguments(words, {});
   const auto& positional = arguments.positional(0, 1);
-  const std::string path = positional.empty() ? std::string(kDefaultLibrary) : positional.front();
-  MemoryRun run(ByteView(), readWholeFile(path));
+  ToolFiles files(host);
+  const ToolFile& library =
+      files.readLibrary(positional.empty() ? std::string(kDefaultLibrary) : positional.front(), ToolFiles::Missing::Refused);
+  const std::string& path = library.shown;
+  MemoryRun run(ByteView(), library.bytes);
   const LibraryListing listing = listLibrary(run);
+  if (const auto foreign = notALibrary(library.bytes, listing, path)) throw ToolError(*foreign);
 
   std::ostream& out = output.out;
   out << path << ": " << listing.entries.size() << (listing.entries.size() == 1 ? " entry" : " entries")
       << " in " << listing.libraryBytes << " bytes\n";
-  if (listing.entries.empty()) return 0;
-  out << "  position  name          kind and size       data\n";
   std::size_t warnings = 0;
+  if (!listing.entries.empty()) out << "  position  name          kind and size       data\n";
   for (const ListedEntry& entry : listing.entries) {
     char line[200];
     std::snprintf(line, sizeof line, "  %8lld  %-12s  %-18s  %s\n", static_cast<long long>(entry.position),
@@ -56,6 +63,13 @@ int runList(const std::vector<std::string>& words, const ToolOutput& output) {
     for (const std::string& warning : entry.warnings) out << "            warning: " << warning << "\n";
     warnings += entry.warnings.size();
   }
+  if (listing.cutTagPosition) {
+    out << "  warning: the library ends inside a tag: " << quoted(listing.cutTag) << " at position "
+        << *listing.cutTagPosition << " holds " << listing.cutTag.size() << " of the " << entryformat::kTagBytes
+        << " bytes of a tag, and the lookup never finds a tag cut short\n";
+    ++warnings;
+  }
+  if (listing.entries.empty() && warnings == 0) return 0;
   out << (warnings == 0 ? std::string("no warnings")
                         : std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings"))
       << "\n";

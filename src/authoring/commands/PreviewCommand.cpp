@@ -6,8 +6,9 @@
 #include "authoring/commands/Commands.h"
 #include "authoring/ItemCheck.h"
 #include "authoring/LibraryListing.h"
-#include "authoring/PreviewRun.h"
 #include "authoring/MessageText.h"
+#include "authoring/NotALibrary.h"
+#include "authoring/PreviewRun.h"
 #include "authoring/ToolFiles.h"
 #include "library/LevelFormat.h"
 #include "run/CommandLine.h"
@@ -27,9 +28,13 @@ constexpr std::string_view kHelp =
     "\n"
     "  /T /P /S /L /G     the set, as for greltix; /P (Parziale) when not given\n"
     "  --library FILE     the patch library (default: user.mod in the current directory)\n"
-    "  --save FILE        also write the copy, as the run leaves it, to FILE\n"
+    "  --save FILE        also write the copy, as the run leaves it, to FILE (never\n"
+    "                     the level or the library, under whatever name)\n"
     "\n"
-    "Exit status 1 when the run would stop or some item would not apply.\n";
+    "LEVEL and the library are found as greltix finds them: whatever the case of\n"
+    "the stored names, by their 8.3 form, with \\ or / between directories.\n"
+    "Exit status 1 when the run would stop or some item would not apply, and when\n"
+    "greltix could not write the level (it fails at its first write).\n";
 
 struct Tally {
   int replaced = 0, notApplied = 0;
@@ -125,7 +130,8 @@ void printColour(const ItemPreview& item, const ColourOutcome& colour, const Ite
   printWarnings(check, out);
 }
 
-void printItem(const ItemPreview& item, const RunEnd& end, const ItemCheck& check, std::ostream& out, Tally& tally) {
+void printItem(const ItemPreview& item, const RunEnd& end, const ItemCheck& check, const std::string& refusedWrite,
+               std::ostream& out, Tally& tally) {
   std::string name = printable(item.item.name);
   name.resize(std::max<std::size_t>(name.size(), 7), ' ');
   out << "  " << name << " ";
@@ -135,7 +141,9 @@ void printItem(const ItemPreview& item, const RunEnd& end, const ItemCheck& chec
   } else if (item.endedRun) {
     ++tally.notApplied;
     out << "RUN STOPS        " << failureDescription(end.failureCode);
-    if (!check.reason.empty()) out << ": " << check.reason;
+    // The entries alone let the item run: the level's refusal ended it.
+    const std::string& reason = check.endsRun() ? check.reason : refusedWrite;
+    if (!reason.empty()) out << ": " << reason;
     out << "\n";
     if (!item.writes.empty()) out << "                   it wrote first: " << writesText(item) << "\n";
   } else if (const auto* texture = std::get_if<TextureOutcome>(&*item.outcome)) {
@@ -145,61 +153,92 @@ void printItem(const ItemPreview& item, const RunEnd& end, const ItemCheck& chec
   }
 }
 
-int runPreview(const std::vector<std::string>& words, const ToolOutput& output) {
+// Why greltix's start-up would end the run before its first item, if it would.
+std::optional<std::string> startUpEnd(const std::string& levelArgument, const ToolFile& level,
+                                      const ToolFile& library, ToolFiles& files, const ToolOutput& output) {
+  if (level.bytes.empty()) {
+    return level.shown + " is empty, and greltix takes an empty level for a missing one: it says \"File " +
+           ByteString(levelFileName(normaliseTail(levelArgument))) + " non trovato\" and changes nothing";
+  }
+  if (library.exists) return std::nullopt;
+  if (const HostError refused = files.writeRefusal(library); refused != HostError::None) {
+    return library.shown + " does not exist, and greltix cannot create it there (" + hostErrorText(refused) +
+           "): it fails at start-up, before the first item";
+  }
+  output.warning(library.shown + " does not exist: greltix would create it empty and stop at the first item");
+  return std::nullopt;
+}
+
+int runPreview(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
   const Arguments arguments(words, {{"--library", "--save"}, {}});
   const WordsAndSet split = takeSetOption(arguments.positional());
   if (split.words.empty()) throw UsageError("the level file is needed");
   if (split.words.size() > 1) throw UsageError("unexpected argument \"" + split.words[1] + "\"");
-  const std::string levelPath = split.words.front();
+  const std::string& levelArgument = split.words.front();
   const ModificationSetId set = split.set.value_or(ModificationSetId::Parziale);
   const SetInfo& info = setInfo(set);
-  const std::string libraryPath = arguments.value("--library").value_or(std::string(kDefaultLibrary));
+
+  ToolFiles files(host);
+  const ToolFile& levelFile = files.readLevel(levelArgument);
+  const ToolFile& libraryFile =
+      files.readLibrary(arguments.value("--library").value_or(std::string(kDefaultLibrary)), ToolFiles::Missing::Empty);
   const auto savePath = arguments.value("--save");
-  if (savePath && (sameFile(*savePath, levelPath) || sameFile(*savePath, libraryPath))) {
-    throw UsageError("--save " + *savePath + " would overwrite the level or the library");
-  }
+  const ToolFile* copy = savePath ? &files.claimOutput(*savePath, FileRole::Copy) : nullptr;
+  const std::string& levelName = levelFile.shown;
+  const std::string& libraryName = libraryFile.shown;
+  const ByteString& level = levelFile.bytes;
+  const ByteString& library = libraryFile.bytes;
 
   // greltix finds its options anywhere in its command tail, the level's name included.
-  const ByteString tail = normaliseTail(levelPath + " " + std::string(info.option));
+  const ByteString tail = normaliseTail(levelArgument + " " + std::string(info.option));
   if (const ModificationSetId programSet = selectSet(tail); programSet != set) {
-    output.warning("\"greltix " + levelPath + " " + std::string(info.option) + "\" would find " +
+    output.warning("\"greltix " + levelArgument + " " + std::string(info.option) + "\" would find " +
                    std::string(setInfo(programSet).option) + " in the level's name and apply " +
                    std::string(setInfo(programSet).name) + "; run greltix in the level's directory");
   }
-
-  const ByteString level = readWholeFile(levelPath);
-  ByteString library;
-  if (fileExists(libraryPath)) {
-    library = readWholeFile(libraryPath);
-  } else {
-    output.warning(libraryPath + " does not exist: greltix would create it empty and stop at the first item");
-  }
   MemoryRun libraryRun(ByteView(), library);
   const LibraryListing listing = listLibrary(libraryRun);
-  const PreviewResult result = previewSet(set, level, library);
+  if (const auto foreign = notALibrary(library, listing, libraryName)) output.warning(*foreign);
+  const HostError levelRefusal = files.writeRefusal(levelFile);
+  std::string refusedWrite;
+  if (levelRefusal != HostError::None) {
+    refusedWrite = "greltix may not write " + levelName + " (" + hostErrorText(levelRefusal) + ")";
+    output.warning(levelName + " may not be written by you (" + hostErrorText(levelRefusal) +
+                   "): greltix opens it for reading only and fails at its first write to it");
+  }
 
   std::ostream& out = output.out;
-  out << "preview of " << levelPath << ", set " << info.name << " (" << info.option << "), with "
-      << libraryPath << " (the level file is not changed)\n";
-  Tally tally;
-  const ItemPreview* stopper = nullptr;
-  for (const ItemPreview& item : result.items) {
-    printItem(item, result.end, checkItem(item.item, library, libraryPath, listing), out, tally);
-    if (item.endedRun) stopper = &item;
-  }
-  out << info.name << " on " << levelPath << ": " << tally.replaced << " of " << result.items.size()
-      << " items replaced";
-  if (stopper != nullptr) {
-    out << "; the run stops at " << printable(stopper->item.name) << " with "
-        << failureDescription(result.end.failureCode) << "\n";
+  out << "preview of " << levelName << ", set " << info.name << " (" << info.option << "), with " << libraryName
+      << " (the level file is not changed)\n";
+  int status = levelRefusal == HostError::None ? 0 : 1;
+  ByteString patched = level;
+  if (const auto ended = startUpEnd(levelArgument, levelFile, libraryFile, files, output)) {
+    out << info.name << " on " << levelName << ": " << *ended << "\n";
+    status = 1;
   } else {
-    out << "; the run ends normally\n";
+    const PreviewResult result = previewSet(set, level, library, levelRefusal);
+    Tally tally;
+    const ItemPreview* stopper = nullptr;
+    for (const ItemPreview& item : result.items) {
+      printItem(item, result.end, checkItem(item.item, library, libraryName, listing), refusedWrite, out, tally);
+      if (item.endedRun) stopper = &item;
+    }
+    out << info.name << " on " << levelName << ": " << tally.replaced << " of " << result.items.size()
+        << " items replaced";
+    if (stopper != nullptr) {
+      out << "; the run stops at " << printable(stopper->item.name) << " with "
+          << failureDescription(result.end.failureCode) << "\n";
+    } else {
+      out << "; the run ends normally\n";
+    }
+    if (stopper != nullptr || tally.notApplied != 0) status = 1;
+    patched = result.level;
   }
-  if (savePath) {
-    writeOutputFile(*savePath, result.level);
-    out << "the copy as the run leaves it is in " << *savePath << "\n";
+  if (copy != nullptr) {
+    files.write(*copy, patched);
+    out << "the copy as the run leaves it is in " << copy->shown << "\n";
   }
-  return stopper == nullptr && tally.notApplied == 0 ? 0 : 1;
+  return status;
 }
 
 }  // namespace

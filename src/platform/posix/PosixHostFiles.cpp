@@ -8,10 +8,6 @@
 
 namespace greltix {
 
-namespace {
-
-constexpr char kDrive = 'C';
-
 HostError hostErrorOf(int error) {
   switch (error) {
     case ENOENT: return HostError::NotFound;
@@ -43,6 +39,10 @@ HostError hostErrorOf(int error) {
     default: return HostError::Other;
   }
 }
+
+namespace {
+
+constexpr char kDrive = 'C';
 
 HostError transferErrorOf(int error) {
   if (error == EINVAL || error == EOVERFLOW) return HostError::BadPosition;

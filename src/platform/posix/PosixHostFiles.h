@@ -57,4 +57,7 @@ class PosixHostFiles : public HostFiles, private HostDirectories {
   PosixCalls& calls_;
 };
 
+/// What an errno value means to the open-file table.
+HostError hostErrorOf(int error);
+
 }  // namespace greltix

@@ -1,0 +1,96 @@
+#pragma once
+/// The companion tool's files, behind one interface so that only the
+/// platform layer talks to the operating system. A level or a library is
+/// found as greltix finds it: greltix's name rules, then greltix's host
+/// resolution (locate). Files are read whole, once, with the identity of
+/// the file that was read, so that two names of one file (another spelling,
+/// a hard link, a symbolic link) are known to be one. An output is checked
+/// before any work is done, and written whole as a new file beside the old
+/// one that is then renamed over it: an interrupted write leaves the old
+/// file as it was, never half a new one.
+///
+/// Paths are host paths. Nothing here fails by exception; every operation
+/// says what it did as a value.
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/Bytes.h"
+#include "platform/FileName.h"
+#include "platform/HostFiles.h"
+
+namespace greltix {
+
+/// What makes a file the same file under every name: on POSIX the device
+/// and the inode; on Windows the volume serial number and the file index.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+/// Where a path's last level stands, as the path spells it: the directory
+/// that holds it (by identity; nullopt when that directory is missing) and
+/// the name in that directory.
+struct FilePlace {
+  std::optional<FileIdentity> directory;
+  ByteString name;
+};
+
+struct WholeRead {
+  HostError error = HostError::None;  ///< None, or why it could not be read
+  bool special = false;               ///< neither a file nor a directory (a device, a pipe): not read
+  bool tooLarge = false;              ///< longer than the caller's limit: not read
+  std::int64_t size = 0;              ///< the file's length, also when it is too large
+  ByteString bytes;
+  FileIdentity identity;  ///< of the file that was read
+  FilePlace place;
+};
+
+struct OutputCheck {
+  /// None when the path may be written: PathNotFound when its directory is
+  /// missing, IsDirectory, AccessDenied or ReadOnlyMedium when the file or
+  /// its directory may not be written by the caller.
+  HostError error = HostError::None;
+  bool special = false;                   ///< there is a device or a pipe there
+  std::optional<FileIdentity> existing;  ///< the file a write would replace
+  FilePlace place;
+};
+
+struct WriteResult {
+  enum class Step { Create, Write, Rename };
+  HostError error = HostError::None;
+  Step step = Step::Create;  ///< where it failed
+  HostPath newFile;          ///< the new file beside the old one; removed again when the write fails
+};
+
+class WholeFiles : public DriveInfo {
+ public:
+  /// The host file of a full name, exactly as greltix's host resolves it.
+  virtual Resolution resolve(const FullName& name) = 0;
+  /// The whole file, unless it is longer than `largest` bytes.
+  virtual WholeRead readWhole(const HostPath& path, std::int64_t largest) = 0;
+  /// None when the caller may open the file for writing, or, for a file
+  /// that does not exist, create it in its directory; else the refusal.
+  virtual HostError mayWrite(const HostPath& path) = 0;
+  /// Whether an output may be written to path, and what is there now.
+  virtual OutputCheck checkOutput(const HostPath& path) = 0;
+  /// Writes bytes as a new file beside path (beside the file a symbolic link
+  /// leads to) and renames it over that file, which keeps its permissions.
+  virtual WriteResult replaceWhole(const HostPath& path, ByteView bytes) = 0;
+  /// How to show a path to the user: relative to the working directory when
+  /// it lies inside it.
+  virtual ByteString shownName(const HostPath& path) const = 0;
+};
+
+/// A name found as greltix finds one.
+struct Located {
+  std::uint16_t nameFailure = 0;  ///< the name rules' failure number (52, 64, 68); nothing else is filled
+  FullName name;
+  /// None: found at path; NotFound: path is where greltix would create it;
+  /// PathNotFound: a directory of it is missing.
+  Resolution found;
+};
+Located locate(ByteView name, WholeFiles& files);
+
+}  // namespace greltix

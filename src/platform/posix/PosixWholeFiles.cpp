@@ -1,0 +1,241 @@
+#include "platform/posix/PosixWholeFiles.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace greltix {
+
+namespace {
+
+FileIdentity identityOf(const struct stat& status) {
+  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+struct Split {
+  HostPath directory;
+  ByteString name;
+};
+
+Split split(const HostPath& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == HostPath::npos) return {".", path};
+  return {slash == 0 ? HostPath("/") : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+FilePlace placeOf(const HostPath& path) {
+  const Split parts = split(path);
+  FilePlace place;
+  place.name = parts.name;
+  struct stat status {};
+  if (::stat(parts.directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) place.directory = identityOf(status);
+  return place;
+}
+
+// With the effective user's rights, as an open would be judged.
+HostError accessOf(const HostPath& path, int mode) {
+  if (::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0) return HostError::None;
+  return hostErrorOf(errno);
+}
+
+// The directory must let the caller make and rename entries in it.
+HostError directoryRefusal(const HostPath& directory) {
+  struct stat status {};
+  if (::stat(directory.c_str(), &status) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? HostError::PathNotFound : hostErrorOf(errno);
+  }
+  if (!S_ISDIR(status.st_mode)) return HostError::PathNotFound;
+  return accessOf(directory, W_OK | X_OK);
+}
+
+// The file a symbolic link leads to, when there is one; else the path itself.
+HostPath finalTarget(const HostPath& path) {
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved) == nullptr) return path;
+  return resolved;
+}
+
+HostError writeAll(int fd, ByteView bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return hostErrorOf(errno);
+    }
+    if (put == 0) return HostError::NoSpace;
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return HostError::None;
+}
+
+// A rename is durable once the directory itself has reached the disk; a
+// directory that cannot be flushed loses nothing that is not lost anyway.
+void flushDirectory(const HostPath& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+char PosixWholeFiles::currentDrive() const { return names_.currentDrive(); }
+
+std::optional<std::vector<ByteString>> PosixWholeFiles::currentDirectory(char drive) const {
+  return names_.currentDirectory(drive);
+}
+
+Resolution PosixWholeFiles::resolve(const FullName& name) { return names_.resolve(name); }
+
+WholeRead PosixWholeFiles::readWhole(const HostPath& path, std::int64_t largest) {
+  WholeRead read;
+  read.place = placeOf(path);
+  // Not blocking: a pipe with no writer would hold the open forever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    read.error = hostErrorOf(errno);
+    return read;
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) {
+    read.error = hostErrorOf(errno);
+  } else if (S_ISDIR(status.st_mode)) {
+    read.error = HostError::IsDirectory;
+  } else if (!S_ISREG(status.st_mode)) {
+    read.special = true;
+  } else {
+    read.identity = identityOf(status);
+    read.size = static_cast<std::int64_t>(status.st_size);
+    read.tooLarge = read.size > largest;
+  }
+  if (read.error != HostError::None || read.special || read.tooLarge) {
+    ::close(fd);
+    return read;
+  }
+  read.bytes.resize(static_cast<std::size_t>(read.size));
+  std::size_t done = 0;
+  // Until the end of the file, which may have moved since fstat.
+  for (;;) {
+    if (done == read.bytes.size()) {
+      if (static_cast<std::int64_t>(done) > largest) break;
+      read.bytes.resize(done + 4096);
+    }
+    const ssize_t got = ::pread(fd, read.bytes.data() + done, read.bytes.size() - done, static_cast<off_t>(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      read.error = hostErrorOf(errno);
+      break;
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  read.bytes.resize(done);
+  read.size = static_cast<std::int64_t>(done);
+  if (read.size > largest) {
+    read.tooLarge = true;
+    read.bytes.clear();
+  }
+  if (read.error != HostError::None) read.bytes.clear();
+  return read;
+}
+
+HostError PosixWholeFiles::mayWrite(const HostPath& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return HostError::IsDirectory;
+    return accessOf(path, W_OK);
+  }
+  if (errno != ENOENT) return hostErrorOf(errno);
+  return directoryRefusal(split(path).directory);
+}
+
+OutputCheck PosixWholeFiles::checkOutput(const HostPath& path) {
+  OutputCheck check;
+  check.place = placeOf(path);
+  HostPath target = path;
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) {
+      check.error = HostError::IsDirectory;
+      return check;
+    }
+    check.existing = identityOf(status);
+    if (!S_ISREG(status.st_mode)) {
+      check.special = true;
+      return check;
+    }
+    if (const HostError refused = accessOf(path, W_OK); refused != HostError::None) {
+      check.error = refused;
+      return check;
+    }
+    target = finalTarget(path);
+  } else if (errno != ENOENT) {
+    check.error = errno == ENOTDIR ? HostError::PathNotFound : hostErrorOf(errno);
+    return check;
+  }
+  check.error = directoryRefusal(split(target).directory);
+  return check;
+}
+
+WriteResult PosixWholeFiles::replaceWhole(const HostPath& path, ByteView bytes) {
+  WriteResult result;
+  const HostPath target = finalTarget(path);
+  const Split parts = split(target);
+  struct stat old {};
+  const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+
+  int fd = -1;
+  for (int n = 0; fd < 0 && n < 100; ++n) {
+    result.newFile = parts.directory + "/." + parts.name + ".new-" + std::to_string(::getpid()) + "-" +
+                     std::to_string(n);
+    fd = ::open(result.newFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    result.error = hostErrorOf(errno);
+    result.step = WriteResult::Step::Create;
+    return result;
+  }
+
+  result.step = WriteResult::Step::Write;
+  result.error = writeAll(fd, bytes);
+  if (result.error == HostError::None && replacing) {
+    // Best effort: only the owner (or root) may hand a file to another owner;
+    // the mode comes after, since a change of owner clears some of its bits.
+    [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
+    if (::fchmod(fd, old.st_mode & 07777) != 0) result.error = hostErrorOf(errno);
+  }
+  if (result.error == HostError::None && ::fsync(fd) != 0) result.error = hostErrorOf(errno);
+  if (::close(fd) != 0 && result.error == HostError::None) result.error = hostErrorOf(errno);
+  if (result.error == HostError::None) {
+    result.step = WriteResult::Step::Rename;
+    if (::rename(result.newFile.c_str(), target.c_str()) != 0) result.error = hostErrorOf(errno);
+  }
+  if (result.error != HostError::None) {
+    ::unlink(result.newFile.c_str());
+    return result;
+  }
+  flushDirectory(parts.directory);
+  return result;
+}
+
+ByteString PosixWholeFiles::shownName(const HostPath& path) const {
+  const auto levels = names_.currentDirectory(names_.currentDrive());
+  if (!levels) return path;
+  HostPath directory;
+  for (const ByteString& level : *levels) directory += "/" + level;
+  if (path == (directory.empty() ? "/" : directory)) return ".";
+  directory += "/";
+  if (path.size() > directory.size() && path.compare(0, directory.size(), directory) == 0) {
+    return path.substr(directory.size());
+  }
+  return path;
+}
+
+}  // namespace greltix

@@ -1,0 +1,31 @@
+#pragma once
+/// The companion tool's files on Linux. Names are resolved by the very host
+/// that greltix runs on (PosixHostFiles). Identity is the device and inode;
+/// whether the caller may write is asked with the effective user's rights
+/// (faccessat), as an open for writing would be judged. A replacement is
+/// written to a hidden new file in the directory of the file it replaces
+/// (".NAME.new-PID-N", a name greltix never takes for another), flushed to
+/// the disk, given the old file's owner and permissions, and renamed over it.
+
+#include "platform/WholeFiles.h"
+#include "platform/posix/PosixHostFiles.h"
+
+namespace greltix {
+
+class PosixWholeFiles final : public WholeFiles {
+ public:
+  char currentDrive() const override;
+  std::optional<std::vector<ByteString>> currentDirectory(char drive) const override;
+  Resolution resolve(const FullName& name) override;
+  /// Pipes and devices are not opened for reading; they could block.
+  WholeRead readWhole(const HostPath& path, std::int64_t largest) override;
+  HostError mayWrite(const HostPath& path) override;
+  OutputCheck checkOutput(const HostPath& path) override;
+  WriteResult replaceWhole(const HostPath& path, ByteView bytes) override;
+  ByteString shownName(const HostPath& path) const override;
+
+ private:
+  PosixHostFiles names_;
+};
+
+}  // namespace greltix
