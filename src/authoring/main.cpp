@@ -58,6 +58,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string& name = words.front();
+  if (name == "--version") {
+    std::cout << "greltix-lib " << GRELTIX_VERSION << "\n";
+    std::cout.flush();
+    return std::cout ? 0 : 1;
+  }
   if (name == "--help" || name == "-h" || name == "help") {
     if (name == "help" && words.size() > 1) {
       for (const Command& command : allCommands()) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,17 @@ TEST_F(ToolCommandLineTest, EveryCommandHasItsHelp) {
   const ProcessResult none = runLib(dir, {});
   EXPECT_EQ(exitOf(none), 2);
   EXPECT_EQ(none.standardError, overview.standardOutput);
+}
+
+TEST_F(ToolCommandLineTest, VersionIsTheProjectsOnOneLine) {
+  const ProcessResult version = runLib(dir, {"--version"});
+  EXPECT_EQ(exitOf(version), 0);
+  EXPECT_EQ(version.standardOutput, std::string("greltix-lib ") + GRELTIX_VERSION + "\n");
+  EXPECT_EQ(version.standardError, "");
+  EXPECT_TRUE(std::regex_match(std::string(GRELTIX_VERSION), std::regex("[0-9]+\\.[0-9]+\\.[0-9]+")))
+      << GRELTIX_VERSION;
+  EXPECT_NE(runLib(dir, {"--help"}).standardOutput.find("\n       greltix-lib --version "), std::string::npos);
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"LEVEL1.PHD", "user.mod"}));
 }
 
 struct UsageCase {
