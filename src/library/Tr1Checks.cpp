@@ -1,5 +1,6 @@
 #include "library/Tr1Checks.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -78,6 +79,7 @@ class Checker {
   Checker(ByteView file, const std::vector<Tr1Section>& sections) : file_(file) {
     for (const Tr1Section& section : sections) {
       if (isRoomField(section.field)) {
+        if (section.index < 0) continue;
         const auto room = static_cast<std::size_t>(section.index);
         if (rooms_.size() <= room) rooms_.resize(room + 1);
         rooms_[room][static_cast<std::size_t>(section.field) - static_cast<std::size_t>(Tr1Field::RoomInfo)] = &section;
@@ -151,6 +153,8 @@ class Checker {
   bool roomExists(std::int64_t r) const { return r >= 0 && r < roomCount_; }
 
   void checkRoom(std::int32_t r) {
+    const auto& fields = rooms_[static_cast<std::size_t>(r)];
+    if (std::find(fields.begin(), fields.end(), nullptr) != fields.end()) return;
     const std::string name = "room " + number(r);
     const std::int64_t zSectors = value(room(r, Tr1Field::RoomZSectorCount));
     const std::int64_t xSectors = value(room(r, Tr1Field::RoomXSectorCount));

@@ -4,6 +4,8 @@
 
 namespace greltix {
 
+static_assert(std::tuple_size_v<Tr1Palette> == tr1format::kPaletteColours);
+
 std::optional<std::size_t> firstNonSixBitByte(ByteView bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (static_cast<unsigned char>(bytes[i]) > tr1format::kLargestColourValue) return i;
