@@ -1,16 +1,22 @@
 // make_sample DIRECTORY
 //
-// Writes the bundled sample into DIRECTORY: two synthetic level files shaped
-// like the game's (LEVEL1.PHD and GYM.PHD: version word, page count, 256 x 256
-// 8-bit texture pages, further data, a 6-bit palette, a few trailing bytes)
-// and a patch library user.mod with a `.org` and a `.mod` entry for every
-// item of the built-in modification sets. All content comes from fixed seeds,
-// so every run writes the same bytes; the committed sample is checked against
-// a fresh run. A summary of what was planted where goes to the standard output.
+// Writes the bundled sample into DIRECTORY: two synthetic Tomb Raider 1
+// levels (LEVEL1.PHD and GYM.PHD), laid out as the game's are: version word,
+// page count, 256 x 256 8-bit texture pages, then every section after them
+// in the standard layout (a few small rooms, object textures that frame the
+// planted blocks, boxes, Lara, a light map, the 6-bit palette after it, a
+// little demo data and an empty sound part), and a patch library user.mod
+// with a `.org` and a `.mod` entry for every item of the built-in
+// modification sets. All content comes from fixed seeds, so every run writes
+// the same bytes; the committed sample is checked against a fresh run. A
+// summary of what was planted where goes to the standard output.
 //
 // Before anything is written the tool checks its own work: every `.org` block
-// occurs exactly once in its level, and applying each set in order lands every
-// patch on the block planted for it. A sample that fails this is not written.
+// occurs exactly once in its level, applying each set in order lands every
+// patch on the block planted for it, and the level reader finds each level a
+// Tomb Raider 1 level in the standard layout with no warning, its palette
+// where it was written and every block and colour inside the pages and the
+// palette. A sample that fails this is not written.
 
 #include <algorithm>
 #include <array>
@@ -26,6 +32,8 @@
 
 #include "library/EntryFormat.h"
 #include "library/LevelFormat.h"
+#include "library/Tr1Format.h"
+#include "library/Tr1Level.h"
 
 namespace {
 
@@ -36,7 +44,7 @@ constexpr int kPageSide = levelformat::kRowBytes;
 static_assert(levelformat::kPageRows == kPageSide, "the pages are square");
 constexpr std::size_t kPageBytes = levelformat::kPageBytes;
 constexpr std::size_t kPagesOffset = levelformat::kHeaderBytes;  // after the version word and the page count
-constexpr std::size_t kPaletteBytes = 768;
+constexpr std::size_t kPaletteBytes = tr1format::kPaletteBytes;
 
 /// splitmix64: small, fast and the same on every compiler, unlike the
 /// standard distributions.
@@ -96,12 +104,19 @@ struct ColourPlan {
   int firstColour, colourCount;
 };
 
+/// A room of Z x X sectors of 1024 x 1024 units; the rooms of a level stand
+/// side by side along x, each joined to the next by a portal.
+struct RoomPlan {
+  int zSectors, xSectors;
+};
+
 struct LevelPlan {
   std::string_view fileName;
   std::uint64_t seed;
   int pageCount;
-  std::size_t furtherDataBytes;
-  std::size_t trailingBytes;
+  std::vector<RoomPlan> rooms;
+  std::size_t meshDataBytes;
+  std::size_t demoDataBytes;
   std::vector<BlockPlan> blocks;
   std::vector<DecoyPlan> decoys;
   std::vector<ColourPlan> colours;
@@ -117,8 +132,9 @@ std::vector<LevelPlan> samplePlans() {
       .fileName = "LEVEL1.PHD",
       .seed = 0x4C4556454C31ULL,
       .pageCount = 8,
-      .furtherDataBytes = 6000,
-      .trailingBytes = 6,
+      .rooms = {{4, 5}, {3, 3}, {5, 4}},
+      .meshDataBytes = 6000,
+      .demoDataBytes = 6,
       .blocks = {
           // item, page, x, y, width, height, motif, the `.mod` entries
           {"D1", 0, 0, 0, 32, 32, M::Stone, {{"D1", C::Shift, M::Stone}}},
@@ -162,8 +178,9 @@ std::vector<LevelPlan> samplePlans() {
       .fileName = "GYM.PHD",
       .seed = 0x47594DULL,
       .pageCount = 4,
-      .furtherDataBytes = 3500,
-      .trailingBytes = 4,
+      .rooms = {{6, 6}, {3, 4}},
+      .meshDataBytes = 3500,
+      .demoDataBytes = 4,
       .blocks = {
           {"G0", 0, 16, 16, 32, 16, M::Tiles, {{"G0", C::Shift, M::Tiles}}},
           {"G1", 0, 128, 64, 24, 24, M::Stone, {{"G1", C::Redraw, M::Planks}}},
@@ -344,7 +361,8 @@ Image makeReplacement(const Image& original, const ModPlan& plan, Random& random
   return out;
 }
 
-Bytes drawFurtherData(std::size_t length, Random& random) {
+/// The packed meshes, opaque to everything here.
+Bytes drawMeshData(std::size_t length, Random& random) {
   Bytes data;
   // Vertex-like records: a count, then 16-bit coordinates on a random walk.
   const int vertices = static_cast<int>(length / 24);
@@ -409,6 +427,155 @@ Bytes recolour(std::string_view original) {
 }
 
 // ---------------------------------------------------------------------------
+// The sections after the pages, in the standard layout. They are drawn from
+// no random stream, so that the level's own stream draws exactly the pages,
+// the blocks, the mesh data, the palette, the demo data and the replacement
+// blocks, in that order, whatever the structure around them.
+
+constexpr int kSectorUnits = 1024;
+constexpr int kRoomHeight = 4 * kSectorUnits;
+
+void appendSigned(Bytes& out, int value, int width) { appendLe(out, static_cast<std::uint32_t>(value), width); }
+
+/// x of the room's near wall: the rooms stand side by side along x.
+int roomX(const LevelPlan& plan, std::size_t room) {
+  int x = 0;
+  for (std::size_t r = 0; r < room; ++r) x += plan.rooms[r].xSectors * kSectorUnits;
+  return x;
+}
+
+/// A portal in the wall at room-relative x = wallX, `depth` units deep,
+/// facing into the room along `normalX`.
+void appendPortal(Bytes& out, std::size_t toRoom, int wallX, int depth, int normalX) {
+  appendLe(out, static_cast<std::uint32_t>(toRoom), 2);
+  for (const int n : {normalX, 0, 0}) appendSigned(out, n, 2);
+  for (const auto& [y, z] : {std::pair{0, 0}, std::pair{0, depth}, std::pair{-kRoomHeight, depth},
+                             std::pair{-kRoomHeight, 0}}) {
+    for (const int c : {wallX, y, z}) appendSigned(out, c, 2);
+  }
+}
+
+/// One room: a flat floor of one rectangle a sector, textured with the
+/// object textures in turn, and one triangle; portals to its neighbours;
+/// every sector in the room's own box; one light.
+void appendRoom(Bytes& out, const LevelPlan& plan, std::size_t r, int objectTextures) {
+  const RoomPlan& room = plan.rooms[r];
+  const int zs = room.zSectors, xs = room.xSectors;
+  for (const int v : {roomX(plan, r), 0, 0, -kRoomHeight}) appendSigned(out, v, 4);  // x, z, yBottom, yTop
+
+  Bytes data;
+  const int vertices = (xs + 1) * (zs + 1);
+  appendLe(data, static_cast<std::uint32_t>(vertices), 2);
+  for (int j = 0; j <= zs; ++j) {
+    for (int i = 0; i <= xs; ++i) {
+      for (const int c : {i * kSectorUnits, 0, j * kSectorUnits, 0x1000 + 0x100 * ((i + j) % 4)}) {
+        appendSigned(data, c, 2);
+      }
+    }
+  }
+  const auto vertex = [&](int i, int j) { return static_cast<std::uint32_t>(j * (xs + 1) + i); };
+  appendLe(data, static_cast<std::uint32_t>(xs * zs), 2);
+  for (int j = 0; j < zs; ++j) {
+    for (int i = 0; i < xs; ++i) {
+      for (const std::uint32_t v : {vertex(i, j), vertex(i + 1, j), vertex(i + 1, j + 1), vertex(i, j + 1)}) {
+        appendLe(data, v, 2);
+      }
+      appendLe(data, static_cast<std::uint32_t>((static_cast<int>(r) * 7 + i + j) % objectTextures), 2);
+    }
+  }
+  appendLe(data, 1, 2);  // one triangle over the first sector
+  for (const std::uint32_t v : {vertex(0, 0), vertex(1, 0), vertex(0, 1)}) appendLe(data, v, 2);
+  appendLe(data, static_cast<std::uint32_t>(r % static_cast<std::size_t>(objectTextures)), 2);
+  appendLe(data, 0, 2);  // no sprites
+  appendLe(out, static_cast<std::uint32_t>(data.size() / 2), 4);
+  out += data;
+
+  const bool before = r > 0, after = r + 1 < plan.rooms.size();
+  appendLe(out, static_cast<std::uint32_t>(before + after), 2);
+  if (before) {
+    appendPortal(out, r - 1, 0, std::min(zs, plan.rooms[r - 1].zSectors) * kSectorUnits, 1);
+  }
+  if (after) {
+    appendPortal(out, r + 1, xs * kSectorUnits, std::min(zs, plan.rooms[r + 1].zSectors) * kSectorUnits, -1);
+  }
+
+  appendLe(out, static_cast<std::uint32_t>(zs), 2);
+  appendLe(out, static_cast<std::uint32_t>(xs), 2);
+  for (int sector = 0; sector < zs * xs; ++sector) {
+    appendLe(out, 0, 2);                               // no floor data
+    appendLe(out, static_cast<std::uint32_t>(r), 2);   // the room's box
+    out += byteOf(0xFF);                               // no room below
+    out += byteOf(0);                                  // floor at 0
+    out += byteOf(0xFF);                               // no room above
+    out += byteOf(-kRoomHeight / 256);                 // ceiling
+  }
+  appendSigned(out, 0x0C00 + 0x200 * static_cast<int>(r), 2);  // ambient intensity
+  appendLe(out, 1, 2);                                           // one light, in the middle
+  for (const int c : {xs * kSectorUnits / 2, -kRoomHeight / 2, zs * kSectorUnits / 2}) appendSigned(out, c, 4);
+  appendLe(out, 0x1800, 2);  // intensity
+  appendLe(out, 0x1000, 4);  // fade
+  appendLe(out, 0, 2);       // no static meshes
+  appendSigned(out, tr1format::kNoAlternateRoom, 2);
+  appendLe(out, 0, 2);  // flags: dry
+}
+
+/// One object texture framing a planted block: its page and four corners,
+/// each a fraction byte (1 on the near edges, 255 on the far ones) and a pixel.
+void appendObjectTexture(Bytes& out, const BlockPlan& block) {
+  appendLe(out, 0, 2);  // opaque
+  appendLe(out, static_cast<std::uint32_t>(block.page), 2);
+  const int right = block.x + block.width - 1, bottom = block.y + block.height - 1;
+  for (const auto& [x, y] : {std::pair{block.x, block.y}, std::pair{right, block.y}, std::pair{right, bottom},
+                             std::pair{block.x, bottom}}) {
+    out += byteOf(x == block.x ? 1 : 255);
+    out += byteOf(x);
+    out += byteOf(y == block.y ? 1 : 255);
+    out += byteOf(y);
+  }
+}
+
+/// One box a room, its floor in the room's extent; overlaps join each box
+/// to its neighbours; all boxes in one zone.
+void appendBoxes(Bytes& out, const LevelPlan& plan) {
+  const std::size_t rooms = plan.rooms.size();
+  std::vector<std::uint32_t> overlaps;
+  std::vector<std::size_t> firstOverlap;
+  for (std::size_t r = 0; r < rooms; ++r) {
+    firstOverlap.push_back(overlaps.size());
+    std::vector<std::uint32_t> neighbours;
+    if (r > 0) neighbours.push_back(static_cast<std::uint32_t>(r - 1));
+    if (r + 1 < rooms) neighbours.push_back(static_cast<std::uint32_t>(r + 1));
+    if (!neighbours.empty()) neighbours.back() |= 0x8000;  // the end of the box's list
+    overlaps.insert(overlaps.end(), neighbours.begin(), neighbours.end());
+  }
+  appendLe(out, static_cast<std::uint32_t>(rooms), 4);
+  for (std::size_t r = 0; r < rooms; ++r) {
+    const int x = roomX(plan, r);
+    for (const int v : {0, plan.rooms[r].zSectors * kSectorUnits, x, x + plan.rooms[r].xSectors * kSectorUnits}) {
+      appendSigned(out, v, 4);
+    }
+    appendSigned(out, 0, 2);  // floor height
+    appendLe(out, static_cast<std::uint32_t>(firstOverlap[r]), 2);
+  }
+  appendLe(out, static_cast<std::uint32_t>(overlaps.size()), 4);
+  for (const std::uint32_t o : overlaps) appendLe(out, o, 2);
+  out.append(static_cast<std::size_t>(tr1format::kZoneBytesPerBox) * rooms, '\0');
+}
+
+/// 32 shade tables: table t darkens each colour by t/32 along its ramp of
+/// 16 (the palette's colours come in ramps, darkest first).
+Bytes drawLightMap() {
+  Bytes map;
+  for (int t = 0; t < 32; ++t) {
+    for (int colour = 0; colour < 256; ++colour) {
+      const int step = colour % 16;
+      map += byteOf(colour - step + step * (32 - t) / 32);
+    }
+  }
+  return map;
+}
+
+// ---------------------------------------------------------------------------
 // A level and its blocks.
 
 struct PlantedBlock {
@@ -425,9 +592,11 @@ struct PlantedColour {
 };
 
 struct Level {
-  const LevelPlan* plan;
+  const LevelPlan* plan = nullptr;
   Bytes bytes;
-  std::size_t furtherDataOffset = 0, paletteOffset = 0;
+  /// 0-based offsets of the sections the summary names.
+  std::size_t roomsOffset = 0, meshDataOffset = 0, lightMapOffset = 0, paletteOffset = 0, demoDataOffset = 0,
+              soundOffset = 0;
   std::vector<PlantedBlock> blocks;
   std::vector<PlantedColour> colours;
 };
@@ -450,9 +619,10 @@ Image readBlock(const Bytes& level, std::size_t offset, int w, int h) {
 
 Level buildLevel(const LevelPlan& plan) {
   Random random(plan.seed);
-  Level level{&plan, {}, 0, 0, {}, {}};
+  Level level;
+  level.plan = &plan;
   Bytes& bytes = level.bytes;
-  appendLe(bytes, levelformat::kVersionWord, 4);
+  appendLe(bytes, tr1format::kVersion, 4);
   appendLe(bytes, static_cast<std::uint32_t>(plan.pageCount), 4);
   for (int page = 0; page < plan.pageCount; ++page) {
     bytes += drawBackground(page + static_cast<int>(plan.seed % 8), random).pixels;
@@ -467,11 +637,47 @@ Level buildLevel(const LevelPlan& plan) {
         readBlock(bytes, pixelOffset(block->page, block->x, block->y), block->width, decoy.rowsCopied);
     blit(bytes, decoy.page, decoy.x, decoy.y, rows);
   }
-  level.furtherDataOffset = bytes.size();
-  bytes += drawFurtherData(plan.furtherDataBytes, random);
+
+  appendLe(bytes, 0, 4);  // unused
+  const int objectTextures = static_cast<int>(plan.blocks.size());
+  level.roomsOffset = bytes.size();
+  appendLe(bytes, static_cast<std::uint32_t>(plan.rooms.size()), 2);
+  for (std::size_t r = 0; r < plan.rooms.size(); ++r) appendRoom(bytes, plan, r, objectTextures);
+  appendLe(bytes, 1, 4);  // floor data: the dummy word 0 alone
+  appendLe(bytes, 0, 2);
+  appendLe(bytes, static_cast<std::uint32_t>(plan.meshDataBytes / 2), 4);
+  level.meshDataOffset = bytes.size();
+  bytes += drawMeshData(plan.meshDataBytes, random);
+  const std::vector<std::uint32_t> meshPointers{0, 24, 96, 1200};
+  appendLe(bytes, static_cast<std::uint32_t>(meshPointers.size()), 4);
+  for (const std::uint32_t pointer : meshPointers) appendLe(bytes, pointer, 4);
+  for (int empty = 0; empty < 8; ++empty) appendLe(bytes, 0, 4);  // animations to static meshes
+  appendLe(bytes, static_cast<std::uint32_t>(objectTextures), 4);
+  for (const BlockPlan& block : plan.blocks) appendObjectTexture(bytes, block);
+  appendLe(bytes, 0, 4);  // sprite textures
+  appendLe(bytes, 0, 4);  // sprite sequences
+  appendLe(bytes, 0, 4);  // cameras
+  appendLe(bytes, 0, 4);  // sound sources
+  appendBoxes(bytes, plan);
+  appendLe(bytes, 1, 4);  // animated textures: one word, no ranges
+  appendLe(bytes, 0, 2);
+  appendLe(bytes, 1, 4);  // one entity: Lara, in the middle of room 0
+  for (const int v : {0, 0}) appendSigned(bytes, v, 2);  // type, room
+  for (const int v : {plan.rooms[0].xSectors * kSectorUnits / 2, 0, plan.rooms[0].zSectors * kSectorUnits / 2}) {
+    appendSigned(bytes, v, 4);
+  }
+  for (const int v : {0, -1, 0}) appendSigned(bytes, v, 2);  // angle, intensity, flags
+  level.lightMapOffset = bytes.size();
+  bytes += drawLightMap();
   level.paletteOffset = bytes.size();
   bytes += drawPalette(random);
-  for (std::size_t i = 0; i < plan.trailingBytes; ++i) bytes += byteOf(random.below(256));
+  appendLe(bytes, 0, 2);  // cinematic frames
+  appendLe(bytes, static_cast<std::uint32_t>(plan.demoDataBytes), 2);
+  level.demoDataOffset = bytes.size();
+  for (std::size_t i = 0; i < plan.demoDataBytes; ++i) bytes += byteOf(random.below(256));
+  level.soundOffset = bytes.size();
+  for (int entry = 0; entry < tr1format::kSoundMapEntries; ++entry) appendSigned(bytes, tr1format::kNoSoundDetail, 2);
+  for (int empty = 0; empty < 3; ++empty) appendLe(bytes, 0, 4);  // sound details, samples, sample indices
 
   for (const BlockPlan& block : plan.blocks) {
     const std::size_t offset = pixelOffset(block.page, block.x, block.y);
@@ -522,6 +728,32 @@ struct Rect {
     return page == o.page && x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
   }
 };
+
+/// The level reader's view: a Tomb Raider 1 level in the standard layout
+/// with nothing to warn about, the palette where it was written, every block
+/// row in the pages and every colour run in the palette.
+std::optional<Bytes> checkLayout(const Level& level) {
+  const std::string name(level.plan->fileName);
+  const Tr1Level read = readTr1Level(level.bytes, {.fileName = level.plan->fileName});
+  if (!read.tr1) return name + ": the level reader refuses it: " + read.reason;
+  if (read.layout != Tr1Layout::Standard) return name + ": the level reader finds the palette moved";
+  if (!read.warnings.empty()) return name + ": the level reader warns: " + read.warnings.front();
+  if (read.palettePosition != static_cast<std::int64_t>(level.paletteOffset) + 1) {
+    return name + ": the level reader finds the palette at " + std::to_string(read.palettePosition.value_or(0));
+  }
+  for (const PlantedBlock& b : level.blocks) {
+    for (int k = 0; k < b.plan->height; ++k) {
+      const auto row = static_cast<std::int64_t>(b.offset) + 1 + std::int64_t{kPageSide} * k;
+      if (!read.inTexturePages(row, b.plan->width)) return name + ": " + orgName(b.plan->item) + " leaves the pages";
+    }
+  }
+  for (const PlantedColour& c : level.colours) {
+    if (!read.inPalette(static_cast<std::int64_t>(c.offset) + 1, static_cast<std::int64_t>(c.org.size()))) {
+      return name + ": " + std::string(c.plan->name) + " leaves the palette";
+    }
+  }
+  return std::nullopt;
+}
 
 std::optional<Bytes> checkLevel(const Level& level) {
   const LevelPlan& plan = *level.plan;
@@ -589,7 +821,7 @@ std::optional<Bytes> checkLevel(const Level& level) {
       }
     }
   }
-  return std::nullopt;
+  return checkLayout(level);
 }
 
 // ---------------------------------------------------------------------------
@@ -693,13 +925,15 @@ void printSummary(const std::vector<Level>& levels, const Bytes& library,
   std::printf("Positions are 1-based file positions, as the program counts them.\n");
   for (const Level& level : levels) {
     const LevelPlan& plan = *level.plan;
-    std::printf("\n%s: %zu bytes; version 0x%X, %d pages of %d x %d from position %d,\n",
-                std::string(plan.fileName).c_str(), level.bytes.size(), levelformat::kVersionWord, plan.pageCount,
-                kPageSide, kPageSide,
-                levelformat::kFirstRowPosition);
-    std::printf("  further data at %zu (%zu bytes), palette at %zu (%zu bytes), %zu trailing bytes\n",
-                level.furtherDataOffset + 1, plan.furtherDataBytes, level.paletteOffset + 1, kPaletteBytes,
-                plan.trailingBytes);
+    std::printf("\n%s: %zu bytes, a Tomb Raider 1 level in the standard layout; version 0x%X,\n",
+                std::string(plan.fileName).c_str(), level.bytes.size(), static_cast<unsigned>(tr1format::kVersion));
+    std::printf("  %d pages of %d x %d from position %d to %zu, %zu rooms from %zu, mesh data at %zu (%zu bytes),\n",
+                plan.pageCount, kPageSide, kPageSide, levelformat::kFirstRowPosition,
+                kPagesOffset + kPageBytes * static_cast<std::size_t>(plan.pageCount), plan.rooms.size(),
+                level.roomsOffset + 1, level.meshDataOffset + 1, plan.meshDataBytes);
+    std::printf("  light map at %zu, palette at %zu (%zu bytes), demo data at %zu (%zu bytes), sound from %zu\n",
+                level.lightMapOffset + 1, level.paletteOffset + 1, kPaletteBytes, level.demoDataOffset + 1,
+                plan.demoDataBytes, level.soundOffset + 1);
     for (const PlantedBlock& b : level.blocks) {
       const BlockPlan& p = *b.plan;
       std::printf("  %-10s page %d x %3d y %3d  %2dx%-2d  first row at %7zu  ->", orgName(p.item).c_str(),

@@ -3,6 +3,7 @@
 #include "authoring/CommandErrors.h"
 #include "authoring/MessageText.h"
 #include "library/LevelFormat.h"
+#include "library/Tr1Format.h"
 
 namespace greltix::authoring {
 
@@ -15,7 +16,7 @@ bool startsLikeLevel(ByteView file) {
   if (file.size() < 4) return false;
   std::uint32_t word = 0;
   for (std::size_t i = 4; i-- > 0;) word = (word << 8) | static_cast<unsigned char>(file[i]);
-  return word == levelformat::kVersionWord;
+  return word == tr1format::kVersion;
 }
 
 std::optional<std::int64_t> LevelPages::announcedPages() const {

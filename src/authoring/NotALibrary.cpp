@@ -6,6 +6,7 @@
 #include "authoring/PngImage.h"
 #include "library/EntryFormat.h"
 #include "library/LevelFormat.h"
+#include "library/Tr1Format.h"
 
 namespace greltix::authoring {
 
@@ -15,7 +16,7 @@ std::optional<std::string> notALibrary(ByteView file, const LibraryListing& list
   if (startsLikePng(file)) return start + "it starts like a PNG image, with the PNG signature";
   if (startsLikeLevel(file)) {
     char word[16];
-    std::snprintf(word, sizeof word, "0x%08X", static_cast<unsigned>(levelformat::kVersionWord));
+    std::snprintf(word, sizeof word, "0x%08X", static_cast<unsigned>(tr1format::kVersion));
     return start + "it starts like a Tomb Raider level, with the version word " + word;
   }
   if (listing.entries.empty() && !listing.cutTagPosition) {

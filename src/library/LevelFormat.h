@@ -12,8 +12,6 @@ namespace greltix::levelformat {
 
 /// The version word and the page count come before the first row.
 inline constexpr std::int64_t kHeaderBytes = 8;
-/// The 32-bit little-endian version word at offset 0 of a Tomb Raider level.
-inline constexpr std::uint32_t kVersionWord = 0x00000020;
 inline constexpr std::int32_t kFirstRowPosition = kHeaderBytes + 1;
 inline constexpr int kRowBytes = 256;
 inline constexpr int kPageRows = 256;

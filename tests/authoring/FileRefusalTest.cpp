@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                     refusing("export-entry", "the image", "library-soft.png", "the library user.mod", true)},
         // The image is claimed before the level is read: the level is no image to replace.
         RefusalCase{"ExportEntryOverTheLevelOfItsPalette",
-                    {"export-entry", "user.mod", "D1.org", "level.png", "--level", "LEVEL1.PHD", "--palette", "530297"},
+                    {"export-entry", "user.mod", "D1.org", "level.png", "--level", "LEVEL1.PHD", "--palette", "540969"},
                     "greltix-lib export-entry: refusing to write the image to level.png: the file there is no PNG "
                     "image, so it is no earlier image to replace; nothing was written\n"},
         RefusalCase{"PreviewCopyOverTheLevel", {"preview", "LEVEL1.PHD", "--save", "LEVEL1.PHD"},
@@ -170,10 +170,10 @@ TEST(LibraryWriteTest, ALibraryIsWrittenAsANewFileRenamedIntoPlace) {
   // A second name of the old file sees whether it was written in place.
   fs::create_hard_link(dir.pathOf("user.mod"), dir.pathOf("old.mod"));
   const ProcessResult added = runLib(dir, {"add-colour", "user.mod", "color9.mod", "--from", "LEVEL1.PHD",
-                                           "--position", "530393", "--count", "48"});
+                                           "--position", "541065", "--count", "48"});
   ASSERT_EQ(exitOf(added), 0) << added.standardError;
   EXPECT_TRUE(dir.readFile("old.mod") == library) << "the old library was written in place";
-  const ByteString entry = colourEntry("color9.mod", readSample("LEVEL1.PHD").substr(530393 - 1, 48));
+  const ByteString entry = colourEntry("color9.mod", readSample("LEVEL1.PHD").substr(541065 - 1, 48));
   EXPECT_TRUE(dir.readFile("user.mod") == library + entry);
   EXPECT_EQ(fs::status(dir.pathOf("user.mod")).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

@@ -73,8 +73,8 @@ TEST_F(LibraryBuildTest, ARectangleAddedFromTheLevelIsExportedBackByteForByte) {
 }
 
 TEST_F(LibraryBuildTest, AnExportedPageReadBackAsAnImageGivesTheSameRows) {
-  // The sample's palette lies at 530297; its 6-bit values become 8-bit ones.
-  const ProcessResult exported = run({"export", "LEVEL1.PHD", "--page", "5", "page5.png", "--palette", "530297"});
+  // The sample's palette lies at 540969; its 6-bit values become 8-bit ones.
+  const ProcessResult exported = run({"export", "LEVEL1.PHD", "--page", "5", "page5.png", "--palette", "540969"});
   ASSERT_EQ(exitOf(exported), 0) << exported.standardError;
   const auto image = readPalettePng(dir.readFile("page5.png"));
   ASSERT_TRUE(image);
@@ -83,7 +83,7 @@ TEST_F(LibraryBuildTest, AnExportedPageReadBackAsAnImageGivesTheSameRows) {
   const ByteString page = level.substr(pixelPosition(5, 0, 0) - 1, 65536);
   EXPECT_TRUE(image->indices == page);
   const auto sixBit = [&](std::size_t colour, std::size_t component) {
-    return (static_cast<unsigned char>(level[530297 - 1 + 3 * colour + component]) * 255 + 31) / 63;
+    return (static_cast<unsigned char>(level[540969 - 1 + 3 * colour + component]) * 255 + 31) / 63;
   };
   EXPECT_EQ(image->colours[37].red, sixBit(37, 0));
   EXPECT_EQ(image->colours[37].green, sixBit(37, 1));
@@ -91,7 +91,7 @@ TEST_F(LibraryBuildTest, AnExportedPageReadBackAsAnImageGivesTheSameRows) {
 
   // Painted on, the image comes back with the level's palette, which add-texture is told of.
   const ProcessResult added = run({"add-texture", "my.mod", "X1.mod", "--image", "page5.png", "--level", "LEVEL1.PHD",
-                                   "--palette", "530297"});
+                                   "--palette", "540969"});
   ASSERT_EQ(exitOf(added), 0) << added.standardError;
   EXPECT_NE(added.standardError.find("warning: no built-in set looks up \"X1.mod\""), std::string::npos);
   EXPECT_TRUE(rowsOfEntryAt(dir.readFile("my.mod"), 1) == page);
@@ -168,12 +168,12 @@ TEST_F(LibraryBuildTest, ReplacingWritesANewLibraryWithTheEntryInPlace) {
 }
 
 TEST_F(LibraryBuildTest, ColoursComeFromTheLevelOrAFileAndTheModMustCoverTheOrg) {
-  // color1 of the sample: 48 bytes at 530393.
+  // color1 of the sample: 48 bytes at 541065.
   const ProcessResult org = run({"add-colour", "my.mod", "color1.org", "--from", "LEVEL1.PHD", "--position",
-                                 "530393", "--count", "48"});
+                                 "541065", "--count", "48"});
   ASSERT_EQ(exitOf(org), 0) << org.standardError;
   EXPECT_EQ(org.standardError, "");
-  const ByteString original = level.substr(530393 - 1, 48);
+  const ByteString original = level.substr(541065 - 1, 48);
   EXPECT_TRUE(dir.readFile("my.mod") == colourEntry("color1.org", original));
 
   dir.writeFile("short.bin", ByteString(47, '\x10'));
@@ -386,8 +386,8 @@ INSTANTIATE_TEST_SUITE_P(
                            greyColours(16), kIndices}),
                   {}, "its palette has 16 colours, the grey palette that export writes 256; keep the palette"},
         ImageCase{"GreyWhereTheLevelsPaletteIsExpected", greyPng(4, 2, kIndices),
-                  {"--level", "LEVEL1.PHD", "--palette", "530297"},
-                  "its palette is not the palette at position 530297 of LEVEL1.PHD that export writes: "},
+                  {"--level", "LEVEL1.PHD", "--palette", "540969"},
+                  "its palette is not the palette at position 540969 of LEVEL1.PHD that export writes: "},
         ImageCase{"NotIndexed", pngFile({4, 2, 8, PNG_COLOR_TYPE_RGB, {}, ByteString(4 * 2 * 3, '\x40')}), {},
                   "the image is not an indexed (palette) image; save it as 8-bit indexed\n"},
         ImageCase{"CutShort", greyPng(4, 2, kIndices).substr(0, 40), {}, "not a readable PNG file"},

@@ -163,7 +163,7 @@ TEST_P(LibraryNameTest, AnEntryGoesToTheLibraryGreltixReads) {
     dir.writeFile(name, before[name]);
   }
   const ProcessResult added = runLib(dir, {"add-colour", c.argument, "color9.mod", "--from", "LEVEL1.PHD",
-                                           "--position", "530393", "--count", "48"});
+                                           "--position", "541065", "--count", "48"});
   ASSERT_EQ(exitOf(added), 0) << added.standardError;
 
   std::vector<std::string> expected{"LEVEL1.PHD", c.written};
@@ -172,7 +172,7 @@ TEST_P(LibraryNameTest, AnEntryGoesToTheLibraryGreltixReads) {
   }
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(dir.listing(), expected) << "a library under another spelling appeared";
-  const ByteString entry = colourEntry("color9.mod", readSample("LEVEL1.PHD").substr(530393 - 1, 48));
+  const ByteString entry = colourEntry("color9.mod", readSample("LEVEL1.PHD").substr(541065 - 1, 48));
   EXPECT_TRUE(dir.readFile(c.written) == before[c.written] + entry);
   for (const auto& [name, bytes] : before) {
     if (name != c.written) {

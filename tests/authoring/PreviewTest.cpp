@@ -46,7 +46,7 @@ ByteString same(ByteString bytes) { return bytes; }
 ByteString withoutD2L1Color1(ByteString level) {
   level[pixelPosition(0, 120 + 5, 40 + 3) - 1] ^= 0x55;
   level[pixelPosition(7, 100 + 7, 60 + 9) - 1] ^= 0x55;
-  level[530393 + 10 - 1] ^= 0x20;
+  level[541065 + 10 - 1] ^= 0x20;
   return level;
 }
 

@@ -148,19 +148,19 @@ INSTANTIATE_TEST_SUITE_P(
         FileErrorCase{{"export", "LEVEL1.PHD", "--page", "8", "p.png"},
                       "greltix-lib export: LEVEL1.PHD: page 8 does not exist: its header (position 5) announces 8 "
                       "texture pages, 0 to 7\n"},
-        FileErrorCase{{"export", "LEVEL1.PHD", "--page", "0", "p.png", "--palette", "530290"},
-                      "greltix-lib export: LEVEL1.PHD: position 530290 holds 146, not a 6-bit value (0 to 63): the "
-                      "palette at 530290 cannot begin there\n"},
-        FileErrorCase{{"export", "LEVEL1.PHD", "--page", "0", "p.png", "--palette", "530304"},
-                      "greltix-lib export: LEVEL1.PHD: positions 530304 to 531071 run past the end of the file, "
-                      "whose last byte is at position 531070: it holds only 767 of these 768 bytes\n"},
-        FileErrorCase{{"export", "LEVEL1.PHD", "--page", "0", "p.png", "--palette", "531071"},
-                      "greltix-lib export: LEVEL1.PHD: position 531071 lies beyond the end of the file, whose last "
-                      "byte is at position 531070\n"},
-        FileErrorCase{{"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--position", "531000",
+        FileErrorCase{{"export", "LEVEL1.PHD", "--page", "0", "p.png", "--palette", "540962"},
+                      "greltix-lib export: LEVEL1.PHD: position 540962 holds 240, not a 6-bit value (0 to 63): the "
+                      "palette at 540962 cannot begin there\n"},
+        FileErrorCase{{"export", "LEVEL1.PHD", "--page", "0", "p.png", "--palette", "541504"},
+                      "greltix-lib export: LEVEL1.PHD: positions 541504 to 542271 run past the end of the file, "
+                      "whose last byte is at position 542270: it holds only 767 of these 768 bytes\n"},
+        FileErrorCase{{"export", "LEVEL1.PHD", "--page", "0", "p.png", "--palette", "542271"},
+                      "greltix-lib export: LEVEL1.PHD: position 542271 lies beyond the end of the file, whose last "
+                      "byte is at position 542270\n"},
+        FileErrorCase{{"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--position", "542200",
                        "--count", "100"},
-                      "greltix-lib add-colour: LEVEL1.PHD: positions 531000 to 531099 run past the end of the file, "
-                      "whose last byte is at position 531070: it holds only 71 of these 100 bytes\n"},
+                      "greltix-lib add-colour: LEVEL1.PHD: positions 542200 to 542299 run past the end of the file, "
+                      "whose last byte is at position 542270: it holds only 71 of these 100 bytes\n"},
         FileErrorCase{{"list", "LEVEL1.PHD"},
                       "greltix-lib list: LEVEL1.PHD is not a patch library: it starts like a Tomb Raider level, with "
                       "the version word 0x00000020\n"},

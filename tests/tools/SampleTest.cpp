@@ -3,7 +3,9 @@
 // user.mod, and every `.org` block sits exactly once in its level, so a run
 // replaces each block where it was planted. The searches, in
 // support/PlainSearches.h, are written out plainly and share nothing with
-// the program's own code.
+// the program's own code. The levels are Tomb Raider 1 levels as the level
+// reader reads them, the blocks in their pages and the colours in their
+// palettes.
 
 #include <gtest/gtest.h>
 
@@ -13,12 +15,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "library/Tr1Level.h"
 #include "support/PlainSearches.h"
 #include "support/SampleFiles.h"
 #include "support/TempDir.h"
@@ -100,8 +105,69 @@ TEST(SampleTest, LevelsHaveVersionPageCountPagesAndMore) {
     EXPECT_EQ(int32At(level, 0), 0x20);
     const std::int64_t pages = int32At(level, 4);
     EXPECT_GE(pages, 1);
-    // Further data and the 768-byte palette follow the pages.
-    EXPECT_GT(static_cast<std::int64_t>(level.size()), 8 + 65536 * pages + 768);
+    // The rest of a level, with its 8192-byte light map and 768-byte palette, follows the pages.
+    EXPECT_GT(static_cast<std::int64_t>(level.size()), 8 + 65536 * pages + 8192 + 768);
+  }
+}
+
+/// The palette position of each level, as make_sample's summary gives it:
+/// "LEVEL1.PHD: ..." starts a level, "palette at N" follows.
+std::map<std::string, std::int64_t> summaryPalettes(const Bytes& summary) {
+  std::map<std::string, std::int64_t> palettes;
+  std::string level;
+  std::istringstream lines(summary);
+  for (std::string line; std::getline(lines, line);) {
+    if (const std::size_t colon = line.find(".PHD: "); colon != std::string::npos && line[0] != ' ') {
+      level = line.substr(0, colon + 4);
+    }
+    if (const std::size_t at = line.find("palette at "); at != std::string::npos && !level.empty()) {
+      palettes[level] = std::stoll(line.substr(at + 11));
+    }
+  }
+  return palettes;
+}
+
+// A level reader finds each sample level a Tomb Raider 1 level, its palette
+// where make_sample wrote it and nothing to warn about; every block the sets
+// replace lies in the texture pages, every colour they replace in the palette.
+TEST(SampleTest, TheLevelReaderFindsTheLayoutThePaletteAndEveryPatchInItsPlace) {
+  ASSERT_TRUE(fs::exists(kTool)) << kTool << " is not built";
+  TempDir temp;
+  const fs::path summary = temp.path() / "summary.txt";
+  const std::string command = quoted(kTool) + " " + quoted(temp.path() / "sample") + " > " + quoted(summary);
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::map<std::string, std::int64_t> palettes = summaryPalettes(readFile(summary));
+  ASSERT_EQ(palettes.size(), sampleLevels().size()) << readFile(summary);
+
+  const Bytes library = readSample("user.mod");
+  for (const LevelItems& items : sampleLevels()) {
+    SCOPED_TRACE(items.level);
+    const Bytes bytes = readSample(items.level);
+    const Tr1Level level = readTr1Level(bytes, {.fileName = items.level});
+    ASSERT_TRUE(level.tr1) << level.reason;
+    EXPECT_EQ(level.layout, Tr1Layout::Standard);
+    EXPECT_EQ(level.palettePosition, palettes.at(items.level));
+    EXPECT_EQ(level.warnings, std::vector<std::string>{});
+    EXPECT_EQ(level.pagesEnd, 8 + 65536 * std::int64_t{int32At(bytes, 4)} + 1);
+    for (std::string_view item : items.textures) {
+      const auto org = textureBlock(library, orgName(item));
+      ASSERT_TRUE(org) << orgName(item);
+      const auto at = blockOccurrences(bytes, *org);
+      ASSERT_EQ(at.size(), 1u) << orgName(item);
+      for (std::size_t k = 0; k < org->height; ++k) {
+        EXPECT_TRUE(level.inTexturePages(static_cast<std::int64_t>(at.front() + 256 * k) + 1,
+                                         static_cast<std::int64_t>(org->width)))
+            << orgName(item) << " row " << k;
+      }
+    }
+    for (std::string_view colour : items.colours) {
+      const auto org = colourEntry(library, Bytes(colour) + ".org");
+      ASSERT_TRUE(org) << colour;
+      const std::size_t at = bytes.find(*org);
+      ASSERT_NE(at, Bytes::npos) << colour;
+      EXPECT_TRUE(level.inPalette(static_cast<std::int64_t>(at) + 1, static_cast<std::int64_t>(org->size())))
+          << colour << " at " << at + 1;
+    }
   }
 }
 
