@@ -3,12 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 #include "library/FileNumbers.h"
 #include "patch/ColourPatch.h"
@@ -101,8 +101,8 @@ BENCHMARK(textureScanRejectingEveryCandidate)->Arg(64)->Arg(256)->Unit(benchmark
 // Colour bytes that occur nowhere: every window of the level is searched.
 void colourScanWholeLevel(benchmark::State& state) {
   const ByteString level = noiseLevel(static_cast<std::size_t>(state.range(0)) << 20);
-  const ByteString library = test::colourEntry("color1.org", ByteString(48, '\x01')) +
-                             test::colourEntry("color1.mod", ByteString(48, '\x02'));
+  const ByteString library =
+      test::colourEntry("color1.org", ByteString(48, '\x01')) + test::colourEntry("color1.mod", ByteString(48, '\x02'));
   runPatch(state, level, library, [](BinaryFile& f, Console& c) { applyColourPatch("color1", f, c); });
 }
 BENCHMARK(colourScanWholeLevel)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);

@@ -134,8 +134,8 @@ void writeInto(std::string& level, std::size_t offset, std::string_view bytes) {
   level.replace(offset, bytes.size(), bytes);
 }
 
-void texturePatch(const std::string& item, std::string& level, const std::string& library,
-                  const std::string& folded, Output& out) {
+void texturePatch(const std::string& item, std::string& level, const std::string& library, const std::string& folded,
+                  Output& out) {
   const std::string orgName = item.substr(0, 2) + ".org";
   out.text("Ricerca di ");
   out.text(orgName);
@@ -160,7 +160,7 @@ void texturePatch(const std::string& item, std::string& level, const std::string
 
   bool done = false;
   std::size_t offset = kFirstRowOffset;  // of this pass's level row
-  std::size_t start = 0;                  // the column the search begins at, 0-based
+  std::size_t start = 0;                 // the column the search begins at, 0-based
   for (;;) {
     out.counter(static_cast<std::int64_t>(offset) + 1);
     const std::string_view row = bytesAt(level, offset, kRowBytes);
@@ -201,8 +201,8 @@ void texturePatch(const std::string& item, std::string& level, const std::string
   out.line(done ? "sostituzione eseguita" : "sostituzione NON eseguita");
 }
 
-void colourPatch(const std::string& colour, std::string& level, const std::string& library,
-                 const std::string& folded, Output& out) {
+void colourPatch(const std::string& colour, std::string& level, const std::string& library, const std::string& folded,
+                 Output& out) {
   out.text("Sostituzione del colore ");
   out.text(colour);
   out.text(" ");

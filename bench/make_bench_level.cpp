@@ -221,8 +221,10 @@ int main(int argc, char** argv) {
                encodeEntry(std::string(item) + ".mod", Texture{mod});
     ++index;
   }
-  library += encodeEntry("color1.org", Colour{palette.substr(0, 48)}) + encodeEntry("color1.mod", Colour{Bytes(48, '\x3f')});
-  library += encodeEntry("color2.org", Colour{"NOT IN THE LEVEL"}) + encodeEntry("color2.mod", Colour{"not in the level"});
+  library +=
+      encodeEntry("color1.org", Colour{palette.substr(0, 48)}) + encodeEntry("color1.mod", Colour{Bytes(48, '\x3f')});
+  library +=
+      encodeEntry("color2.org", Colour{"NOT IN THE LEVEL"}) + encodeEntry("color2.mod", Colour{"not in the level"});
 
   std::ofstream(dir + "/LEVEL.PHD", std::ios::binary) << level;
   std::ofstream(dir + "/user.mod", std::ios::binary) << library;

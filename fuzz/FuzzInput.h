@@ -33,8 +33,8 @@ inline constexpr std::array<ByteView, 8> kOptions = {"/T", "/P", "/S", "/L", "/G
 /// Names for the level file; each one designates LEVEL.PHD, except the
 /// empty one and "LEVEL" (a file that is not there).
 inline constexpr std::array<ByteView, 9> kLevelNames = {
-    "LEVEL.PHD", "level.phd", "Level.Phd", "c:level.phd", ".\\LEVEL.PHD",
-    "sub\\..\\level.phd", "LEVEL.PHDX", "", "LEVEL"};
+    "LEVEL.PHD",          "level.phd",  "Level.Phd", "c:level.phd", ".\\LEVEL.PHD",
+    "sub\\..\\level.phd", "LEVEL.PHDX", "",          "LEVEL"};
 inline constexpr std::size_t kOwnName = kLevelNames.size();  // the name comes from the input
 inline constexpr std::size_t kNameChoices = kLevelNames.size() + 1;
 inline constexpr std::size_t kLongestOwnName = 12;
@@ -49,8 +49,7 @@ struct FuzzCase {
 
   ByteView optionText() const { return kOptions[option % kOptions.size()]; }
   ByteString levelName() const {
-    return nameChoice % kNameChoices == kOwnName ? ownName
-                                                 : ByteString(kLevelNames[nameChoice % kNameChoices]);
+    return nameChoice % kNameChoices == kOwnName ? ownName : ByteString(kLevelNames[nameChoice % kNameChoices]);
   }
   /// The command tail: the name, a blank, the option.
   ByteString tail() const {
@@ -64,9 +63,7 @@ struct FuzzCase {
   }
 };
 
-inline bool allowedInOwnName(char c) {
-  return c != '\\' && c != '/' && c != ':' && c != ' ' && c != '\r' && c != '\0';
-}
+inline bool allowedInOwnName(char c) { return c != '\\' && c != '/' && c != ':' && c != ' ' && c != '\r' && c != '\0'; }
 
 inline std::optional<FuzzCase> decodeFuzzCase(ByteView input) {
   if (input.size() < 4) return std::nullopt;

@@ -35,9 +35,9 @@
 #include <string>
 
 #include "FuzzInput.h"
+#include "platform/CapturedConsoleHost.h"
 #include "platform/posix/PosixHostFiles.h"
 #include "run/Program.h"
-#include "platform/CapturedConsoleHost.h"
 #include "support/RunOutputGrammar.h"
 
 namespace greltix::fuzz {
@@ -157,7 +157,8 @@ class WatchedCalls final : public PosixCalls {
   ssize_t pwrite(int fd, const void* from, std::size_t count, off_t offset) override {
     const ssize_t written = real_.pwrite(fd, from, count, offset);
     if (written > 0 && levelDescriptors_.count(fd) != 0) {
-      noteWrite(static_cast<std::size_t>(offset), ByteView(static_cast<const char*>(from), static_cast<std::size_t>(written)));
+      noteWrite(static_cast<std::size_t>(offset),
+                ByteView(static_cast<const char*>(from), static_cast<std::size_t>(written)));
     }
     return written;
   }
@@ -231,14 +232,13 @@ void checkRun(const FuzzCase& run) {
 
   if (status != 0) reject(run, "exit status " + std::to_string(status), output);
   if (took > kLongestRun) {
-    reject(run,
-           "the run took " +
-               std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) + " ms",
-           output);
+    reject(
+        run,
+        "the run took " + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) + " ms",
+        output);
   }
 
-  const bool levelIsLibrary =
-      calls.levelPath() && fs::path(*calls.levelPath()).filename() == std::string(kLibraryFile);
+  const bool levelIsLibrary = calls.levelPath() && fs::path(*calls.levelPath()).filename() == std::string(kLibraryFile);
   if (!levelIsLibrary) {
     if (calls.problem()) reject(run, *calls.problem(), output);
     if (directory.read(kLevelFile) != calls.shadow()) reject(run, "the level holds bytes no write put there", output);
@@ -274,8 +274,7 @@ void checkRun(const FuzzCase& run) {
 }  // namespace greltix::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto run = greltix::fuzz::decodeFuzzCase(
-      greltix::ByteView(reinterpret_cast<const char*>(data), size));
+  const auto run = greltix::fuzz::decodeFuzzCase(greltix::ByteView(reinterpret_cast<const char*>(data), size));
   // Too short to make a run of: keep it out of the corpus.
   if (!run) return -1;
   greltix::fuzz::checkRun(*run);

@@ -89,8 +89,9 @@ FuzzCase plannedRun(char set) {
     for (int k = 0; k < height; ++k) put(run.level, row + k, column, org[static_cast<std::size_t>(k)]);
     if (index == 2) put(run.level, row - 1, 241, org.front());  // a candidate to reject
     orgEntries += textureEntry(item.name.substr(0, 2) + ".org", org);
-    modEntries = textureEntry(item.name + ".mod", blockRows(item.name.substr(item.name.size() - 2), 'm', width, height)) +
-                 modEntries;
+    modEntries =
+        textureEntry(item.name + ".mod", blockRows(item.name.substr(item.name.size() - 2), 'm', width, height)) +
+        modEntries;
     ++index;
   }
   run.library = orgEntries + modEntries + run.library;
@@ -127,13 +128,13 @@ std::vector<Seed> seeds() {
                  firstItem(level, textureEntry("D1.org", d1) + textureEntry("D1.mod", blockRows("D1", 'm', 4, 3)))});
   all.push_back({"negative-row-length",
                  firstItem(level, rawTextureEntry("D1.org", -8, 2, "") + rawTextureEntry("D1.mod", -8, 2, ""))});
-  all.push_back({"zero-row-length",
-                 firstItem(level, rawTextureEntry("D1.org", 7, 2, "") + rawTextureEntry("D1.mod", 3, 2, ""))});
+  all.push_back(
+      {"zero-row-length", firstItem(level, rawTextureEntry("D1.org", 7, 2, "") + rawTextureEntry("D1.mod", 3, 2, ""))});
   all.push_back({"wide-row", firstItem(level, rawTextureEntry("D1.org", 8 * 300, 1, ByteString(300, '.')) +
                                                   rawTextureEntry("D1.mod", 8 * 300, 1, ByteString(300, 'x')))});
   all.push_back({"header-cut-short", firstItem(level, entryHead("D1.org", 4) + "\x20")});
-  all.push_back({"mod-rows-cut-short",
-                 firstItem(level, textureEntry("D1.org", d1) + rawTextureEntry("D1.mod", 32, 2, "D1m"))});
+  all.push_back(
+      {"mod-rows-cut-short", firstItem(level, textureEntry("D1.org", d1) + rawTextureEntry("D1.mod", 32, 2, "D1m"))});
   all.push_back({"length-field-cut-short", firstItem(level, ByteString(">D1.org      <") + "\x05")});
   // The tag at positions 90 to 103, across the first lookup window's end.
   all.push_back({"tag-across-windows", firstItem(level, ByteString(89, '#') + d1Library)});
@@ -169,7 +170,8 @@ std::vector<Seed> seeds() {
     ByteString library;
     for (const test::SetItem& item : test::setItems('P')) {
       if (item.colour) continue;
-      library += rawTextureEntry(item.name + ".org", 32, 1, "xxxx") + rawTextureEntry(item.name + ".mod", 32, 2, "yyyyyyyy");
+      library +=
+          rawTextureEntry(item.name + ".org", 32, 1, "xxxx") + rawTextureEntry(item.name + ".mod", 32, 2, "yyyyyyyy");
     }
     return library;
   }();
@@ -184,7 +186,8 @@ std::vector<Seed> seeds() {
   all.push_back({"colour-across-windows", longColour});
   FuzzCase colourAtTheEnd = colours;
   colourAtTheEnd.level = emptyLevel(3) + "color1:at-the-end";
-  colourAtTheEnd.library += colourEntry("color1.org", "color1:at-the-end") + colourEntry("color1.mod", "COLOR1:AT-THE-END");
+  colourAtTheEnd.library +=
+      colourEntry("color1.org", "color1:at-the-end") + colourEntry("color1.mod", "COLOR1:AT-THE-END");
   all.push_back({"colour-ending-the-level", colourAtTheEnd});
   FuzzCase zeroColour = colours;
   zeroColour.library += entryHead("color1.org", 0) + colourEntry("color1.mod", "x");

@@ -135,44 +135,47 @@ std::vector<LevelPlan> samplePlans() {
       .rooms = {{4, 5}, {3, 3}, {5, 4}},
       .meshDataBytes = 6000,
       .demoDataBytes = 6,
-      .blocks = {
-          // item, page, x, y, width, height, motif, the `.mod` entries
-          {"D1", 0, 0, 0, 32, 32, M::Stone, {{"D1", C::Shift, M::Stone}}},
-          {"D2", 0, 120, 40, 16, 16, M::Tiles, {{"D2", C::Redraw, M::Moss}}},
-          {"D3", 0, 200, 100, 24, 8, M::Planks, {{"D3", C::Shift, M::Planks}}},
-          {"D9", 1, 8, 8, 64, 32, M::Metal, {{"D9", C::Redraw, M::Stone}}},
-          {"D4", 1, 100, 120, 8, 8, M::Moss, {{"D4", C::Invert, M::Moss}}},
-          {"D5", 1, 208, 200, 48, 16, M::Water, {{"D5", C::Redraw, M::Tiles}}},
-          {"D6", 2, 32, 64, 32, 24, M::Stone, {{"D6", C::Redraw, M::Water}}},
-          {"D7", 2, 160, 16, 16, 32, M::Planks, {{"D7", C::Shift, M::Planks}}},
-          {"D8", 3, 64, 128, 64, 16, M::Tiles, {{"D8", C::Invert, M::Tiles}}},
-          {"R1", 3, 10, 10, 40, 24, M::Metal, {{"R1", C::Shift, M::Metal}}},
-          {"R2", 4, 128, 96, 32, 32, M::Moss, {{"R2", C::Redraw, M::Planks}}},
-          {"R3", 4, 16, 180, 24, 24, M::Water, {{"R3", C::Shift, M::Water}}},
-          {"R4", 5, 0, 32, 64, 16, M::Stone, {{"R4", C::Shift, M::Stone}, {"R4L", C::Redraw, M::Tiles}}},
-          {"R5", 5, 96, 128, 32, 16, M::Planks, {{"R5", C::Redraw, M::Metal}, {"R5L", C::Invert, M::Planks}}},
-          {"R6", 6, 40, 40, 48, 32, M::Tiles, {{"R6", C::Shift, M::Tiles}, {"R6L", C::Redraw, M::Metal}}},
-          {"R7", 6, 180, 150, 16, 8, M::Metal, {{"R7", C::Redraw, M::Water}, {"R7L", C::Shift, M::Metal}}},
-          {"L0", 7, 0, 0, 64, 8, M::Water, {{"L0", C::Redraw, M::Stone}}},
-          {"L1", 7, 100, 60, 24, 16, M::Moss, {{"L1", C::Shift, M::Moss}}},
-          {"L2", 2, 200, 180, 56, 20, M::Stone, {{"L2", C::Invert, M::Stone}}},
-          {"L3", 3, 140, 20, 8, 24, M::Planks, {{"L3", C::Redraw, M::Moss}}},
-          {"L4", 7, 192, 224, 64, 32, M::Metal, {{"L4", C::Shift, M::Metal}}},
-      },
-      .decoys = {
-          {"D3", 0, 40, 100, 1},   // same level row, left of the block
-          {"R2", 3, 180, 200, 2},  // an earlier level row, two rows alike
-          {"L1", 7, 20, 60, 1},    // two candidates in the block's own level row
-          {"L1", 7, 60, 60, 1},
-      },
+      .blocks =
+          {
+              // item, page, x, y, width, height, motif, the `.mod` entries
+              {"D1", 0, 0, 0, 32, 32, M::Stone, {{"D1", C::Shift, M::Stone}}},
+              {"D2", 0, 120, 40, 16, 16, M::Tiles, {{"D2", C::Redraw, M::Moss}}},
+              {"D3", 0, 200, 100, 24, 8, M::Planks, {{"D3", C::Shift, M::Planks}}},
+              {"D9", 1, 8, 8, 64, 32, M::Metal, {{"D9", C::Redraw, M::Stone}}},
+              {"D4", 1, 100, 120, 8, 8, M::Moss, {{"D4", C::Invert, M::Moss}}},
+              {"D5", 1, 208, 200, 48, 16, M::Water, {{"D5", C::Redraw, M::Tiles}}},
+              {"D6", 2, 32, 64, 32, 24, M::Stone, {{"D6", C::Redraw, M::Water}}},
+              {"D7", 2, 160, 16, 16, 32, M::Planks, {{"D7", C::Shift, M::Planks}}},
+              {"D8", 3, 64, 128, 64, 16, M::Tiles, {{"D8", C::Invert, M::Tiles}}},
+              {"R1", 3, 10, 10, 40, 24, M::Metal, {{"R1", C::Shift, M::Metal}}},
+              {"R2", 4, 128, 96, 32, 32, M::Moss, {{"R2", C::Redraw, M::Planks}}},
+              {"R3", 4, 16, 180, 24, 24, M::Water, {{"R3", C::Shift, M::Water}}},
+              {"R4", 5, 0, 32, 64, 16, M::Stone, {{"R4", C::Shift, M::Stone}, {"R4L", C::Redraw, M::Tiles}}},
+              {"R5", 5, 96, 128, 32, 16, M::Planks, {{"R5", C::Redraw, M::Metal}, {"R5L", C::Invert, M::Planks}}},
+              {"R6", 6, 40, 40, 48, 32, M::Tiles, {{"R6", C::Shift, M::Tiles}, {"R6L", C::Redraw, M::Metal}}},
+              {"R7", 6, 180, 150, 16, 8, M::Metal, {{"R7", C::Redraw, M::Water}, {"R7L", C::Shift, M::Metal}}},
+              {"L0", 7, 0, 0, 64, 8, M::Water, {{"L0", C::Redraw, M::Stone}}},
+              {"L1", 7, 100, 60, 24, 16, M::Moss, {{"L1", C::Shift, M::Moss}}},
+              {"L2", 2, 200, 180, 56, 20, M::Stone, {{"L2", C::Invert, M::Stone}}},
+              {"L3", 3, 140, 20, 8, 24, M::Planks, {{"L3", C::Redraw, M::Moss}}},
+              {"L4", 7, 192, 224, 64, 32, M::Metal, {{"L4", C::Shift, M::Metal}}},
+          },
+      .decoys =
+          {
+              {"D3", 0, 40, 100, 1},   // same level row, left of the block
+              {"R2", 3, 180, 200, 2},  // an earlier level row, two rows alike
+              {"L1", 7, 20, 60, 1},    // two candidates in the block's own level row
+              {"L1", 7, 60, 60, 1},
+          },
       .colours = {{"color1", 32, 16}, {"color2", 200, 8}},
-      .sets = {
-          {"D1", "D2", "D3", "D9", "D4", "D5", "D6", "D7", "D8", "R1", "R2", "R3",
-           "R4", "R5", "R6", "R7", "L0", "L1", "L2", "L3", "L4", "color1", "color2"},
-          {"D1", "D2", "D3", "D9", "D4", "D5", "L0", "L1", "L2", "color1"},
-          {"D1", "D6", "D7", "D8", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "L3", "L4", "color2"},
-          {"R4L", "R5L", "R6L", "R7L"},
-      },
+      .sets =
+          {
+              {"D1", "D2", "D3", "D9", "D4", "D5", "D6", "D7", "D8", "R1",     "R2",    "R3",
+               "R4", "R5", "R6", "R7", "L0", "L1", "L2", "L3", "L4", "color1", "color2"},
+              {"D1", "D2", "D3", "D9", "D4", "D5", "L0", "L1", "L2", "color1"},
+              {"D1", "D6", "D7", "D8", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "L3", "L4", "color2"},
+              {"R4L", "R5L", "R6L", "R7L"},
+          },
   };
   LevelPlan gym{
       .fileName = "GYM.PHD",
@@ -181,26 +184,29 @@ std::vector<LevelPlan> samplePlans() {
       .rooms = {{6, 6}, {3, 4}},
       .meshDataBytes = 3500,
       .demoDataBytes = 4,
-      .blocks = {
-          {"G0", 0, 16, 16, 32, 16, M::Tiles, {{"G0", C::Shift, M::Tiles}}},
-          {"G1", 0, 128, 64, 24, 24, M::Stone, {{"G1", C::Redraw, M::Planks}}},
-          {"G2", 0, 40, 200, 16, 8, M::Metal, {{"G2", C::Invert, M::Metal}}},
-          {"G3", 1, 0, 100, 64, 32, M::Planks, {{"G3", C::Shift, M::Planks}}},
-          {"Y1", 1, 160, 20, 40, 16, M::Water, {{"Y1", C::Redraw, M::Metal}}},
-          {"Y2", 2, 8, 8, 8, 8, M::Moss, {{"Y2", C::Invert, M::Moss}}},
-          {"Y3", 2, 100, 150, 48, 24, M::Stone, {{"Y3", C::Shift, M::Stone}}},
-          {"M0", 3, 200, 0, 56, 16, M::Tiles, {{"M0", C::Redraw, M::Water}}},
-          {"M1", 3, 64, 64, 32, 32, M::Metal, {{"M1", C::Shift, M::Metal}}},
-          {"M2", 3, 8, 180, 16, 16, M::Water, {{"M2", C::Invert, M::Water}}},
-          {"M3", 1, 120, 220, 24, 24, M::Moss, {{"M3", C::Redraw, M::Stone}}},
-      },
-      .decoys = {
-          {"Y3", 2, 20, 150, 3},  // three rows alike before the fourth differs
-      },
+      .blocks =
+          {
+              {"G0", 0, 16, 16, 32, 16, M::Tiles, {{"G0", C::Shift, M::Tiles}}},
+              {"G1", 0, 128, 64, 24, 24, M::Stone, {{"G1", C::Redraw, M::Planks}}},
+              {"G2", 0, 40, 200, 16, 8, M::Metal, {{"G2", C::Invert, M::Metal}}},
+              {"G3", 1, 0, 100, 64, 32, M::Planks, {{"G3", C::Shift, M::Planks}}},
+              {"Y1", 1, 160, 20, 40, 16, M::Water, {{"Y1", C::Redraw, M::Metal}}},
+              {"Y2", 2, 8, 8, 8, 8, M::Moss, {{"Y2", C::Invert, M::Moss}}},
+              {"Y3", 2, 100, 150, 48, 24, M::Stone, {{"Y3", C::Shift, M::Stone}}},
+              {"M0", 3, 200, 0, 56, 16, M::Tiles, {{"M0", C::Redraw, M::Water}}},
+              {"M1", 3, 64, 64, 32, 32, M::Metal, {{"M1", C::Shift, M::Metal}}},
+              {"M2", 3, 8, 180, 16, 16, M::Water, {{"M2", C::Invert, M::Water}}},
+              {"M3", 1, 120, 220, 24, 24, M::Moss, {{"M3", C::Redraw, M::Stone}}},
+          },
+      .decoys =
+          {
+              {"Y3", 2, 20, 150, 3},  // three rows alike before the fourth differs
+          },
       .colours = {},
-      .sets = {
-          {"G0", "G1", "G2", "G3", "Y1", "Y2", "Y3", "M0", "M1", "M2", "M3"},
-      },
+      .sets =
+          {
+              {"G0", "G1", "G2", "G3", "Y1", "Y2", "Y3", "M0", "M1", "M2", "M3"},
+          },
   };
   return {level1, gym};
 }
@@ -209,8 +215,7 @@ Bytes orgName(std::string_view item) { return Bytes(item.substr(0, 2)) + ".org";
 Bytes modName(std::string_view item) { return Bytes(item) + ".mod"; }
 
 std::size_t pixelOffset(int page, int x, int y) {
-  return kPagesOffset + kPageBytes * static_cast<std::size_t>(page) +
-         static_cast<std::size_t>(kPageSide * y + x);
+  return kPagesOffset + kPageBytes * static_cast<std::size_t>(page) + static_cast<std::size_t>(kPageSide * y + x);
 }
 
 // ---------------------------------------------------------------------------
@@ -301,9 +306,7 @@ Image drawMotif(Motif motif, int w, int h, Random& random) {
       int v = 0;
       const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
       switch (motif) {
-        case Motif::Stone:
-          v = edge ? 0x22 + random.below(4) : 0x30 + random.below(16);
-          break;
+        case Motif::Stone: v = edge ? 0x22 + random.below(4) : 0x30 + random.below(16); break;
         case Motif::Planks: {
           const int plank = y / 8;
           v = y % 8 == 0 ? 0x58 + random.below(4) : 0x62 + (x + plank * 7) % 11 + random.below(4);
@@ -319,12 +322,8 @@ Image drawMotif(Motif motif, int w, int h, Random& random) {
           v = rivet ? 0xFE : 0xC0 + (x + y) % 16 + random.below(3);
           break;
         }
-        case Motif::Moss:
-          v = 0x50 + random.below(24) + ((x * y) % 7 == 0 ? 8 : 0);
-          break;
-        case Motif::Water:
-          v = 0x80 + (x * 3 + (y % 6) * 5) % 20 + random.below(4);
-          break;
+        case Motif::Moss: v = 0x50 + random.below(24) + ((x * y) % 7 == 0 ? 8 : 0); break;
+        case Motif::Water: v = 0x80 + (x * 3 + (y % 6) * 5) % 20 + random.below(4); break;
       }
       image.set(x, y, v);
     }
@@ -344,15 +343,9 @@ Image makeReplacement(const Image& original, const ModPlan& plan, Random& random
       const int old = original.at(x, y);
       int v = 0;
       switch (plan.change) {
-        case Change::Shift:
-          v = (old + 0x48) & 0xFF;
-          break;
-        case Change::Invert:
-          v = 0xFF - old;
-          break;
-        case Change::Redraw:
-          v = redrawn.at(x, y);
-          break;
+        case Change::Shift: v = (old + 0x48) & 0xFF; break;
+        case Change::Invert: v = 0xFF - old; break;
+        case Change::Redraw: v = redrawn.at(x, y); break;
       }
       if (v == old) v ^= 0x01;
       out.set(x, y, v);
@@ -392,9 +385,7 @@ Bytes drawPalette(Random& random) {
     const std::array<int, 3> hue{(group * 37) % 64, (group * 23 + 20) % 64, (group * 53 + 40) % 64};
     for (int c = 0; c < 3; ++c) {
       const int v =
-          colour == 0
-              ? 0
-              : std::min(63, (hue[static_cast<std::size_t>(c)] + 16) * (step + 1) / 20 + random.below(2));
+          colour == 0 ? 0 : std::min(63, (hue[static_cast<std::size_t>(c)] + 16) * (step + 1) / 20 + random.below(2));
       palette += byteOf(v);
     }
   }
@@ -410,15 +401,9 @@ Bytes recolour(std::string_view original) {
     const int old = valueOf(original[i]);
     int v = 0;
     switch (i % 3) {
-      case 0:
-        v = std::min(63, old + 12);
-        break;
-      case 1:
-        v = old;
-        break;
-      default:
-        v = old / 2;
-        break;
+      case 0: v = std::min(63, old + 12); break;
+      case 1: v = old; break;
+      default: v = old / 2; break;
     }
     if (v == old) v = old >= 32 ? old - 5 : old + 5;
     out += byteOf(v);
@@ -449,8 +434,8 @@ int roomX(const LevelPlan& plan, std::size_t room) {
 void appendPortal(Bytes& out, std::size_t toRoom, int wallX, int depth, int normalX) {
   appendLe(out, static_cast<std::uint32_t>(toRoom), 2);
   for (const int n : {normalX, 0, 0}) appendSigned(out, n, 2);
-  for (const auto& [y, z] : {std::pair{0, 0}, std::pair{0, depth}, std::pair{-kRoomHeight, depth},
-                             std::pair{-kRoomHeight, 0}}) {
+  for (const auto& [y, z] :
+       {std::pair{0, 0}, std::pair{0, depth}, std::pair{-kRoomHeight, depth}, std::pair{-kRoomHeight, 0}}) {
     for (const int c : {wallX, y, z}) appendSigned(out, c, 2);
   }
 }
@@ -502,15 +487,15 @@ void appendRoom(Bytes& out, const LevelPlan& plan, std::size_t r, int objectText
   appendLe(out, static_cast<std::uint32_t>(zs), 2);
   appendLe(out, static_cast<std::uint32_t>(xs), 2);
   for (int sector = 0; sector < zs * xs; ++sector) {
-    appendLe(out, 0, 2);                               // no floor data
-    appendLe(out, static_cast<std::uint32_t>(r), 2);   // the room's box
-    out += byteOf(0xFF);                               // no room below
-    out += byteOf(0);                                  // floor at 0
-    out += byteOf(0xFF);                               // no room above
-    out += byteOf(-kRoomHeight / 256);                 // ceiling
+    appendLe(out, 0, 2);                              // no floor data
+    appendLe(out, static_cast<std::uint32_t>(r), 2);  // the room's box
+    out += byteOf(0xFF);                              // no room below
+    out += byteOf(0);                                 // floor at 0
+    out += byteOf(0xFF);                              // no room above
+    out += byteOf(-kRoomHeight / 256);                // ceiling
   }
   appendSigned(out, 0x0C00 + 0x200 * static_cast<int>(r), 2);  // ambient intensity
-  appendLe(out, 1, 2);                                           // one light, in the middle
+  appendLe(out, 1, 2);                                         // one light, in the middle
   for (const int c : {xs * kSectorUnits / 2, -kRoomHeight / 2, zs * kSectorUnits / 2}) appendSigned(out, c, 4);
   appendLe(out, 0x1800, 2);  // intensity
   appendLe(out, 0x1000, 4);  // fade
@@ -525,8 +510,8 @@ void appendObjectTexture(Bytes& out, const BlockPlan& block) {
   appendLe(out, 0, 2);  // opaque
   appendLe(out, static_cast<std::uint32_t>(block.page), 2);
   const int right = block.x + block.width - 1, bottom = block.y + block.height - 1;
-  for (const auto& [x, y] : {std::pair{block.x, block.y}, std::pair{right, block.y}, std::pair{right, bottom},
-                             std::pair{block.x, bottom}}) {
+  for (const auto& [x, y] :
+       {std::pair{block.x, block.y}, std::pair{right, block.y}, std::pair{right, bottom}, std::pair{block.x, bottom}}) {
     out += byteOf(x == block.x ? 1 : 255);
     out += byteOf(x);
     out += byteOf(y == block.y ? 1 : 255);
@@ -631,10 +616,9 @@ Level buildLevel(const LevelPlan& plan) {
     blit(bytes, block.page, block.x, block.y, drawMotif(block.motif, block.width, block.height, random));
   }
   for (const DecoyPlan& decoy : plan.decoys) {
-    const auto block = std::find_if(plan.blocks.begin(), plan.blocks.end(),
-                                    [&](const BlockPlan& b) { return b.item == decoy.item; });
-    const Image rows =
-        readBlock(bytes, pixelOffset(block->page, block->x, block->y), block->width, decoy.rowsCopied);
+    const auto block =
+        std::find_if(plan.blocks.begin(), plan.blocks.end(), [&](const BlockPlan& b) { return b.item == decoy.item; });
+    const Image rows = readBlock(bytes, pixelOffset(block->page, block->x, block->y), block->width, decoy.rowsCopied);
     blit(bytes, decoy.page, decoy.x, decoy.y, rows);
   }
 
@@ -661,7 +645,7 @@ Level buildLevel(const LevelPlan& plan) {
   appendBoxes(bytes, plan);
   appendLe(bytes, 1, 4);  // animated textures: one word, no ranges
   appendLe(bytes, 0, 2);
-  appendLe(bytes, 1, 4);  // one entity: Lara, in the middle of room 0
+  appendLe(bytes, 1, 4);                                 // one entity: Lara, in the middle of room 0
   for (const int v : {0, 0}) appendSigned(bytes, v, 2);  // type, room
   for (const int v : {plan.rooms[0].xSectors * kSectorUnits / 2, 0, plan.rooms[0].zSectors * kSectorUnits / 2}) {
     appendSigned(bytes, v, 4);
@@ -711,8 +695,7 @@ std::vector<std::size_t> blockMatches(std::string_view level, std::string_view r
       bool whole = true;
       for (int k = 1; k < h && whole; ++k) {
         const std::size_t below = rowStart + static_cast<std::size_t>(kPageSide * k);
-        const std::string_view lower =
-            below < level.size() ? level.substr(below, kPageSide) : std::string_view();
+        const std::string_view lower = below < level.size() ? level.substr(below, kPageSide) : std::string_view();
         whole = c + width <= lower.size() &&
                 lower.substr(c, width) == rows.substr(width * static_cast<std::size_t>(k), width);
       }
@@ -760,17 +743,15 @@ std::optional<Bytes> checkLevel(const Level& level) {
   const std::string name(plan.fileName);
   std::vector<std::pair<std::string, Rect>> rects;
   for (const BlockPlan& b : plan.blocks) {
-    if (b.x < 0 || b.y < 0 || b.x + b.width > kPageSide || b.y + b.height > kPageSide ||
-        b.page >= plan.pageCount) {
+    if (b.x < 0 || b.y < 0 || b.x + b.width > kPageSide || b.y + b.height > kPageSide || b.page >= plan.pageCount) {
       return name + ": block " + std::string(b.item) + " leaves its page";
     }
     rects.push_back({std::string(b.item), {b.page, b.x, b.y, b.width, b.height}});
   }
   for (const DecoyPlan& d : plan.decoys) {
-    const auto b = std::find_if(plan.blocks.begin(), plan.blocks.end(),
-                                [&](const BlockPlan& x) { return x.item == d.item; });
-    if (b == plan.blocks.end() || d.rowsCopied >= b->height)
-      return name + ": bad decoy for " + std::string(d.item);
+    const auto b =
+        std::find_if(plan.blocks.begin(), plan.blocks.end(), [&](const BlockPlan& x) { return x.item == d.item; });
+    if (b == plan.blocks.end() || d.rowsCopied >= b->height) return name + ": bad decoy for " + std::string(d.item);
     rects.push_back({std::string("decoy of ").append(d.item), {d.page, d.x, d.y, b->width, d.rowsCopied + 1}});
   }
   for (std::size_t i = 0; i < rects.size(); ++i) {
@@ -799,25 +780,22 @@ std::optional<Bytes> checkLevel(const Level& level) {
       const auto colour = std::find_if(level.colours.begin(), level.colours.end(),
                                        [&](const PlantedColour& c) { return c.plan->name == item; });
       if (colour != level.colours.end()) {
-        if (copy.find(colour->org) != colour->offset)
-          return name + ": " + std::string(item) + " misses in a set";
+        if (copy.find(colour->org) != colour->offset) return name + ": " + std::string(item) + " misses in a set";
         copy.replace(colour->offset, colour->mod.size(), colour->mod);
         continue;
       }
-      const auto block = std::find_if(level.blocks.begin(), level.blocks.end(), [&](const PlantedBlock& b) {
-        return b.plan->item == item.substr(0, 2);
-      });
+      const auto block = std::find_if(level.blocks.begin(), level.blocks.end(),
+                                      [&](const PlantedBlock& b) { return b.plan->item == item.substr(0, 2); });
       if (block == level.blocks.end()) return name + ": no block for " + std::string(item);
-      const auto mod = std::find_if(block->mods.begin(), block->mods.end(),
-                                    [&](const auto& m) { return m.first == modName(item); });
+      const auto mod =
+          std::find_if(block->mods.begin(), block->mods.end(), [&](const auto& m) { return m.first == modName(item); });
       if (mod == block->mods.end()) return name + ": no " + modName(item);
       const int w = block->plan->width, h = block->plan->height;
       const auto found = blockMatches(copy, block->orgRows, w, h);
-      if (found.empty() || found.front() != block->offset)
-        return name + ": " + std::string(item) + " misses in a set";
+      if (found.empty() || found.front() != block->offset) return name + ": " + std::string(item) + " misses in a set";
       for (int k = 0; k < h; ++k) {
-        copy.replace(block->offset + static_cast<std::size_t>(kPageSide * k), static_cast<std::size_t>(w),
-                     mod->second, static_cast<std::size_t>(k * w), static_cast<std::size_t>(w));
+        copy.replace(block->offset + static_cast<std::size_t>(kPageSide * k), static_cast<std::size_t>(w), mod->second,
+                     static_cast<std::size_t>(k * w), static_cast<std::size_t>(w));
       }
     }
   }
@@ -834,8 +812,8 @@ struct LibraryEntry {
 };
 
 Bytes textureData(int w, int h, std::string_view rows) {
-  return entryformat::encodeTextureData(
-      {entryformat::TextureHeader::firstValueFor(w), static_cast<std::int16_t>(h)}, rows);
+  return entryformat::encodeTextureData({entryformat::TextureHeader::firstValueFor(w), static_cast<std::int16_t>(h)},
+                                        rows);
 }
 
 /// Lookup folds a to z, so the tags may be written in any case; a few are.
@@ -845,19 +823,14 @@ Bytes varyCase(std::string_view name, int variant) {
   const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c; };
   const std::size_t dot = out.find('.');
   switch (variant % 6) {
-    case 1:
-      std::transform(out.begin(), out.end(), out.begin(), upper);
-      break;
-    case 3:
-      std::transform(out.begin(), out.end(), out.begin(), lower);
-      break;
+    case 1: std::transform(out.begin(), out.end(), out.begin(), upper); break;
+    case 3: std::transform(out.begin(), out.end(), out.begin(), lower); break;
     case 5:  // the part before the dot lower, the extension upper: "d1.ORG"
       std::transform(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(dot), out.begin(), lower);
       std::transform(out.begin() + static_cast<std::ptrdiff_t>(dot), out.end(),
                      out.begin() + static_cast<std::ptrdiff_t>(dot), upper);
       break;
-    default:
-      break;
+    default: break;
   }
   return out;
 }
@@ -866,17 +839,14 @@ Bytes varyCase(std::string_view name, int variant) {
 Bytes gapBytes(Random& random) {
   static constexpr std::array<std::string_view, 2> kNotes{"\r\n; --\r\n", "\r\n; next entries\r\n"};
   switch (random.below(6)) {
-    case 0:
-      return Bytes(static_cast<std::size_t>(1 + random.below(16)), '\0');
-    case 1:
-      return Bytes(kNotes[static_cast<std::size_t>(random.below(2))]);
+    case 0: return Bytes(static_cast<std::size_t>(1 + random.below(16)), '\0');
+    case 1: return Bytes(kNotes[static_cast<std::size_t>(random.below(2))]);
     case 2: {
       Bytes noise;
       for (int i = 1 + random.below(24); i > 0; --i) noise += byteOf(random.below(256));
       return noise;
     }
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -920,8 +890,7 @@ std::optional<Bytes> checkLibrary(const Bytes& library, const std::vector<Librar
 // ---------------------------------------------------------------------------
 // Output.
 
-void printSummary(const std::vector<Level>& levels, const Bytes& library,
-                  const std::vector<LibraryEntry>& entries) {
+void printSummary(const std::vector<Level>& levels, const Bytes& library, const std::vector<LibraryEntry>& entries) {
   std::printf("Positions are 1-based file positions, as the program counts them.\n");
   for (const Level& level : levels) {
     const LevelPlan& plan = *level.plan;
@@ -936,19 +905,17 @@ void printSummary(const std::vector<Level>& levels, const Bytes& library,
                 plan.demoDataBytes, level.soundOffset + 1);
     for (const PlantedBlock& b : level.blocks) {
       const BlockPlan& p = *b.plan;
-      std::printf("  %-10s page %d x %3d y %3d  %2dx%-2d  first row at %7zu  ->", orgName(p.item).c_str(),
-                  p.page, p.x, p.y, p.width, p.height, b.offset + 1);
+      std::printf("  %-10s page %d x %3d y %3d  %2dx%-2d  first row at %7zu  ->", orgName(p.item).c_str(), p.page, p.x,
+                  p.y, p.width, p.height, b.offset + 1);
       for (const ModPlan& m : p.mods) {
-        const char* how = m.change == Change::Shift    ? "shifted"
-                          : m.change == Change::Invert ? "inverted"
-                                                       : "redrawn";
+        const char* how = m.change == Change::Shift ? "shifted" : m.change == Change::Invert ? "inverted" : "redrawn";
         std::printf(" %s (%s)", modName(m.item).c_str(), how);
       }
       std::printf("\n");
     }
     for (const DecoyPlan& d : plan.decoys) {
-      std::printf("  decoy: first %d row(s) of %s again at page %d x %3d y %3d (position %zu)\n",
-                  d.rowsCopied, orgName(d.item).c_str(), d.page, d.x, d.y, pixelOffset(d.page, d.x, d.y) + 1);
+      std::printf("  decoy: first %d row(s) of %s again at page %d x %3d y %3d (position %zu)\n", d.rowsCopied,
+                  orgName(d.item).c_str(), d.page, d.x, d.y, pixelOffset(d.page, d.x, d.y) + 1);
     }
     for (const PlantedColour& c : level.colours) {
       std::printf("  %s  colours %d..%d of the palette: %zu bytes at %zu -> %s.mod (warmed)\n",

@@ -104,8 +104,8 @@ std::int64_t Arguments::number(const std::string& option, std::int64_t min, std:
   const auto parsed = parseNumber(text);
   if (!parsed) throw UsageError(option + " needs a whole number, not \"" + text + "\"");
   if (*parsed < min || *parsed > max) {
-    throw UsageError(option + " " + text + " is out of range: it must lie between " +
-                     std::to_string(min) + " and " + std::to_string(max));
+    throw UsageError(option + " " + text + " is out of range: it must lie between " + std::to_string(min) + " and " +
+                     std::to_string(max));
   }
   return *parsed;
 }

@@ -30,8 +30,7 @@ class Arguments {
   std::string required(const std::string& option) const;
   /// The value as a whole number between min and max; decimal, or hex after "0x".
   std::int64_t number(const std::string& option, std::int64_t min, std::int64_t max) const;
-  std::optional<std::int64_t> optionalNumber(const std::string& option, std::int64_t min,
-                                             std::int64_t max) const;
+  std::optional<std::int64_t> optionalNumber(const std::string& option, std::int64_t min, std::int64_t max) const;
 
  private:
   std::vector<std::string> positional_;

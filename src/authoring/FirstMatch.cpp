@@ -38,8 +38,8 @@ std::optional<std::int64_t> firstTextureMatch(ByteView level, int width, int hei
 }
 
 std::optional<std::int64_t> firstColourMatch(ByteView level, ByteView bytes) {
-  const ByteString library =
-      entryformat::encodeColourEntry(colourOrgName(kItem), bytes) + entryformat::encodeColourEntry(colourModName(kItem), bytes);
+  const ByteString library = entryformat::encodeColourEntry(colourOrgName(kItem), bytes) +
+                             entryformat::encodeColourEntry(colourModName(kItem), bytes);
   return placeOf(level, library, {ByteString(kItem), true});
 }
 

@@ -102,8 +102,8 @@ std::vector<std::string> noteTexts(const PatchOutcome& outcome, const std::strin
         texts.push_back("the first header values differ (" + std::to_string(texture->orgHeader.first) + " and " +
                         std::to_string(texture->modHeader.first) + ") but give the same row length");
       } else if (note == PatchNote::ModRowsCutShort) {
-        texts.push_back(printable(texture->mod.name) + " holds only " +
-                        rowBytesText(texture->mod, texture->modHeader) + ": the patch writes only those");
+        texts.push_back(printable(texture->mod.name) + " holds only " + rowBytesText(texture->mod, texture->modHeader) +
+                        ": the patch writes only those");
       }
     }
     return texts;
@@ -198,9 +198,8 @@ ItemCheck checkItem(const SetItem& item, ByteView library, const std::string& li
   } else if (const auto* texture = std::get_if<TextureOutcome>(&result.outcome);
              texture != nullptr && texture->result == TextureOutcome::Result::HeadersDiffer) {
     check.fate = ItemFate::Skipped;
-    check.reason = "the headers differ: " + printable(check.org.name) + " is " + shapeText(texture->orgHeader) +
-                   ", " + printable(check.mod.name) + " is " + shapeText(texture->modHeader) +
-                   "; the patch skips the item";
+    check.reason = "the headers differ: " + printable(check.org.name) + " is " + shapeText(texture->orgHeader) + ", " +
+                   printable(check.mod.name) + " is " + shapeText(texture->modHeader) + "; the patch skips the item";
   }
   if (stage >= PatchStage::Pattern) {
     const PatchVerdict& verdict =

@@ -35,8 +35,7 @@ std::optional<std::int64_t> LevelPages::announcedPages() const {
 void LevelPages::checkPage(std::int64_t page) const {
   if (const auto pages = announcedPages(); pages && page >= *pages) {
     throw ToolError(name_ + ": page " + std::to_string(page) + " does not exist: its header (position 5) " +
-                    "announces " + std::to_string(*pages) + " texture pages, 0 to " +
-                    std::to_string(*pages - 1));
+                    "announces " + std::to_string(*pages) + " texture pages, 0 to " + std::to_string(*pages - 1));
   }
 }
 
@@ -48,10 +47,10 @@ ByteString LevelPages::bytesAt(std::int64_t position, std::int64_t count) const 
                     "last byte is at position " + std::to_string(size));
   }
   if (position - 1 + count > size) {
-    throw ToolError(name_ + ": positions " + std::to_string(position) + " to " +
-                    std::to_string(position + count - 1) + " run past the end of the file, whose last byte is at " +
-                    "position " + std::to_string(size) + ": it holds only " + std::to_string(size - position + 1) +
-                    " of these " + std::to_string(count) + " bytes");
+    throw ToolError(name_ + ": positions " + std::to_string(position) + " to " + std::to_string(position + count - 1) +
+                    " run past the end of the file, whose last byte is at " + "position " + std::to_string(size) +
+                    ": it holds only " + std::to_string(size - position + 1) + " of these " + std::to_string(count) +
+                    " bytes");
   }
   return ByteString(level_.substr(static_cast<std::size_t>(position - 1), static_cast<std::size_t>(count)));
 }
@@ -76,8 +75,8 @@ std::vector<Rgb> LevelPages::palette(std::int64_t position) const {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const int value = static_cast<unsigned char>(bytes[i]);
     if (value > kLargestComponent) {
-      throw ToolError(name_ + ": position " + std::to_string(position + static_cast<std::int64_t>(i)) +
-                      " holds " + std::to_string(value) + ", not a 6-bit value (0 to 63): the palette at " +
+      throw ToolError(name_ + ": position " + std::to_string(position + static_cast<std::int64_t>(i)) + " holds " +
+                      std::to_string(value) + ", not a 6-bit value (0 to 63): the palette at " +
                       std::to_string(position) + " cannot begin there");
     }
     colours[i / 3][i % 3] = static_cast<std::uint8_t>((value * 255 + 31) / 63);

@@ -37,8 +37,8 @@ void verify(ByteView oldLibrary, const LibraryListing& oldListing, ByteView newL
   const auto dataBytes = static_cast<std::int64_t>(entryBytes.size() - entryformat::kHeadBytes);
   if (added.tagPosition != position ||
       dataOf(newLibrary, added, dataBytes) != entryBytes.substr(entryformat::kHeadBytes)) {
-    throw ToolError(libraryPath + ": the lookup would not find the new entry " + quoted(name) +
-                    " at " + std::to_string(position) + "; nothing was written");
+    throw ToolError(libraryPath + ": the lookup would not find the new entry " + quoted(name) + " at " +
+                    std::to_string(position) + "; nothing was written");
   }
   for (const ListedEntry& entry : oldListing.entries) {
     if (entryformat::lookupTag(entry.name) == tag) continue;

@@ -18,7 +18,8 @@ using entryformat::kTagBytes;
 // A name as an author writes one: printable bytes without blanks, "<" and
 // ">", then blanks up to 12 bytes.
 bool isTagAt(ByteView library, std::size_t at) {
-  if (at + kTagBytes > library.size() || library[at] != entryformat::kTagOpen || library[at + kTagBytes - 1] != entryformat::kTagClose) {
+  if (at + kTagBytes > library.size() || library[at] != entryformat::kTagOpen ||
+      library[at + kTagBytes - 1] != entryformat::kTagClose) {
     return false;
   }
   std::size_t i = 1;
@@ -67,7 +68,8 @@ bool namesAPatchEntry(ByteView name) {
 std::int64_t lengthFieldAt(ByteView library, std::size_t at, bool& cutShort) {
   const std::size_t first = at + kTagBytes;
   cutShort = first + entryformat::kLengthFieldBytes > library.size();
-  return entryformat::decodeLengthField(library.substr(std::min(first, library.size()), entryformat::kLengthFieldBytes));
+  return entryformat::decodeLengthField(
+      library.substr(std::min(first, library.size()), entryformat::kLengthFieldBytes));
 }
 
 // The data bytes of a texture by its header; nullopt when a header value is negative.
@@ -82,8 +84,7 @@ ListedEntry readEntry(ByteView library, std::size_t at) {
   entry.name = ByteString(library.substr(at + 1, kNameBytes));
   entry.name.erase(entry.name.find_last_not_of(' ') + 1);
   entry.lengthField = lengthFieldAt(library, at, entry.lengthCutShort);
-  entry.available =
-      entry.lengthCutShort ? 0 : static_cast<std::int64_t>(library.size()) + 1 - entry.dataPosition();
+  entry.available = entry.lengthCutShort ? 0 : static_cast<std::int64_t>(library.size()) + 1 - entry.dataPosition();
 
   // An entry the lookup reads as missing has no data as far as the program goes.
   const bool hasData = !entry.lengthCutShort && entry.lengthField != 0;
@@ -94,8 +95,7 @@ ListedEntry readEntry(ByteView library, std::size_t at) {
     entry.kind = *byName;
   } else {
     const auto bytes = entry.header ? textureBytes(*entry.header) : std::nullopt;
-    const bool texture = bytes && entry.header->width() > 0 && entry.header->rows() > 0 &&
-                         *bytes == entry.lengthField;
+    const bool texture = bytes && entry.header->width() > 0 && entry.header->rows() > 0 && *bytes == entry.lengthField;
     entry.kind = texture ? EntryKind::Texture : EntryKind::Colour;
   }
 
@@ -123,20 +123,21 @@ void addOwnWarnings(ListedEntry& entry) {
   if (entry.lengthField == 0) w.push_back("its length field is 0: the lookup reads it as missing");
   if (entry.name.size() == kNameBytes && entry.name.find(' ') == ByteString::npos) {
     w.push_back("its name fills all " + std::to_string(kNameBytes) + " bytes: a longer name is cut to these " +
-                std::to_string(kNameBytes) + ", and every name that "
+                std::to_string(kNameBytes) +
+                ", and every name that "
                 "starts with them finds this entry");
   }
   if (entry.kind == EntryKind::Texture && entry.header) {
     const TextureHeader& h = *entry.header;
     if (h.width() < 0 || h.rows() < 0) {
-      w.push_back("its header gives a negative row length or row count (" + std::to_string(h.first) +
-                  ", " + std::to_string(h.second) + ")");
+      w.push_back("its header gives a negative row length or row count (" + std::to_string(h.first) + ", " +
+                  std::to_string(h.second) + ")");
     } else if (h.width() > levelformat::kRowBytes) {
       w.push_back("its rows are " + std::to_string(h.width()) + " bytes long: a row longer than " +
                   std::to_string(levelformat::kRowBytes) + " bytes is never found in a level");
     } else if (h.width() == 0 || h.rows() == 0) {
-      w.push_back("its header gives no rows to replace (" + std::to_string(h.first) + ", " +
-                  std::to_string(h.second) + ")");
+      w.push_back("its header gives no rows to replace (" + std::to_string(h.first) + ", " + std::to_string(h.second) +
+                  ")");
     }
     if (entry.lengthField != 0 && textureBytes(h) && entry.lengthField != *textureBytes(h)) {
       w.push_back("its length field " + std::to_string(entry.lengthField) + " differs from 4 + " +
@@ -205,8 +206,7 @@ LibraryListing listLibrary(MemoryRun& run) {
     if (entry.insideOf) {
       const ListedEntry* holder = listing.at(*entry.insideOf);
       entry.warnings.push_back("this tag lies inside the data of " + quoted(holder->name) + " (at " +
-                               std::to_string(holder->position) +
-                               "): the lookup takes it as an entry all the same");
+                               std::to_string(holder->position) + "): the lookup takes it as an entry all the same");
     }
     // Which tag the program's lookup takes for this name.
     const EntryFacts found = findNamedEntry(files, file::kOrgLibrary, library, entry.name);

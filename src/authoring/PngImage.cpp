@@ -86,8 +86,7 @@ bool writePng(png_structp png, png_infop info, const IndexedImage* image, std::v
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, output, writeToMemory, flushMemory);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image->width), static_cast<png_uint_32>(image->height), 8,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colours->data(), static_cast<int>(colours->size()));
   png_write_info(png, info);
   png_write_image(png, rows->data());
@@ -160,8 +159,8 @@ EncodedPng encodePng(const IndexedImage& image) {
   std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
   for (int y = 0; y < image.height; ++y) {
     // libpng only reads the rows it is given for writing.
-    rows[static_cast<std::size_t>(y)] = reinterpret_cast<png_bytep>(const_cast<char*>(
-        image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width)));
+    rows[static_cast<std::size_t>(y)] = reinterpret_cast<png_bytep>(
+        const_cast<char*>(image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width)));
   }
   ByteString bytes;
   Output output{&bytes, false};
@@ -204,8 +203,7 @@ std::variant<IndexedImage, std::string> decodePng(ByteView file, int maxWidth, i
     case Refusal::TooLarge:
       return "the image is " + std::to_string(decoded.width) + " x " + std::to_string(decoded.height) +
              " pixels, larger than " + std::to_string(maxWidth) + " x " + std::to_string(maxHeight);
-    case Refusal::None:
-      break;
+    case Refusal::None: break;
   }
   if (!read) return withReason("not a readable PNG file", sink);
   // An index without a colour shows as nothing a painter chose.

@@ -20,7 +20,7 @@ struct ItemPreview {
   SetItem item;
   /// What the patch did; none for an item the run never reached.
   std::optional<PatchOutcome> outcome;
-  bool endedRun = false;  ///< the run ended inside this item
+  bool endedRun = false;                       ///< the run ended inside this item
   std::vector<MemoryHostFiles::Write> writes;  ///< to the level, in order, as the host saw them
   std::int64_t changedBytes = 0;               ///< bytes of the level that now differ
 };

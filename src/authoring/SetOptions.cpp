@@ -60,8 +60,7 @@ WordsAndSet takeSetOption(const std::vector<std::string>& positional) {
     if (!set) {
       split.words.push_back(word);
     } else if (split.set) {
-      throw UsageError("give one set option at most, not " + std::string(setInfo(*split.set).option) +
-                       " and " + word);
+      throw UsageError("give one set option at most, not " + std::string(setInfo(*split.set).option) + " and " + word);
     } else {
       split.set = set;
     }

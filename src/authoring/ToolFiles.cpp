@@ -28,15 +28,16 @@ std::string roleText(FileRole role) {
 // included: two names with the same levels are one file to greltix.
 std::vector<ByteString> foldedLevels(const FullName& name) {
   std::vector<ByteString> levels{ByteString(1, name.drive)};
-  for (const ByteString& level : name.hostBase) levels.push_back(foldLevel(level, true, Wildcards::Refused).value_or(level));
+  for (const ByteString& level : name.hostBase)
+    levels.push_back(foldLevel(level, true, Wildcards::Refused).value_or(level));
   for (const NameLevel& level : name.levels) levels.push_back(level.folded);
   return levels;
 }
 
 [[noreturn]] void failLocating(const std::string& argument, const Located& located) {
   if (located.nameFailure != 0) {
-    throw ToolError(argument + ": greltix cannot open a file of this name (" +
-                    failureDescription(located.nameFailure) + ")");
+    throw ToolError(argument + ": greltix cannot open a file of this name (" + failureDescription(located.nameFailure) +
+                    ")");
   }
   if (located.found.error == HostError::NotFound) throw ToolError(argument + ": no such file");
   throw ToolError(argument + ": " + hostErrorText(located.found.error));
@@ -104,8 +105,7 @@ const ToolFile& ToolFiles::addInput(ToolFile file, WholeRead read) {
   if (read.error != HostError::None) throw ToolError(name + ": cannot be read: " + hostErrorText(read.error));
   if (read.special) throw ToolError(name + ": is not an ordinary file (a device or a pipe)");
   if (read.tooLarge) {
-    throw ToolError(name + ": is too large: positions beyond " + std::to_string(kLargestFile) +
-                    " cannot be reached");
+    throw ToolError(name + ": is too large: positions beyond " + std::to_string(kLargestFile) + " cannot be reached");
   }
   file.bytes = std::move(read.bytes);
   Known& input = files_.emplace_back(Known{std::move(file), false, read.identity, read.place, nullptr});
@@ -136,8 +136,8 @@ void ToolFiles::refuseForeignTarget(const Known& output) {
     return;
   }
   throw Refusal("refusing to write " + roleText(output.file.role) + " to " + output.file.shown + ": the file there " +
-                "is no " + (image ? "PNG image" : "level") + ", so it is no earlier " +
-                (image ? "image" : "copy") + " to replace; nothing was written");
+                "is no " + (image ? "PNG image" : "level") + ", so it is no earlier " + (image ? "image" : "copy") +
+                " to replace; nothing was written");
 }
 
 const ToolFile& ToolFiles::claimLibrary(const ToolFile& library) {
@@ -163,7 +163,8 @@ OutputCheck ToolFiles::checkOutput(Known& output) {
     case HostError::PathNotFound: throw ToolError(cannot + "its directory does not exist");
     case HostError::IsDirectory: throw ToolError(cannot + "it is a directory");
     case HostError::AccessDenied:
-      throw ToolError(cannot + (check.existing ? "you may not write it, or its directory" : "you may not write its directory"));
+      throw ToolError(cannot +
+                      (check.existing ? "you may not write it, or its directory" : "you may not write its directory"));
     default: throw ToolError(cannot + hostErrorText(check.error));
   }
   return check;

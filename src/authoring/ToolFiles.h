@@ -72,8 +72,7 @@ class ToolFiles {
   };
 
   Known& known(const ToolFile& file);
-  const ToolFile& readLocated(const std::string& argument, const Located& located, FileRole role,
-                              Missing missing);
+  const ToolFile& readLocated(const std::string& argument, const Located& located, FileRole role, Missing missing);
   const ToolFile& addInput(ToolFile file, WholeRead read);
   OutputCheck checkOutput(Known& output);
   /// Throws a Refusal when an image or a copy would replace a file of another kind.

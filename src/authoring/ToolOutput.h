@@ -13,12 +13,8 @@ struct ToolOutput {
   std::ostream& err;
   std::string_view command;
 
-  void warning(std::string_view message) const {
-    err << "greltix-lib " << command << ": warning: " << message << '\n';
-  }
-  void note(std::string_view message) const {
-    err << "greltix-lib " << command << ": " << message << '\n';
-  }
+  void warning(std::string_view message) const { err << "greltix-lib " << command << ": warning: " << message << '\n'; }
+  void note(std::string_view message) const { err << "greltix-lib " << command << ": " << message << '\n'; }
 };
 
 }  // namespace greltix::authoring

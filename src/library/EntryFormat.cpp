@@ -42,8 +42,8 @@ ByteString encodeTextureEntry(ByteView name, TextureHeader header, ByteView rows
 }
 
 ByteString encodeTextureEntry(ByteView name, int width, int height, ByteView rows) {
-  return encodeTextureEntry(
-      name, TextureHeader{TextureHeader::firstValueFor(width), static_cast<std::int16_t>(height)}, rows);
+  return encodeTextureEntry(name, TextureHeader{TextureHeader::firstValueFor(width), static_cast<std::int16_t>(height)},
+                            rows);
 }
 
 ByteString encodeColourEntry(ByteView name, ByteView data) {
@@ -52,8 +52,7 @@ ByteString encodeColourEntry(ByteView name, ByteView data) {
 
 std::optional<std::int16_t> decodeInt16(ByteView bytes) {
   if (bytes.size() < 2) return std::nullopt;
-  return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) |
-                                   (static_cast<unsigned char>(bytes[1]) << 8));
+  return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) | (static_cast<unsigned char>(bytes[1]) << 8));
 }
 
 std::int32_t decodeLengthField(ByteView bytes) {

@@ -71,7 +71,7 @@ struct ColourOutcome {
   FoundEntry org, mod;
   std::int16_t count = 0;  ///< the lower 16 bits of the `.org` length field
   PatchVerdict verdict;    ///< from the Pattern stage on
-  int windows = 0;  ///< the search windows read
+  int windows = 0;         ///< the search windows read
   // With Replaced.
   std::int32_t position = 0;
   std::int64_t bytesWritten = 0;

@@ -6,9 +6,7 @@
 
 namespace greltix {
 
-bool PatchVerdict::has(PatchNote note) const {
-  return std::find(notes.begin(), notes.end(), note) != notes.end();
-}
+bool PatchVerdict::has(PatchNote note) const { return std::find(notes.begin(), notes.end(), note) != notes.end(); }
 
 PatchVerdict judgeTexture(const TextureEntries& entries) {
   PatchVerdict verdict;
@@ -41,7 +39,8 @@ PatchVerdict judgeColour(const ColourEntries& entries) {
   if (count < 0) return verdict;
   if (count == 0) {
     verdict.never = NeverWrites::CountZero;
-  } else if (!searchesForPattern(count, static_cast<std::size_t>(std::clamp<std::int64_t>(entries.orgBytes, 0, count)))) {
+  } else if (!searchesForPattern(count,
+                                 static_cast<std::size_t>(std::clamp<std::int64_t>(entries.orgBytes, 0, count)))) {
     verdict.never = NeverWrites::PatternCutShort;
   } else if (count > levelformat::kColourWindow) {
     verdict.never = NeverWrites::PatternLongerThanWindow;

@@ -25,13 +25,13 @@ enum class NeverWrites {
 
 /// What an author should know about a patch that can write.
 enum class PatchNote {
-  FirstValuesDiffer,          ///< texture: first header values differ but give one row length
-  ModRowsCutShort,            ///< texture: the library ends inside the `.mod` rows: only those are written
-  CountFromLowBits,           ///< colour: the `.org` length field does not fit 16 bits; its lower 16 count
-  MissedAcrossWindows,        ///< colour: a pattern this long is missed where it crosses a window boundary
-  ModCutShortByLibraryEnd,    ///< colour: the library ends before the count of `.mod` bytes
-  ModShorterThanCount,        ///< colour: the `.mod` entry holds fewer bytes; what follows it is written too
-  ModLongerThanCount,         ///< colour: only the count's first `.mod` bytes are written
+  FirstValuesDiffer,        ///< texture: first header values differ but give one row length
+  ModRowsCutShort,          ///< texture: the library ends inside the `.mod` rows: only those are written
+  CountFromLowBits,         ///< colour: the `.org` length field does not fit 16 bits; its lower 16 count
+  MissedAcrossWindows,      ///< colour: a pattern this long is missed where it crosses a window boundary
+  ModCutShortByLibraryEnd,  ///< colour: the library ends before the count of `.mod` bytes
+  ModShorterThanCount,      ///< colour: the `.mod` entry holds fewer bytes; what follows it is written too
+  ModLongerThanCount,       ///< colour: only the count's first `.mod` bytes are written
 };
 
 struct PatchVerdict {

@@ -86,8 +86,9 @@ void applyTexturePatch(ByteView item, BinaryFile& files, Console& console, Textu
   files.setPosition(file::kLevel, levelformat::kFirstRowPosition);
   outcome.org.bytes = files.fileLength(file::kOrgLibrary) + std::int64_t{1} - outcome.org.dataPosition;
   outcome.mod.bytes = files.fileLength(file::kModLibrary) + std::int64_t{1} - outcome.mod.dataPosition;
-  outcome.verdict = judgeTexture({outcome.orgHeader, outcome.modHeader, outcome.org.bytes - entryformat::kTextureHeaderBytes,
-                                  outcome.mod.bytes - entryformat::kTextureHeaderBytes});
+  outcome.verdict =
+      judgeTexture({outcome.orgHeader, outcome.modHeader, outcome.org.bytes - entryformat::kTextureHeaderBytes,
+                    outcome.mod.bytes - entryformat::kTextureHeaderBytes});
   // Rows are only looked at, so they are borrowed from the file table.
   const ByteString firstRow(files.viewBytes(file::kOrgLibrary, width));
   const std::int32_t secondRowPosition = files.currentPosition(file::kOrgLibrary);
@@ -108,8 +109,7 @@ void applyTexturePatch(ByteView item, BinaryFile& files, Console& console, Textu
         const ByteView below = files.viewBytes(file::kLevel, levelformat::kRowBytes);
         const ByteView patternRow = files.viewBytes(file::kOrgLibrary, width);
         // A short pattern row (the library ended) never matches.
-        if (patternRow.size() < static_cast<std::size_t>(width) ||
-            columnsFrom(below, column, width) != patternRow) {
+        if (patternRow.size() < static_cast<std::size_t>(width) || columnsFrom(below, column, width) != patternRow) {
           rejected = true;
           break;
         }

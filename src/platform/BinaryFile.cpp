@@ -66,12 +66,10 @@ std::uint16_t deletionFailure(HostError error) {
 
 // Refusals after which a more modest mode may still be granted.
 bool refusesAccess(HostError error) {
-  return error == HostError::AccessDenied || error == HostError::SharingViolation ||
-         error == HostError::ReadOnlyMedium;
+  return error == HostError::AccessDenied || error == HostError::SharingViolation || error == HostError::ReadOnlyMedium;
 }
 
-const FullName& fullNameOrFail(const std::variant<FullName, std::uint16_t>& formed,
-                               greltix::CallSite where) {
+const FullName& fullNameOrFail(const std::variant<FullName, std::uint16_t>& formed, greltix::CallSite where) {
   if (const auto* code = std::get_if<std::uint16_t>(&formed)) raiseFailure(*code, where);
   return std::get<FullName>(formed);
 }
@@ -92,8 +90,8 @@ void BinaryFile::failBadNumber(Where where) { raiseFailure(failure::kBadFileNumb
 void BinaryFile::failBadPosition(Where where) { raiseFailure(failure::kBadRecordNumber, where); }
 
 void BinaryFile::closeRecord(int number) {
-  const auto found = std::find_if(records_.begin(), records_.end(),
-                                  [number](const Record& r) { return r.number == number; });
+  const auto found =
+      std::find_if(records_.begin(), records_.end(), [number](const Record& r) { return r.number == number; });
   if (found == records_.end()) return;
   host_.close(found->handle);
   records_.erase(found);
@@ -173,8 +171,7 @@ ByteView BinaryFile::transferIn(Record& file, int count, Where where) {
   TransferResult read;
   try {
     if (caching_ == Caching::On) {
-      read = file.cache.view(file.nextOffset, static_cast<std::size_t>(count), load, &source, bytes,
-                             file.scratch);
+      read = file.cache.view(file.nextOffset, static_cast<std::size_t>(count), load, &source, bytes, file.scratch);
     } else {
       file.scratch.resize(static_cast<std::size_t>(count));
       read = load(&source, file.nextOffset, std::span<char>(file.scratch));
@@ -259,8 +256,8 @@ void BinaryFile::deleteFile(ByteView name, Where where) {
   const std::vector<HostPath> matches = host_.match(full);
   if (matches.empty()) raiseFailure(failure::kFileNotFound, where);
   for (const HostPath& path : matches) {
-    const bool open = std::any_of(records_.begin(), records_.end(),
-                                  [&path](const Record& r) { return r.path == path; });
+    const bool open =
+        std::any_of(records_.begin(), records_.end(), [&path](const Record& r) { return r.path == path; });
     if (open) raiseFailure(failure::kFileAlreadyOpen, where);
     if (const HostError removed = host_.remove(path); removed != HostError::None) {
       raiseFailure(deletionFailure(removed), where);

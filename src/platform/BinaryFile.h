@@ -37,8 +37,7 @@ class BinaryFile {
   /// writing only and then reading only when access is refused. A missing
   /// file is created empty (IfMissing::Create) or, with IfMissing::Skip, left
   /// alone and false is returned.
-  bool openFile(ByteView name, int number, IfMissing ifMissing = IfMissing::Create,
-                Where where = Where::current());
+  bool openFile(ByteView name, int number, IfMissing ifMissing = IfMissing::Create, Where where = Where::current());
   std::int32_t fileLength(int number, Where where = Where::current());
   void setPosition(int number, std::int32_t position, Where where = Where::current()) {
     if (position <= 0) failBadPosition(where);
@@ -69,8 +68,7 @@ class BinaryFile {
   }
   /// Four bytes little-endian; missing high bytes are 0.
   std::int32_t readInt32(int number, Where where = Where::current());
-  void writeBytesAt(int number, std::int32_t position, ByteView data,
-                    Where where = Where::current());
+  void writeBytesAt(int number, std::int32_t position, ByteView data, Where where = Where::current());
   /// True exactly when the last read of this number came up short.
   bool atEnd(int number, Where where = Where::current()) { return record(number, where).atEnd; }
   void closeAll();
@@ -89,7 +87,7 @@ class BinaryFile {
     std::intptr_t handle = -1;
     std::int64_t nextOffset = 0;
     bool atEnd = false;
-    HostPath path;           // lets deleteFile recognise a file that is open
+    HostPath path;                   // lets deleteFile recognise a file that is open
     std::uint16_t writeRefusal = 0;  // failure for a write refused by the open's mode
     ReadCache cache;
     ByteString scratch;  // the bytes of a read that the cache cannot lend

@@ -13,9 +13,7 @@ using ByteString = std::string;
 using ByteView = std::string_view;
 
 /// Maps the bytes a to z onto A to Z and leaves every other byte alone.
-constexpr char foldLetter(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c;
-}
+constexpr char foldLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; }
 
 inline ByteString foldLetters(ByteView text) {
   ByteString out(text);

@@ -20,9 +20,7 @@ constexpr std::uint64_t kUpdateInterval = 100;
 // stays in the processor's cache while it fills (1 MiB did not).
 constexpr std::size_t kPendingOutputLimit = 256 * 1024;
 
-std::optional<ScreenSize> toldSize(TerminalDevice* terminal) {
-  return terminal ? terminal->size() : std::nullopt;
-}
+std::optional<ScreenSize> toldSize(TerminalDevice* terminal) { return terminal ? terminal->size() : std::nullopt; }
 
 std::optional<ScreenPosition> toldCursor(TerminalDevice* terminal) {
   return terminal ? terminal->cursor() : std::nullopt;

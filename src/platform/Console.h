@@ -32,8 +32,7 @@ class Console {
   int cursorRow() const;
   int cursorColumn() const;
   /// Fails with 5 outside rows 1..H or columns 1..W.
-  void setCursor(int row, int column,
-                 greltix::CallSite where = greltix::CallSite::current());
+  void setCursor(int row, int column, greltix::CallSite where = greltix::CallSite::current());
   void clearScreen();
 
   /// Brings standard output and the terminal up to date now.

@@ -55,9 +55,7 @@ void raiseFailure(std::uint16_t code, greltix::CallSite where) {
   throw detail::RaisedEnd{RunEnd{code, Location::of(where), false}};
 }
 
-void stopRun(greltix::CallSite where) {
-  throw detail::RaisedEnd{RunEnd{failure::kStop, Location::of(where), true}};
-}
+void stopRun(greltix::CallSite where) { throw detail::RaisedEnd{RunEnd{failure::kStop, Location::of(where), true}}; }
 
 ByteView failureText(std::uint16_t code) {
   const bool numbered = code >= 1 && code <= 255;

@@ -16,7 +16,7 @@
 namespace greltix {
 
 namespace failure {
-inline constexpr std::uint16_t kIllegalCall = 5;        // "Chiamata di funzione non lecita"
+inline constexpr std::uint16_t kIllegalCall = 5;  // "Chiamata di funzione non lecita"
 inline constexpr std::uint16_t kOutOfMemory = 7;
 inline constexpr std::uint16_t kStringSpace = 14;
 inline constexpr std::uint16_t kDeviceTimeout = 24;
@@ -51,8 +51,7 @@ struct RunEnd {
 };
 
 /// Ends the run with a numbered failure, reported at the caller's location.
-[[noreturn]] void raiseFailure(std::uint16_t code,
-                               greltix::CallSite where = greltix::CallSite::current());
+[[noreturn]] void raiseFailure(std::uint16_t code, greltix::CallSite where = greltix::CallSite::current());
 /// Ends the run with the STOP report (a library entry is missing).
 [[noreturn]] void stopRun(greltix::CallSite where = greltix::CallSite::current());
 

@@ -19,11 +19,20 @@ constexpr bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && 
 bool isRefusedByte(char c) {
   if (static_cast<unsigned char>(c) < 0x20) return true;
   switch (c) {
-    case '"': case '+': case ',': case ':': case ';': case '<':
-    case '=': case '>': case '[': case ']': case '|': case '\\': case '/':
-      return true;
-    default:
-      return false;
+    case '"':
+    case '+':
+    case ',':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '[':
+    case ']':
+    case '|':
+    case '\\':
+    case '/': return true;
+    default: return false;
   }
 }
 
@@ -82,8 +91,7 @@ ByteString FullName::text() const {
   return out;
 }
 
-std::variant<FullName, std::uint16_t> formFullName(ByteView name, const DriveInfo& drives,
-                                                   Wildcards wildcards) {
+std::variant<FullName, std::uint16_t> formFullName(ByteView name, const DriveInfo& drives, Wildcards wildcards) {
   if (name.empty()) return failure::kBadFileNumber;
 
   FullName full;

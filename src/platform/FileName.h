@@ -47,8 +47,7 @@ enum class Wildcards { Refused, Allowed };
 
 /// Applies the name rules. Returns the full name, or the failure number
 /// (52 empty, 64 bad name, 68 missing drive).
-std::variant<FullName, std::uint16_t> formFullName(ByteView name, const DriveInfo& drives,
-                                                   Wildcards wildcards);
+std::variant<FullName, std::uint16_t> formFullName(ByteView name, const DriveInfo& drives, Wildcards wildcards);
 
 /// The 8.3 fold of one level (upper-cased when upperCase is true), or nullopt
 /// when the level breaks the rules. Host directory entries are matched by it too.

@@ -13,8 +13,7 @@ namespace greltix {
 /// available with every compiler the project builds with.
 class CallSite {
  public:
-  static constexpr CallSite current(const char* file = __builtin_FILE(),
-                                    unsigned line = __builtin_LINE()) noexcept {
+  static constexpr CallSite current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) noexcept {
     return CallSite(file, line);
   }
   constexpr CallSite() noexcept = default;

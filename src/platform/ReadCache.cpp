@@ -103,7 +103,7 @@ void ReadCache::written(std::int64_t offset, ByteView data) {
     if (from < to) {
       // memmove: the data may be borrowed from a block of the same file.
       std::memmove(block.bytes() + (from - block.start), data.data() + (from - offset),
-                  static_cast<std::size_t>(to - from));
+                   static_cast<std::size_t>(to - from));
     }
   }
 }

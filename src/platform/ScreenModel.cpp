@@ -18,14 +18,12 @@ constexpr int kMaxRows = 1000;
 constexpr int kMaxColumns = 1000;
 
 bool usable(const ScreenSize& size) {
-  return size.rows >= kMinRows && size.rows <= kMaxRows && size.columns >= 1 &&
-         size.columns <= kMaxColumns;
+  return size.rows >= kMinRows && size.rows <= kMaxRows && size.columns >= 1 && size.columns <= kMaxColumns;
 }
 
 }  // namespace
 
-ScreenModel ScreenModel::atStart(std::optional<ScreenSize> told,
-                                 std::optional<ScreenPosition> cursor) {
+ScreenModel ScreenModel::atStart(std::optional<ScreenSize> told, std::optional<ScreenPosition> cursor) {
   const ScreenSize size = (told && usable(*told)) ? *told : kDefaultSize;
   ScreenPosition start = cursor.value_or(ScreenPosition{size.rows, 1});
   start.row = std::clamp(start.row, 1, size.rows);
@@ -95,8 +93,7 @@ void ScreenModel::clearScreen() {
 
 void ScreenModel::forgetCells(ScreenPosition cursor) {
   std::fill(cells_.begin(), cells_.end(), ScreenCell{});
-  cursor_ = ScreenPosition{std::clamp(cursor.row, 1, size_.rows),
-                           std::clamp(cursor.column, 1, size_.columns + 1)};
+  cursor_ = ScreenPosition{std::clamp(cursor.row, 1, size_.rows), std::clamp(cursor.column, 1, size_.columns + 1)};
   startScrollPending_ = false;
 }
 

@@ -11,8 +11,8 @@
 
 #include <cstdint>
 #include <optional>
-#include "platform/Location.h"
 #include <vector>
+#include "platform/Location.h"
 
 #include "platform/Bytes.h"
 #include "platform/TerminalDrawing.h"

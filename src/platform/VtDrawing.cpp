@@ -11,7 +11,9 @@ namespace {
 constexpr ByteView kHideCursor = "\x1b[?25l";
 constexpr ByteView kShowCursor = "\x1b[?25h";
 constexpr ByteView kResetRegion = "\x1b[r";
-constexpr ByteView kIndex = "\x1b" "D";
+constexpr ByteView kIndex =
+    "\x1b"
+    "D";
 constexpr ByteView kEraseLine = "\x1b[2K";
 constexpr ByteView kNormalColours = "\x1b[0m";
 constexpr ByteView kEraseWindow = "\x1b[2J";
@@ -27,8 +29,7 @@ void appendMove(ScreenPosition to, ByteString& out) {
 
 }  // namespace
 
-VtDrawing::VtDrawing(VtChannel& channel, ScreenSize size, bool utf8)
-    : channel_(channel), size_(size), utf8_(utf8) {}
+VtDrawing::VtDrawing(VtChannel& channel, ScreenSize size, bool utf8) : channel_(channel), size_(size), utf8_(utf8) {}
 
 void VtDrawing::moveTo(ScreenPosition at) {
   if (cursor_ == at) return;

@@ -52,7 +52,7 @@ struct OutputCheck {
   /// missing, IsDirectory, AccessDenied or ReadOnlyMedium when the file or
   /// its directory may not be written by the caller.
   HostError error = HostError::None;
-  bool special = false;                   ///< there is a device or a pipe there
+  bool special = false;                  ///< there is a device or a pipe there
   std::optional<FileIdentity> existing;  ///< the file a write would replace
   FilePlace place;
 };

@@ -12,13 +12,12 @@ namespace {
 // The sets one after another, each closed by its own end marker.
 constexpr ByteView kTable[] = {
     // Totale
-    "D1", "D2", "D3", "D9", "D4", "D5", "D6", "D7", "D8", "R1", "R2", "R3", "R4", "R5", "R6",
-    "R7", "L0", "L1", "L2", "L3", "L4", ">C<", "color1", ">C<", "color2", ">X<",
+    "D1", "D2", "D3", "D9", "D4", "D5", "D6", "D7", "D8", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "L0", "L1", "L2",
+    "L3", "L4", ">C<", "color1", ">C<", "color2", ">X<",
     // Parziale
     "D1", "D2", "D3", "D9", "D4", "D5", "L0", "L1", "L2", ">C<", "color1", ">X<",
     // Sotto
-    "D1", "D6", "D7", "D8", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "L3", "L4", ">C<",
-    "color2", ">X<",
+    "D1", "D6", "D7", "D8", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "L3", "L4", ">C<", "color2", ">X<",
     // Lunghi
     "R4L", "R5L", "R6L", "R7L", ">X<",
     // Gym
@@ -36,8 +35,8 @@ constexpr std::size_t startPoint(ModificationSetId set) {
   return 26;
 }
 
-static_assert(kTable[25] == ">X<" && kTable[37] == ">X<" && kTable[53] == ">X<" &&
-              kTable[58] == ">X<" && kTable[70] == ">X<");
+static_assert(kTable[25] == ">X<" && kTable[37] == ">X<" && kTable[53] == ">X<" && kTable[58] == ">X<" &&
+              kTable[70] == ">X<");
 
 }  // namespace
 

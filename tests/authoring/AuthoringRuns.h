@@ -32,8 +32,7 @@ inline ProcessResult runLib(const TempDir& dir, const std::vector<std::string>& 
   EXPECT_EQ(result.terminatingSignal, 0) << command;
   EXPECT_TRUE(result.exitStatus.has_value()) << command;
   EXPECT_EQ(result.standardError.find("Sanitizer"), std::string::npos) << command << "\n" << result.standardError;
-  EXPECT_EQ(result.standardError.find("runtime error"), std::string::npos) << command << "\n"
-                                                                            << result.standardError;
+  EXPECT_EQ(result.standardError.find("runtime error"), std::string::npos) << command << "\n" << result.standardError;
   return result;
 }
 
@@ -71,7 +70,7 @@ struct PaletteImage {
   int width = 0;
   int height = 0;
   int bitDepth = 0;
-  ByteString indices;             ///< one byte per pixel
+  ByteString indices;  ///< one byte per pixel
   std::vector<png_color> colours;
 };
 
@@ -141,7 +140,8 @@ struct PngLayout {
 /// Index i shows as grey i: the palette export writes without a level (or its first `count` colours).
 inline std::vector<png_color> greyColours(int count = 256) {
   std::vector<png_color> colours;
-  for (int i = 0; i < count; ++i) colours.push_back({static_cast<png_byte>(i), static_cast<png_byte>(i), static_cast<png_byte>(i)});
+  for (int i = 0; i < count; ++i)
+    colours.push_back({static_cast<png_byte>(i), static_cast<png_byte>(i), static_cast<png_byte>(i)});
   return colours;
 }
 
@@ -169,7 +169,8 @@ inline ByteString pngFile(const PngLayout& layout) {
     ByteString row;
     unsigned bits = 0, filled = 0;
     for (int x = 0; x < layout.width * channels; ++x) {
-      const auto value = static_cast<unsigned char>(layout.pixels[static_cast<std::size_t>(y * layout.width * channels + x)]);
+      const auto value =
+          static_cast<unsigned char>(layout.pixels[static_cast<std::size_t>(y * layout.width * channels + x)]);
       bits = (bits << layout.bitDepth) | value;
       filled += static_cast<unsigned>(layout.bitDepth);
       if (filled == 8) {

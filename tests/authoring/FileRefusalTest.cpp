@@ -87,8 +87,8 @@ std::string refusing(const std::string& command, const std::string& what, const 
 }
 
 std::vector<std::string> addTexture(const std::string& library, std::vector<std::string> more = {}) {
-  std::vector<std::string> words{"add-texture", library, "D1.org", "--from", "LEVEL1.PHD", "--page", "0", "--x",
-                                 "0", "--y", "0", "--width", "32", "--height", "32"};
+  std::vector<std::string> words{"add-texture", library, "D1.org", "--from",  "LEVEL1.PHD", "--page",   "0", "--x",
+                                 "0",           "--y",   "0",      "--width", "32",         "--height", "32"};
   words.insert(words.end(), more.begin(), more.end());
   return words;
 }
@@ -97,21 +97,28 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, FileRefusalTest,
     testing::Values(
         // An output that is an input.
-        RefusalCase{"ExportOverTheLevel", {"export", "LEVEL1.PHD", "--page", "0", "LEVEL1.PHD"},
+        RefusalCase{"ExportOverTheLevel",
+                    {"export", "LEVEL1.PHD", "--page", "0", "LEVEL1.PHD"},
                     refusing("export", "the image", "LEVEL1.PHD", "the level LEVEL1.PHD", false)},
-        RefusalCase{"ExportOverTheLevelTypedInLowerCase", {"export", "level1.phd", "--page", "0", "LEVEL1.PHD"},
+        RefusalCase{"ExportOverTheLevelTypedInLowerCase",
+                    {"export", "level1.phd", "--page", "0", "LEVEL1.PHD"},
                     refusing("export", "the image", "LEVEL1.PHD", "the level LEVEL1.PHD", false)},
-        RefusalCase{"ExportOverAHardLinkOfTheLevel", {"export", "LEVEL1.PHD", "--page", "0", "level.png"},
+        RefusalCase{"ExportOverAHardLinkOfTheLevel",
+                    {"export", "LEVEL1.PHD", "--page", "0", "level.png"},
                     refusing("export", "the image", "level.png", "the level LEVEL1.PHD", true)},
-        RefusalCase{"ExportOverASymbolicLinkToTheLevel", {"export", "LEVEL1.PHD", "--page", "0", "soft.png"},
+        RefusalCase{"ExportOverASymbolicLinkToTheLevel",
+                    {"export", "LEVEL1.PHD", "--page", "0", "soft.png"},
                     refusing("export", "the image", "soft.png", "the level LEVEL1.PHD", true)},
-        RefusalCase{"ExportUnderANameGreltixTakesForTheLevel", {"export", "LEVEL1.PHD", "--page", "0", "level1.phd"},
+        RefusalCase{"ExportUnderANameGreltixTakesForTheLevel",
+                    {"export", "LEVEL1.PHD", "--page", "0", "level1.phd"},
                     "greltix-lib export: refusing to write the image to level1.phd: greltix takes both it and the "
                     "level LEVEL1.PHD for LEVEL1.PHD, so it would stand for the file this command reads; nothing was "
                     "written\n"},
-        RefusalCase{"ExportEntryOverTheLibrary", {"export-entry", "user.mod", "D1.org", "user.mod"},
+        RefusalCase{"ExportEntryOverTheLibrary",
+                    {"export-entry", "user.mod", "D1.org", "user.mod"},
                     refusing("export-entry", "the image", "user.mod", "the library user.mod", false)},
-        RefusalCase{"ExportEntryOverAHardLinkOfTheLibrary", {"export-entry", "user.mod", "D1.org", "library.png"},
+        RefusalCase{"ExportEntryOverAHardLinkOfTheLibrary",
+                    {"export-entry", "user.mod", "D1.org", "library.png"},
                     refusing("export-entry", "the image", "library.png", "the library user.mod", true)},
         RefusalCase{"ExportEntryOverASymbolicLinkToTheLibrary",
                     {"export-entry", "user.mod", "D1.org", "library-soft.png"},
@@ -121,11 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {"export-entry", "user.mod", "D1.org", "level.png", "--level", "LEVEL1.PHD", "--palette", "540969"},
                     "greltix-lib export-entry: refusing to write the image to level.png: the file there is no PNG "
                     "image, so it is no earlier image to replace; nothing was written\n"},
-        RefusalCase{"PreviewCopyOverTheLevel", {"preview", "LEVEL1.PHD", "--save", "LEVEL1.PHD"},
+        RefusalCase{"PreviewCopyOverTheLevel",
+                    {"preview", "LEVEL1.PHD", "--save", "LEVEL1.PHD"},
                     refusing("preview", "the copy", "LEVEL1.PHD", "the level LEVEL1.PHD", false)},
-        RefusalCase{"PreviewCopyOverTheLibrary", {"preview", "LEVEL1.PHD", "--save", "library.png"},
+        RefusalCase{"PreviewCopyOverTheLibrary",
+                    {"preview", "LEVEL1.PHD", "--save", "library.png"},
                     refusing("preview", "the copy", "library.png", "the library user.mod", true)},
-        RefusalCase{"PreviewCopyOverASymbolicLinkToTheLevel", {"preview", "LEVEL1.PHD", "/T", "--save", "soft.png"},
+        RefusalCase{"PreviewCopyOverASymbolicLinkToTheLevel",
+                    {"preview", "LEVEL1.PHD", "/T", "--save", "soft.png"},
                     refusing("preview", "the copy", "soft.png", "the level LEVEL1.PHD", true)},
         RefusalCase{"ForcedEntryIntoTheLevelItIsTakenFrom", addTexture("LEVEL1.PHD", {"--force"}),
                     "greltix-lib add-texture: warning: LEVEL1.PHD is not a patch library: it starts like a Tomb Raider "
@@ -136,13 +146,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "greltix-lib add-texture: warning: level.png is not a patch library: it starts like a Tomb Raider "
                     "level, with the version word 0x00000020; --force: adding to it all the same\n" +
                         refusing("add-texture", "the library", "level.png", "the image soft.png", true)},
-        RefusalCase{"BytesFromTheLibraryItself", {"add-colour", "user.mod", "color1.mod", "--bytes", "library.png"},
+        RefusalCase{"BytesFromTheLibraryItself",
+                    {"add-colour", "user.mod", "color1.mod", "--bytes", "library.png"},
                     refusing("add-colour", "the library", "user.mod", "the file of bytes library.png", true)},
         // An output over a file of another kind, which the command does not read.
-        RefusalCase{"ImageOverALibrary", {"export", "LEVEL1.PHD", "--page", "0", "user.mod"},
+        RefusalCase{"ImageOverALibrary",
+                    {"export", "LEVEL1.PHD", "--page", "0", "user.mod"},
                     "greltix-lib export: refusing to write the image to user.mod: the file there is no PNG image, so "
                     "it is no earlier image to replace; nothing was written\n"},
-        RefusalCase{"CopyOverAnImage", {"preview", "LEVEL1.PHD", "--library", "library.png", "--save", "d1.png"},
+        RefusalCase{"CopyOverAnImage",
+                    {"preview", "LEVEL1.PHD", "--library", "library.png", "--save", "d1.png"},
                     "greltix-lib preview: refusing to write the copy to d1.png: the file there is no level, so it is "
                     "no earlier copy to replace; nothing was written\n"},
         // A library argument that is no library.
@@ -152,10 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"EntryIntoALevelByAnotherSpelling", addTexture("level1.phd"),
                     "greltix-lib add-texture: LEVEL1.PHD is not a patch library: it starts like a Tomb Raider level, "
                     "with the version word 0x00000020; nothing was written (--force adds to it all the same)\n"},
-        RefusalCase{"EntryIntoAPng", {"add-colour", "d1.png", "color1.org", "--bytes", "bytes.bin"},
+        RefusalCase{"EntryIntoAPng",
+                    {"add-colour", "d1.png", "color1.org", "--bytes", "bytes.bin"},
                     "greltix-lib add-colour: d1.png is not a patch library: it starts like a PNG image, with the PNG "
                     "signature; nothing was written (--force adds to it all the same)\n"},
-        RefusalCase{"EntryIntoARandomFile", {"add-colour", "notes.bin", "color1.org", "--bytes", "bytes.bin"},
+        RefusalCase{"EntryIntoARandomFile",
+                    {"add-colour", "notes.bin", "color1.org", "--bytes", "bytes.bin"},
                     "greltix-lib add-colour: notes.bin is not a patch library: none of its 300 bytes holds an entry "
                     "tag (\">\", a name of up to 12 bytes padded with blanks, \"<\"); nothing was written (--force "
                     "adds to it all the same)\n"}),
@@ -169,8 +184,8 @@ TEST(LibraryWriteTest, ALibraryIsWrittenAsANewFileRenamedIntoPlace) {
   dir.setMode("user.mod", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   // A second name of the old file sees whether it was written in place.
   fs::create_hard_link(dir.pathOf("user.mod"), dir.pathOf("old.mod"));
-  const ProcessResult added = runLib(dir, {"add-colour", "user.mod", "color9.mod", "--from", "LEVEL1.PHD",
-                                           "--position", "541065", "--count", "48"});
+  const ProcessResult added = runLib(
+      dir, {"add-colour", "user.mod", "color9.mod", "--from", "LEVEL1.PHD", "--position", "541065", "--count", "48"});
   ASSERT_EQ(exitOf(added), 0) << added.standardError;
   EXPECT_TRUE(dir.readFile("old.mod") == library) << "the old library was written in place";
   const ByteString entry = colourEntry("color9.mod", readSample("LEVEL1.PHD").substr(541065 - 1, 48));

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <ostream>
 #include <random>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "authoring/AuthoringRuns.h"
@@ -47,8 +47,8 @@ class LibraryBuildTest : public testing::Test {
 
 TEST_F(LibraryBuildTest, ARectangleAddedFromTheLevelIsExportedBackByteForByte) {
   // The R1 block of the sample: page 3, x 10, y 10, 40 x 24.
-  const ProcessResult added = run({"add-texture", "my.mod", "R1.org", "--from", "LEVEL1.PHD", "--page", "3",
-                                   "--x", "10", "--y", "10", "--width", "40", "--height", "24"});
+  const ProcessResult added = run({"add-texture", "my.mod", "R1.org", "--from", "LEVEL1.PHD", "--page", "3", "--x",
+                                   "10", "--y", "10", "--width", "40", "--height", "24"});
   ASSERT_EQ(exitOf(added), 0) << added.standardError;
   EXPECT_EQ(added.standardOutput,
             "added \"R1.org\" in my.mod (a new file) at position 1: texture 40 x 24 from LEVEL1.PHD page 3 x 10 "
@@ -90,8 +90,8 @@ TEST_F(LibraryBuildTest, AnExportedPageReadBackAsAnImageGivesTheSameRows) {
   EXPECT_EQ(image->colours[255].blue, sixBit(255, 2));
 
   // Painted on, the image comes back with the level's palette, which add-texture is told of.
-  const ProcessResult added = run({"add-texture", "my.mod", "X1.mod", "--image", "page5.png", "--level", "LEVEL1.PHD",
-                                   "--palette", "540969"});
+  const ProcessResult added =
+      run({"add-texture", "my.mod", "X1.mod", "--image", "page5.png", "--level", "LEVEL1.PHD", "--palette", "540969"});
   ASSERT_EQ(exitOf(added), 0) << added.standardError;
   EXPECT_NE(added.standardError.find("warning: no built-in set looks up \"X1.mod\""), std::string::npos);
   EXPECT_TRUE(rowsOfEntryAt(dir.readFile("my.mod"), 1) == page);
@@ -117,8 +117,8 @@ struct DuplicateCase {
 class DuplicateTest : public LibraryBuildTest, public testing::WithParamInterface<DuplicateCase> {};
 
 TEST_P(DuplicateTest, ANameAlreadyThereIsRefusedAndTheLibraryKept) {
-  ASSERT_EQ(exitOf(run({"add-texture", "my.mod", "R1.org", "--from", "LEVEL1.PHD", "--page", "3", "--x", "10",
-                        "--y", "10", "--width", "40", "--height", "24"})),
+  ASSERT_EQ(exitOf(run({"add-texture", "my.mod", "R1.org", "--from", "LEVEL1.PHD", "--page", "3", "--x", "10", "--y",
+                        "10", "--width", "40", "--height", "24"})),
             0);
   const ByteString before = dir.readFile("my.mod");
   const ProcessResult refused = run(GetParam().second);
@@ -131,18 +131,18 @@ INSTANTIATE_TEST_SUITE_P(
     Adds, DuplicateTest,
     testing::Values(
         DuplicateCase{"SameName",
-                      {"add-texture", "my.mod", "R1.org", "--from", "LEVEL1.PHD", "--page", "0", "--x", "0", "--y",
-                       "0", "--width", "40", "--height", "24"},
+                      {"add-texture", "my.mod", "R1.org", "--from", "LEVEL1.PHD", "--page", "0", "--x", "0", "--y", "0",
+                       "--width", "40", "--height", "24"},
                       "greltix-lib add-texture: my.mod: \"R1.org\" is already there (at position 1); use --replace "
                       "to replace it\n"},
         DuplicateCase{"OtherLetterCase",
-                      {"add-texture", "my.mod", "r1.ORG", "--from", "LEVEL1.PHD", "--page", "0", "--x", "0", "--y",
-                       "0", "--width", "40", "--height", "24"},
+                      {"add-texture", "my.mod", "r1.ORG", "--from", "LEVEL1.PHD", "--page", "0", "--x", "0", "--y", "0",
+                       "--width", "40", "--height", "24"},
                       "greltix-lib add-texture: my.mod: \"r1.ORG\" is already there (at position 1); use --replace "
                       "to replace it\n"},
         DuplicateCase{"ModOfAnotherSize",
-                      {"add-texture", "my.mod", "R1.mod", "--from", "LEVEL1.PHD", "--page", "0", "--x", "0", "--y",
-                       "0", "--width", "40", "--height", "23"},
+                      {"add-texture", "my.mod", "R1.mod", "--from", "LEVEL1.PHD", "--page", "0", "--x", "0", "--y", "0",
+                       "--width", "40", "--height", "23"},
                       "greltix-lib add-texture: \"R1.mod\" would be 40 x 23, but \"R1.org\" at 1 in my.mod is 40 x "
                       "24: greltix would skip the item (headers differ)\n"},
         DuplicateCase{"ColourUnderATextureName",
@@ -163,14 +163,15 @@ TEST_F(LibraryBuildTest, ReplacingWritesANewLibraryWithTheEntryInPlace) {
   EXPECT_NE(replaced.standardError.find("\"D1.mod\" at 39 is 4 x 2, not 4 x 3"), std::string::npos)
       << replaced.standardError;
   EXPECT_TRUE(dir.readFile("user.mod") == textureEntry("d1.org", {"0123", "4567", "89AB"}) + "; note\r\n"s +
-                                              textureEntry("D1.mod", {"ABCD", "EFGH"}) + colourEntry("color1.org", "xyz"));
+                                              textureEntry("D1.mod", {"ABCD", "EFGH"}) +
+                                              colourEntry("color1.org", "xyz"));
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"LEVEL1.PHD", "new.png", "user.mod"}));
 }
 
 TEST_F(LibraryBuildTest, ColoursComeFromTheLevelOrAFileAndTheModMustCoverTheOrg) {
   // color1 of the sample: 48 bytes at 541065.
-  const ProcessResult org = run({"add-colour", "my.mod", "color1.org", "--from", "LEVEL1.PHD", "--position",
-                                 "541065", "--count", "48"});
+  const ProcessResult org =
+      run({"add-colour", "my.mod", "color1.org", "--from", "LEVEL1.PHD", "--position", "541065", "--count", "48"});
   ASSERT_EQ(exitOf(org), 0) << org.standardError;
   EXPECT_EQ(org.standardError, "");
   const ByteString original = level.substr(541065 - 1, 48);
@@ -185,7 +186,8 @@ TEST_F(LibraryBuildTest, ColoursComeFromTheLevelOrAFileAndTheModMustCoverTheOrg)
 
   dir.writeFile("warm.bin", ByteString(48, '\x10'));
   ASSERT_EQ(exitOf(run({"add-colour", "my.mod", "color1.mod", "--bytes", "warm.bin"})), 0);
-  EXPECT_TRUE(dir.readFile("my.mod") == colourEntry("color1.org", original) + colourEntry("color1.mod", ByteString(48, '\x10')));
+  EXPECT_TRUE(dir.readFile("my.mod") ==
+              colourEntry("color1.org", original) + colourEntry("color1.mod", ByteString(48, '\x10')));
 }
 
 // A level of one texture page of bytes that repeat nowhere, with the
@@ -269,8 +271,8 @@ TEST_P(WarningStopsTheWriteTest, NothingIsWrittenUnlessForced) {
 }
 
 std::vector<std::string> fromLevel(const std::string& name, const std::string& x, const std::string& y) {
-  return {"add-texture", "my.mod", name, "--from", "LEVEL.PHD", "--page", "0", "--x", x, "--y", y,
-          "--width", "4", "--height", "2"};
+  return {"add-texture", "my.mod", name,      "--from", "LEVEL.PHD", "--page", "0", "--x", x,
+          "--y",         y,        "--width", "4",      "--height",  "2"};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -282,21 +284,32 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"ModOfTheItemHasAnotherSize", textureEntry("D1.mod", {"abcd", "efgh", "ijkl"}), randomLevel(3),
                     fromLevel("D1.org", "0", "0"), "\"D1.mod\" at 1 is 4 x 3, not 4 x 2: greltix would skip its item"},
         // 300 bytes at 751 to 1050: wholly inside neither the window from 1 nor the one from 801.
-        WarningCase{"ColourRunAcrossAWindowBoundary", "", randomLevel(4),
-                    {"add-colour", "my.mod", "color1.org", "--from", "LEVEL.PHD", "--position", "751", "--count", "300"},
-                    "greltix would not find these bytes in LEVEL.PHD: they cross a boundary of its windows (every "
-                    "800 bytes)"},
-        WarningCase{"ColourStandsEarlier", "", sameBytesTwiceLevel(),
+        WarningCase{
+            "ColourRunAcrossAWindowBoundary",
+            "",
+            randomLevel(4),
+            {"add-colour", "my.mod", "color1.org", "--from", "LEVEL.PHD", "--position", "751", "--count", "300"},
+            "greltix would not find these bytes in LEVEL.PHD: they cross a boundary of its windows (every "
+            "800 bytes)"},
+        WarningCase{"ColourStandsEarlier",
+                    "",
+                    sameBytesTwiceLevel(),
                     {"add-colour", "my.mod", "color1.org", "--from", "LEVEL.PHD", "--position", "1301", "--count", "6"},
                     "the same bytes stand earlier in LEVEL.PHD, at position 101: greltix would replace those"},
-        WarningCase{"ModLongerThanTheOrgCount", colourEntry("color1.org", "rgbRGB"), randomLevel(5),
+        WarningCase{"ModLongerThanTheOrgCount",
+                    colourEntry("color1.org", "rgbRGB"),
+                    randomLevel(5),
                     {"add-colour", "my.mod", "color1.mod", "--bytes", "eight.bin"},
                     "\"color1.org\" holds 6 bytes: greltix writes only the first 6 of these 8"},
-        WarningCase{"OrgLongerThanTheModThere", colourEntry("color1.mod", "RGBr"), randomLevel(6),
+        WarningCase{"OrgLongerThanTheModThere",
+                    colourEntry("color1.mod", "RGBr"),
+                    randomLevel(6),
                     {"add-colour", "my.mod", "color1.org", "--from", "LEVEL.PHD", "--position", "101", "--count", "6"},
                     "\"color1.mod\" at 1 holds only 4 bytes: greltix would write 6, taking the rest from whatever "
                     "follows it"},
-        WarningCase{"ModLongerThanAnyOrgIsFound", "", randomLevel(7),
+        WarningCase{"ModLongerThanAnyOrgIsFound",
+                    "",
+                    randomLevel(7),
                     {"add-colour", "my.mod", "color1.mod", "--bytes", "big.bin"},
                     "\"color1.mod\" would hold 1200 bytes, but greltix never finds a \"color1.org\" of more than 1000, "
                     "so it would never write more than that many of them"}),
@@ -356,7 +369,9 @@ const ByteString kIndices = "\x01\x02\x03\x04\x05\x06\x07\x08";  // 4 x 2
 INSTANTIATE_TEST_SUITE_P(
     Images, ImageRefusalTest,
     testing::Values(
-        ImageCase{"ReorderedPalette", pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE, greyWithSwapped(2, 5), kIndices}), {},
+        ImageCase{"ReorderedPalette",
+                  pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE, greyWithSwapped(2, 5), kIndices}),
+                  {},
                   "its palette is not the grey palette that export writes: 2 of its 256 colours differ, the first at "
                   "index 2, (5, 5, 5) instead of (2, 2, 2); it holds the same colours in another order, so its "
                   "indices are not the bytes the picture shows; keep the palette of the exported image when you "
@@ -373,26 +388,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "its palette is not the grey palette that export writes: 1 of its 256 colours differ, the first at "
                   "index 7, (255, 0, 0) instead of (7, 7, 7); keep the palette"},
         ImageCase{"FourBitsPerPixel",
-                  pngFile({4, 2, 4, PNG_COLOR_TYPE_PALETTE,
-                           greyColours(16), kIndices}),
-                  {}, "the image has 4 bits per pixel; save it as 8-bit indexed, one byte a pixel, as export writes it\n"},
+                  pngFile({4, 2, 4, PNG_COLOR_TYPE_PALETTE, greyColours(16), kIndices}),
+                  {},
+                  "the image has 4 bits per pixel; save it as 8-bit indexed, one byte a pixel, as export writes it\n"},
         ImageCase{"IndexPastThePalette",
-                  pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE,
-                           greyColours(16),
-                           "\x01\x02\x03\x04\x05\x06\x07\x14"}),
-                  {}, "the pixel at x 3, y 1 has index 20, past the end of the image's palette of 16 colours\n"},
+                  pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE, greyColours(16), "\x01\x02\x03\x04\x05\x06\x07\x14"}),
+                  {},
+                  "the pixel at x 3, y 1 has index 20, past the end of the image's palette of 16 colours\n"},
         ImageCase{"FewerColours",
-                  pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE,
-                           greyColours(16), kIndices}),
-                  {}, "its palette has 16 colours, the grey palette that export writes 256; keep the palette"},
-        ImageCase{"GreyWhereTheLevelsPaletteIsExpected", greyPng(4, 2, kIndices),
+                  pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE, greyColours(16), kIndices}),
+                  {},
+                  "its palette has 16 colours, the grey palette that export writes 256; keep the palette"},
+        ImageCase{"GreyWhereTheLevelsPaletteIsExpected",
+                  greyPng(4, 2, kIndices),
                   {"--level", "LEVEL1.PHD", "--palette", "540969"},
                   "its palette is not the palette at position 540969 of LEVEL1.PHD that export writes: "},
-        ImageCase{"NotIndexed", pngFile({4, 2, 8, PNG_COLOR_TYPE_RGB, {}, ByteString(4 * 2 * 3, '\x40')}), {},
+        ImageCase{"NotIndexed",
+                  pngFile({4, 2, 8, PNG_COLOR_TYPE_RGB, {}, ByteString(4 * 2 * 3, '\x40')}),
+                  {},
                   "the image is not an indexed (palette) image; save it as 8-bit indexed\n"},
         ImageCase{"CutShort", greyPng(4, 2, kIndices).substr(0, 40), {}, "not a readable PNG file"},
-        ImageCase{"NotAnImage", "not an image", {},
-                  "not a PNG file (it does not start with the PNG signature)\n"}),
+        ImageCase{"NotAnImage", "not an image", {}, "not a PNG file (it does not start with the PNG signature)\n"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LibraryBuildTest, AnImageWithTheExportedPaletteIsTakenIndexForIndex) {

@@ -53,7 +53,8 @@ const std::vector<ListCase> kCases = {
      colourEntry("color1.org", entryHead("color2.org", 5)) + colourEntry("color2.org", "abcde"),
      {entryLine(1, "color1.org", "colour  18 bytes", "complete"),
       entryLine(19, "color2.org", "colour  5 bytes", "complete"),
-      warningLine("this tag lies inside the data of \"color1.org\" (at 1): the lookup takes it as an entry all the same"),
+      warningLine(
+          "this tag lies inside the data of \"color1.org\" (at 1): the lookup takes it as an entry all the same"),
       entryLine(37, "color2.org", "colour  5 bytes", "complete"),
       warningLine("the lookup finds the same tag first at 19, inside the data of the entry at 1: this entry is never "
                   "used")}},
@@ -86,12 +87,14 @@ const std::vector<ListCase> kCases = {
     {"OtherNamesAreTexturesWhenTheirLengthFieldFits",
      textureEntry("mine.org", kRows) + colourEntry("note.txt", "hello"),
      {entryLine(1, "mine.org", "texture 4 x 2", "complete"), entryLine(31, "note.txt", "colour  5 bytes", "complete")}},
-    {"CutInsideATag", textureEntry("D1.org", kRows) + ">D2.o",
+    {"CutInsideATag",
+     textureEntry("D1.org", kRows) + ">D2.o",
      {"user.mod: 1 entry in 35 bytes", entryLine(1, "D1.org", "texture 4 x 2", "complete"),
       "  warning: the library ends inside a tag: \">D2.o\" at position 31 holds 5 of the 14 bytes of a tag, and the "
       "lookup never finds a tag cut short",
       "1 warning"}},
-    {"CutInsideTheNamePadding", ">D2.org   ",
+    {"CutInsideTheNamePadding",
+     ">D2.org   ",
      {"user.mod: 0 entries in 10 bytes",
       "  warning: the library ends inside a tag: \">D2.org   \" at position 1 holds 10 of the 14 bytes of a tag, and "
       "the lookup never finds a tag cut short"}},
@@ -142,8 +145,9 @@ TEST(LibraryListDamageTest, CutAndGarbledLibrariesAreListedWithoutACrash) {
       EXPECT_TRUE(exitOf(result) == 0 || exitOf(result) == 1) << result.standardError;
       // Garbled beyond a single entry, it is no library at all, and said to be none.
       EXPECT_TRUE(!result.standardOutput.empty() ||
-                  result.standardError == "greltix-lib " + std::string(command) + ": user.mod is not a patch library: " +
-                                              "none of its " + std::to_string(cut) + " bytes holds an entry tag (\">\", a " +
+                  result.standardError == "greltix-lib " + std::string(command) +
+                                              ": user.mod is not a patch library: " + "none of its " +
+                                              std::to_string(cut) + " bytes holds an entry tag (\">\", a " +
                                               "name of up to 12 bytes padded with blanks, \"<\")\n")
           << result.standardError;
     }

@@ -40,11 +40,11 @@ ByteString bytesOf(Content content) {
 struct NameCase {
   const char* name;
   std::map<std::string, Content> files;
-  std::string level;    ///< the level's name as typed to both programs
+  std::string level;  ///< the level's name as typed to both programs
   std::string option;
   std::string patched;  ///< the file greltix changes
   std::string shownLevel, shownLibrary;
-  Results results;      ///< greltix's result for each item it reaches
+  Results results;  ///< greltix's result for each item it reaches
 };
 
 void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
@@ -53,34 +53,103 @@ const Results kAllReplaced(kTotale.size(), "replaced");
 const Results kLunghiReplaced(kLunghi.size(), "replaced");
 
 const std::vector<NameCase> kCases = {
-    {"LevelTypedInLowerCase", {{"LEVEL1.PHD", Content::Level}, {"user.mod", Content::Library}}, "level1.phd", "/T",
-     "LEVEL1.PHD", "LEVEL1.PHD", "user.mod", kAllReplaced},
-    {"LevelStoredInMixedCase", {{"Level1.Phd", Content::Level}, {"user.mod", Content::Library}}, "LEVEL1.PHD", "/T",
-     "Level1.Phd", "Level1.Phd", "user.mod", kAllReplaced},
+    {"LevelTypedInLowerCase",
+     {{"LEVEL1.PHD", Content::Level}, {"user.mod", Content::Library}},
+     "level1.phd",
+     "/T",
+     "LEVEL1.PHD",
+     "LEVEL1.PHD",
+     "user.mod",
+     kAllReplaced},
+    {"LevelStoredInMixedCase",
+     {{"Level1.Phd", Content::Level}, {"user.mod", Content::Library}},
+     "LEVEL1.PHD",
+     "/T",
+     "Level1.Phd",
+     "Level1.Phd",
+     "user.mod",
+     kAllReplaced},
     // greltix upper-cases the level's name, so the upper-case spelling wins.
     {"ExactSpellingWinsForTheLevel",
      {{"LEVEL1.PHD", Content::Level}, {"level1.phd", Content::DecoyLevel}, {"user.mod", Content::Library}},
-     "level1.phd", "/T", "LEVEL1.PHD", "LEVEL1.PHD", "user.mod", kAllReplaced},
+     "level1.phd",
+     "/T",
+     "LEVEL1.PHD",
+     "LEVEL1.PHD",
+     "user.mod",
+     kAllReplaced},
     {"OtherwiseTheSmallestSpelling",
      {{"Level1.phd", Content::Level}, {"level1.PHD", Content::DecoyLevel}, {"user.mod", Content::Library}},
-     "level1.phd", "/T", "Level1.phd", "Level1.phd", "user.mod", kAllReplaced},
-    {"LongNameFoundByItsEightThreeForm", {{"LevelNumberOne.phd", Content::Level}, {"user.mod", Content::Library}},
-     "levelnum.phd", "/T", "LevelNumberOne.phd", "LevelNumberOne.phd", "user.mod", kAllReplaced},
-    {"BackslashesBetweenDirectories", {{"Data/Level1.phd", Content::Level}, {"user.mod", Content::Library}},
-     "data\\level1.phd", "/T", "Data/Level1.phd", "Data/Level1.phd", "user.mod", kAllReplaced},
+     "level1.phd",
+     "/T",
+     "Level1.phd",
+     "Level1.phd",
+     "user.mod",
+     kAllReplaced},
+    {"LongNameFoundByItsEightThreeForm",
+     {{"LevelNumberOne.phd", Content::Level}, {"user.mod", Content::Library}},
+     "levelnum.phd",
+     "/T",
+     "LevelNumberOne.phd",
+     "LevelNumberOne.phd",
+     "user.mod",
+     kAllReplaced},
+    {"BackslashesBetweenDirectories",
+     {{"Data/Level1.phd", Content::Level}, {"user.mod", Content::Library}},
+     "data\\level1.phd",
+     "/T",
+     "Data/Level1.phd",
+     "Data/Level1.phd",
+     "user.mod",
+     kAllReplaced},
     // A forward slash holds an option for greltix: here the one asked for.
-    {"ForwardSlashesBetweenDirectories", {{"tomb/LEVEL1.PHD", Content::Level}, {"user.mod", Content::Library}},
-     "TOMB/LEVEL1.PHD", "/L", "tomb/LEVEL1.PHD", "tomb/LEVEL1.PHD", "user.mod", kLunghiReplaced},
-    {"LibraryStoredInUpperCase", {{"LEVEL1.PHD", Content::Level}, {"USER.MOD", Content::Library}}, "LEVEL1.PHD", "/T",
-     "LEVEL1.PHD", "LEVEL1.PHD", "USER.MOD", kAllReplaced},
-    {"LibraryStoredInMixedCase", {{"LEVEL1.PHD", Content::Level}, {"User.Mod", Content::Library}}, "LEVEL1.PHD", "/T",
-     "LEVEL1.PHD", "LEVEL1.PHD", "User.Mod", kAllReplaced},
+    {"ForwardSlashesBetweenDirectories",
+     {{"tomb/LEVEL1.PHD", Content::Level}, {"user.mod", Content::Library}},
+     "TOMB/LEVEL1.PHD",
+     "/L",
+     "tomb/LEVEL1.PHD",
+     "tomb/LEVEL1.PHD",
+     "user.mod",
+     kLunghiReplaced},
+    {"LibraryStoredInUpperCase",
+     {{"LEVEL1.PHD", Content::Level}, {"USER.MOD", Content::Library}},
+     "LEVEL1.PHD",
+     "/T",
+     "LEVEL1.PHD",
+     "LEVEL1.PHD",
+     "USER.MOD",
+     kAllReplaced},
+    {"LibraryStoredInMixedCase",
+     {{"LEVEL1.PHD", Content::Level}, {"User.Mod", Content::Library}},
+     "LEVEL1.PHD",
+     "/T",
+     "LEVEL1.PHD",
+     "LEVEL1.PHD",
+     "User.Mod",
+     kAllReplaced},
     {"ExactSpellingWinsForTheLibrary",
      {{"LEVEL1.PHD", Content::Level}, {"user.mod", Content::Library}, {"USER.MOD", Content::DecoyLibrary}},
-     "LEVEL1.PHD", "/T", "LEVEL1.PHD", "LEVEL1.PHD", "user.mod", kAllReplaced},
-    {"DecoyLibraryStopsTheRun", {{"LEVEL1.PHD", Content::Level}, {"User.mod", Content::DecoyLibrary}}, "LEVEL1.PHD",
-     "/T", "LEVEL1.PHD", "LEVEL1.PHD", "User.mod", {"stop"}},
-    {"NoLibrary", {{"LEVEL1.PHD", Content::Level}}, "LEVEL1.PHD", "/T", "LEVEL1.PHD", "LEVEL1.PHD", "user.mod",
+     "LEVEL1.PHD",
+     "/T",
+     "LEVEL1.PHD",
+     "LEVEL1.PHD",
+     "user.mod",
+     kAllReplaced},
+    {"DecoyLibraryStopsTheRun",
+     {{"LEVEL1.PHD", Content::Level}, {"User.mod", Content::DecoyLibrary}},
+     "LEVEL1.PHD",
+     "/T",
+     "LEVEL1.PHD",
+     "LEVEL1.PHD",
+     "User.mod",
+     {"stop"}},
+    {"NoLibrary",
+     {{"LEVEL1.PHD", Content::Level}},
+     "LEVEL1.PHD",
+     "/T",
+     "LEVEL1.PHD",
+     "LEVEL1.PHD",
+     "user.mod",
      {"stop"}},
 };
 
@@ -126,12 +195,12 @@ TEST_P(NameTableTest, ListShowsTheLibraryGreltixUses) {
   for (const auto& [name, content] : c.files) dir.writeFile(name, bytesOf(content));
   for (const std::string& argument : {std::string(), std::string("user.mod"), std::string("USER.MOD")}) {
     SCOPED_TRACE("list " + argument);
-    const ProcessResult list = runLib(dir, argument.empty() ? std::vector<std::string>{"list"}
-                                                            : std::vector<std::string>{"list", argument});
+    const ProcessResult list =
+        runLib(dir, argument.empty() ? std::vector<std::string>{"list"} : std::vector<std::string>{"list", argument});
     if (c.files.count(c.shownLibrary) == 0) {
       EXPECT_EQ(exitOf(list), 1);
-      EXPECT_EQ(list.standardError, "greltix-lib list: " + argument + (argument.empty() ? "user.mod" : "") +
-                                        ": no such file\n");
+      EXPECT_EQ(list.standardError,
+                "greltix-lib list: " + argument + (argument.empty() ? "user.mod" : "") + ": no such file\n");
       continue;
     }
     EXPECT_EQ(exitOf(list), 0) << list.standardError;
@@ -162,8 +231,8 @@ TEST_P(LibraryNameTest, AnEntryGoesToTheLibraryGreltixReads) {
     before[name] = bytesOf(content);
     dir.writeFile(name, before[name]);
   }
-  const ProcessResult added = runLib(dir, {"add-colour", c.argument, "color9.mod", "--from", "LEVEL1.PHD",
-                                           "--position", "541065", "--count", "48"});
+  const ProcessResult added = runLib(
+      dir, {"add-colour", c.argument, "color9.mod", "--from", "LEVEL1.PHD", "--position", "541065", "--count", "48"});
   ASSERT_EQ(exitOf(added), 0) << added.standardError;
 
   std::vector<std::string> expected{"LEVEL1.PHD", c.written};
@@ -185,10 +254,11 @@ INSTANTIATE_TEST_SUITE_P(
     Libraries, LibraryNameTest,
     testing::Values(CreationCase{"MissingCreatedAsGreltixCreatesIt", {}, "USER.MOD", "user.mod"},
                     CreationCase{"MissingNamedFromItsDirectory", {}, "./User.Mod", "user.mod"},
-                    CreationCase{"StoredUpperCaseFoundByLowerCase", {{"USER.MOD", Content::Library}}, "user.mod",
-                                 "USER.MOD"},
+                    CreationCase{
+                        "StoredUpperCaseFoundByLowerCase", {{"USER.MOD", Content::Library}}, "user.mod", "USER.MOD"},
                     CreationCase{"TheSpellingGreltixPrefers",
-                                 {{"USER.MOD", Content::DecoyLibrary}, {"user.mod", Content::Library}}, "USER.MOD",
+                                 {{"USER.MOD", Content::DecoyLibrary}, {"user.mod", Content::Library}},
+                                 "USER.MOD",
                                  "user.mod"},
                     CreationCase{"AnotherLibraryKeepsTheAuthorsSpelling", {}, "My.Mod", "My.Mod"}),
     [](const auto& test) { return std::string(test.param.name); });

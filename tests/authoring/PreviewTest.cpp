@@ -53,8 +53,7 @@ ByteString withoutD2L1Color1(ByteString level) {
 // Entries in front of the library shadow those behind them: a D4.mod of
 // another shape, and an R1.org with a length field of 0.
 ByteString withSkippedD4AndMissingR1(ByteString library) {
-  return textureEntry("D4.mod", std::vector<ByteString>(9, ByteString(8, 'x'))) + entryHead("R1.org", 0) +
-         library;
+  return textureEntry("D4.mod", std::vector<ByteString>(9, ByteString(8, 'x'))) + entryHead("R1.org", 0) + library;
 }
 
 ByteString withMissingColor2Mod(ByteString library) { return entryHead("color2.mod", 0) + library; }
@@ -65,14 +64,36 @@ const std::vector<PreviewCase> kCases = {
     {"SampleSotto", "LEVEL1.PHD", "/S", kSotto, {}, same, same},
     {"SampleLunghi", "LEVEL1.PHD", "/L", kLunghi, {}, same, same},
     {"SampleGym", "GYM.PHD", "/G", kGym, {}, same, same},
-    {"LevelMissingSomeBlocks", "LEVEL1.PHD", "/T", kTotale,
-     {{"D2", "not replaced"}, {"L1", "not replaced"}, {"color1", "not replaced"}}, withoutD2L1Color1, same},
-    {"GymSetOnTheOtherLevel", "LEVEL1.PHD", "/G", kGym,
-     {{"G0", "not replaced"}, {"G1", "not replaced"}, {"G2", "not replaced"}, {"G3", "not replaced"},
-      {"Y1", "not replaced"}, {"Y2", "not replaced"}, {"Y3", "not replaced"}, {"M0", "not replaced"},
-      {"M1", "not replaced"}, {"M2", "not replaced"}, {"M3", "not replaced"}},
-     same, same},
-    {"HeadersDifferThenTheRunStops", "LEVEL1.PHD", "/T", kTotale, {{"D4", "skipped"}, {"R1", "stop"}}, same,
+    {"LevelMissingSomeBlocks",
+     "LEVEL1.PHD",
+     "/T",
+     kTotale,
+     {{"D2", "not replaced"}, {"L1", "not replaced"}, {"color1", "not replaced"}},
+     withoutD2L1Color1,
+     same},
+    {"GymSetOnTheOtherLevel",
+     "LEVEL1.PHD",
+     "/G",
+     kGym,
+     {{"G0", "not replaced"},
+      {"G1", "not replaced"},
+      {"G2", "not replaced"},
+      {"G3", "not replaced"},
+      {"Y1", "not replaced"},
+      {"Y2", "not replaced"},
+      {"Y3", "not replaced"},
+      {"M0", "not replaced"},
+      {"M1", "not replaced"},
+      {"M2", "not replaced"},
+      {"M3", "not replaced"}},
+     same,
+     same},
+    {"HeadersDifferThenTheRunStops",
+     "LEVEL1.PHD",
+     "/T",
+     kTotale,
+     {{"D4", "skipped"}, {"R1", "stop"}},
+     same,
      withSkippedD4AndMissingR1},
     {"ColourStopAfterTheTextures", "LEVEL1.PHD", "/S", kSotto, {{"color2", "stop"}}, same, withMissingColor2Mod},
 };
@@ -180,22 +201,33 @@ TEST_P(PreviewAccessTest, AgreesWithTheProgramRunByTheSameUser) {
 INSTANTIATE_TEST_SUITE_P(
     Rights, PreviewAccessTest,
     testing::Values(
-        AccessCase{"LevelOnlyReadable", kReadable, kReadable, 1,
-                   {"  D1      RUN STOPS        " + kAccessFailure +
-                        ": greltix may not write LEVEL1.PHD (permission denied)",
-                    "  D2      not reached",
-                    "Totale on LEVEL1.PHD: 0 of 23 items replaced; the run stops at D1 with " + kAccessFailure},
-                   "greltix-lib preview: warning: LEVEL1.PHD may not be written by you (permission denied): greltix "
-                   "opens it for reading only and fails at its first write to it\n",
-                   {""}},
-        AccessCase{"LibraryOnlyReadable", kWritable, kReadable, 0,
-                   {"Totale on LEVEL1.PHD: 23 of 23 items replaced; the run ends normally"}, "",
+        AccessCase{
+            "LevelOnlyReadable",
+            kReadable,
+            kReadable,
+            1,
+            {"  D1      RUN STOPS        " + kAccessFailure + ": greltix may not write LEVEL1.PHD (permission denied)",
+             "  D2      not reached",
+             "Totale on LEVEL1.PHD: 0 of 23 items replaced; the run stops at D1 with " + kAccessFailure},
+            "greltix-lib preview: warning: LEVEL1.PHD may not be written by you (permission denied): greltix "
+            "opens it for reading only and fails at its first write to it\n",
+            {""}},
+        AccessCase{"LibraryOnlyReadable",
+                   kWritable,
+                   kReadable,
+                   0,
+                   {"Totale on LEVEL1.PHD: 23 of 23 items replaced; the run ends normally"},
+                   "",
                    Results(kTotale.size(), "replaced")},
-        AccessCase{"NoLibraryAndNoRightToCreateIt", kWritable, std::nullopt, 1,
+        AccessCase{"NoLibraryAndNoRightToCreateIt",
+                   kWritable,
+                   std::nullopt,
+                   1,
                    {"preview of LEVEL1.PHD, set Totale (/T), with user.mod (the level file is not changed)",
                     "Totale on LEVEL1.PHD: user.mod does not exist, and greltix cannot create it there (permission "
                     "denied): it fails at start-up, before the first item"},
-                   "", {}}),
+                   "",
+                   {}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PreviewLevelTest, AnEmptyLevelIsOneGreltixDoesNotFind) {

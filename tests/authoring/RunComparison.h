@@ -18,7 +18,7 @@ namespace greltix::test {
 
 using Items = std::vector<std::string>;
 
-inline const Items kTotale = {"D1", "D2", "D3", "D9", "D4", "D5", "D6", "D7", "D8", "R1", "R2", "R3",
+inline const Items kTotale = {"D1", "D2", "D3", "D9", "D4", "D5", "D6", "D7", "D8", "R1",     "R2",    "R3",
                               "R4", "R5", "R6", "R7", "L0", "L1", "L2", "L3", "L4", "color1", "color2"};
 inline const Items kParziale = {"D1", "D2", "D3", "D9", "D4", "D5", "L0", "L1", "L2", "color1"};
 inline const Items kSotto = {"D1", "D6", "D7", "D8", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "L3", "L4", "color2"};
@@ -42,7 +42,7 @@ inline Results greltixResults(const ByteString& screen) {
     } else if (line.rfind("Sostituzione del colore ", 0) == 0) {
       results.push_back(endsWith(" sostituzione NON eseguita") ? "not replaced"
                         : endsWith(" sostituzione eseguita")   ? "replaced"
-                                                                : "");
+                                                               : "");
     } else if (line == "sostituzione eseguita" && !results.empty()) {
       results.back() = "replaced";
     } else if (line == "sostituzione NON eseguita" && !results.empty()) {
@@ -55,9 +55,9 @@ inline Results greltixResults(const ByteString& screen) {
 }
 
 struct PreviewLines {
-  Results results;                  ///< of the items reached
+  Results results;  ///< of the items reached
   Items reachedItems;
-  std::set<std::size_t> written;    ///< 1-based positions the preview says it writes
+  std::set<std::size_t> written;  ///< 1-based positions the preview says it writes
   std::size_t notReached = 0;
 };
 
@@ -78,9 +78,9 @@ inline PreviewLines readPreview(const ByteString& output) {
       continue;
     }
     lines.reachedItems.push_back(match[1]);
-    lines.results.push_back(outcome == "replaced"       ? "replaced"
-                            : outcome == "NOT REPLACED" ? "not replaced"
-                            : outcome == "SKIPPED"      ? "skipped"
+    lines.results.push_back(outcome == "replaced"                      ? "replaced"
+                            : outcome == "NOT REPLACED"                ? "not replaced"
+                            : outcome == "SKIPPED"                     ? "skipped"
                             : detail.find("STOP") != std::string::npos ? "stop"
                                                                        : "failure");
     std::smatch place;

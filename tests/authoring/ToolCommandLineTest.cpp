@@ -14,8 +14,8 @@
 namespace greltix::test {
 namespace {
 
-const std::vector<std::string> kCommands{"list", "check", "preview", "add-texture", "add-colour", "export",
-                                         "export-entry"};
+const std::vector<std::string> kCommands{"list",       "check",  "preview",     "add-texture",
+                                         "add-colour", "export", "export-entry"};
 
 class ToolCommandLineTest : public testing::Test {
  protected:
@@ -116,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"add-texture", "u.mod", "D 1.org", "--image", "a.png"},
                   "greltix-lib add-texture: the entry name \"D 1.org\" may hold only printable ASCII, without "
                   "blanks, \"<\" and \">\""},
-        UsageCase{{"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--position", "1", "--count",
-                   "1001"},
+        UsageCase{{"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--position", "1", "--count", "1001"},
                   "greltix-lib add-colour: --count 1001 is out of range: it must lie between 1 and 1000"},
         UsageCase{{"export", "LEVEL1.PHD", "p.png"}, "greltix-lib export: --page is needed"},
         UsageCase{{"export-entry", "user.mod", "D1.org", "d1.png", "--palette", "5"},
@@ -157,10 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
         FileErrorCase{{"export", "LEVEL1.PHD", "--page", "0", "p.png", "--palette", "542271"},
                       "greltix-lib export: LEVEL1.PHD: position 542271 lies beyond the end of the file, whose last "
                       "byte is at position 542270\n"},
-        FileErrorCase{{"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--position", "542200",
-                       "--count", "100"},
-                      "greltix-lib add-colour: LEVEL1.PHD: positions 542200 to 542299 run past the end of the file, "
-                      "whose last byte is at position 542270: it holds only 71 of these 100 bytes\n"},
+        FileErrorCase{
+            {"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--position", "542200", "--count", "100"},
+            "greltix-lib add-colour: LEVEL1.PHD: positions 542200 to 542299 run past the end of the file, "
+            "whose last byte is at position 542270: it holds only 71 of these 100 bytes\n"},
         FileErrorCase{{"list", "LEVEL1.PHD"},
                       "greltix-lib list: LEVEL1.PHD is not a patch library: it starts like a Tomb Raider level, with "
                       "the version word 0x00000020\n"},
@@ -170,8 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
         FileErrorCase{{"preview", "data\\LEVEL1.PHD"},
                       "greltix-lib preview: data\\LEVEL1.PHD: a directory of its path does not exist\n"},
         // The output is checked before the work: nothing is printed first.
-        FileErrorCase{{"preview", "LEVEL1.PHD", "--save", "no/such/dir/x.PHD"},
-                      "greltix-lib preview: cannot write the copy to no/such/dir/x.PHD: its directory does not exist\n"},
+        FileErrorCase{
+            {"preview", "LEVEL1.PHD", "--save", "no/such/dir/x.PHD"},
+            "greltix-lib preview: cannot write the copy to no/such/dir/x.PHD: its directory does not exist\n"},
         FileErrorCase{{"export", "LEVEL1.PHD", "--page", "0", "."},
                       "greltix-lib export: cannot write the image to .: it is a directory\n"},
         FileErrorCase{{"export-entry", "user.mod", "Q9.org", "q.png"},

@@ -35,7 +35,9 @@ std::string visibleText(const ByteString& output) {
       i = j;
     } else if (kind == ']') {
       std::size_t j = i + 2;
-      while (j < output.size() && output[j] != '\a' && !(output[j] == '\x1b' && j + 1 < output.size() && output[j + 1] == '\\')) ++j;
+      while (j < output.size() && output[j] != '\a' &&
+             !(output[j] == '\x1b' && j + 1 < output.size() && output[j + 1] == '\\'))
+        ++j;
       i = (j < output.size() && output[j] == '\x1b') ? j + 1 : j;
     } else if (kind == '(' || kind == ')') {
       i += 2;
@@ -118,9 +120,7 @@ TEST_P(KeyPromptTest, NoPromptWhenStandardInputIsNotTheTerminal) {
 INSTANTIATE_TEST_SUITE_P(E2e, KeyPromptTest,
                          testing::Values(TerminalCase{"CursorQueryAnswered", true},
                                          TerminalCase{"CursorQueryUnanswered", false}),
-                         [](const testing::TestParamInfo<TerminalCase>& test) {
-                           return std::string(test.param.name);
-                         });
+                         [](const testing::TestParamInfo<TerminalCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace greltix::test

@@ -148,8 +148,8 @@ bool holds(const Names& names, const std::string& name) {
 }
 
 void put(ByteString& level, int row, int column, ByteView bytes) {
-  const std::size_t at = kLevelHeader + kRowLength * static_cast<std::size_t>(row) +
-                         static_cast<std::size_t>(column - 1);
+  const std::size_t at =
+      kLevelHeader + kRowLength * static_cast<std::size_t>(row) + static_cast<std::size_t>(column - 1);
   level.replace(at, bytes.size(), bytes);
 }
 
@@ -268,12 +268,11 @@ const auto caseName = [](const testing::TestParamInfo<RunCase>& test) { return s
 
 INSTANTIATE_TEST_SUITE_P(
     EverySet, ModificationSetsTest,
-    testing::Values(
-        RunCase{.name = "Totale", .option = "/T", .textures = kTotale, .colours = {"color1", "color2"}},
-        RunCase{.name = "Parziale", .option = "/P", .textures = kParziale, .colours = {"color1"}},
-        RunCase{.name = "Sotto", .option = "/S", .textures = kSotto, .colours = {"color2"}},
-        RunCase{.name = "Lunghi", .option = "/L", .textures = kLunghi},
-        RunCase{.name = "Gym", .option = "/G", .textures = kGym}),
+    testing::Values(RunCase{.name = "Totale", .option = "/T", .textures = kTotale, .colours = {"color1", "color2"}},
+                    RunCase{.name = "Parziale", .option = "/P", .textures = kParziale, .colours = {"color1"}},
+                    RunCase{.name = "Sotto", .option = "/S", .textures = kSotto, .colours = {"color2"}},
+                    RunCase{.name = "Lunghi", .option = "/L", .textures = kLunghi},
+                    RunCase{.name = "Gym", .option = "/G", .textures = kGym}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(

@@ -119,7 +119,7 @@ TEST_P(LevelTooLong, IsRefusedAtStartUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LevelTooLong,
-                         testing::Values(kLargestPosition + 1,       // 2^31
+                         testing::Values(kLargestPosition + 1,        // 2^31
                                          kLargestPosition + 1 + 100,  // 2 GiB and a little
                                          (std::int64_t{1} << 32) + 5  // 5 if cut to 32 bits
                                          ),
@@ -145,12 +145,12 @@ TEST_P(LevelAtTheLimit, IsScannedUpToIt) {
   EXPECT_EQ(shapeOf(dir, "LEVEL.PHD", kLevelStart.size()), (FileShape{kLevelStart, GetParam().length}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, LevelAtTheLimit,
-    testing::Values(ScanCase{"LastPositionInUse", kLargestPosition, texturesPassedOver() + kBadRecordNumber},
-                    ScanCase{"OneByteShort", kLargestPosition - 1,
-                             texturesPassedOver() + "sostituzione NON eseguita\r\n"}),
-    [](const testing::TestParamInfo<ScanCase>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lengths, LevelAtTheLimit,
+                         testing::Values(ScanCase{"LastPositionInUse", kLargestPosition,
+                                                  texturesPassedOver() + kBadRecordNumber},
+                                         ScanCase{"OneByteShort", kLargestPosition - 1,
+                                                  texturesPassedOver() + "sostituzione NON eseguita\r\n"}),
+                         [](const testing::TestParamInfo<ScanCase>& test) { return std::string(test.param.name); });
 
 TEST(LibraryTooLong, EndsALookupThatFindsNothingAtTheLimit) {
   if (!kOptimisedBuild) GTEST_SKIP() << "scans 2 GiB in 100-byte windows: run in an optimised build";

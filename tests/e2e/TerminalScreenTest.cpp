@@ -71,7 +71,8 @@ bool holds(const Names& names, const std::string& name) {
 }
 
 bool showsAnywhere(const PaneRows& rows, const std::string& text) {
-  return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) { return row.find(text) != std::string::npos; });
+  return std::any_of(rows.begin(), rows.end(),
+                     [&](const std::string& row) { return row.find(text) != std::string::npos; });
 }
 
 PaneRows maskLocationsInRows(PaneRows rows) {
@@ -378,8 +379,8 @@ class TerminalScreenTest : public testing::Test {
     EXPECT_TRUE(scrolled) << "output does not scroll the whole window:\n" << TmuxSession::describe(window->screen());
   }
 
-  TempDir work;  // the run's directory
-  TempDir own;   // the tmux server's socket and configuration
+  TempDir work;                       // the run's directory
+  TempDir own;                        // the tmux server's socket and configuration
   std::optional<TmuxSession> window;  // ended before the directories go
 };
 
@@ -590,8 +591,8 @@ class TerminatedRunTest : public TerminalScreenTest, public testing::WithParamIn
     openWindow(80, 25);
     // The shell's process becomes greltix, so the pid it notes is the run's.
     start("sh -c 'ulimit -c 0; echo $$ >.pid; exec greltix level.phd /P'");
-    ASSERT_TRUE(window->waitForScreen(
-        [](const PaneRows& rows) { return rows[0].rfind("Ricerca di D1.org", 0) == 0; }, kScreenLimit))
+    ASSERT_TRUE(window->waitForScreen([](const PaneRows& rows) { return rows[0].rfind("Ricerca di D1.org", 0) == 0; },
+                                      kScreenLimit))
         << TmuxSession::describe(window->screen());
     pid = static_cast<pid_t>(std::stol(work.readFile(".pid")));
   }
@@ -622,8 +623,8 @@ TEST_P(TerminatedRunTest, LeavesTheCursorBelowTheLastLine) {
   startLongRun(pid);
   if (HasFatalFailure()) return;
   static const std::regex itemLine("Ricerca di D1\\.org +[0-9]+");
-  ASSERT_TRUE(window->waitForScreen([](const PaneRows& rows) { return std::regex_match(rows[0], itemLine); },
-                                    kScreenLimit))
+  ASSERT_TRUE(
+      window->waitForScreen([](const PaneRows& rows) { return std::regex_match(rows[0], itemLine); }, kScreenLimit))
       << TmuxSession::describe(window->screen());
 
   ASSERT_EQ(::kill(pid, GetParam().signal), 0);
@@ -662,8 +663,13 @@ TEST_P(TypedWithTheKeyTest, DoesNotReachTheShell) {
   putFixture(Plan{.textures = kParziale, .colours = {"color1"}, .missingOrgEntries = {"D3"}});
   openWindow(80, 25);
   start("sh -c 'echo $$ >.pid; exec greltix level.phd /P'");
-  PaneRows expected = {"Ricerca di D1.org " + kReplaced, "Ricerca di D2.org " + kReplaced, "Ricerca di D3.org", "",
-                       "STOP nel modulo LOSVANDE all'indirizzo XXXX:XXXX", "", kKeyPrompt};
+  PaneRows expected = {"Ricerca di D1.org " + kReplaced,
+                       "Ricerca di D2.org " + kReplaced,
+                       "Ricerca di D3.org",
+                       "",
+                       "STOP nel modulo LOSVANDE all'indirizzo XXXX:XXXX",
+                       "",
+                       kKeyPrompt};
   expectScreen(expected, kRunLimit);
   // The wait has begun once line input is off.
   const pid_t pid = static_cast<pid_t>(std::stol(work.readFile(".pid")));
@@ -717,8 +723,8 @@ TEST_P(RedirectedFailureTest, EndsAtOnceWithoutThePrompt) {
 
   const std::string stop = "STOP nel modulo LOSVANDE all'indirizzo XXXX:XXXX";
   if (c.reportOnScreen) {
-    expectScreen({"Ricerca di D1.org " + kReplaced, "Ricerca di D2.org " + kReplaced, "Ricerca di D3.org", "", stop,
-                  kPrompt});
+    expectScreen(
+        {"Ricerca di D1.org " + kReplaced, "Ricerca di D2.org " + kReplaced, "Ricerca di D3.org", "", stop, kPrompt});
   } else {
     const std::string output = maskLocations(work.readFile("out.txt"));
     const std::size_t last = output.rfind("Ricerca di D3.org");

@@ -8,8 +8,8 @@
 // shown, scroll region whole); a user break, and a hang-up ignored by
 // whoever started the program, change nothing.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -18,23 +18,23 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <optional>
-#include <regex>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/CapturedConsoleHost.h"
 #include "platform/Process.h"
 #include "platform/posix/PosixHostFiles.h"
 #include "run/Program.h"
 #include "support/FailingPosixCalls.h"
 #include "support/LibraryBytes.h"
 #include "support/ProcessRunner.h"
-#include "platform/CapturedConsoleHost.h"
 #include "support/TempDir.h"
 
 namespace greltix::test {
@@ -53,8 +53,8 @@ struct SignalCase {
 void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
 std::string signalName(const testing::TestParamInfo<SignalCase>& test) { return test.param.name; }
 
-const auto kTerminationSignals = testing::Values(SignalCase{SIGTERM, "SIGTERM"}, SignalCase{SIGHUP, "SIGHUP"},
-                                                 SignalCase{SIGQUIT, "SIGQUIT"});
+const auto kTerminationSignals =
+    testing::Values(SignalCase{SIGTERM, "SIGTERM"}, SignalCase{SIGHUP, "SIGHUP"}, SignalCase{SIGQUIT, "SIGQUIT"});
 
 /// A level whose rows 0 to height - 1 begin with the D1.org block (`width`
 /// bytes of 'o' per row), and the library with D1.org and D1.mod ('m').
@@ -206,8 +206,9 @@ TEST_P(FailureDuringABlock, ReportsTheFailureBeforeTheRequestEndsTheRun) {
   ::close(output[0]);
   ASSERT_TRUE(status) << "the run did not end";
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam().signal) << describeStatus(*status);
-  const std::regex report("Ricerca di D1\\.org       9\r\n\r\nDisco pieno nel modulo LOSVANDE all'indirizzo "
-                          "[0-9A-F]{4}:[0-9A-F]{4}\r\n");
+  const std::regex report(
+      "Ricerca di D1\\.org       9\r\n\r\nDisco pieno nel modulo LOSVANDE all'indirizzo "
+      "[0-9A-F]{4}:[0-9A-F]{4}\r\n");
   EXPECT_TRUE(std::regex_match(printed, report)) << "printed: " << printed;
   ByteString firstRowWritten = fixture.level;
   firstRowWritten.replace(kLevelHeader, 4, "mmmm");
@@ -394,8 +395,8 @@ TEST_P(TerminationAtTheConsole, PutsTheTerminalBackAndEndsByTheSignal) {
   ASSERT_TRUE(status) << "the program did not end";
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam().signal) << describeStatus(*status);
   const termios after = program.settings();
-  EXPECT_EQ(after.c_lflag, before.c_lflag) << "echo " << ((after.c_lflag & ECHO) ? "on" : "off")
-                                           << ", line editing " << ((after.c_lflag & ICANON) ? "on" : "off");
+  EXPECT_EQ(after.c_lflag, before.c_lflag) << "echo " << ((after.c_lflag & ECHO) ? "on" : "off") << ", line editing "
+                                           << ((after.c_lflag & ICANON) ? "on" : "off");
   EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
   const ByteString afterPrompt = program.output().substr(program.output().find(kPrompt));
   EXPECT_NE(afterPrompt.find(kTerminalReset), ByteString::npos) << "no reset sequence after the prompt";

@@ -21,8 +21,7 @@ TEST(EntryTag, IsFourteenBytesPaddedOrCutAndFoldedForTheLookup) {
 }
 
 TEST(EntryEncoding, TextureEntryIsTagLengthHeaderAndRows) {
-  EXPECT_EQ(entryformat::encodeTextureEntry("D1.org", 2, 3, "abcdef"),
-            ">D1.org      <\x0A\0\0\0\x10\0\x03\0abcdef"s);
+  EXPECT_EQ(entryformat::encodeTextureEntry("D1.org", 2, 3, "abcdef"), ">D1.org      <\x0A\0\0\0\x10\0\x03\0abcdef"s);
   // Header values stored as given, negative ones as two's complement.
   EXPECT_EQ(entryformat::encodeTextureEntry("x", entryformat::TextureHeader{-8, 1}, ""),
             ">x           <\x04\0\0\0\xF8\xFF\x01\0"s);

@@ -28,8 +28,7 @@ TEST_P(LookupTest, FindsTheFirstMatchingTagAndLeavesTheFileOnItsData) {
   PatchFixture f;
   f.open("level", c.library);
   std::int32_t result = -1;
-  EXPECT_EQ(f.run([&] { result = PatchLibrary(f.files()).findEntry(c.name, file::kOrgLibrary); }),
-            std::nullopt);
+  EXPECT_EQ(f.run([&] { result = PatchLibrary(f.files()).findEntry(c.name, file::kOrgLibrary); }), std::nullopt);
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(f.files().currentPosition(file::kOrgLibrary), c.positionAfter);
   EXPECT_EQ(f.files().atEnd(file::kOrgLibrary), c.atEndAfter);
@@ -41,26 +40,34 @@ const ByteString kAt90 = filler(89) + entryHead("D1.org", 9) + filler(50);
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LookupTest,
-    testing::Values(
-        LookupCase{"TagAtPosition1", kD1, "D1.org", 7, 19, false},
-        LookupCase{"TagAt87EndsTheFirstWindow", kAt87, "D1.org", 0x01020304, 105, false},
-        LookupCase{"TagAt90CrossesIntoSecondWindow", kAt90, "D1.org", 9, 108, false},
-        LookupCase{"StoredInOtherCase", ">d1.ORG      <" + len(3) + "abc", "D1.org", 3, 19, false},
-        LookupCase{"LookedUpInOtherCase", kD1, "d1.ORG", 7, 19, false},
-        LookupCase{"StoredWithoutPadding", ">D1.org<" + len(3) + filler(40), "D1.org", 0, 53, true},
-        LookupCase{"StoredWithLeadingBlank", "> D1.org     <" + len(3) + filler(40), "D1.org", 0, 58 + 1, true},
-        LookupCase{"ThirteenthByteIgnored", entryHead("ABCDEFGHIJKLmnop", 4) + "wxyz", "ABCDEFGHIJKLzzzz", 4, 19, false},
-        LookupCase{"FirstOfTwoEqualTags", entryHead("D1.org", 1) + "a" + entryHead("D1.org", 2) + "bb", "D1.org", 1, 19, false},
-        LookupCase{"EqualTagInLaterWindowLoses", filler(150) + entryHead("D1.org", 5) + filler(200) + entryHead("D1.org", 6), "D1.org", 5, 169, false},
-        LookupCase{"TagInsideEarlierEntryData", entryHead("X.mod", 20) + entryHead("D1.org", 1) + "z", "D1.org", 1, 37, false},
-        LookupCase{"LengthFieldZero", entryHead("D1.org", 0) + "abc", "D1.org", 0, 19, false},
-        LookupCase{"TagIsTheLastFourteenBytes", filler(30) + entryHead("D1.org", 0).substr(0, 14), "D1.org", 0, 45, true},
-        LookupCase{"TagFollowedByTwoBytes", filler(30) + entryHead("D1.org", 0).substr(0, 14) + ByteString("\x05\x00", 2), "D1.org", 5, 47, true},
-        LookupCase{"HighBytesNotFolded", entryHead("\xe9.org", 2) + "ab", "\xc9.org", 0, 21, true},
-        LookupCase{"HighBytesEqual", entryHead("\xe9.org", 2) + "ab", "\xe9.ORG", 2, 19, false},
-        LookupCase{"EmptyLibrary", "", "D1.org", 0, 1, true},
-        LookupCase{"NoTagInExactly100Bytes", filler(100), "D1.org", 0, 101, true},
-        LookupCase{"NoTagIn101Bytes", filler(101), "D1.org", 0, 102, true}),
+    testing::Values(LookupCase{"TagAtPosition1", kD1, "D1.org", 7, 19, false},
+                    LookupCase{"TagAt87EndsTheFirstWindow", kAt87, "D1.org", 0x01020304, 105, false},
+                    LookupCase{"TagAt90CrossesIntoSecondWindow", kAt90, "D1.org", 9, 108, false},
+                    LookupCase{"StoredInOtherCase", ">d1.ORG      <" + len(3) + "abc", "D1.org", 3, 19, false},
+                    LookupCase{"LookedUpInOtherCase", kD1, "d1.ORG", 7, 19, false},
+                    LookupCase{"StoredWithoutPadding", ">D1.org<" + len(3) + filler(40), "D1.org", 0, 53, true},
+                    LookupCase{"StoredWithLeadingBlank", "> D1.org     <" + len(3) + filler(40), "D1.org", 0, 58 + 1,
+                               true},
+                    LookupCase{"ThirteenthByteIgnored", entryHead("ABCDEFGHIJKLmnop", 4) + "wxyz", "ABCDEFGHIJKLzzzz",
+                               4, 19, false},
+                    LookupCase{"FirstOfTwoEqualTags", entryHead("D1.org", 1) + "a" + entryHead("D1.org", 2) + "bb",
+                               "D1.org", 1, 19, false},
+                    LookupCase{"EqualTagInLaterWindowLoses",
+                               filler(150) + entryHead("D1.org", 5) + filler(200) + entryHead("D1.org", 6), "D1.org", 5,
+                               169, false},
+                    LookupCase{"TagInsideEarlierEntryData", entryHead("X.mod", 20) + entryHead("D1.org", 1) + "z",
+                               "D1.org", 1, 37, false},
+                    LookupCase{"LengthFieldZero", entryHead("D1.org", 0) + "abc", "D1.org", 0, 19, false},
+                    LookupCase{"TagIsTheLastFourteenBytes", filler(30) + entryHead("D1.org", 0).substr(0, 14), "D1.org",
+                               0, 45, true},
+                    LookupCase{"TagFollowedByTwoBytes",
+                               filler(30) + entryHead("D1.org", 0).substr(0, 14) + ByteString("\x05\x00", 2), "D1.org",
+                               5, 47, true},
+                    LookupCase{"HighBytesNotFolded", entryHead("\xe9.org", 2) + "ab", "\xc9.org", 0, 21, true},
+                    LookupCase{"HighBytesEqual", entryHead("\xe9.org", 2) + "ab", "\xe9.ORG", 2, 19, false},
+                    LookupCase{"EmptyLibrary", "", "D1.org", 0, 1, true},
+                    LookupCase{"NoTagInExactly100Bytes", filler(100), "D1.org", 0, 101, true},
+                    LookupCase{"NoTagIn101Bytes", filler(101), "D1.org", 0, 102, true}),
     [](const testing::TestParamInfo<LookupCase>& test) { return std::string(test.param.label); });
 
 TEST(LookupWindows, AFullWindowEndingOnTheLastByteIsFollowedByATwentyByteWindow) {

@@ -30,9 +30,8 @@ ByteString letters(std::size_t count, char first = 'A') {
 
 ByteString lower(ByteView text) {
   ByteString out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c;
-  });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c; });
   return out;
 }
 
@@ -72,20 +71,20 @@ std::vector<ColourCase> colourCases() {
   const ByteString p202 = letters(202);
   std::vector<ColourCase> cases;
   cases.push_back({"AtPositionOne", placed(level, 1, p16), entries(p16, m16), kDone, placed(level, 1, m16)});
-  cases.push_back({"Pattern201At800InTheFirstWindow", placed(level, 800, p201), entries(p201, lower(p201)),
-                   kDone, placed(level, 800, lower(p201))});
-  cases.push_back({"Pattern201At801InTheSecondWindow", placed(level, 801, p201), entries(p201, lower(p201)),
-                   kDone, placed(level, 801, lower(p201))});
-  cases.push_back({"Pattern202At800IsPassedOver", placed(level, 800, p202), entries(p202, lower(p202)),
-                   kNotDone, placed(level, 800, p202)});
+  cases.push_back({"Pattern201At800InTheFirstWindow", placed(level, 800, p201), entries(p201, lower(p201)), kDone,
+                   placed(level, 800, lower(p201))});
+  cases.push_back({"Pattern201At801InTheSecondWindow", placed(level, 801, p201), entries(p201, lower(p201)), kDone,
+                   placed(level, 801, lower(p201))});
+  cases.push_back({"Pattern202At800IsPassedOver", placed(level, 800, p202), entries(p202, lower(p202)), kNotDone,
+                   placed(level, 800, p202)});
   cases.push_back({"PatternOver1000NeverFound", placed(level, 1, letters(1001)),
                    entries(letters(1001), letters(1001, 'a')), kNotDone, placed(level, 1, letters(1001))});
   {
     const ByteString twice = placed(placed(level, 1500, p16), 2500, p16);
     cases.push_back({"OnlyTheFirstOfTwo", twice, entries(p16, m16), kDone, placed(twice, 1500, m16)});
   }
-  cases.push_back({"AtTheVeryEnd", placed(level, 3000 - 15, p16), entries(p16, m16), kDone,
-                   placed(level, 3000 - 15, m16)});
+  cases.push_back(
+      {"AtTheVeryEnd", placed(level, 3000 - 15, p16), entries(p16, m16), kDone, placed(level, 3000 - 15, m16)});
   cases.push_back({"CaseSensitiveInTheLevel", placed(level, 10, lower(p16)), entries(p16, m16), kNotDone,
                    placed(level, 10, lower(p16))});
   {
@@ -118,8 +117,8 @@ std::vector<ColourCase> colourCases() {
   {
     // Only a length field of 0 means absent: negative ones name entries too,
     // and the count is the low 16 bits of 0xFFFF0010, 16.
-    const ByteString library = entryHead("color1.org", static_cast<std::int32_t>(0xFFFF0010u)) + p16 +
-                               entryHead("color1.mod", -1) + m16;
+    const ByteString library =
+        entryHead("color1.org", static_cast<std::int32_t>(0xFFFF0010u)) + p16 + entryHead("color1.mod", -1) + m16;
     cases.push_back({"NegativeLengthFieldsArePresent", placed(level, 9, p16), library, kDone, placed(level, 9, m16)});
   }
   cases.push_back({"NegativeCountFailsWithFive", placed(level, 1, p16),
@@ -130,15 +129,13 @@ std::vector<ColourCase> colourCases() {
   cases.push_back({"ModMissingStops", placed(level, 1, p16), colourEntry("color1.org", p16), kStopped,
                    placed(level, 1, p16), failure::kStop});
   cases.push_back({"ModLengthZeroStops", placed(level, 1, p16),
-                   colourEntry("color1.org", p16) + entryHead("color1.mod", 0) + m16, kStopped,
-                   placed(level, 1, p16), failure::kStop});
+                   colourEntry("color1.org", p16) + entryHead("color1.mod", 0) + m16, kStopped, placed(level, 1, p16),
+                   failure::kStop});
   return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ColourPatchTest, testing::ValuesIn(colourCases()),
-                         [](const testing::TestParamInfo<ColourCase>& test) {
-                           return std::string(test.param.label);
-                         });
+                         [](const testing::TestParamInfo<ColourCase>& test) { return std::string(test.param.label); });
 
 // What the patch says it did, for each kind of outcome.
 struct OutcomeCase {
@@ -169,7 +166,8 @@ TEST_P(ColourOutcomeTest, SaysWhatThePatchDid) {
   EXPECT_EQ(outcome.bytesWritten, c.bytesWritten);
   EXPECT_EQ(outcome.verdict, c.verdict);
   if (c.position != 0) {
-    EXPECT_EQ(f.level().substr(0, static_cast<std::size_t>(c.position - 1)), c.level.substr(0, static_cast<std::size_t>(c.position - 1)));
+    EXPECT_EQ(f.level().substr(0, static_cast<std::size_t>(c.position - 1)),
+              c.level.substr(0, static_cast<std::size_t>(c.position - 1)));
   } else {
     EXPECT_EQ(f.level(), c.level);
   }
@@ -181,34 +179,77 @@ std::vector<OutcomeCase> outcomeCases() {
   const ByteString p16 = letters(16);
   const ByteString m16 = lower(p16);
   std::vector<OutcomeCase> cases;
-  cases.push_back({"ReplacedInTheSecondWindow", placed(level, 1500, p16), entries(p16, m16), R::Replaced, 16, 2,
-                   1500, 16});
+  cases.push_back(
+      {"ReplacedInTheSecondWindow", placed(level, 1500, p16), entries(p16, m16), R::Replaced, 16, 2, 1500, 16});
   cases.push_back({"NotReplacedAfterEveryWindow", level, entries(p16, m16), R::NotReplaced, 16, 4});
-  cases.push_back({"NeverWithACountOfZero", level, entryHead("color1.org", 0x10000) + p16 + colourEntry("color1.mod", m16),
-                   R::NeverApplicable, 0, 0, 0, 0, {NeverWrites::CountZero, {PatchNote::CountFromLowBits}}});
-  cases.push_back({"NeverWithThePatternCutShort", placed(level, 1, p16),
-                   colourEntry("color1.mod", m16) + entryHead("color1.org", 16) + p16.substr(0, 5), R::NeverApplicable,
-                   16, 0, 0, 0, {NeverWrites::PatternCutShort, {}}});
-  cases.push_back({"NeverWithAPatternLongerThanAWindow", placed(level, 1, letters(1001)),
-                   entries(letters(1001), letters(1001, 'a')), R::NeverApplicable, 1001, 4, 0, 0,
+  cases.push_back({"NeverWithACountOfZero",
+                   level,
+                   entryHead("color1.org", 0x10000) + p16 + colourEntry("color1.mod", m16),
+                   R::NeverApplicable,
+                   0,
+                   0,
+                   0,
+                   0,
+                   {NeverWrites::CountZero, {PatchNote::CountFromLowBits}}});
+  cases.push_back({"NeverWithThePatternCutShort",
+                   placed(level, 1, p16),
+                   colourEntry("color1.mod", m16) + entryHead("color1.org", 16) + p16.substr(0, 5),
+                   R::NeverApplicable,
+                   16,
+                   0,
+                   0,
+                   0,
+                   {NeverWrites::PatternCutShort, {}}});
+  cases.push_back({"NeverWithAPatternLongerThanAWindow",
+                   placed(level, 1, letters(1001)),
+                   entries(letters(1001), letters(1001, 'a')),
+                   R::NeverApplicable,
+                   1001,
+                   4,
+                   0,
+                   0,
                    {NeverWrites::PatternLongerThanWindow, {}}});
-  cases.push_back({"ALongPatternMayBeMissed", placed(level, 100, letters(202)), entries(letters(202), letters(202, 'a')),
-                   R::Replaced, 202, 1, 100, 202, {std::nullopt, {PatchNote::MissedAcrossWindows}}});
-  cases.push_back({"ModShorterThanTheCount", placed(level, 100, p16),
-                   colourEntry("color1.org", p16) + colourEntry("color1.mod", "wxyz") + ByteString(20, '.'), R::Replaced,
-                   16, 1, 100, 16, {std::nullopt, {PatchNote::ModShorterThanCount}}});
-  cases.push_back({"ModLongerThanTheCount", placed(level, 100, p16), entries(p16, m16 + "more"), R::Replaced, 16, 1,
-                   100, 16, {std::nullopt, {PatchNote::ModLongerThanCount}}});
-  cases.push_back({"ModCutShortByTheLibrary", placed(level, 100, p16),
-                   colourEntry("color1.org", p16) + entryHead("color1.mod", 16) + "qr", R::Replaced, 16, 1, 100, 2,
+  cases.push_back({"ALongPatternMayBeMissed",
+                   placed(level, 100, letters(202)),
+                   entries(letters(202), letters(202, 'a')),
+                   R::Replaced,
+                   202,
+                   1,
+                   100,
+                   202,
+                   {std::nullopt, {PatchNote::MissedAcrossWindows}}});
+  cases.push_back({"ModShorterThanTheCount",
+                   placed(level, 100, p16),
+                   colourEntry("color1.org", p16) + colourEntry("color1.mod", "wxyz") + ByteString(20, '.'),
+                   R::Replaced,
+                   16,
+                   1,
+                   100,
+                   16,
+                   {std::nullopt, {PatchNote::ModShorterThanCount}}});
+  cases.push_back({"ModLongerThanTheCount",
+                   placed(level, 100, p16),
+                   entries(p16, m16 + "more"),
+                   R::Replaced,
+                   16,
+                   1,
+                   100,
+                   16,
+                   {std::nullopt, {PatchNote::ModLongerThanCount}}});
+  cases.push_back({"ModCutShortByTheLibrary",
+                   placed(level, 100, p16),
+                   colourEntry("color1.org", p16) + entryHead("color1.mod", 16) + "qr",
+                   R::Replaced,
+                   16,
+                   1,
+                   100,
+                   2,
                    {std::nullopt, {PatchNote::ModCutShortByLibraryEnd}}});
   return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ColourOutcomeTest, testing::ValuesIn(outcomeCases()),
-                         [](const testing::TestParamInfo<OutcomeCase>& test) {
-                           return std::string(test.param.label);
-                         });
+                         [](const testing::TestParamInfo<OutcomeCase>& test) { return std::string(test.param.label); });
 
 struct WindowCase {
   std::size_t levelLength;

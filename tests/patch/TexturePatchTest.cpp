@@ -20,8 +20,7 @@ struct Level {
   }
   /// Puts bytes at column c (1-based) of level row j.
   Level& put(int row, int column, ByteView data) {
-    bytes.replace(8 + 256 * static_cast<std::size_t>(row) + static_cast<std::size_t>(column - 1),
-                  data.size(), data);
+    bytes.replace(8 + 256 * static_cast<std::size_t>(row) + static_cast<std::size_t>(column - 1), data.size(), data);
     return *this;
   }
   Level& block(int row, int column, const std::vector<ByteString>& rows) {
@@ -93,8 +92,8 @@ std::vector<ScanCase> scanCases() {
     level.put(0, 40, "ABCD").put(1, 40, "XXXX").block(0, 100, kOrg);
     Level expected = level;
     expected.block(0, 100, kMod);
-    cases.push_back({"RejectedCandidateRepeatsTheCounter", level.bytes, kLibrary, "D1",
-                     line("D1.org", {9, 9}, true), expected.bytes});
+    cases.push_back({"RejectedCandidateRepeatsTheCounter", level.bytes, kLibrary, "D1", line("D1.org", {9, 9}, true),
+                     expected.bytes});
   }
   {
     // A first row that overlaps itself: the candidate at column 10 is
@@ -136,8 +135,7 @@ std::vector<ScanCase> scanCases() {
     const std::size_t exact = 8 + 256 * 4;
     const ByteString level = Level(exact).bytes;
     cases.push_back({"LengthAMultipleOf256EndsWithLengthPlusOne", level, kLibrary, "D1",
-                     line("D1.org", {9, 265, 521, 777, static_cast<std::int32_t>(exact + 1)}, false),
-                     level});
+                     line("D1.org", {9, 265, 521, 777, static_cast<std::int32_t>(exact + 1)}, false), level});
   }
   {
     Level level(size);
@@ -158,8 +156,7 @@ std::vector<ScanCase> scanCases() {
   cases.push_back({"LevelUnderNineBytes", "ABCDEFG", kLibrary, "D1", line("D1.org", {9}, false), "ABCDEFG"});
   cases.push_back({"HeaderRowCountsDiffer", Level(size).block(0, 1, kOrg).bytes,
                    rawTextureEntry("D1.org", 256, 32, "x") + rawTextureEntry("D1.mod", 256, 16, "y"), "D1",
-                   "Ricerca di D1.orgIntestazione File Sorgente diversi\r\n",
-                   Level(size).block(0, 1, kOrg).bytes});
+                   "Ricerca di D1.orgIntestazione File Sorgente diversi\r\n", Level(size).block(0, 1, kOrg).bytes});
   cases.push_back({"Headers256And263AreEqual", Level(size).block(0, 1, kOrg).bytes,
                    rawTextureEntry("D1.org", 32, 3, "ABCDEFGHIJKL") + rawTextureEntry("D1.mod", 39, 3, "abcdefghijkl"),
                    "D1", line("D1.org", {9}, true), Level(size).block(0, 1, kMod).bytes});
@@ -175,20 +172,20 @@ std::vector<ScanCase> scanCases() {
                    "D1", line("D1.org", everyRow(size), false), plain});
   {
     const ByteString level = Level(size).block(0, 1, kOrg).bytes;
-    cases.push_back({"OrgEntryMissingStops", level, textureEntry("D1.mod", kMod), "D1", "Ricerca di D1.org",
-                     level, failure::kStop});
-    cases.push_back({"ModEntryMissingStops", level, textureEntry("D1.org", kOrg), "D1", "Ricerca di D1.org",
-                     level, failure::kStop});
-    cases.push_back({"HeaderCutShortFailsWithFive", level, entryHead("D1.org", 9) + "\x20", "D1",
-                     "Ricerca di D1.org", level, failure::kIllegalCall});
+    cases.push_back({"OrgEntryMissingStops", level, textureEntry("D1.mod", kMod), "D1", "Ricerca di D1.org", level,
+                     failure::kStop});
+    cases.push_back({"ModEntryMissingStops", level, textureEntry("D1.org", kOrg), "D1", "Ricerca di D1.org", level,
+                     failure::kStop});
+    cases.push_back({"HeaderCutShortFailsWithFive", level, entryHead("D1.org", 9) + "\x20", "D1", "Ricerca di D1.org",
+                     level, failure::kIllegalCall});
     cases.push_back({"NegativeRowLengthFailsWithFive", level,
                      rawTextureEntry("D1.org", -8, 1, "A") + rawTextureEntry("D1.mod", -8, 1, "a"), "D1",
                      "Ricerca di D1.org", level, failure::kIllegalCall});
   }
   {
     // R4L searches for R4.org and writes R4L.mod.
-    const ByteString library = textureEntry("R4.org", kOrg) + textureEntry("R4.mod", {"1111", "2222", "3333"}) +
-                               textureEntry("R4L.mod", kMod);
+    const ByteString library =
+        textureEntry("R4.org", kOrg) + textureEntry("R4.mod", {"1111", "2222", "3333"}) + textureEntry("R4L.mod", kMod);
     cases.push_back({"LongItemUsesItsFirstTwoBytesForOrg", Level(size).block(4, 9, kOrg).bytes, library, "R4L",
                      line("R4.org", {9, 265, 521, 777, 1033}, true), Level(size).block(4, 9, kMod).bytes});
   }
@@ -196,8 +193,8 @@ std::vector<ScanCase> scanCases() {
     // The library ends inside the .org entry: its first row is empty although
     // its width is 4. Nothing matched, so nothing may be written.
     const ByteString library = textureEntry("D1.mod", kMod) + rawTextureEntry("D1.org", 32, 3, "");
-    cases.push_back({"OrgEntryCutShortMatchesNothing", plain, library, "D1", line("D1.org", everyRow(size), false),
-                     plain});
+    cases.push_back(
+        {"OrgEntryCutShortMatchesNothing", plain, library, "D1", line("D1.org", everyRow(size), false), plain});
   }
   {
     // The second .org row is cut short by the end of the library.
@@ -214,9 +211,7 @@ std::vector<ScanCase> scanCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TextureScanTest, testing::ValuesIn(scanCases()),
-                         [](const testing::TestParamInfo<ScanCase>& test) {
-                           return std::string(test.param.label);
-                         });
+                         [](const testing::TestParamInfo<ScanCase>& test) { return std::string(test.param.label); });
 
 // What the patch says it did, for each kind of outcome.
 struct OutcomeCase {
@@ -274,31 +269,59 @@ std::vector<OutcomeCase> outcomeCases() {
     level.put(4, 1, "ABCD").put(4, 50, "ABCD");
     cases.push_back({"NotReplacedAfterRejections", level.bytes, kLibrary, R::NotReplaced, rows + 2, 2});
   }
-  cases.push_back({"HeadersDiffer", plain, rawTextureEntry("D1.org", 32, 3, "x") + rawTextureEntry("D1.mod", 32, 2, "y"),
-                   R::HeadersDiffer});
-  cases.push_back({"NeverWhenRowsAreWiderThanALevelRow", plain,
+  cases.push_back({"HeadersDiffer", plain,
+                   rawTextureEntry("D1.org", 32, 3, "x") + rawTextureEntry("D1.mod", 32, 2, "y"), R::HeadersDiffer});
+  cases.push_back({"NeverWhenRowsAreWiderThanALevelRow",
+                   plain,
                    rawTextureEntry("D1.org", 8 * 257, 1, ByteString(257, 'a')) +
                        rawTextureEntry("D1.mod", 8 * 257, 1, ByteString(257, 'b')),
-                   R::NeverApplicable, rows, 0, 0, 0, {NeverWrites::RowLongerThanLevelRow, {}}});
-  cases.push_back({"NeverWhenThereIsNothingToReplace", plain,
-                   rawTextureEntry("D1.org", 0, 3, "") + rawTextureEntry("D1.mod", 0, 3, ""), R::NeverApplicable, 1, 0,
-                   9, 0, {NeverWrites::NothingToReplace, {}}});
-  cases.push_back({"NeverWhenTheOrgRowsAreCutShort", Level(size).block(0, 1, kOrg).bytes,
-                   textureEntry("D1.mod", kMod) + rawTextureEntry("D1.org", 32, 3, "ABCDEFGH"), R::NeverApplicable,
-                   rows + 1, 1, 0, 0, {NeverWrites::OrgRowsCutShort, {}}});
-  cases.push_back({"ModRowsCutShortWriteWhatTheyHold", Level(size).block(0, 1, kOrg).bytes,
-                   textureEntry("D1.org", kOrg) + rawTextureEntry("D1.mod", 32, 3, "abcdef"), R::Replaced, 1, 0, 9, 6,
+                   R::NeverApplicable,
+                   rows,
+                   0,
+                   0,
+                   0,
+                   {NeverWrites::RowLongerThanLevelRow, {}}});
+  cases.push_back({"NeverWhenThereIsNothingToReplace",
+                   plain,
+                   rawTextureEntry("D1.org", 0, 3, "") + rawTextureEntry("D1.mod", 0, 3, ""),
+                   R::NeverApplicable,
+                   1,
+                   0,
+                   9,
+                   0,
+                   {NeverWrites::NothingToReplace, {}}});
+  cases.push_back({"NeverWhenTheOrgRowsAreCutShort",
+                   Level(size).block(0, 1, kOrg).bytes,
+                   textureEntry("D1.mod", kMod) + rawTextureEntry("D1.org", 32, 3, "ABCDEFGH"),
+                   R::NeverApplicable,
+                   rows + 1,
+                   1,
+                   0,
+                   0,
+                   {NeverWrites::OrgRowsCutShort, {}}});
+  cases.push_back({"ModRowsCutShortWriteWhatTheyHold",
+                   Level(size).block(0, 1, kOrg).bytes,
+                   textureEntry("D1.org", kOrg) + rawTextureEntry("D1.mod", 32, 3, "abcdef"),
+                   R::Replaced,
+                   1,
+                   0,
+                   9,
+                   6,
                    {std::nullopt, {PatchNote::ModRowsCutShort}}});
-  cases.push_back({"FirstValuesThatDifferButAgree", Level(size).block(0, 1, kOrg).bytes,
+  cases.push_back({"FirstValuesThatDifferButAgree",
+                   Level(size).block(0, 1, kOrg).bytes,
                    rawTextureEntry("D1.org", 32, 3, "ABCDEFGHIJKL") + rawTextureEntry("D1.mod", 39, 3, "abcdefghijkl"),
-                   R::Replaced, 1, 0, 9, 12, {std::nullopt, {PatchNote::FirstValuesDiffer}}});
+                   R::Replaced,
+                   1,
+                   0,
+                   9,
+                   12,
+                   {std::nullopt, {PatchNote::FirstValuesDiffer}}});
   return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TextureOutcomeTest, testing::ValuesIn(outcomeCases()),
-                         [](const testing::TestParamInfo<OutcomeCase>& test) {
-                           return std::string(test.param.label);
-                         });
+                         [](const testing::TestParamInfo<OutcomeCase>& test) { return std::string(test.param.label); });
 
 TEST(TextureOutcome, NamesThePlaceOnTheTexturePages) {
   PatchFixture f;
@@ -336,14 +359,13 @@ TEST_P(SearchRuleTest, FindsTheLowestColumnAtOrAfterStart) {
   EXPECT_EQ(findInRow(c.row, c.pattern, c.width, c.start), c.column);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SearchRuleTest,
-    testing::Values(SearchCase{"", "AB", 2, 1, 0}, SearchCase{"", "", 0, 1, 0},
-                    SearchCase{"xyz", "", 0, 1, 1}, SearchCase{"xyz", "", 0, 3, 3},
-                    SearchCase{"xyz", "", 0, 4, 0}, SearchCase{"xABxAB", "AB", 2, 1, 2},
-                    SearchCase{"xABxAB", "AB", 2, 3, 5}, SearchCase{"xABxAB", "AB", 2, 6, 0},
-                    SearchCase{"xABxAB", "AB", 2, 9, 0}, SearchCase{"ABC", "ABCD", 4, 1, 0},
-                    SearchCase{"xA", "A", 2, 1, 0}, SearchCase{"xyz", "", 3, 1, 0}));
+INSTANTIATE_TEST_SUITE_P(Table, SearchRuleTest,
+                         testing::Values(SearchCase{"", "AB", 2, 1, 0}, SearchCase{"", "", 0, 1, 0},
+                                         SearchCase{"xyz", "", 0, 1, 1}, SearchCase{"xyz", "", 0, 3, 3},
+                                         SearchCase{"xyz", "", 0, 4, 0}, SearchCase{"xABxAB", "AB", 2, 1, 2},
+                                         SearchCase{"xABxAB", "AB", 2, 3, 5}, SearchCase{"xABxAB", "AB", 2, 6, 0},
+                                         SearchCase{"xABxAB", "AB", 2, 9, 0}, SearchCase{"ABC", "ABCD", 4, 1, 0},
+                                         SearchCase{"xA", "A", 2, 1, 0}, SearchCase{"xyz", "", 3, 1, 0}));
 
 }  // namespace
 }  // namespace greltix::test

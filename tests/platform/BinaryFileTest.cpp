@@ -145,16 +145,15 @@ TEST_P(BinaryFileReadInt32Test, IsLittleEndianWithMissingHighBytesZero) {
   EXPECT_EQ(files.currentPosition(1), static_cast<std::int32_t>(4 + std::min<std::size_t>(c.left.size(), 4)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BinaryFileReadInt32Test,
-    testing::Values(Int32Case{"TwoBytesLeft", ByteString("\x05\x00", 2), 5, true},
-                    Int32Case{"NothingLeft", "", 0, true},
-                    Int32Case{"OneHighByteLeft", "\xff", 255, true},
-                    Int32Case{"ThreeBytesLeft", "\x01\x02\x83", 0x830201, true},
-                    Int32Case{"FourBytes", "\x01\x02\x03\x04", 0x04030201, false},
-                    Int32Case{"Negative", "\xfe\xff\xff\xff", -2, false},
-                    Int32Case{"MoreThanFour", ByteString("\x10\x00\x00\x00\x99", 5), 16, false}),
-    [](const testing::TestParamInfo<Int32Case>& test) { return std::string(test.param.label); });
+INSTANTIATE_TEST_SUITE_P(Table, BinaryFileReadInt32Test,
+                         testing::Values(Int32Case{"TwoBytesLeft", ByteString("\x05\x00", 2), 5, true},
+                                         Int32Case{"NothingLeft", "", 0, true},
+                                         Int32Case{"OneHighByteLeft", "\xff", 255, true},
+                                         Int32Case{"ThreeBytesLeft", "\x01\x02\x83", 0x830201, true},
+                                         Int32Case{"FourBytes", "\x01\x02\x03\x04", 0x04030201, false},
+                                         Int32Case{"Negative", "\xfe\xff\xff\xff", -2, false},
+                                         Int32Case{"MoreThanFour", ByteString("\x10\x00\x00\x00\x99", 5), 16, false}),
+                         [](const testing::TestParamInfo<Int32Case>& test) { return std::string(test.param.label); });
 
 TEST_F(BinaryFileTest, WriteReplacesBytesInPlaceAndClearsTheIndicator) {
   openWith(numbered(20));
@@ -370,19 +369,29 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"WriteOnly", {{M::ReadWrite, E::AccessDenied}}, {M::ReadWrite, M::WriteOnly}, 0, 0},
         OpenCase{"ReadOnlyByPermissions",
                  {{M::ReadWrite, E::AccessDenied}, {M::WriteOnly, E::AccessDenied}},
-                 {M::ReadWrite, M::WriteOnly, M::ReadOnly}, 0, failure::kPathAccessError},
+                 {M::ReadWrite, M::WriteOnly, M::ReadOnly},
+                 0,
+                 failure::kPathAccessError},
         OpenCase{"ReadOnlyMedium",
                  {{M::ReadWrite, E::ReadOnlyMedium}, {M::WriteOnly, E::ReadOnlyMedium}},
-                 {M::ReadWrite, M::WriteOnly, M::ReadOnly}, 0, failure::kPermissionDenied},
+                 {M::ReadWrite, M::WriteOnly, M::ReadOnly},
+                 0,
+                 failure::kPermissionDenied},
         OpenCase{"ReadOnlyWhileLocked",
                  {{M::ReadWrite, E::SharingViolation}, {M::WriteOnly, E::SharingViolation}},
-                 {M::ReadWrite, M::WriteOnly, M::ReadOnly}, 0, failure::kPermissionDenied},
+                 {M::ReadWrite, M::WriteOnly, M::ReadOnly},
+                 0,
+                 failure::kPermissionDenied},
         OpenCase{"EveryModeLocked",
                  {{M::ReadWrite, E::AccessDenied}, {M::WriteOnly, E::AccessDenied}, {M::ReadOnly, E::SharingViolation}},
-                 {M::ReadWrite, M::WriteOnly, M::ReadOnly}, failure::kPermissionDenied, 0},
+                 {M::ReadWrite, M::WriteOnly, M::ReadOnly},
+                 failure::kPermissionDenied,
+                 0},
         OpenCase{"EveryModeRefused",
                  {{M::ReadWrite, E::AccessDenied}, {M::WriteOnly, E::AccessDenied}, {M::ReadOnly, E::AccessDenied}},
-                 {M::ReadWrite, M::WriteOnly, M::ReadOnly}, failure::kPathAccessError, 0},
+                 {M::ReadWrite, M::WriteOnly, M::ReadOnly},
+                 failure::kPathAccessError,
+                 0},
         OpenCase{"Directory", {{M::ReadWrite, E::IsDirectory}}, {M::ReadWrite}, failure::kPathAccessError, 0},
         OpenCase{"NoHandleLeft", {{M::ReadWrite, E::TooManyFiles}}, {M::ReadWrite}, failure::kTooManyFiles, 0},
         OpenCase{"DeviceFailed", {{M::ReadWrite, E::IoError}}, {M::ReadWrite}, failure::kIoError, 0},
@@ -448,7 +457,8 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteRefusalCase{"DiskFull", {HostError::NoSpace, 0}, failure::kDiskFull, true},
                     WriteRefusalCase{"DiskFullAfterSome", {HostError::NoSpace, 3}, failure::kDiskFull, true},
                     WriteRefusalCase{"Refused", {HostError::AccessDenied, 0}, failure::kPathAccessError, false},
-                    WriteRefusalCase{"ReadOnlyMedium", {HostError::ReadOnlyMedium, 0}, failure::kPermissionDenied, false},
+                    WriteRefusalCase{
+                        "ReadOnlyMedium", {HostError::ReadOnlyMedium, 0}, failure::kPermissionDenied, false},
                     WriteRefusalCase{"Locked", {HostError::SharingViolation, 0}, failure::kPermissionDenied, false},
                     WriteRefusalCase{"DeviceFailed", {HostError::IoError, 1}, failure::kIoError, false},
                     WriteRefusalCase{"BadPosition", {HostError::BadPosition, 0}, failure::kBadRecordNumber, false}),
@@ -501,15 +511,24 @@ TEST_P(BinaryFileDeviceFailureTest, EndsEveryOperationWithTheDevicesNumber) {
        [](BinaryFile& f) { f.openFile("data.bin", 2); }},
       {"create", false, [](ScriptedHostFiles& h, HostError e) { h.createError = e; },
        [](BinaryFile& f) { f.openFile("new.bin", 2); }},
-      {"open", false, [](ScriptedHostFiles& h, HostError e) { h.openRefusals = {{AccessMode::ReadWrite, e}}; },
+      {"open", false,
+       [](ScriptedHostFiles& h, HostError e) {
+         h.openRefusals = {{AccessMode::ReadWrite, e}};
+       },
        [](BinaryFile& f) { f.openFile("data.bin", 2); }},
       {"readBytes", true, [](ScriptedHostFiles& h, HostError e) { h.readError = e; },
        [](BinaryFile& f) { f.readBytes(1, 4); }},
       {"readInt32", true, [](ScriptedHostFiles& h, HostError e) { h.readError = e; },
        [](BinaryFile& f) { f.readInt32(1); }},
-      {"writeBytesAt", true, [](ScriptedHostFiles& h, HostError e) { h.writeResult = TransferResult{e, 0}; },
+      {"writeBytesAt", true,
+       [](ScriptedHostFiles& h, HostError e) {
+         h.writeResult = TransferResult{e, 0};
+       },
        [](BinaryFile& f) { f.writeBytesAt(1, 3, "ab"); }},
-      {"fileLength", true, [](ScriptedHostFiles& h, HostError e) { h.sizeResult = SizeResult{e, 0}; },
+      {"fileLength", true,
+       [](ScriptedHostFiles& h, HostError e) {
+         h.sizeResult = SizeResult{e, 0};
+       },
        [](BinaryFile& f) { f.fileLength(1); }},
       {"deleteFile", false, [](ScriptedHostFiles& h, HostError e) { h.removeError = e; },
        [](BinaryFile& f) { f.deleteFile("old.bin"); }},
@@ -559,7 +578,10 @@ TEST_F(BinaryFileTest, PositionsStopAtTheLargest32BitValue) {
   EXPECT_EQ(files.readBytes(1, 3).size(), 3u);
   EXPECT_EQ(files.currentPosition(1), kLargest);
   EXPECT_EQ(failureOf([&] { files.readBytes(1, 1); }), failure::kBadRecordNumber);
-  EXPECT_EQ(failureOf([&] { files.setPosition(1, kLargest - 1); files.readInt32(1); }),
+  EXPECT_EQ(failureOf([&] {
+              files.setPosition(1, kLargest - 1);
+              files.readInt32(1);
+            }),
             failure::kBadRecordNumber);
 
   files.writeBytesAt(1, kLargest - 2, "ab");
@@ -573,11 +595,14 @@ TEST_F(BinaryFileTest, PositionsStopAtTheLargest32BitValue) {
 TEST_F(BinaryFileTest, FailuresAreReportedWhereTheCallerStands) {
   openWith(numbered(10));
   files.openFile("data.bin", 2);
-  host.openRefusals = {{AccessMode::ReadWrite, HostError::AccessDenied}, {AccessMode::WriteOnly, HostError::AccessDenied}};
+  host.openRefusals = {{AccessMode::ReadWrite, HostError::AccessDenied},
+                       {AccessMode::WriteOnly, HostError::AccessDenied}};
   files.openFile("data.bin", 3);  // read only
   host.openRefusals = {{AccessMode::ReadWrite, HostError::IoError}};
 
   greltix::CallSite here;
+  // Each step on one line: the call site taken and the failing call stand on the same line.
+  // clang-format off
   const std::vector<std::function<void()>> steps{
       [&] { here = greltix::CallSite::current(); files.setPosition(1, 0); },
       [&] { here = greltix::CallSite::current(); files.readBytes(1, -1); },
@@ -593,6 +618,7 @@ TEST_F(BinaryFileTest, FailuresAreReportedWhereTheCallerStands) {
       [&] { here = greltix::CallSite::current(); files.deleteFile("none.bin"); },
       [&] { here = greltix::CallSite::current(); files.deleteFile("data.bin"); },
   };
+  // clang-format on
   std::vector<Location> seen;
   for (const auto& step : steps) {
     const RunEnd end = endOf(step);
@@ -612,17 +638,23 @@ TEST_F(BinaryFileTest, WriteAndReadFailuresAreReportedWhereTheCallerStands) {
   openWith(numbered(10));
   greltix::CallSite here;
   host.writeResult = TransferResult{HostError::None, 0};
+  // clang-format off
   const RunEnd shortWrite = endOf([&] { here = greltix::CallSite::current(); files.writeBytesAt(1, 1, "a"); });
+  // clang-format on
   EXPECT_EQ(shortWrite.failureCode, failure::kDiskFull);
   EXPECT_EQ(shortWrite.location, Location::of(here));
 
   files.openFile("data.bin", 1);
   host.readError = HostError::IoError;
+  // clang-format off
   const RunEnd failedRead = endOf([&] { here = greltix::CallSite::current(); files.readBytes(1, 2); });
+  // clang-format on
   EXPECT_EQ(failedRead.failureCode, failure::kIoError);
   EXPECT_EQ(failedRead.location, Location::of(here));
   host.sizeResult = SizeResult{HostError::None, std::int64_t{kLargest} + 1};
+  // clang-format off
   const RunEnd longFile = endOf([&] { here = greltix::CallSite::current(); files.fileLength(1); });
+  // clang-format on
   EXPECT_EQ(longFile.failureCode, failure::kBadRecordNumber);
   EXPECT_EQ(longFile.location, Location::of(here));
 }

@@ -80,15 +80,16 @@ TEST_P(RedirectedFit, MeasuresTheRedirectedColumn) {
   EXPECT_EQ(host.output, first + (c.lineEndBetween ? "\r\n" : "") + second);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Console, RedirectedFit,
-    testing::Values(RedirectedFitCase{"exact_fit", 68, 12, false},
-                    RedirectedFitCase{"one_too_many", 69, 12, true},
-                    RedirectedFitCase{"long_text_at_column_1", 0, 200, false},
-                    RedirectedFitCase{"never_wraps_by_itself", 150, 0, true},
-                    RedirectedFitCase{"full_line_takes_empty_text", 80, 0, false},
-                    RedirectedFitCase{"text_of_256_at_column_1", 0, 256, false}),
-    [](const testing::TestParamInfo<RedirectedFitCase>& test) { return std::string(test.param.what); });
+INSTANTIATE_TEST_SUITE_P(Console, RedirectedFit,
+                         testing::Values(RedirectedFitCase{"exact_fit", 68, 12, false},
+                                         RedirectedFitCase{"one_too_many", 69, 12, true},
+                                         RedirectedFitCase{"long_text_at_column_1", 0, 200, false},
+                                         RedirectedFitCase{"never_wraps_by_itself", 150, 0, true},
+                                         RedirectedFitCase{"full_line_takes_empty_text", 80, 0, false},
+                                         RedirectedFitCase{"text_of_256_at_column_1", 0, 256, false}),
+                         [](const testing::TestParamInfo<RedirectedFitCase>& test) {
+                           return std::string(test.param.what);
+                         });
 
 TEST_F(ConsoleTest, RedirectedLineEndsResetTheColumn) {
   Console console(host);
@@ -97,8 +98,7 @@ TEST_F(ConsoleTest, RedirectedLineEndsResetTheColumn) {
   console.printNumberField(-5);
   console.printText(std::string(80, 'c'));
   console.flush();
-  EXPECT_EQ(host.output, std::string(70, 'a') + "\r\n" + std::string(80, 'b') + "      -5\r\n" +
-                             std::string(80, 'c'));
+  EXPECT_EQ(host.output, std::string(70, 'a') + "\r\n" + std::string(80, 'b') + "      -5\r\n" + std::string(80, 'c'));
 }
 
 TEST_F(ConsoleTest, RedirectedPrintingLeavesTheScreenCursorWhereTheScreenOperationsPutIt) {
@@ -183,9 +183,7 @@ TEST_P(StartOnRowH, ScrollsTheTextAreaOnceAtTheFirstOperation) {
 INSTANTIATE_TEST_SUITE_P(Console, StartOnRowH,
                          testing::Values(StartCase{"answered", ScreenPosition{8, 1}},
                                          StartCase{"unanswered", std::nullopt}),
-                         [](const testing::TestParamInfo<StartCase>& test) {
-                           return std::string(test.param.what);
-                         });
+                         [](const testing::TestParamInfo<StartCase>& test) { return std::string(test.param.what); });
 
 TEST_F(ConsoleTest, TheScreenSizeIsTheTerminals) {
   showPrior(ScreenPosition{1, 1});

@@ -30,17 +30,19 @@ TEST_P(ChooseEntry, TakesTheFoldOfTheNameFirstAndAShortNameOnlyAfterIt) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ChooseEntry,
     testing::Values(
-        ChoiceCase{"AShortNameFindsItsEntry", {{"level1_backup.phd", "LEVEL1~1.PHD", "backup"}}, "level1~1.phd",
-                   "backup"},
+        ChoiceCase{
+            "AShortNameFindsItsEntry", {{"level1_backup.phd", "LEVEL1~1.PHD", "backup"}}, "level1~1.phd", "backup"},
         ChoiceCase{"ANameFoldingToTheLevelBeatsAnotherEntrysShortName",
-                   {{"level1_backup.phd", "LEVEL1~1.PHD", "backup"}, {"Level1~1.phd", "", "named"}}, "LEVEL1~1.PHD",
+                   {{"level1_backup.phd", "LEVEL1~1.PHD", "backup"}, {"Level1~1.phd", "", "named"}},
+                   "LEVEL1~1.PHD",
                    "named"},
-        ChoiceCase{"ExactSpellingBeatsTheSmallest", {{"USER.MOD", "", "upper"}, {"user.mod", "", "lower"}},
-                   "user.mod", "lower"},
-        ChoiceCase{"OtherwiseTheSmallestName", {{"user.mod", "", "lower"}, {"User.Mod", "", "mixed"}}, "USER.mod",
-                   "mixed"},
-        ChoiceCase{"AShortNameMatchesOnlyAsAWhole", {{"level1_backup.phd", "LEVEL1~1.PHD", "backup"}}, "level1~1",
-                   ""},
+        ChoiceCase{"ExactSpellingBeatsTheSmallest",
+                   {{"USER.MOD", "", "upper"}, {"user.mod", "", "lower"}},
+                   "user.mod",
+                   "lower"},
+        ChoiceCase{
+            "OtherwiseTheSmallestName", {{"user.mod", "", "lower"}, {"User.Mod", "", "mixed"}}, "USER.mod", "mixed"},
+        ChoiceCase{"AShortNameMatchesOnlyAsAWhole", {{"level1_backup.phd", "LEVEL1~1.PHD", "backup"}}, "level1~1", ""},
         ChoiceCase{"NothingFoldsToTheLevel", {{"user.mox", "", "x"}, {"x.mod", "USER.MOD.X", "y"}}, "user.mod", ""}),
     [](const testing::TestParamInfo<ChoiceCase>& test) { return std::string(test.param.label); });
 

@@ -71,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{RunEnd{75, kAt, false},
                    "\r\nErrore di accesso al percorso di ricerca del file nel modulo LOSVANDE all'indirizzo "
                    "0A3F:01C4\r\n"},
-        ReportCase{RunEnd{failure::kStop, kAt, true},
-                   "\r\n\r\nSTOP nel modulo LOSVANDE all'indirizzo 0A3F:01C4\r\n"},
+        ReportCase{RunEnd{failure::kStop, kAt, true}, "\r\n\r\nSTOP nel modulo LOSVANDE all'indirizzo 0A3F:01C4\r\n"},
         ReportCase{RunEnd{55, kAt, false}, "\r\nFile gi\x85 aperto nel modulo LOSVANDE all'indirizzo 0A3F:01C4\r\n"},
         ReportCase{RunEnd{200, kAt, false},
                    "\r\nErrore non visualizzabile nel modulo LOSVANDE all'indirizzo 0A3F:01C4\r\n"},
@@ -100,11 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{63, "Numero del record errato"}, TextCase{64, "Nome del file errato"},
                     TextCase{67, "Troppi file"}, TextCase{68, "Periferica non disponibile"},
                     TextCase{70, "Permesso negato"}, TextCase{71, "Disco non pronto"},
-                    TextCase{72, "Errore di supporto del disco"},
-                    TextCase{76, "Percorso di ricerca non trovato"},
+                    TextCase{72, "Errore di supporto del disco"}, TextCase{76, "Percorso di ricerca non trovato"},
                     TextCase{255, "Errore non visualizzabile"}, TextCase{1, "Errore non visualizzabile"},
-                    TextCase{0x1005, "Chiamata di funzione non lecita"},
-                    TextCase{0x9006, "STOP"}));
+                    TextCase{0x1005, "Chiamata di funzione non lecita"}, TextCase{0x9006, "STOP"}));
 
 }  // namespace
 }  // namespace greltix

@@ -31,15 +31,13 @@ struct NameCase {
   std::vector<ByteString> spelled;
 };
 
-NameCase accepted(std::string label, ByteString name, std::vector<ByteString> hostBase,
-                  std::vector<ByteString> folded, std::vector<ByteString> spelled, char drive = 'C',
-                  Wildcards wildcards = Wildcards::Refused) {
-  return {std::move(label), std::move(name), wildcards, 0, drive, std::move(hostBase), std::move(folded),
-          std::move(spelled)};
+NameCase accepted(std::string label, ByteString name, std::vector<ByteString> hostBase, std::vector<ByteString> folded,
+                  std::vector<ByteString> spelled, char drive = 'C', Wildcards wildcards = Wildcards::Refused) {
+  return {std::move(label),    std::move(name),   wildcards,         0, drive,
+          std::move(hostBase), std::move(folded), std::move(spelled)};
 }
 
-NameCase refused(std::string label, ByteString name, std::uint16_t failure,
-                 Wildcards wildcards = Wildcards::Refused) {
+NameCase refused(std::string label, ByteString name, std::uint16_t failure, Wildcards wildcards = Wildcards::Refused) {
   return {std::move(label), std::move(name), wildcards, failure, 'C', {}, {}, {}};
 }
 
@@ -81,8 +79,7 @@ std::vector<NameCase> nameCases() {
       accepted("TheCurrentDirectoryItself", "c:", kCurrent, {}, {}),
       accepted("TheRootItself", "\\", {}, {}, {}),
       accepted("StarForDeletion", "*.mod", kCurrent, {"*.MOD"}, {"*.mod"}, 'C', Wildcards::Allowed),
-      accepted("QuestionMarkForDeletion", "user.mo?", kCurrent, {"USER.MO?"}, {"user.mo?"}, 'C',
-               Wildcards::Allowed),
+      accepted("QuestionMarkForDeletion", "user.mo?", kCurrent, {"USER.MO?"}, {"user.mo?"}, 'C', Wildcards::Allowed),
       refused("StarForOpening", "*.mod", failure::kBadFileName),
       refused("QuestionMarkForOpening", "user.mo?", failure::kBadFileName),
       refused("WildcardInADirectory", "*\\user.mod", failure::kBadFileName, Wildcards::Allowed),
@@ -190,10 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FoldCase{"KeepsTheCase", "User.Mod", false, "User.Mod"},
                     FoldCase{"LongName", "LongFileName.Text", true, "LONGFILE.TEX"},
                     FoldCase{"LongNameKeepingTheCase", "LongFileName.Text", false, "LongFile.Tex"},
-                    FoldCase{"Dot", ".", true, std::nullopt},
-                    FoldCase{"DotDot", "..", true, std::nullopt},
-                    FoldCase{"Hidden", ".user.mod", true, std::nullopt},
-                    FoldCase{"Empty", "", true, std::nullopt},
+                    FoldCase{"Dot", ".", true, std::nullopt}, FoldCase{"DotDot", "..", true, std::nullopt},
+                    FoldCase{"Hidden", ".user.mod", true, std::nullopt}, FoldCase{"Empty", "", true, std::nullopt},
                     FoldCase{"ReservedAfterTheThirdExtensionCharacter", "user.mod;1", true, std::nullopt},
                     FoldCase{"ControlAfterTheThirdExtensionCharacter", "user.mod\x01", true, std::nullopt},
                     FoldCase{"SecondDotAfterTheExtension", "user.mod.bak", true, std::nullopt},

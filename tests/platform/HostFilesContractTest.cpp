@@ -18,9 +18,7 @@
 namespace greltix::test {
 namespace {
 
-std::uint16_t failureOf(const std::function<void()>& step) {
-  return endRaisedBy(step).value_or(RunEnd{}).failureCode;
-}
+std::uint16_t failureOf(const std::function<void()>& step) { return endRaisedBy(step).value_or(RunEnd{}).failureCode; }
 
 std::string hostLabel(const testing::TestParamInfo<HostMaker>& test) { return test.param.label; }
 
@@ -105,31 +103,54 @@ const ResolveCase kResolveCases[] = {
     {"LongStoredName", {"LongFileName.Text"}, "", "longfile.tex", E::None, "LongFileName.Text"},
     {"LongGivenAndStoredName", {"LongFileName.Text"}, "", "LONGFILEXYZ.TEXT", E::None, "LongFileName.Text"},
     {"LongNameWithoutADot", {"ABCDEFGH.IJK"}, "", "abcdefghijk", E::None, "ABCDEFGH.IJK"},
-    {"LongFolderName", {"TombRaiderData/", "TombRaiderData/level1.phd"}, "", "TOMBRAIDERDATA\\LEVEL1.PHD", E::None,
+    {"LongFolderName",
+     {"TombRaiderData/", "TombRaiderData/level1.phd"},
+     "",
+     "TOMBRAIDERDATA\\LEVEL1.PHD",
+     E::None,
      "TombRaiderData/level1.phd"},
-    {"EntriesBreakingTheRulesMatchNothing", {"user.mod;1", "user.mod.bak", "user..mod"}, "", "user.mod",
-     E::NotFound, "user.mod"},
+    {"EntriesBreakingTheRulesMatchNothing",
+     {"user.mod;1", "user.mod.bak", "user..mod"},
+     "",
+     "user.mod",
+     E::NotFound,
+     "user.mod"},
     {"AControlByteInAnEntryMatchesNothing", {"user.mod\x01"}, "", "user.mod", E::NotFound, "user.mod"},
     {"OtherFilesIgnored", {"user.mox", "userx.mod"}, "", "user.mod", E::NotFound, "user.mod"},
     // Non-ASCII names and folders.
     {"AccentedName", {"città.phd"}, "", "città.phd", E::None, "città.phd"},
     {"AccentedNameTypedInUpperCase", {"città.phd"}, "", "CITTà.PHD", E::None, "città.phd"},
     {"LongAccentedName", {"Università_Roma.phd"}, "", "universi.phd", E::None, "Università_Roma.phd"},
-    {"AccentedFolder", {"Università/", "Università/level1.phd"}, "", "università\\level1.phd", E::None,
+    {"AccentedFolder",
+     {"Università/", "Università/level1.phd"},
+     "",
+     "università\\level1.phd",
+     E::None,
      "Università/level1.phd"},
     {"FromACyrillicFolder", {"Игры/", "Игры/LEVEL1.PHD"}, "Игры", "level1.phd", E::None, "Игры/LEVEL1.PHD"},
-    {"FromAnAccentedFolder", {"Università/", "Università/Level1.Phd"}, "Università", "LEVEL1.PHD", E::None,
+    {"FromAnAccentedFolder",
+     {"Università/", "Università/Level1.Phd"},
+     "Università",
+     "LEVEL1.PHD",
+     E::None,
      "Università/Level1.Phd"},
     {"DeepBelowACyrillicFolder",
      {"Игры/", "Игры/Tomb/", "Игры/Tomb/data/", "Игры/Tomb/data/level1_backup.phd"},
-     "Игры", "tomb\\data\\level1_b.phd", E::None, "Игры/Tomb/data/level1_backup.phd"},
+     "Игры",
+     "tomb\\data\\level1_b.phd",
+     E::None,
+     "Игры/Tomb/data/level1_backup.phd"},
     {"UpOutOfACyrillicFolder", {"Игры/", "user.mod"}, "Игры", "..\\user.mod", E::None, "user.mod"},
     {"MissingInACyrillicFolder", {"Игры/"}, "Игры", "user.mod", E::NotFound, "Игры/user.mod"},
     // Missing files and directories.
     {"MissingUnderTheCallersSpelling", {}, "", "user.mod", E::NotFound, "user.mod"},
     {"MissingUnderTheFoldedSpelling", {}, "", "LongFileName.Text", E::NotFound, "LongFile.Tex"},
-    {"DirectoriesByTheirFold", {"Tomb/", "Tomb/DATA/", "Tomb/DATA/Level1.Phd"}, "", "tomb\\data/level1.phd",
-     E::None, "Tomb/DATA/Level1.Phd"},
+    {"DirectoriesByTheirFold",
+     {"Tomb/", "Tomb/DATA/", "Tomb/DATA/Level1.Phd"},
+     "",
+     "tomb\\data/level1.phd",
+     E::None,
+     "Tomb/DATA/Level1.Phd"},
     {"DotsAreResolved", {"a/", "a/b.dat"}, "", "a\\.\\x\\..\\b.dat", E::None, "a/b.dat"},
     {"MissingInAFoundDirectory", {"Tomb/"}, "", "TOMB\\user.mod", E::NotFound, "Tomb/user.mod"},
     {"MissingDirectory", {}, "", "nodir\\x.bin", E::PathNotFound, ""},
@@ -158,7 +179,8 @@ TEST_P(MatchContract, ListsOrdinaryFilesWhoseFoldMatches) {
   std::vector<std::string> all = under->listing();
   std::vector<std::string> got;
   for (const HostPath& path : host().match(nameOf(c.pattern, Wildcards::Allowed))) {
-    const auto entry = std::find_if(all.begin(), all.end(), [&](const std::string& e) { return under->pathOf(e) == path; });
+    const auto entry =
+        std::find_if(all.begin(), all.end(), [&](const std::string& e) { return under->pathOf(e) == path; });
     if (entry == all.end()) {
       ADD_FAILURE() << "matched a path that is no entry: " << path;
     } else {

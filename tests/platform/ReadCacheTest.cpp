@@ -64,8 +64,7 @@ TEST(ReadCacheTest, CachedReadsAgreeWithTheHostUnderRandomReadsAndWrites) {
           for (BinaryFile* files : {&cached, &plain}) files->writeBytesAt(number, at, data);
           break;
         }
-        default:
-          ASSERT_EQ(cached.readInt32(number), plain.readInt32(number)) << "step " << step;
+        default: ASSERT_EQ(cached.readInt32(number), plain.readInt32(number)) << "step " << step;
       }
       for (int n : {1, 2}) {
         ASSERT_EQ(cached.atEnd(n), plain.atEnd(n)) << "step " << step;
@@ -126,7 +125,7 @@ TEST(ReadCacheTest, ScansReadTheSameThroughLentRowsAsThroughTheHost) {
       // Pattern rows anywhere in the library, the end and the block boundary included.
       const std::int32_t patternStart =
           1 + static_cast<std::int32_t>(random() % 2 == 0 ? random() % libraryLength
-                                                           : ReadCache::kBlockBytes - random() % 600);
+                                                          : ReadCache::kBlockBytes - random() % 600);
       position(kLevel, 9);
       position(kOrg, patternStart);
       view(kOrg, width, "first pattern row");
@@ -185,11 +184,10 @@ TEST(ReadCacheTest, ReadingALevelRowByRowCostsOneHostReadPerBlock) {
   // Going back a row just read costs nothing either.
   files.setPosition(1, kBlock * 3 - 100);
   files.readBytes(1, 256);
-  const std::vector<MemoryHostFiles::Read> expected{
-      {0, 0, ReadCache::kBlockBytes},
-      {0, kBlock, ReadCache::kBlockBytes},
-      {0, kBlock * 2, ReadCache::kBlockBytes},
-      {0, kBlock * 3, ReadCache::kBlockBytes}};
+  const std::vector<MemoryHostFiles::Read> expected{{0, 0, ReadCache::kBlockBytes},
+                                                    {0, kBlock, ReadCache::kBlockBytes},
+                                                    {0, kBlock * 2, ReadCache::kBlockBytes},
+                                                    {0, kBlock * 3, ReadCache::kBlockBytes}};
   EXPECT_EQ(host.reads, expected);
 }
 

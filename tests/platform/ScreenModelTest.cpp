@@ -30,9 +30,7 @@ std::string cellsFrom(const ScreenModel& model, ScreenPosition at, int length) {
   return text;
 }
 
-std::string rowText(const ScreenModel& model, int row) {
-  return cellsFrom(model, {row, 1}, model.columns());
-}
+std::string rowText(const ScreenModel& model, int row) { return cellsFrom(model, {row, 1}, model.columns()); }
 
 std::string pattern(std::size_t length, char first = 'a') {
   std::string text;
@@ -44,8 +42,8 @@ struct FitCase {
   const char* what;
   int column;
   std::size_t length;
-  ScreenPosition firstAt;   // where the first byte lands
-  ScreenPosition cursor;    // as it stands afterwards, W + 1 = row full
+  ScreenPosition firstAt;  // where the first byte lands
+  ScreenPosition cursor;   // as it stands afterwards, W + 1 = row full
   int cursorRow;
   int cursorColumn;
 };
@@ -70,14 +68,13 @@ TEST_P(FitRule, PlacesTheTextAndTheCursor) {
 
 INSTANTIATE_TEST_SUITE_P(
     ScreenModel, FitRule,
-    testing::Values(
-        FitCase{"whole row from column 1", 1, 80, {5, 1}, {5, 81}, 6, 1},
-        FitCase{"exactly the rest of the row", 71, 10, {5, 71}, {5, 81}, 6, 1},
-        FitCase{"one byte too many goes to the next row", 71, 11, {6, 1}, {6, 12}, 6, 12},
-        FitCase{"too long at column 1 starts at once", 1, 100, {5, 1}, {6, 21}, 6, 21},
-        FitCase{"too long elsewhere starts on the next row", 2, 100, {6, 1}, {7, 21}, 7, 21},
-        FitCase{"empty text at the last column", 80, 0, {5, 80}, {5, 80}, 5, 80},
-        FitCase{"one byte at the last column", 80, 1, {5, 80}, {5, 81}, 6, 1}),
+    testing::Values(FitCase{"whole row from column 1", 1, 80, {5, 1}, {5, 81}, 6, 1},
+                    FitCase{"exactly the rest of the row", 71, 10, {5, 71}, {5, 81}, 6, 1},
+                    FitCase{"one byte too many goes to the next row", 71, 11, {6, 1}, {6, 12}, 6, 12},
+                    FitCase{"too long at column 1 starts at once", 1, 100, {5, 1}, {6, 21}, 6, 21},
+                    FitCase{"too long elsewhere starts on the next row", 2, 100, {6, 1}, {7, 21}, 7, 21},
+                    FitCase{"empty text at the last column", 80, 0, {5, 80}, {5, 80}, 5, 80},
+                    FitCase{"one byte at the last column", 80, 1, {5, 80}, {5, 81}, 6, 1}),
     [](const testing::TestParamInfo<FitCase>& test) {
       std::string name = test.param.what;
       for (char& ch : name) {
@@ -139,13 +136,10 @@ TEST_P(NumberFieldText, IsEightColumnsOrPercentAndAllDigits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenModel, NumberFieldText,
-                         testing::Values(FieldCase{9, "       9"}, FieldCase{265, "     265"},
-                                         FieldCase{0, "       0"}, FieldCase{-5, "      -5"},
-                                         FieldCase{12345678, "12345678"},
-                                         FieldCase{-1234567, "-1234567"},
-                                         FieldCase{123456789, "%123456789"},
-                                         FieldCase{-12345678, "%-12345678"},
-                                         FieldCase{INT32_MAX, "%2147483647"},
+                         testing::Values(FieldCase{9, "       9"}, FieldCase{265, "     265"}, FieldCase{0, "       0"},
+                                         FieldCase{-5, "      -5"}, FieldCase{12345678, "12345678"},
+                                         FieldCase{-1234567, "-1234567"}, FieldCase{123456789, "%123456789"},
+                                         FieldCase{-12345678, "%-12345678"}, FieldCase{INT32_MAX, "%2147483647"},
                                          FieldCase{INT32_MIN, "%-2147483648"}));
 
 TEST(ScreenModel, NumberFieldFillsEightColumnsThenEndsTheLine) {
@@ -248,9 +242,8 @@ TEST_P(SetCursor, AcceptsTheScreenAndFailsWith5Outside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenModel, SetCursor,
-                         testing::Values(CursorCase{25, 80, true}, CursorCase{1, 1, true},
-                                         CursorCase{26, 1, false}, CursorCase{0, 1, false},
-                                         CursorCase{1, 0, false}, CursorCase{1, 81, false},
+                         testing::Values(CursorCase{25, 80, true}, CursorCase{1, 1, true}, CursorCase{26, 1, false},
+                                         CursorCase{0, 1, false}, CursorCase{1, 0, false}, CursorCase{1, 81, false},
                                          CursorCase{-3, 5, false}));
 
 TEST(ScreenModel, ClearScreenBlanksEveryCellAndHomesTheCursor) {
@@ -294,11 +287,9 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"unanswered", ScreenSize{80, 25}, std::nullopt, {80, 25}, {24, 1}, true},
         StartCase{"size untold", std::nullopt, ScreenPosition{3, 7}, {80, 25}, {3, 7}, false},
         StartCase{"nothing told", std::nullopt, std::nullopt, {80, 25}, {24, 1}, true},
-        StartCase{"other size", ScreenSize{132, 50}, ScreenPosition{50, 1}, {132, 50}, {49, 1},
-                  true},
+        StartCase{"other size", ScreenSize{132, 50}, ScreenPosition{50, 1}, {132, 50}, {49, 1}, true},
         StartCase{"unusable size", ScreenSize{0, 0}, ScreenPosition{2, 2}, {80, 25}, {2, 2}, false},
-        StartCase{"cursor beyond the size", ScreenSize{80, 25}, ScreenPosition{40, 200},
-                  {80, 25}, {24, 80}, true}),
+        StartCase{"cursor beyond the size", ScreenSize{80, 25}, ScreenPosition{40, 200}, {80, 25}, {24, 80}, true}),
     [](const testing::TestParamInfo<StartCase>& test) {
       std::string name = test.param.what;
       for (char& ch : name) {

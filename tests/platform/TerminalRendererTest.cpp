@@ -61,7 +61,8 @@ struct Screen {
     const ScreenPosition cursor = model.cursor();
     const int rows = model.rows();
     ScreenPosition shown = cursor;
-    if (model.rowFull()) shown = cursor.row < rows ? ScreenPosition{cursor.row + 1, 1} : ScreenPosition{rows, model.columns()};
+    if (model.rowFull())
+      shown = cursor.row < rows ? ScreenPosition{cursor.row + 1, 1} : ScreenPosition{rows, model.columns()};
     if (terminal.cursorAt() != shown) {
       return "cursor at " + std::to_string(terminal.cursorAt().row) + "," + std::to_string(terminal.cursorAt().column);
     }
@@ -110,9 +111,7 @@ TEST_P(RandomOperations, TerminalShowsTheModelAfterEveryUpdate) {
         }
         break;
       }
-      case 3:
-        model.setCursor(1 + below(rows), 1 + below(columns));
-        break;
+      case 3: model.setCursor(1 + below(rows), 1 + below(columns)); break;
       case 4: {
         // A short hop along the row leaves a gap of cells between two texts.
         const ScreenPosition at = model.cursor();
@@ -124,15 +123,11 @@ TEST_P(RandomOperations, TerminalShowsTheModelAfterEveryUpdate) {
         model.printNumberField(values[below(8)]);
         break;
       }
-      case 6:
-        model.endLine();
-        break;
+      case 6: model.endLine(); break;
       case 7:
         if (c.clears && below(8) == 0) model.clearScreen();
         break;
-      default:
-        model.putCharacter(static_cast<char>(below(256)));
-        break;
+      default: model.putCharacter(static_cast<char>(below(256))); break;
     }
     if (below(4) == 0) {
       screen.update();
@@ -146,8 +141,8 @@ TEST_P(RandomOperations, TerminalShowsTheModelAfterEveryUpdate) {
 INSTANTIATE_TEST_SUITE_P(TerminalRenderer, RandomOperations,
                          testing::Values(RandomCase{{12, 6}, 1}, RandomCase{{12, 6}, 2}, RandomCase{{80, 25}, 3},
                                          RandomCase{{5, 3}, 4}, RandomCase{{7, 2}, 5}, RandomCase{{1, 4}, 6},
-                                         RandomCase{{20, 8}, 7}, RandomCase{{20, 8}, 8},
-                                         RandomCase{{30, 10}, 9, false}, RandomCase{{12, 6}, 10, false}));
+                                         RandomCase{{20, 8}, 7}, RandomCase{{20, 8}, 8}, RandomCase{{30, 10}, 9, false},
+                                         RandomCase{{12, 6}, 10, false}));
 
 // Each row of the 10 x 4 grid showed its own letter before the run ("a" on
 // row 1 to "d" on row 4, row H).
@@ -172,48 +167,71 @@ TEST_P(Draws, WhatTheModelHolds) {
   EXPECT_EQ(screen.difference(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TerminalRenderer, Draws,
-    testing::Values(
-        DrawCase{"text_at_the_cursor", {2, 3}, [](ScreenModel& m) { m.printText("xyz"); },
-                 {"aaaaaaaaaa", "bbxyzbbbbb", "cccccccccc", "dddddddddd"}, {2, 6}},
-        DrawCase{"text_wraps_at_the_last_column", {1, 1}, [](ScreenModel& m) { m.printText("0123456789AB"); },
-                 {"0123456789", "ABbbbbbbbb", "cccccccccc", "dddddddddd"}, {2, 3}},
-        DrawCase{"a_full_row_shows_the_cursor_on_the_next", {2, 1}, [](ScreenModel& m) { m.printText("0123456789"); },
-                 {"aaaaaaaaaa", "0123456789", "cccccccccc", "dddddddddd"}, {3, 1}},
-        DrawCase{"a_full_row_h_shows_it_on_its_last_column", {1, 1},
-                 [](ScreenModel& m) {
-                   m.setCursor(4, 5);
-                   m.printText("xxxxxx");
-                 },
-                 {"aaaaaaaaaa", "bbbbbbbbbb", "cccccccccc", "ddddxxxxxx"}, {4, 10}},
-        // Rows the run never wrote move up as the terminal shows them.
-        DrawCase{"a_line_end_on_the_bottom_text_row_scrolls_the_text_area", {3, 1},
-                 [](ScreenModel& m) { m.printLine("one"); },
-                 {"bbbbbbbbbb", "oneccccccc", "          ", "dddddddddd"}, {3, 1}},
-        DrawCase{"more_scrolls_than_rows_scroll_the_text_area_once", {3, 1},
-                 [](ScreenModel& m) {
-                   for (int i = 0; i < 5; ++i) m.printLine("x");
-                 },
-                 {"x         ", "x         ", "          ", "dddddddddd"}, {3, 1}},
-        DrawCase{"a_start_on_row_h_scrolls_once_first", {4, 1}, [](ScreenModel& m) { m.printText("hi"); },
-                 {"bbbbbbbbbb", "cccccccccc", "hi        ", "dddddddddd"}, {3, 3}},
-        DrawCase{"a_clear_blanks_every_row", {2, 2},
-                 [](ScreenModel& m) {
-                   m.printText("zz");
-                   m.clearScreen();
-                   m.printText("ok");
-                 },
-                 {"ok        ", "          ", "          ", "          "}, {1, 3}},
-        DrawCase{"the_number_field_ends_its_line", {1, 1},
-                 [](ScreenModel& m) {
-                   m.setCursor(1, 2);
-                   m.printNumberField(265);
-                 },
-                 {"a     265a", "bbbbbbbbbb", "cccccccccc", "dddddddddd"}, {2, 1}},
-        DrawCase{"a_cursor_move_draws_no_cell", {1, 1}, [](ScreenModel& m) { m.setCursor(3, 7); },
-                 {"aaaaaaaaaa", "bbbbbbbbbb", "cccccccccc", "dddddddddd"}, {3, 7}}),
-    [](const testing::TestParamInfo<DrawCase>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(TerminalRenderer, Draws,
+                         testing::Values(DrawCase{"text_at_the_cursor",
+                                                  {2, 3},
+                                                  [](ScreenModel& m) { m.printText("xyz"); },
+                                                  {"aaaaaaaaaa", "bbxyzbbbbb", "cccccccccc", "dddddddddd"},
+                                                  {2, 6}},
+                                         DrawCase{"text_wraps_at_the_last_column",
+                                                  {1, 1},
+                                                  [](ScreenModel& m) { m.printText("0123456789AB"); },
+                                                  {"0123456789", "ABbbbbbbbb", "cccccccccc", "dddddddddd"},
+                                                  {2, 3}},
+                                         DrawCase{"a_full_row_shows_the_cursor_on_the_next",
+                                                  {2, 1},
+                                                  [](ScreenModel& m) { m.printText("0123456789"); },
+                                                  {"aaaaaaaaaa", "0123456789", "cccccccccc", "dddddddddd"},
+                                                  {3, 1}},
+                                         DrawCase{"a_full_row_h_shows_it_on_its_last_column",
+                                                  {1, 1},
+                                                  [](ScreenModel& m) {
+                                                    m.setCursor(4, 5);
+                                                    m.printText("xxxxxx");
+                                                  },
+                                                  {"aaaaaaaaaa", "bbbbbbbbbb", "cccccccccc", "ddddxxxxxx"},
+                                                  {4, 10}},
+                                         // Rows the run never wrote move up as the terminal shows them.
+                                         DrawCase{"a_line_end_on_the_bottom_text_row_scrolls_the_text_area",
+                                                  {3, 1},
+                                                  [](ScreenModel& m) { m.printLine("one"); },
+                                                  {"bbbbbbbbbb", "oneccccccc", "          ", "dddddddddd"},
+                                                  {3, 1}},
+                                         DrawCase{"more_scrolls_than_rows_scroll_the_text_area_once",
+                                                  {3, 1},
+                                                  [](ScreenModel& m) {
+                                                    for (int i = 0; i < 5; ++i) m.printLine("x");
+                                                  },
+                                                  {"x         ", "x         ", "          ", "dddddddddd"},
+                                                  {3, 1}},
+                                         DrawCase{"a_start_on_row_h_scrolls_once_first",
+                                                  {4, 1},
+                                                  [](ScreenModel& m) { m.printText("hi"); },
+                                                  {"bbbbbbbbbb", "cccccccccc", "hi        ", "dddddddddd"},
+                                                  {3, 3}},
+                                         DrawCase{"a_clear_blanks_every_row",
+                                                  {2, 2},
+                                                  [](ScreenModel& m) {
+                                                    m.printText("zz");
+                                                    m.clearScreen();
+                                                    m.printText("ok");
+                                                  },
+                                                  {"ok        ", "          ", "          ", "          "},
+                                                  {1, 3}},
+                                         DrawCase{"the_number_field_ends_its_line",
+                                                  {1, 1},
+                                                  [](ScreenModel& m) {
+                                                    m.setCursor(1, 2);
+                                                    m.printNumberField(265);
+                                                  },
+                                                  {"a     265a", "bbbbbbbbbb", "cccccccccc", "dddddddddd"},
+                                                  {2, 1}},
+                                         DrawCase{"a_cursor_move_draws_no_cell",
+                                                  {1, 1},
+                                                  [](ScreenModel& m) { m.setCursor(3, 7); },
+                                                  {"aaaaaaaaaa", "bbbbbbbbbb", "cccccccccc", "dddddddddd"},
+                                                  {3, 7}}),
+                         [](const testing::TestParamInfo<DrawCase>& test) { return std::string(test.param.name); });
 
 TEST(TerminalRenderer, UnknownCellsKeepWhatTheTerminalShowed) {
   Screen screen({20, 6}, ScreenPosition{3, 5});
@@ -224,8 +242,7 @@ TEST(TerminalRenderer, UnknownCellsKeepWhatTheTerminalShowed) {
   screen.model.printText("CD");
   screen.update();
   EXPECT_EQ(screen.terminal.rowText(2), row2);
-  EXPECT_EQ(screen.terminal.rowText(3),
-            row3.substr(0, 4) + "AB" + row3.substr(6, 2) + "CD" + row3.substr(10));
+  EXPECT_EQ(screen.terminal.rowText(3), row3.substr(0, 4) + "AB" + row3.substr(6, 2) + "CD" + row3.substr(10));
   EXPECT_EQ(screen.difference(), "");
 }
 
@@ -317,8 +334,7 @@ TEST(Cp437Glyphs, Utf8FormsHaveTheirLengths) {
   const struct {
     char32_t codePoint;
     ByteView utf8;
-  } cases[] = {{U'A', "A"}, {U'\u00E0', "\xC3\xA0"}, {U'\u2302', "\xE2\x8C\x82"},
-               {U'\U0001F600', "\xF0\x9F\x98\x80"}};
+  } cases[] = {{U'A', "A"}, {U'\u00E0', "\xC3\xA0"}, {U'\u2302', "\xE2\x8C\x82"}, {U'\U0001F600', "\xF0\x9F\x98\x80"}};
   for (const auto& c : cases) {
     ByteString out;
     appendUtf8(c.codePoint, out);
@@ -358,37 +374,56 @@ TEST_P(DirectText, FollowsTheCursorWrapsAtTheRightEdgeAndScrollsTheWholeWindow) 
   EXPECT_EQ(screen.terminal.operations, operations);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TerminalRenderer, DirectText,
-    testing::Values(
-        DirectCase{"line_ends_from_mid_row", [](ScreenModel& m) { m.printText("Ricerca"); }, "\r\n\r\nSTOP nel mo",
-                   {"Ricerca   ", "          ", "STOP nel m", "o         "}, {4, 2}, {4, 2}},
-        DirectCase{"the_last_column_holds_the_wrap", [](ScreenModel& m) { m.printText("x"); }, "\r\n0123456789",
-                   {"x         ", "0123456789", "          ", "          "}, {2, 11}, {3, 1}},
-        DirectCase{"the_bottom_right_cell_is_written_without_a_scroll",
-                   [](ScreenModel& m) {
-                     m.printText("top");
-                     m.setCursor(4, 1);
-                   },
-                   "bottom row", {"top       ", "          ", "          ", "bottom row"}, {4, 11}, {4, 10}},
-        DirectCase{"the_whole_window_scrolls_at_the_bottom_row_h_included",
-                   [](ScreenModel& m) {
-                     m.printText("top");
-                     m.setCursor(4, 1);
-                     m.printText("bottom");
-                     m.setCursor(3, 1);
-                     m.printText("third");
-                   },
-                   "\r\nA\r\nB\x85", {"          ", "third     ", "Aottom    ", "B~        "}, {4, 3}, {4, 3}},
-        DirectCase{"a_full_row_starts_the_text_on_the_next_row", [](ScreenModel& m) { m.printText("0123456789"); },
-                   "X", {"0123456789", "X         ", "          ", "          "}, {2, 2}, {2, 2}},
-        DirectCase{"a_full_row_h_scrolls_the_window_first",
-                   [](ScreenModel& m) {
-                     m.setCursor(4, 1);
-                     m.printText("0123456789");
-                   },
-                   "X", {"          ", "          ", "0123456789", "X         "}, {4, 2}, {4, 2}}),
-    [](const testing::TestParamInfo<DirectCase>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(TerminalRenderer, DirectText,
+                         testing::Values(DirectCase{"line_ends_from_mid_row",
+                                                    [](ScreenModel& m) { m.printText("Ricerca"); },
+                                                    "\r\n\r\nSTOP nel mo",
+                                                    {"Ricerca   ", "          ", "STOP nel m", "o         "},
+                                                    {4, 2},
+                                                    {4, 2}},
+                                         DirectCase{"the_last_column_holds_the_wrap",
+                                                    [](ScreenModel& m) { m.printText("x"); },
+                                                    "\r\n0123456789",
+                                                    {"x         ", "0123456789", "          ", "          "},
+                                                    {2, 11},
+                                                    {3, 1}},
+                                         DirectCase{"the_bottom_right_cell_is_written_without_a_scroll",
+                                                    [](ScreenModel& m) {
+                                                      m.printText("top");
+                                                      m.setCursor(4, 1);
+                                                    },
+                                                    "bottom row",
+                                                    {"top       ", "          ", "          ", "bottom row"},
+                                                    {4, 11},
+                                                    {4, 10}},
+                                         DirectCase{"the_whole_window_scrolls_at_the_bottom_row_h_included",
+                                                    [](ScreenModel& m) {
+                                                      m.printText("top");
+                                                      m.setCursor(4, 1);
+                                                      m.printText("bottom");
+                                                      m.setCursor(3, 1);
+                                                      m.printText("third");
+                                                    },
+                                                    "\r\nA\r\nB\x85",
+                                                    {"          ", "third     ", "Aottom    ", "B~        "},
+                                                    {4, 3},
+                                                    {4, 3}},
+                                         DirectCase{"a_full_row_starts_the_text_on_the_next_row",
+                                                    [](ScreenModel& m) { m.printText("0123456789"); },
+                                                    "X",
+                                                    {"0123456789", "X         ", "          ", "          "},
+                                                    {2, 2},
+                                                    {2, 2}},
+                                         DirectCase{"a_full_row_h_scrolls_the_window_first",
+                                                    [](ScreenModel& m) {
+                                                      m.setCursor(4, 1);
+                                                      m.printText("0123456789");
+                                                    },
+                                                    "X",
+                                                    {"          ", "          ", "0123456789", "X         "},
+                                                    {4, 2},
+                                                    {4, 2}}),
+                         [](const testing::TestParamInfo<DirectCase>& test) { return std::string(test.param.name); });
 
 // Should the process be ended from outside, the cursor is to stand below
 // the last line printed, never on it or above it.
@@ -413,19 +448,19 @@ TEST_P(AbruptEnd, IsKeptBelowTheLastLinePrinted) {
 
 INSTANTIATE_TEST_SUITE_P(
     TerminalRenderer, AbruptEnd,
-    testing::Values(AbruptEndCase{"mid_row", [](ScreenModel& m) { m.printText("Ricerca"); }, "", {false, {2, 1}}},
-                    AbruptEndCase{"after_a_line_end", [](ScreenModel& m) { m.printLine("Ricerca"); }, "",
-                                  {false, {2, 1}}},
-                    AbruptEndCase{"a_full_row", [](ScreenModel& m) { m.printText("0123456789"); }, "",
-                                  {false, {2, 1}}},
-                    AbruptEndCase{"mid_row_h",
-                                  [](ScreenModel& m) {
-                                    m.setCursor(4, 1);
-                                    m.printText("status");
-                                  },
-                                  "", {true, {4, 1}}},
-                    AbruptEndCase{"after_direct_text", [](ScreenModel& m) { m.printLine("Ricerca"); },
-                                  "\r\nPremere", {false, {4, 1}}}),
+    testing::Values(
+        AbruptEndCase{"mid_row", [](ScreenModel& m) { m.printText("Ricerca"); }, "", {false, {2, 1}}},
+        AbruptEndCase{"after_a_line_end", [](ScreenModel& m) { m.printLine("Ricerca"); }, "", {false, {2, 1}}},
+        AbruptEndCase{"a_full_row", [](ScreenModel& m) { m.printText("0123456789"); }, "", {false, {2, 1}}},
+        AbruptEndCase{"mid_row_h",
+                      [](ScreenModel& m) {
+                        m.setCursor(4, 1);
+                        m.printText("status");
+                      },
+                      "",
+                      {true, {4, 1}}},
+        AbruptEndCase{
+            "after_direct_text", [](ScreenModel& m) { m.printLine("Ricerca"); }, "\r\nPremere", {false, {4, 1}}}),
     [](const testing::TestParamInfo<AbruptEndCase>& test) { return std::string(test.param.name); });
 
 struct FinishCase {
@@ -456,13 +491,12 @@ TEST_P(Finish, HandsTheTerminalOverWithTheCursorWhereTheModelsIs) {
   EXPECT_EQ(screen.terminal.flushes, 1) << "drawn and handed over in one go";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TerminalRenderer, Finish,
-    testing::Values(FinishCase{"mid_row", {2, 3}, 2, {false, {2, 5}}, "status    "},
-                    FinishCase{"full_row", {2, 1}, 10, {false, {3, 1}}, "status    "},
-                    FinishCase{"full_bottom_text_row", {3, 1}, 10, {false, {4, 1}}, "status    "},
-                    FinishCase{"full_row_H", {4, 7}, 4, {true, {4, 1}}, "          "}),
-    [](const testing::TestParamInfo<FinishCase>& test) { return std::string(test.param.what); });
+INSTANTIATE_TEST_SUITE_P(TerminalRenderer, Finish,
+                         testing::Values(FinishCase{"mid_row", {2, 3}, 2, {false, {2, 5}}, "status    "},
+                                         FinishCase{"full_row", {2, 1}, 10, {false, {3, 1}}, "status    "},
+                                         FinishCase{"full_bottom_text_row", {3, 1}, 10, {false, {4, 1}}, "status    "},
+                                         FinishCase{"full_row_H", {4, 7}, 4, {true, {4, 1}}, "          "}),
+                         [](const testing::TestParamInfo<FinishCase>& test) { return std::string(test.param.what); });
 
 }  // namespace
 }  // namespace greltix

@@ -18,21 +18,26 @@ struct Cp437Case {
 
 class Cp437FromUtf16 : public testing::TestWithParam<Cp437Case> {};
 
-TEST_P(Cp437FromUtf16, GivesTheByteThatShowsEachCharacter) { EXPECT_EQ(cp437FromUtf16(GetParam().text), GetParam().bytes); }
+TEST_P(Cp437FromUtf16, GivesTheByteThatShowsEachCharacter) {
+  EXPECT_EQ(cp437FromUtf16(GetParam().text), GetParam().bytes);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Cp437FromUtf16,
-    testing::Values(
-        Cp437Case{"AsciiIsItself", u"c:\\TOMB\\level1.phd /t", "c:\\TOMB\\level1.phd /t"},
-        Cp437Case{"ControlCharactersAreThemselves", u"a\tb\r\n", "a\tb\r\n"},
-        Cp437Case{"AccentedLetters", u"città Università ü É ñ", "citt\x85 Universit\x85 \x81 \x90 \xA4"},
-        Cp437Case{"LineDrawingAndSymbols", u"│█αß°", "\xB3\xDB\xE0\xE1\xF8"},
-        Cp437Case{"GlyphsOfTheControlBytes", u"☺♥⌂", "\x01\x03\x7F"},
-        Cp437Case{"CyrillicIsNotHeld", u"Игры", "\x1A\x1A\x1A\x1A"},
-        Cp437Case{"LettersOtherCodePagesHold", u"ÀÈ€", "\x1A\x1A\x1A"},
-        Cp437Case{"ASurrogatePairIsOneCharacter", u"a\U0001F600b", "a\x1A" "b"},
-        Cp437Case{"ALoneSurrogateIsOneCharacter", std::u16string{u'a', char16_t{0xD800}, u'b', char16_t{0xDC00}},
-                  "a\x1A" "b\x1A"}),
+    testing::Values(Cp437Case{"AsciiIsItself", u"c:\\TOMB\\level1.phd /t", "c:\\TOMB\\level1.phd /t"},
+                    Cp437Case{"ControlCharactersAreThemselves", u"a\tb\r\n", "a\tb\r\n"},
+                    Cp437Case{"AccentedLetters", u"città Università ü É ñ", "citt\x85 Universit\x85 \x81 \x90 \xA4"},
+                    Cp437Case{"LineDrawingAndSymbols", u"│█αß°", "\xB3\xDB\xE0\xE1\xF8"},
+                    Cp437Case{"GlyphsOfTheControlBytes", u"☺♥⌂", "\x01\x03\x7F"},
+                    Cp437Case{"CyrillicIsNotHeld", u"Игры", "\x1A\x1A\x1A\x1A"},
+                    Cp437Case{"LettersOtherCodePagesHold", u"ÀÈ€", "\x1A\x1A\x1A"},
+                    Cp437Case{"ASurrogatePairIsOneCharacter", u"a\U0001F600b",
+                              "a\x1A"
+                              "b"},
+                    Cp437Case{"ALoneSurrogateIsOneCharacter",
+                              std::u16string{u'a', char16_t{0xD800}, u'b', char16_t{0xDC00}},
+                              "a\x1A"
+                              "b\x1A"}),
     [](const testing::TestParamInfo<Cp437Case>& test) { return std::string(test.param.label); });
 
 TEST(Cp437Names, EveryByteOfANameComesBackFromItsCharacter) {
@@ -77,22 +82,24 @@ TEST_P(Wtf8, CarriesEveryUtf16NameUnchanged) {
   EXPECT_EQ(utf16FromWtf8(GetParam().bytes), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Wtf8,
-    testing::Values(Wtf8Case{"Ascii", u"C:\\Tomb\\user.mod", "C:\\Tomb\\user.mod"},
-                    Wtf8Case{"TwoBytes", u"Università", "Universit\xC3\xA0"},
-                    Wtf8Case{"Cyrillic", u"Игры", "\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B"},
-                    Wtf8Case{"ThreeBytes", u"€⌂", "\xE2\x82\xAC\xE2\x8C\x82"},
-                    Wtf8Case{"ASurrogatePairIsFourBytes", u"\U0001F600", "\xF0\x9F\x98\x80"},
-                    Wtf8Case{"ALoneSurrogateKeepsItsOwnThreeBytes",
-                             std::u16string{u'a', char16_t{0xDC01}, char16_t{0xD83D}}, "a\xED\xB0\x81\xED\xA0\xBD"}),
-    [](const testing::TestParamInfo<Wtf8Case>& test) { return std::string(test.param.label); });
+INSTANTIATE_TEST_SUITE_P(Table, Wtf8,
+                         testing::Values(Wtf8Case{"Ascii", u"C:\\Tomb\\user.mod", "C:\\Tomb\\user.mod"},
+                                         Wtf8Case{"TwoBytes", u"Università", "Universit\xC3\xA0"},
+                                         Wtf8Case{"Cyrillic", u"Игры", "\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B"},
+                                         Wtf8Case{"ThreeBytes", u"€⌂", "\xE2\x82\xAC\xE2\x8C\x82"},
+                                         Wtf8Case{"ASurrogatePairIsFourBytes", u"\U0001F600", "\xF0\x9F\x98\x80"},
+                                         Wtf8Case{"ALoneSurrogateKeepsItsOwnThreeBytes",
+                                                  std::u16string{u'a', char16_t{0xDC01}, char16_t{0xD83D}},
+                                                  "a\xED\xB0\x81\xED\xA0\xBD"}),
+                         [](const testing::TestParamInfo<Wtf8Case>& test) { return std::string(test.param.label); });
 
 TEST(Wtf8, EachByteThatBeginsNoCharacterBecomesAReplacement) {
-  EXPECT_EQ(utf16FromWtf8("a\xFF" "b"), u"a\uFFFDb");
-  EXPECT_EQ(utf16FromWtf8("\xC0\x80"), u"\uFFFD\uFFFD");           // overlong
+  EXPECT_EQ(utf16FromWtf8("a\xFF"
+                          "b"),
+            u"a\uFFFDb");
+  EXPECT_EQ(utf16FromWtf8("\xC0\x80"), u"\uFFFD\uFFFD");                      // overlong
   EXPECT_EQ(utf16FromWtf8("\xF4\x90\x80\x80"), u"\uFFFD\uFFFD\uFFFD\uFFFD");  // beyond Unicode
-  EXPECT_EQ(utf16FromWtf8("x\xE2\x82"), u"x\uFFFD\uFFFD");       // cut off
+  EXPECT_EQ(utf16FromWtf8("x\xE2\x82"), u"x\uFFFD\uFFFD");                    // cut off
 }
 
 }  // namespace

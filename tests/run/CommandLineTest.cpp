@@ -20,17 +20,16 @@ TEST_P(NormaliseTailTest, UpperCasesTrimsTheFrontAndCutsAtCrOrNul) {
   EXPECT_EQ(levelFileName(tail), c.levelName);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, NormaliseTailTest,
-    testing::Values(TailCase{"", "", ""}, TailCase{"   ", "", ""},
-                    TailCase{"c:\\tomb\\data\\level1.phd /s", "C:\\TOMB\\DATA\\LEVEL1.PHD /S",
-                             "C:\\TOMB\\DATA\\LEVEL1.PHD"},
-                    TailCase{"  level1.phd   /t  ", "LEVEL1.PHD   /T  ", "LEVEL1.PHD"},
-                    TailCase{"\tx.phd", "\tX.PHD", "\tX.PHD"},
-                    TailCase{"x.phd\r/t", "X.PHD", "X.PHD"},
-                    TailCase{ByteString("x.phd\0/t", 8), "X.PHD", "X.PHD"},
-                    TailCase{"\x85z{}~@[`", "\x85Z{}~@[`", "\x85Z{}~@[`"},
-                    TailCase{"/t", "/T", "/T"}));
+INSTANTIATE_TEST_SUITE_P(Table, NormaliseTailTest,
+                         testing::Values(TailCase{"", "", ""}, TailCase{"   ", "", ""},
+                                         TailCase{"c:\\tomb\\data\\level1.phd /s", "C:\\TOMB\\DATA\\LEVEL1.PHD /S",
+                                                  "C:\\TOMB\\DATA\\LEVEL1.PHD"},
+                                         TailCase{"  level1.phd   /t  ", "LEVEL1.PHD   /T  ", "LEVEL1.PHD"},
+                                         TailCase{"\tx.phd", "\tX.PHD", "\tX.PHD"},
+                                         TailCase{"x.phd\r/t", "X.PHD", "X.PHD"},
+                                         TailCase{ByteString("x.phd\0/t", 8), "X.PHD", "X.PHD"},
+                                         TailCase{"\x85z{}~@[`", "\x85Z{}~@[`", "\x85Z{}~@[`"},
+                                         TailCase{"/t", "/T", "/T"}));
 
 struct OptionCase {
   ByteString raw;
@@ -43,22 +42,21 @@ TEST_P(SelectSetTest, TheLatestOptionInTheFixedOrderWins) {
   EXPECT_EQ(selectSet(normaliseTail(GetParam().raw)), GetParam().set);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SelectSetTest,
-    testing::Values(OptionCase{"level1.phd", ModificationSetId::Parziale},
-                    OptionCase{"level1.phd /t", ModificationSetId::Totale},
-                    OptionCase{"x.phd /G /T", ModificationSetId::Gym},
-                    OptionCase{"x.phd /T /G", ModificationSetId::Gym},
-                    OptionCase{"x.phd /S /P", ModificationSetId::Sotto},
-                    OptionCase{"x.phd /P/T", ModificationSetId::Parziale},
-                    OptionCase{"x.phd /T /P", ModificationSetId::Parziale},
-                    OptionCase{"x.phd /L /S", ModificationSetId::Lunghi},
-                    OptionCase{"/T", ModificationSetId::Totale},
-                    OptionCase{"x.phd    /s", ModificationSetId::Sotto},
-                    // The level file name is searched too: "/L" of "/LEVEL1" selects Lunghi.
-                    OptionCase{"C:/TOMB/DATA/LEVEL1.PHD", ModificationSetId::Lunghi},
-                    OptionCase{"C:/TOMB/X.PHD", ModificationSetId::Totale},
-                    OptionCase{"x.phd -t \\t", ModificationSetId::Parziale}));
+INSTANTIATE_TEST_SUITE_P(Table, SelectSetTest,
+                         testing::Values(OptionCase{"level1.phd", ModificationSetId::Parziale},
+                                         OptionCase{"level1.phd /t", ModificationSetId::Totale},
+                                         OptionCase{"x.phd /G /T", ModificationSetId::Gym},
+                                         OptionCase{"x.phd /T /G", ModificationSetId::Gym},
+                                         OptionCase{"x.phd /S /P", ModificationSetId::Sotto},
+                                         OptionCase{"x.phd /P/T", ModificationSetId::Parziale},
+                                         OptionCase{"x.phd /T /P", ModificationSetId::Parziale},
+                                         OptionCase{"x.phd /L /S", ModificationSetId::Lunghi},
+                                         OptionCase{"/T", ModificationSetId::Totale},
+                                         OptionCase{"x.phd    /s", ModificationSetId::Sotto},
+                                         // The level file name is searched too: "/L" of "/LEVEL1" selects Lunghi.
+                                         OptionCase{"C:/TOMB/DATA/LEVEL1.PHD", ModificationSetId::Lunghi},
+                                         OptionCase{"C:/TOMB/X.PHD", ModificationSetId::Totale},
+                                         OptionCase{"x.phd -t \\t", ModificationSetId::Parziale}));
 
 TEST(AsksForUsage, FindsTheOptionAnywhere) {
   EXPECT_TRUE(asksForUsage(normaliseTail("x.phd /?")));

@@ -22,7 +22,9 @@ ByteString levelWithBlockAt(int row) {
   return level;
 }
 
-ByteString texture(ByteView item) { return textureEntry(ByteString(item) + ".org", kOrg) + textureEntry(ByteString(item) + ".mod", kMod); }
+ByteString texture(ByteView item) {
+  return textureEntry(ByteString(item) + ".org", kOrg) + textureEntry(ByteString(item) + ".mod", kMod);
+}
 
 struct Recorder : RunObserver {
   std::vector<std::string> events;
@@ -35,9 +37,8 @@ struct Recorder : RunObserver {
 TEST(Driver, RunsEveryItemInOrderAndEndsNormally) {
   PatchFixture f;
   // L1 finds its block, L2 does not, L3's headers differ.
-  f.open(levelWithBlockAt(2), texture("L1") + textureEntry("L2.org", {"WXYZ"}) +
-                                  textureEntry("L2.mod", {"wxyz"}) + textureEntry("L3.org", kOrg) +
-                                  textureEntry("L3.mod", {"abcd"}));
+  f.open(levelWithBlockAt(2), texture("L1") + textureEntry("L2.org", {"WXYZ"}) + textureEntry("L2.mod", {"wxyz"}) +
+                                  textureEntry("L3.org", kOrg) + textureEntry("L3.mod", {"abcd"}));
   const std::vector<SetItem> items{{"L1", false}, {"L2", false}, {"L3", false}};
   Recorder recorder;
   const RunResult run = runItems(items, f.files(), f.console(), &recorder);

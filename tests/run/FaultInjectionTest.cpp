@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/CapturedConsoleHost.h"
 #include "platform/posix/PosixHostFiles.h"
 #include "run/Program.h"
 #include "support/FailingPosixCalls.h"
 #include "support/LibraryBytes.h"
-#include "platform/CapturedConsoleHost.h"
 #include "support/TempDir.h"
 
 namespace greltix::test {
@@ -99,52 +99,53 @@ const ByteString kIoError = report("Errore di I/O su periferica");
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FaultInjectionTest,
-    testing::Values(
-        FaultCase{"NoFault", [](FailingPosixCalls&) {},
-                  kSearching + kFirstCounter + "sostituzione eseguita\r\nRicerca di D2.org\r\n\r\nSTOP nel modulo "
-                                               "LOSVANDE all'indirizzo XXXX:XXXX\r\n",
-                  kBlockRows},
-        FaultCase{"WriteRefused",
-                  [](FailingPosixCalls& calls) { calls.failCallOn(Call::Pwrite, "/LEVEL.PHD", 1, EPERM); },
-                  kSearching + kFirstCounter + kAccessError, 0},
-        FaultCase{"DiskFullOnTheSecondRow",
-                  [](FailingPosixCalls& calls) { calls.failCallOn(Call::Pwrite, "/LEVEL.PHD", 2, ENOSPC); },
-                  kSearching + kFirstCounter + report("Disco pieno"), 1},
-        FaultCase{"QuotaExceededOnTheThirdRow",
-                  [](FailingPosixCalls& calls) { calls.failCallOn(Call::Pwrite, "/LEVEL.PHD", 3, EDQUOT); },
-                  kSearching + kFirstCounter + report("Disco pieno"), 2},
-        FaultCase{"IoErrorOnAWrite",
-                  [](FailingPosixCalls& calls) { calls.failCallOn(Call::Pwrite, "/LEVEL.PHD", 2, EIO); },
-                  kSearching + kFirstCounter + kIoError, 1},
-        FaultCase{"IoErrorOnAReadOfTheLevel",
-                  [](FailingPosixCalls& calls) { calls.failCallOn(Call::Pread, "/LEVEL.PHD", 1, EIO); },
-                  kSearching + kFirstCounter + kIoError, 0},
-        FaultCase{"IoErrorOnAReadOfTheLibrary",
-                  [](FailingPosixCalls& calls) { calls.failCallOn(Call::Pread, "/user.mod", 1, EIO); },
-                  kSearching + kIoError, 0},
-        FaultCase{"ReadOnlyMedium",
-                  [](FailingPosixCalls& calls) { calls.failWritingOpensOf("/LEVEL.PHD", EROFS); },
-                  kSearching + kFirstCounter + kPermissionDenied, 0},
-        FaultCase{"LevelAllowsOnlyReading",
-                  [](FailingPosixCalls& calls) { calls.failWritingOpensOf("/LEVEL.PHD", EACCES); },
-                  kSearching + kFirstCounter + kAccessError, 0},
-        FaultCase{"LevelOpenRefusedForEveryMode",
-                  [](FailingPosixCalls& calls) { calls.failCallOn(Call::Open, "/LEVEL.PHD", 0, EACCES); },
-                  kAccessError, 0},
-        FaultCase{"LevelLockedForEveryMode",
-                  [](FailingPosixCalls& calls) { calls.failCallOn(Call::Open, "/LEVEL.PHD", 0, ETXTBSY); },
-                  kPermissionDenied, 0},
-        FaultCase{"LibraryOpenRefusedForEveryMode",
-                  [](FailingPosixCalls& calls) { calls.failCallOn(Call::Open, "/user.mod", 0, EACCES); },
-                  kAccessError, 0},
-        FaultCase{"LibraryOnAReadOnlyMediumOpensForReading",
-                  [](FailingPosixCalls& calls) { calls.failWritingOpensOf("/user.mod", EROFS); },
-                  kSearching + kFirstCounter + "sostituzione eseguita\r\nRicerca di D2.org\r\n\r\nSTOP nel modulo "
-                                               "LOSVANDE all'indirizzo XXXX:XXXX\r\n",
-                  kBlockRows},
-        FaultCase{"NoRoomToCreateTheLibrary",
-                  [](FailingPosixCalls& calls) { calls.failCallOn(Call::Open, "/user.mod", 0, ENOSPC); },
-                  report("Troppi file"), 0, false}),
+    testing::Values(FaultCase{"NoFault", [](FailingPosixCalls&) {},
+                              kSearching + kFirstCounter +
+                                  "sostituzione eseguita\r\nRicerca di D2.org\r\n\r\nSTOP nel modulo "
+                                  "LOSVANDE all'indirizzo XXXX:XXXX\r\n",
+                              kBlockRows},
+                    FaultCase{"WriteRefused",
+                              [](FailingPosixCalls& calls) { calls.failCallOn(Call::Pwrite, "/LEVEL.PHD", 1, EPERM); },
+                              kSearching + kFirstCounter + kAccessError, 0},
+                    FaultCase{"DiskFullOnTheSecondRow",
+                              [](FailingPosixCalls& calls) { calls.failCallOn(Call::Pwrite, "/LEVEL.PHD", 2, ENOSPC); },
+                              kSearching + kFirstCounter + report("Disco pieno"), 1},
+                    FaultCase{"QuotaExceededOnTheThirdRow",
+                              [](FailingPosixCalls& calls) { calls.failCallOn(Call::Pwrite, "/LEVEL.PHD", 3, EDQUOT); },
+                              kSearching + kFirstCounter + report("Disco pieno"), 2},
+                    FaultCase{"IoErrorOnAWrite",
+                              [](FailingPosixCalls& calls) { calls.failCallOn(Call::Pwrite, "/LEVEL.PHD", 2, EIO); },
+                              kSearching + kFirstCounter + kIoError, 1},
+                    FaultCase{"IoErrorOnAReadOfTheLevel",
+                              [](FailingPosixCalls& calls) { calls.failCallOn(Call::Pread, "/LEVEL.PHD", 1, EIO); },
+                              kSearching + kFirstCounter + kIoError, 0},
+                    FaultCase{"IoErrorOnAReadOfTheLibrary",
+                              [](FailingPosixCalls& calls) { calls.failCallOn(Call::Pread, "/user.mod", 1, EIO); },
+                              kSearching + kIoError, 0},
+                    FaultCase{"ReadOnlyMedium",
+                              [](FailingPosixCalls& calls) { calls.failWritingOpensOf("/LEVEL.PHD", EROFS); },
+                              kSearching + kFirstCounter + kPermissionDenied, 0},
+                    FaultCase{"LevelAllowsOnlyReading",
+                              [](FailingPosixCalls& calls) { calls.failWritingOpensOf("/LEVEL.PHD", EACCES); },
+                              kSearching + kFirstCounter + kAccessError, 0},
+                    FaultCase{"LevelOpenRefusedForEveryMode",
+                              [](FailingPosixCalls& calls) { calls.failCallOn(Call::Open, "/LEVEL.PHD", 0, EACCES); },
+                              kAccessError, 0},
+                    FaultCase{"LevelLockedForEveryMode",
+                              [](FailingPosixCalls& calls) { calls.failCallOn(Call::Open, "/LEVEL.PHD", 0, ETXTBSY); },
+                              kPermissionDenied, 0},
+                    FaultCase{"LibraryOpenRefusedForEveryMode",
+                              [](FailingPosixCalls& calls) { calls.failCallOn(Call::Open, "/user.mod", 0, EACCES); },
+                              kAccessError, 0},
+                    FaultCase{"LibraryOnAReadOnlyMediumOpensForReading",
+                              [](FailingPosixCalls& calls) { calls.failWritingOpensOf("/user.mod", EROFS); },
+                              kSearching + kFirstCounter +
+                                  "sostituzione eseguita\r\nRicerca di D2.org\r\n\r\nSTOP nel modulo "
+                                  "LOSVANDE all'indirizzo XXXX:XXXX\r\n",
+                              kBlockRows},
+                    FaultCase{"NoRoomToCreateTheLibrary",
+                              [](FailingPosixCalls& calls) { calls.failCallOn(Call::Open, "/user.mod", 0, ENOSPC); },
+                              report("Troppi file"), 0, false}),
     [](const testing::TestParamInfo<FaultCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -31,17 +31,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ModificationSetTest,
     testing::Values(
         SetCase{ModificationSetId::Totale,
-                {"D1", "D2", "D3", "D9", "D4", "D5", "D6", "D7", "D8", "R1", "R2", "R3", "R4",
-                 "R5", "R6", "R7", "L0", "L1", "L2", "L3", "L4", ">C<", "color1", ">C<",
-                 "color2", ">X<"}},
+                {"D1", "D2", "D3", "D9", "D4", "D5", "D6", "D7", "D8",  "R1",     "R2",  "R3",     "R4",
+                 "R5", "R6", "R7", "L0", "L1", "L2", "L3", "L4", ">C<", "color1", ">C<", "color2", ">X<"}},
         SetCase{ModificationSetId::Parziale,
                 {"D1", "D2", "D3", "D9", "D4", "D5", "L0", "L1", "L2", ">C<", "color1", ">X<"}},
         SetCase{ModificationSetId::Sotto,
-                {"D1", "D6", "D7", "D8", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "L3", "L4",
-                 ">C<", "color2", ">X<"}},
+                {"D1", "D6", "D7", "D8", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "L3", "L4", ">C<", "color2", ">X<"}},
         SetCase{ModificationSetId::Lunghi, {"R4L", "R5L", "R6L", "R7L", ">X<"}},
-        SetCase{ModificationSetId::Gym,
-                {"G0", "G1", "G2", "G3", "Y1", "Y2", "Y3", "M0", "M1", "M2", "M3", ">X<"}}));
+        SetCase{ModificationSetId::Gym, {"G0", "G1", "G2", "G3", "Y1", "Y2", "Y3", "M0", "M1", "M2", "M3", ">X<"}}));
 
 TEST(SetItems, AreThePatchesOfTheSetAndTheColourNamesAfterTheirMarkers) {
   const std::vector<SetItem> parziale = setItems(ModificationSetId::Parziale);

@@ -30,7 +30,8 @@ ByteString counters(std::initializer_list<int> values) {
 /// Lunghi, every item found in the first row, in a level of 600 bytes.
 ByteString wholeLunghi() {
   ByteString out;
-  for (const char* item : {"R4", "R5", "R6", "R7"}) out += "Ricerca di " + ByteString(item) + ".org" + counters({9}) + kOk;
+  for (const char* item : {"R4", "R5", "R6", "R7"})
+    out += "Ricerca di " + ByteString(item) + ".org" + counters({9}) + kOk;
   return out;
 }
 
@@ -87,13 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
         GrammarCase{"level not found, another name", "File LEVEL2.PHD non trovato\r\n", false},
         GrammarCase{"start-up failure",
                     "\r\nPercorso di ricerca non trovato nel modulo LOSVANDE all'indirizzo 0001:0002\r\n", true},
-        GrammarCase{"stop at start-up", kStop, false},
-        GrammarCase{"a whole set", wholeLunghi(), true},
+        GrammarCase{"stop at start-up", kStop, false}, GrammarCase{"a whole set", wholeLunghi(), true},
         GrammarCase{"a whole set with its colour", parziale(kOk), true, 'P'},
         GrammarCase{"colour failing", parziale(kDiskFull), true, 'P'},
         GrammarCase{"colour stopping", parziale(kStop), true, 'P'},
-        GrammarCase{"colour without its blank",
-                    parziale(kOk).replace(parziale(kOk).find("color1 "), 7, "color1"), false, 'P'},
+        GrammarCase{"colour without its blank", parziale(kOk).replace(parziale(kOk).find("color1 "), 7, "color1"),
+                    false, 'P'},
         GrammarCase{"the last item left out", wholeLunghi().substr(0, wholeLunghi().rfind("Ricerca")), false},
         GrammarCase{"items out of order",
                     "Ricerca di R5.org" + counters({9}) + kOk + "Ricerca di R4.org" + counters({9}) + kOk, false},
@@ -105,8 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "Ricerca di R4.org\r\nDisco pieno nel modulo LOSVANDE all'indirizzo 00ab:0000\r\n", false},
         GrammarCase{"report with an unknown text",
                     "Ricerca di R4.org\r\nDisco vuoto nel modulo LOSVANDE all'indirizzo 0000:0000\r\n", false},
-        GrammarCase{"headers differ", "Ricerca di R4.orgIntestazione File Sorgente diversi\r\n" +
-                                          wholeLunghi().substr(wholeLunghi().find("Ricerca di R5")),
+        GrammarCase{"headers differ",
+                    "Ricerca di R4.orgIntestazione File Sorgente diversi\r\n" +
+                        wholeLunghi().substr(wholeLunghi().find("Ricerca di R5")),
                     true},
         GrammarCase{"no counter before the result", "Ricerca di R4.org" + kOk, false},
         GrammarCase{"first counter not 9", "Ricerca di R4.org" + counters({265}) + kOk, false},
@@ -119,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         GrammarCase{"counter with a leading zero", "Ricerca di R4.org      09\r\n" + kOk, false},
         GrammarCase{"counter with a bare LF", "Ricerca di R4.org       9\n" + kOk, false},
-        GrammarCase{"a stray byte in a line", "Ricerca di R4.org" + counters({9}) + "sostituzione eseguita!\r\n", false},
+        GrammarCase{"a stray byte in a line", "Ricerca di R4.org" + counters({9}) + "sostituzione eseguita!\r\n",
+                    false},
         GrammarCase{"a line end lost", "Ricerca di R4.org" + counters({9}) + "sostituzione eseguita", false}));
 
 }  // namespace

@@ -27,15 +27,14 @@ inline ByteString int16Bytes(std::int16_t value) {
 /// A texture entry: header 8*w (or the raw first header value), h, then the rows.
 inline ByteString textureEntry(ByteView name, const std::vector<ByteString>& rows) {
   const auto width = rows.empty() ? 0 : rows.front().size();
-  ByteString data = int16Bytes(static_cast<std::int16_t>(8 * width)) +
-                    int16Bytes(static_cast<std::int16_t>(rows.size()));
+  ByteString data =
+      int16Bytes(static_cast<std::int16_t>(8 * width)) + int16Bytes(static_cast<std::int16_t>(rows.size()));
   for (const ByteString& row : rows) data += row;
   return entryHead(name, static_cast<std::int32_t>(data.size())) + data;
 }
 
 /// A texture entry with the header values given as they are stored.
-inline ByteString rawTextureEntry(ByteView name, std::int16_t header1, std::int16_t header2,
-                                  ByteView rows) {
+inline ByteString rawTextureEntry(ByteView name, std::int16_t header1, std::int16_t header2, ByteView rows) {
   ByteString data = int16Bytes(header1) + int16Bytes(header2) + ByteString(rows);
   return entryHead(name, static_cast<std::int32_t>(data.size())) + data;
 }

@@ -8,10 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -102,16 +102,14 @@ int readStartError(int reportFd) {
 
 std::filesystem::path greltixBinary() { return GRELTIX_BINARY; }
 
-ArgumentVector::ArgumentVector(const std::filesystem::path& program,
-                               const std::vector<std::string>& arguments) {
+ArgumentVector::ArgumentVector(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
   strings_.push_back(program.string());
   strings_.insert(strings_.end(), arguments.begin(), arguments.end());
   for (auto& text : strings_) pointers_.push_back(text.data());
   pointers_.push_back(nullptr);
 }
 
-std::string describeCommand(const std::filesystem::path& program,
-                            const std::vector<std::string>& arguments) {
+std::string describeCommand(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
   std::ostringstream out;
   out << program.string();
   for (const auto& argument : arguments) out << " '" << argument << "'";
@@ -160,7 +158,8 @@ ProcessResult runProcess(const ProcessRequest& request) {
   std::array<ByteString*, 2> sinks{&result.standardOutput, &result.standardError};
   int open = 2;
   while (open > 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       result.timedOut = true;
       break;
@@ -206,8 +205,7 @@ ProcessResult runProcess(const ProcessRequest& request) {
     ADD_FAILURE() << "killed after " << request.timeout.count() << " ms: " << command
                   << "\nstandard output so far: " << testing::PrintToString(result.standardOutput);
   } else if (result.startError != 0) {
-    ADD_FAILURE() << "could not start " << command << " in " << directory << ": "
-                  << std::strerror(result.startError);
+    ADD_FAILURE() << "could not start " << command << " in " << directory << ": " << std::strerror(result.startError);
   } else if (result.terminatingSignal != 0) {
     ADD_FAILURE() << command << " ended by signal " << result.terminatingSignal;
   }
@@ -237,8 +235,7 @@ bool canRunUnprivileged(const std::filesystem::path& readOnlyFile) {
     // The same change of user that runProcess makes, then the rights the run needs.
     if (drop && !dropPrivileges()) ::_exit(1);
     const bool usable = ::access(file.c_str(), R_OK) == 0 && ::access(file.c_str(), W_OK) != 0 &&
-                        ::access(directory.c_str(), R_OK | X_OK) == 0 &&
-                        ::access(program.c_str(), X_OK) == 0;
+                        ::access(directory.c_str(), R_OK | X_OK) == 0 && ::access(program.c_str(), X_OK) == 0;
     ::_exit(usable ? 0 : 1);
   }
   int status = 0;

@@ -68,7 +68,6 @@ class ArgumentVector {
 };
 
 /// "program arg1 arg2" for failure messages.
-std::string describeCommand(const std::filesystem::path& program,
-                            const std::vector<std::string>& arguments);
+std::string describeCommand(const std::filesystem::path& program, const std::vector<std::string>& arguments);
 
 }  // namespace greltix::test

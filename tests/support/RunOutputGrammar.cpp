@@ -206,9 +206,7 @@ class Parser {
     return value;
   }
 
-  bool result() {
-    return in_.take("sostituzione eseguita\r\n") || in_.take("sostituzione NON eseguita\r\n");
-  }
+  bool result() { return in_.take("sostituzione eseguita\r\n") || in_.take("sostituzione NON eseguita\r\n"); }
 
   // true when the run ended inside this item.
   bool textureLine(const SetItem& item) {
@@ -228,8 +226,7 @@ class Parser {
       const std::size_t at = in_.offset();
       const std::optional<std::int64_t> value = counter();
       if (!value) break;
-      const bool inStep = previous ? (*value == *previous || *value == *previous + kRowBytes)
-                                   : *value == kFirstCounter;
+      const bool inStep = previous ? (*value == *previous || *value == *previous + kRowBytes) : *value == kFirstCounter;
       if (!inStep || *value > lastCounter) {
         in_.rewind(at);  // the report points at the counter
         fail("counter " + std::to_string(*value) + " out of step" +
@@ -286,9 +283,7 @@ std::vector<SetItem> setItems(char option) {
       items.push_back({"color2", true});
       break;
     case 'L': items = textures({"R4L", "R5L", "R6L", "R7L"}); break;
-    case 'G':
-      items = textures({"G0", "G1", "G2", "G3", "Y1", "Y2", "Y3", "M0", "M1", "M2", "M3"});
-      break;
+    case 'G': items = textures({"G0", "G1", "G2", "G3", "Y1", "Y2", "Y3", "M0", "M1", "M2", "M3"}); break;
     default:
       items = textures({"D1", "D2", "D3", "D9", "D4", "D5", "L0", "L1", "L2"});
       items.push_back({"color1", true});

@@ -54,9 +54,9 @@ void TempDir::setMode(const std::string& relative, std::filesystem::perms mode) 
 
 void TempDir::openToEveryone() const {
   using std::filesystem::perms;
-  std::filesystem::permissions(path_, perms::owner_all | perms::group_read | perms::group_exec |
-                                          perms::others_read | perms::others_exec,
-                               std::filesystem::perm_options::replace);
+  std::filesystem::permissions(
+      path_, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec,
+      std::filesystem::perm_options::replace);
 }
 
 std::vector<std::string> TempDir::listing() const {

@@ -68,20 +68,34 @@ TmuxSession::TmuxSession(const Options& options, const std::filesystem::path& ow
       tmux_(program().value_or("tmux")),
       socket_(ownDirectory / "tmux.socket"),
       countFile_(ownDirectory / "tmux.count") {
-  {
-    std::ofstream(ownDirectory / "tmux.conf", std::ios::binary) << kConfiguration;
-  }
+  { std::ofstream(ownDirectory / "tmux.conf", std::ios::binary) << kConfiguration; }
   std::string path;
   for (const auto& directory : options.path) path += directory.string() + ":";
   path += "/usr/bin:/bin";
-  run({"-f", (ownDirectory / "tmux.conf").string(), "new-session", "-d", "-s", std::string(kTarget), "-x",
-       std::to_string(options.columns), "-y", std::to_string(options.rows), "-c",
-       options.workingDirectory.string(), "--", "env", "-i", "PATH=" + path, "TERM=xterm-256color",
-       "LANG=C.UTF-8", "PS1=" + options.prompt, "/bin/sh"});
+  run({"-f",
+       (ownDirectory / "tmux.conf").string(),
+       "new-session",
+       "-d",
+       "-s",
+       std::string(kTarget),
+       "-x",
+       std::to_string(options.columns),
+       "-y",
+       std::to_string(options.rows),
+       "-c",
+       options.workingDirectory.string(),
+       "--",
+       "env",
+       "-i",
+       "PATH=" + path,
+       "TERM=xterm-256color",
+       "LANG=C.UTF-8",
+       "PS1=" + options.prompt,
+       "/bin/sh"});
   started_ = true;
   const std::string prompt = trimmed(options.prompt);
-  const bool ready = waitForScreen(
-      [&](const PaneRows& rows) { return !rows.empty() && rows.front() == prompt; }, kStartLimit);
+  const bool ready =
+      waitForScreen([&](const PaneRows& rows) { return !rows.empty() && rows.front() == prompt; }, kStartLimit);
   EXPECT_TRUE(ready) << "the shell's first prompt did not come:\n" << describe(screen());
 }
 
@@ -138,8 +152,7 @@ PaneState TmuxSession::state() {
   return state;
 }
 
-bool TmuxSession::waitForScreen(const std::function<bool(const PaneRows&)>& done,
-                                std::chrono::milliseconds limit) {
+bool TmuxSession::waitForScreen(const std::function<bool(const PaneRows&)>& done, std::chrono::milliseconds limit) {
   return pollUntil([&] { return done(screen()); }, limit);
 }
 

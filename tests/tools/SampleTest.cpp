@@ -92,8 +92,7 @@ TEST(SampleTest, RegeneratedFilesAreByteIdenticalToTheCommittedOnes) {
     const Bytes committed = readSample(name);
     const auto differ = std::mismatch(fresh.begin(), fresh.end(), committed.begin(), committed.end());
     EXPECT_TRUE(fresh == committed) << name << ": " << fresh.size() << " bytes written, " << committed.size()
-                                    << " committed, first difference at offset "
-                                    << (differ.first - fresh.begin());
+                                    << " committed, first difference at offset " << (differ.first - fresh.begin());
   }
 }
 
@@ -202,8 +201,7 @@ TEST(SampleTest, EveryModEntryHasTheHeaderOfItsOrgEntryAndChangesTheBlock) {
 TEST(SampleTest, ColourEntriesOccurOnceAndHoldSixBitValues) {
   const Bytes library = readSample("user.mod");
   const auto sixBit = [](const Bytes& bytes) {
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) <= 63; });
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) <= 63; });
   };
   for (const LevelItems& items : sampleLevels()) {
     const Bytes level = readSample(items.level);

@@ -3,7 +3,6 @@
 
 #include "authoring/Arguments.h"
 #include "authoring/CommandErrors.h"
-#include "authoring/commands/Commands.h"
 #include "authoring/EntryFacts.h"
 #include "authoring/FirstMatch.h"
 #include "authoring/LevelPages.h"
@@ -12,6 +11,7 @@
 #include "authoring/Objections.h"
 #include "authoring/SetOptions.h"
 #include "authoring/ToolFiles.h"
+#include "authoring/commands/Commands.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
 #include "library/LevelFormat.h"

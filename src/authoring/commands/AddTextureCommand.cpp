@@ -3,7 +3,6 @@
 
 #include "authoring/Arguments.h"
 #include "authoring/CommandErrors.h"
-#include "authoring/commands/Commands.h"
 #include "authoring/EntryFacts.h"
 #include "authoring/ExportPalette.h"
 #include "authoring/FirstMatch.h"
@@ -17,6 +16,7 @@
 #include "authoring/PngImage.h"
 #include "authoring/SetOptions.h"
 #include "authoring/ToolFiles.h"
+#include "authoring/commands/Commands.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
 #include "library/LevelFormat.h"
@@ -76,8 +76,7 @@ void checkPartners(const ToolFile& library, ByteView name, int width, int height
                         ": greltix would skip the item (headers differ)");
       }
     } else {
-      output.warning(quoted(orgName) + " is not in " + library.shown + " (yet): its block must be " + shape +
-                     " too");
+      output.warning(quoted(orgName) + " is not in " + library.shown + " (yet): its block must be " + shape + " too");
     }
   }
   if (endsWithFolded(name, ".ORG")) {
@@ -151,9 +150,9 @@ Block fromImage(const Arguments& arguments, ToolFiles& files) {
 }
 
 int runAddTexture(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
-  const Arguments arguments(words, {{"--from", "--page", "--x", "--y", "--width", "--height", "--image", "--level",
-                                     "--palette"},
-                                    {"--replace", "--force"}});
+  const Arguments arguments(
+      words, {{"--from", "--page", "--x", "--y", "--width", "--height", "--image", "--level", "--palette"},
+              {"--replace", "--force"}});
   const auto& positional = arguments.positional(2, 2);
   const ByteString name = positional[1];
   checkEntryName(name);
@@ -199,7 +198,8 @@ Command addTextureCommand() {
   return {"add-texture",
           "add-texture LIBRARY NAME --from LEVEL --page P --x X --y Y --width W --height H [--replace] [--force]\n"
           "add-texture LIBRARY NAME --image FILE.png [--level LEVEL --palette N] [--replace] [--force]",
-          "append a texture entry from a rectangle of a level's page or from a PNG", withFormatNumbers(kHelp), runAddTexture};
+          "append a texture entry from a rectangle of a level's page or from a PNG", withFormatNumbers(kHelp),
+          runAddTexture};
 }
 
 }  // namespace greltix::authoring

@@ -5,12 +5,12 @@
 
 #include "authoring/Arguments.h"
 #include "authoring/CommandErrors.h"
-#include "authoring/commands/Commands.h"
 #include "authoring/ItemCheck.h"
 #include "authoring/LibraryListing.h"
 #include "authoring/MessageText.h"
 #include "authoring/NotALibrary.h"
 #include "authoring/ToolFiles.h"
+#include "authoring/commands/Commands.h"
 #include "run/MemoryRun.h"
 
 namespace greltix::authoring {
@@ -55,8 +55,8 @@ bool checkSet(const SetInfo& set, ByteView library, const std::string& path, con
   int skipped = 0, never = 0;
   for (const ItemCheck& check : checks) {
     char line[300];
-    std::snprintf(line, sizeof line, "  %-7s %-14s %s\n", printable(check.item.name).c_str(),
-                  fateText(check).c_str(), check.entriesText().c_str());
+    std::snprintf(line, sizeof line, "  %-7s %-14s %s\n", printable(check.item.name).c_str(), fateText(check).c_str(),
+                  check.entriesText().c_str());
     out << line;
     if (check.fate == ItemFate::Fails) {
       out << "                         " << failureDescription(check.failureCode) << ": " << check.reason << "\n";
@@ -70,8 +70,8 @@ bool checkSet(const SetInfo& set, ByteView library, const std::string& path, con
   }
   out << "  " << set.name << ": ";
   if (stopper != nullptr) {
-    out << "the run stops at " << printable(stopper->item.name) << " with "
-        << failureDescription(stopper->failureCode) << "\n\n";
+    out << "the run stops at " << printable(stopper->item.name) << " with " << failureDescription(stopper->failureCode)
+        << "\n\n";
     return false;
   }
   out << "runs to its end";
@@ -88,8 +88,8 @@ int runCheck(const std::vector<std::string>& words, const ToolOutput& output, Wh
   const WordsAndSet split = takeSetOption(arguments.positional());
   if (split.words.size() > 1) throw UsageError("unexpected argument \"" + split.words[1] + "\"");
   ToolFiles files(host);
-  const ToolFile& library = files.readLibrary(
-      split.words.empty() ? std::string(kDefaultLibrary) : split.words.front(), ToolFiles::Missing::Refused);
+  const ToolFile& library = files.readLibrary(split.words.empty() ? std::string(kDefaultLibrary) : split.words.front(),
+                                              ToolFiles::Missing::Refused);
   const std::string& path = library.shown;
   MemoryRun run(ByteView(), library.bytes);
   const LibraryListing listing = listLibrary(run);
@@ -105,8 +105,8 @@ int runCheck(const std::vector<std::string>& words, const ToolOutput& output, Wh
 }  // namespace
 
 Command checkCommand() {
-  return {"check", "check [LIBRARY] [/T|/P|/S|/L|/G]",
-          "what greltix will do with each item's entries, without a level", withFormatNumbers(kHelp), runCheck};
+  return {"check", "check [LIBRARY] [/T|/P|/S|/L|/G]", "what greltix will do with each item's entries, without a level",
+          withFormatNumbers(kHelp), runCheck};
 }
 
 }  // namespace greltix::authoring

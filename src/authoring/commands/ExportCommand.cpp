@@ -2,11 +2,11 @@
 
 #include "authoring/Arguments.h"
 #include "authoring/CommandErrors.h"
-#include "authoring/commands/Commands.h"
 #include "authoring/ExportPalette.h"
 #include "authoring/LevelPages.h"
 #include "authoring/PngImage.h"
 #include "authoring/ToolFiles.h"
+#include "authoring/commands/Commands.h"
 #include "library/LevelFormat.h"
 
 namespace greltix::authoring {
@@ -45,8 +45,8 @@ int runExport(const std::vector<std::string>& words, const ToolOutput& output, W
   const EncodedPng encoded = encodePng(image);
   if (!encoded.problem.empty()) throw ToolError(imagePath + ": " + encoded.problem);
   files.write(imageFile, encoded.bytes);
-  output.out << "wrote " << imagePath << ": page " << pageNumber << " of " << levelPath << ", " << image.width
-             << " x " << image.height << ", " << palette.summary << "\n";
+  output.out << "wrote " << imagePath << ": page " << pageNumber << " of " << levelPath << ", " << image.width << " x "
+             << image.height << ", " << palette.summary << "\n";
   return 0;
 }
 

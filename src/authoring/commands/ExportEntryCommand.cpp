@@ -2,14 +2,14 @@
 
 #include "authoring/Arguments.h"
 #include "authoring/CommandErrors.h"
-#include "authoring/commands/Commands.h"
 #include "authoring/EntryFacts.h"
 #include "authoring/ExportPalette.h"
 #include "authoring/ItemCheck.h"
+#include "authoring/MessageText.h"
 #include "authoring/PngImage.h"
 #include "authoring/SetOptions.h"
-#include "authoring/MessageText.h"
 #include "authoring/ToolFiles.h"
+#include "authoring/commands/Commands.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
 #include "run/MemoryRun.h"
@@ -59,8 +59,8 @@ int runExportEntry(const std::vector<std::string>& words, const ToolOutput& outp
   const std::int64_t blockBytes = std::int64_t{header.width()} * header.rows();
   const std::int64_t rowBytes = found.bytesAfter - entryformat::kTextureHeaderBytes;
   if (rowBytes < blockBytes) {
-    throw ToolError(where + ": it holds only " + std::to_string(std::max<std::int64_t>(rowBytes, 0)) +
-                    " of its " + shapeText(header) + " = " + std::to_string(blockBytes) + " row bytes");
+    throw ToolError(where + ": it holds only " + std::to_string(std::max<std::int64_t>(rowBytes, 0)) + " of its " +
+                    shapeText(header) + " = " + std::to_string(blockBytes) + " row bytes");
   }
   IndexedImage image;
   image.width = header.width();

@@ -4,11 +4,11 @@
 
 #include "authoring/Arguments.h"
 #include "authoring/CommandErrors.h"
-#include "authoring/commands/Commands.h"
 #include "authoring/LibraryListing.h"
 #include "authoring/MessageText.h"
 #include "authoring/NotALibrary.h"
 #include "authoring/ToolFiles.h"
+#include "authoring/commands/Commands.h"
 #include "run/MemoryRun.h"
 
 namespace greltix::authoring {
@@ -43,16 +43,16 @@ int runList(const std::vector<std::string>& words, const ToolOutput& output, Who
   const Arguments arguments(words, {});
   const auto& positional = arguments.positional(0, 1);
   ToolFiles files(host);
-  const ToolFile& library =
-      files.readLibrary(positional.empty() ? std::string(kDefaultLibrary) : positional.front(), ToolFiles::Missing::Refused);
+  const ToolFile& library = files.readLibrary(positional.empty() ? std::string(kDefaultLibrary) : positional.front(),
+                                              ToolFiles::Missing::Refused);
   const std::string& path = library.shown;
   MemoryRun run(ByteView(), library.bytes);
   const LibraryListing listing = listLibrary(run);
   if (const auto foreign = notALibrary(library.bytes, listing, path)) throw ToolError(*foreign);
 
   std::ostream& out = output.out;
-  out << path << ": " << listing.entries.size() << (listing.entries.size() == 1 ? " entry" : " entries")
-      << " in " << listing.libraryBytes << " bytes\n";
+  out << path << ": " << listing.entries.size() << (listing.entries.size() == 1 ? " entry" : " entries") << " in "
+      << listing.libraryBytes << " bytes\n";
   std::size_t warnings = 0;
   if (!listing.entries.empty()) out << "  position  name          kind and size       data\n";
   for (const ListedEntry& entry : listing.entries) {

@@ -3,13 +3,13 @@
 
 #include "authoring/Arguments.h"
 #include "authoring/CommandErrors.h"
-#include "authoring/commands/Commands.h"
 #include "authoring/ItemCheck.h"
 #include "authoring/LibraryListing.h"
 #include "authoring/MessageText.h"
 #include "authoring/NotALibrary.h"
 #include "authoring/PreviewRun.h"
 #include "authoring/ToolFiles.h"
+#include "authoring/commands/Commands.h"
 #include "library/LevelFormat.h"
 #include "run/CommandLine.h"
 #include "run/MemoryRun.h"
@@ -43,8 +43,8 @@ struct Tally {
 std::string passesText(const TextureOutcome& texture) {
   std::string text = std::to_string(texture.passes) + (texture.passes == 1 ? " pass" : " passes");
   if (texture.rejected > 0) {
-    text += ", " + std::to_string(texture.rejected) + (texture.rejected == 1 ? " candidate" : " candidates") +
-            " rejected";
+    text +=
+        ", " + std::to_string(texture.rejected) + (texture.rejected == 1 ? " candidate" : " candidates") + " rejected";
   }
   return text;
 }
@@ -58,14 +58,14 @@ std::string writesText(const ItemPreview& item) {
     std::size_t width = 0;
     for (const auto& write : item.writes) width = std::max(width, write.count);
     text = (first >= levelformat::kFirstRowPosition ? pagePlaceText(first) + ", " : std::string()) +
-           std::to_string(width) + " x " + std::to_string(item.writes.size()) + " (position " +
-           std::to_string(first) + ")";
+           std::to_string(width) + " x " + std::to_string(item.writes.size()) + " (position " + std::to_string(first) +
+           ")";
   }
   std::int64_t written = 0;
   for (const auto& write : item.writes) written += static_cast<std::int64_t>(write.count);
   if (written != item.changedBytes) {
-    text += "; " + std::to_string(written) + " bytes written, " + std::to_string(item.changedBytes) +
-            " of them changed";
+    text +=
+        "; " + std::to_string(written) + " bytes written, " + std::to_string(item.changedBytes) + " of them changed";
   }
   return text;
 }
@@ -154,8 +154,8 @@ void printItem(const ItemPreview& item, const RunEnd& end, const ItemCheck& chec
 }
 
 // Why greltix's start-up would end the run before its first item, if it would.
-std::optional<std::string> startUpEnd(const std::string& levelArgument, const ToolFile& level,
-                                      const ToolFile& library, ToolFiles& files, const ToolOutput& output) {
+std::optional<std::string> startUpEnd(const std::string& levelArgument, const ToolFile& level, const ToolFile& library,
+                                      ToolFiles& files, const ToolOutput& output) {
   if (level.bytes.empty()) {
     return level.shown + " is empty, and greltix takes an empty level for a missing one: it says \"File " +
            ByteString(levelFileName(normaliseTail(levelArgument))) + " non trovato\" and changes nothing";

@@ -65,8 +65,7 @@ TerminalDevice* PosixConsoleHost::terminal() {
 std::uint64_t PosixConsoleHost::milliseconds() {
   timespec now{};
   clock_gettime(clock_, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * 1000u +
-         static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000u;
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000u;
 }
 
 }  // namespace greltix

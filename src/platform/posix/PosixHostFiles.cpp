@@ -53,8 +53,7 @@ HostError transferErrorOf(int error) {
 
 bool offsetFits(std::int64_t offset, std::size_t count) {
   return offset >= 0 &&
-         static_cast<std::uint64_t>(offset) + count <=
-             static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+         static_cast<std::uint64_t>(offset) + count <= static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
 }
 
 }  // namespace
@@ -202,9 +201,7 @@ void PosixHostFiles::close(std::intptr_t handle) {
   calls_.close(static_cast<int>(handle));
 }
 
-std::vector<HostPath> PosixHostFiles::match(const FullName& pattern) {
-  return matchInDirectories(pattern, *this);
-}
+std::vector<HostPath> PosixHostFiles::match(const FullName& pattern) { return matchInDirectories(pattern, *this); }
 
 HostError PosixHostFiles::remove(const HostPath& path) {
   if (calls_.access(path.c_str(), W_OK) != 0) {

@@ -9,9 +9,7 @@
 
 namespace greltix {
 
-ByteString commandTail(int argc, char** argv) {
-  return joinArguments(argc, argv);
-}
+ByteString commandTail(int argc, char** argv) { return joinArguments(argc, argv); }
 
 void prepareProcess() {
   std::signal(SIGINT, SIG_IGN);

@@ -192,8 +192,8 @@ WriteResult PosixWholeFiles::replaceWhole(const HostPath& path, ByteView bytes) 
 
   int fd = -1;
   for (int n = 0; fd < 0 && n < 100; ++n) {
-    result.newFile = parts.directory + "/." + parts.name + ".new-" + std::to_string(::getpid()) + "-" +
-                     std::to_string(n);
+    result.newFile =
+        parts.directory + "/." + parts.name + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(n);
     fd = ::open(result.newFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }

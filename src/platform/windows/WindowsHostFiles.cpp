@@ -104,8 +104,7 @@ HostError hostErrorOf(DWORD error, DeviceKind device) {
     case ERROR_NOT_READY:
     case ERROR_NO_MEDIA_IN_DRIVE:
       return device == DeviceKind::Character ? HostError::DeviceTimeout : HostError::NotReady;
-    case ERROR_SEM_TIMEOUT:
-      return device == DeviceKind::Character ? HostError::DeviceTimeout : HostError::IoError;
+    case ERROR_SEM_TIMEOUT: return device == DeviceKind::Character ? HostError::DeviceTimeout : HostError::IoError;
     case ERROR_BAD_UNIT: return HostError::UnknownUnit;
     // The medium's format is not one the drive reads. A wrong disk in the
     // drive or a damaged sector is readable medium that failed: I/O.
@@ -127,8 +126,7 @@ HostError hostErrorOf(DWORD error, DeviceKind device) {
 }
 
 char WindowsHostFiles::currentDrive() const {
-  const std::wstring directory =
-      filledBy([](DWORD size, wchar_t* into) { return GetCurrentDirectoryW(size, into); });
+  const std::wstring directory = filledBy([](DWORD size, wchar_t* into) { return GetCurrentDirectoryW(size, into); });
   if (directory.size() >= 2 && directory[1] == L':' && directory[0] < 0x80) {
     return upperCase(static_cast<char>(directory[0]));
   }
@@ -141,8 +139,8 @@ std::optional<std::vector<ByteString>> WindowsHostFiles::currentDirectory(char d
   // "X:" alone names the drive's current directory, which Windows keeps
   // for every drive (the root for a drive not yet visited).
   const wchar_t relative[] = {static_cast<wchar_t>(drive), L':', L'\0'};
-  const std::wstring full = filledBy(
-      [&relative](DWORD size, wchar_t* into) { return GetFullPathNameW(relative, size, into, nullptr); });
+  const std::wstring full =
+      filledBy([&relative](DWORD size, wchar_t* into) { return GetFullPathNameW(relative, size, into, nullptr); });
   std::vector<ByteString> levels;
   if (full.size() < 3 || full[0] >= 0x80 || upperCase(static_cast<char>(full[0])) != drive || full[1] != L':') {
     return levels;
@@ -191,8 +189,7 @@ HostListing WindowsHostFiles::list(const HostPath& directory) {
     if (name == L"." || name == L"..") continue;
     HostPath path = directory;
     appendLevel(path, hostOfWide(name));
-    listing.entries.push_back(
-        HostEntry{cp437OfWide(name), cp437OfWide(found.cAlternateFileName), std::move(path)});
+    listing.entries.push_back(HostEntry{cp437OfWide(name), cp437OfWide(found.cAlternateFileName), std::move(path)});
   } while (FindNextFileW(search, &found));
   const DWORD ended = GetLastError();
   FindClose(search);
@@ -239,8 +236,8 @@ OpenResult WindowsHostFiles::open(const HostPath& path, AccessMode mode) {
 }
 
 HostError WindowsHostFiles::create(const HostPath& path) {
-  const HANDLE handle = CreateFileW(wideOfHost(path).c_str(), GENERIC_WRITE, kShareEverything, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = CreateFileW(wideOfHost(path).c_str(), GENERIC_WRITE, kShareEverything, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return hostErrorOf(GetLastError());
   CloseHandle(handle);
   return HostError::None;
@@ -296,9 +293,7 @@ void WindowsHostFiles::close(std::intptr_t handle) {
   CloseHandle(handleOf(handle));
 }
 
-std::vector<HostPath> WindowsHostFiles::match(const FullName& pattern) {
-  return matchInDirectories(pattern, *this);
-}
+std::vector<HostPath> WindowsHostFiles::match(const FullName& pattern) { return matchInDirectories(pattern, *this); }
 
 HostError WindowsHostFiles::remove(const HostPath& path) {
   if (!DeleteFileW(wideOfHost(path).c_str())) return hostErrorOf(GetLastError());

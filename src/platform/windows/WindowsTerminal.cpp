@@ -62,8 +62,8 @@ bool carriesOutSequences(HANDLE console) {
   SetConsoleCursorPosition(console, start);
   writeUtf8(console, probe);
   CONSOLE_SCREEN_BUFFER_INFO after{};
-  const bool carriedOut = GetConsoleScreenBufferInfo(console, &after) &&
-                          after.dwCursorPosition.X == start.X && after.dwCursorPosition.Y == start.Y;
+  const bool carriedOut = GetConsoleScreenBufferInfo(console, &after) && after.dwCursorPosition.X == start.X &&
+                          after.dwCursorPosition.Y == start.Y;
   if (!carriedOut) {
     cells = SMALL_RECT{0, start.Y, static_cast<SHORT>(probeLength - 1), start.Y};
     WriteConsoleOutputW(console, saved.data(), COORD{probeLength, 1}, COORD{0, 0}, &cells);

@@ -18,8 +18,7 @@ class WindowsTerminal final : public TerminalDevice, private VtChannel {
  public:
   /// The console mode flags it needs on top of the console's own.
   static constexpr DWORD kVirtualTerminalMode = ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT |
-                                                ENABLE_VIRTUAL_TERMINAL_PROCESSING |
-                                                DISABLE_NEWLINE_AUTO_RETURN;
+                                                ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
 
   /// `console` is already in kVirtualTerminalMode; `foundMode` is put back
   /// at the end; `owned`: the handle is closed then too.

@@ -19,9 +19,7 @@ namespace {
 
 using Call = FailingPosixCalls::Call;
 
-std::uint16_t failureOf(const std::function<void()>& step) {
-  return endRaisedBy(step).value_or(RunEnd{}).failureCode;
-}
+std::uint16_t failureOf(const std::function<void()>& step) { return endRaisedBy(step).value_or(RunEnd{}).failureCode; }
 
 // A fresh directory that the host takes for the working directory.
 class PosixHostFilesTest : public testing::Test {
@@ -273,16 +271,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Media errors exist only on some systems.
 #if defined(ENOMEDIUM) && defined(EMEDIUMTYPE)
-INSTANTIATE_TEST_SUITE_P(
-    Media, PosixHostErrnoTest,
-    testing::Values(ErrnoCase{"OpenENOMEDIUM", O::Open, Call::Open, ENOMEDIUM, E::NotReady},
-                    ErrnoCase{"OpenEMEDIUMTYPE", O::Open, Call::Open, EMEDIUMTYPE, E::BadMedium},
-                    ErrnoCase{"CreateENOMEDIUM", O::Create, Call::Open, ENOMEDIUM, E::NotReady},
-                    ErrnoCase{"ReadENOMEDIUM", O::Read, Call::Pread, ENOMEDIUM, E::NotReady},
-                    ErrnoCase{"WriteEMEDIUMTYPE", O::Write, Call::Pwrite, EMEDIUMTYPE, E::BadMedium},
-                    ErrnoCase{"SizeENOMEDIUM", O::Size, Call::Fstat, ENOMEDIUM, E::NotReady},
-                    ErrnoCase{"RemoveENOMEDIUM", O::Remove, Call::Unlink, ENOMEDIUM, E::NotReady}),
-    [](const testing::TestParamInfo<ErrnoCase>& test) { return std::string(test.param.label); });
+INSTANTIATE_TEST_SUITE_P(Media, PosixHostErrnoTest,
+                         testing::Values(ErrnoCase{"OpenENOMEDIUM", O::Open, Call::Open, ENOMEDIUM, E::NotReady},
+                                         ErrnoCase{"OpenEMEDIUMTYPE", O::Open, Call::Open, EMEDIUMTYPE, E::BadMedium},
+                                         ErrnoCase{"CreateENOMEDIUM", O::Create, Call::Open, ENOMEDIUM, E::NotReady},
+                                         ErrnoCase{"ReadENOMEDIUM", O::Read, Call::Pread, ENOMEDIUM, E::NotReady},
+                                         ErrnoCase{"WriteEMEDIUMTYPE", O::Write, Call::Pwrite, EMEDIUMTYPE,
+                                                   E::BadMedium},
+                                         ErrnoCase{"SizeENOMEDIUM", O::Size, Call::Fstat, ENOMEDIUM, E::NotReady},
+                                         ErrnoCase{"RemoveENOMEDIUM", O::Remove, Call::Unlink, ENOMEDIUM, E::NotReady}),
+                         [](const testing::TestParamInfo<ErrnoCase>& test) { return std::string(test.param.label); });
 #endif
 
 // The open-file table on this host, as a run uses it.

@@ -37,8 +37,7 @@ struct PseudoTerminal : testing::Test {
   }
 
   /// Reads from the master until `wanted` arrives or the time is up.
-  std::string awaitFromProgram(const std::string& wanted,
-                               std::chrono::milliseconds limit = std::chrono::seconds(1)) {
+  std::string awaitFromProgram(const std::string& wanted, std::chrono::milliseconds limit = std::chrono::seconds(1)) {
     std::string seen;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (seen.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
@@ -105,12 +104,11 @@ TEST_P(CursorQuestion, IsAskedWithoutEchoAndTheSettingsPutBack) {
   EXPECT_EQ(awaitFromProgram("R", std::chrono::milliseconds(100)).find('R'), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PosixTerminal, CursorQuestion,
-    testing::Values(AnswerCase{"answered", "\x1b[12;34R", ScreenPosition{12, 34}},
-                    AnswerCase{"silent", nullptr, std::nullopt},
-                    AnswerCase{"garbled", "\x1b[x;yR", std::nullopt}),
-    [](const testing::TestParamInfo<AnswerCase>& test) { return std::string(test.param.what); });
+INSTANTIATE_TEST_SUITE_P(PosixTerminal, CursorQuestion,
+                         testing::Values(AnswerCase{"answered", "\x1b[12;34R", ScreenPosition{12, 34}},
+                                         AnswerCase{"silent", nullptr, std::nullopt},
+                                         AnswerCase{"garbled", "\x1b[x;yR", std::nullopt}),
+                         [](const testing::TestParamInfo<AnswerCase>& test) { return std::string(test.param.what); });
 
 TEST_F(PseudoTerminal, ItsDrawingWritesEverythingAtTheFlush) {
   PosixTerminal terminal(slave, false);

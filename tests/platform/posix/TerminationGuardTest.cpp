@@ -135,7 +135,10 @@ struct GuardedCleanUp {
   int signal;
   int& deliveriesAfterGuard;
   ~GuardedCleanUp() {
-    { const TerminationGuard guard; raise(signal); }
+    {
+      const TerminationGuard guard;
+      raise(signal);
+    }
     deliveriesAfterGuard = deliveries;
   }
 };

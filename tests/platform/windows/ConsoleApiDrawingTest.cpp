@@ -146,55 +146,74 @@ TEST_P(ConsoleApi, DrawsInTheWindowAlone) {
   EXPECT_EQ(console.cursorShape.dwSize, 25u) << "the cursor's shape is the console's";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ConsoleApiDrawing, ConsoleApi,
-    testing::Values(
-        DrawingCase{"glyphs", [](ConsoleApiDrawing& d) { d.put({2, 3}, "ab\x85"); },
-                    {"..........", "..ab~.....", "..........", ".........."}, {1, 1}},
-        DrawingCase{"glyphs_up_to_the_last_column", [](ConsoleApiDrawing& d) { d.put({4, 8}, "xyz"); },
-                    {"..........", "..........", "..........", ".......xyz"}, {1, 1}},
-        DrawingCase{"the_text_area_scrolls_one_row",
-                    [](ConsoleApiDrawing& d) {
-                      fillRows(d);
-                      d.scrollUp(1, 3, 1);
-                    },
-                    {"2222222222", "3333333333", "          ", "4444444444"}, {1, 1}},
-        DrawingCase{"the_text_area_scrolls_two_rows",
-                    [](ConsoleApiDrawing& d) {
-                      fillRows(d);
-                      d.scrollUp(1, 3, 2);
-                    },
-                    {"3333333333", "          ", "          ", "4444444444"}, {1, 1}},
-        DrawingCase{"a_region_of_one_row_is_blanked",
-                    [](ConsoleApiDrawing& d) {
-                      fillRows(d);
-                      d.scrollUp(1, 1, 1);
-                    },
-                    {"          ", "2222222222", "3333333333", "4444444444"}, {1, 1}},
-        DrawingCase{"rows_blank",
-                    [](ConsoleApiDrawing& d) {
-                      fillRows(d);
-                      d.blank(2, 3);
-                    },
-                    {"1111111111", "          ", "          ", "4444444444"}, {1, 1}},
-        DrawingCase{"the_cursor_placed", [](ConsoleApiDrawing& d) { d.placeCursor({3, 4}); },
-                    {"..........", "..........", "..........", ".........."}, {3, 4}},
-        DrawingCase{"the_cursor_hidden", [](ConsoleApiDrawing& d) { d.showCursor(false); },
-                    {"..........", "..........", "..........", ".........."}, {1, 1}, false},
-        DrawingCase{"a_hand_over_below_the_bottom_row",
-                    [](ConsoleApiDrawing& d) {
-                      fillRows(d);
-                      d.showCursor(false);
-                      d.handOver({true, {4, 1}});
-                    },
-                    {"2222222222", "3333333333", "4444444444", "          "}, {4, 1}},
-        DrawingCase{"a_hand_over",
-                    [](ConsoleApiDrawing& d) {
-                      d.showCursor(false);
-                      d.handOver({false, {2, 7}});
-                    },
-                    {"..........", "..........", "..........", ".........."}, {2, 7}}),
-    [](const testing::TestParamInfo<DrawingCase>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(ConsoleApiDrawing, ConsoleApi,
+                         testing::Values(DrawingCase{"glyphs",
+                                                     [](ConsoleApiDrawing& d) {
+                                                       d.put({2, 3}, "ab\x85");
+                                                     },
+                                                     {"..........", "..ab~.....", "..........", ".........."},
+                                                     {1, 1}},
+                                         DrawingCase{"glyphs_up_to_the_last_column",
+                                                     [](ConsoleApiDrawing& d) {
+                                                       d.put({4, 8}, "xyz");
+                                                     },
+                                                     {"..........", "..........", "..........", ".......xyz"},
+                                                     {1, 1}},
+                                         DrawingCase{"the_text_area_scrolls_one_row",
+                                                     [](ConsoleApiDrawing& d) {
+                                                       fillRows(d);
+                                                       d.scrollUp(1, 3, 1);
+                                                     },
+                                                     {"2222222222", "3333333333", "          ", "4444444444"},
+                                                     {1, 1}},
+                                         DrawingCase{"the_text_area_scrolls_two_rows",
+                                                     [](ConsoleApiDrawing& d) {
+                                                       fillRows(d);
+                                                       d.scrollUp(1, 3, 2);
+                                                     },
+                                                     {"3333333333", "          ", "          ", "4444444444"},
+                                                     {1, 1}},
+                                         DrawingCase{"a_region_of_one_row_is_blanked",
+                                                     [](ConsoleApiDrawing& d) {
+                                                       fillRows(d);
+                                                       d.scrollUp(1, 1, 1);
+                                                     },
+                                                     {"          ", "2222222222", "3333333333", "4444444444"},
+                                                     {1, 1}},
+                                         DrawingCase{"rows_blank",
+                                                     [](ConsoleApiDrawing& d) {
+                                                       fillRows(d);
+                                                       d.blank(2, 3);
+                                                     },
+                                                     {"1111111111", "          ", "          ", "4444444444"},
+                                                     {1, 1}},
+                                         DrawingCase{"the_cursor_placed",
+                                                     [](ConsoleApiDrawing& d) {
+                                                       d.placeCursor({3, 4});
+                                                     },
+                                                     {"..........", "..........", "..........", ".........."},
+                                                     {3, 4}},
+                                         DrawingCase{"the_cursor_hidden",
+                                                     [](ConsoleApiDrawing& d) { d.showCursor(false); },
+                                                     {"..........", "..........", "..........", ".........."},
+                                                     {1, 1},
+                                                     false},
+                                         DrawingCase{"a_hand_over_below_the_bottom_row",
+                                                     [](ConsoleApiDrawing& d) {
+                                                       fillRows(d);
+                                                       d.showCursor(false);
+                                                       d.handOver({true, {4, 1}});
+                                                     },
+                                                     {"2222222222", "3333333333", "4444444444", "          "},
+                                                     {4, 1}},
+                                         DrawingCase{"a_hand_over",
+                                                     [](ConsoleApiDrawing& d) {
+                                                       d.showCursor(false);
+                                                       d.handOver({false, {2, 7}});
+                                                     },
+                                                     {"..........", "..........", "..........", ".........."},
+                                                     {2, 7}}),
+                         [](const testing::TestParamInfo<DrawingCase>& test) { return std::string(test.param.name); });
 
 TEST(ConsoleApiDrawing, GlyphsAreTheCodePage437Pictures) {
   FakeConsole console;

@@ -82,12 +82,12 @@ class ScratchDirectory {
   /// False when the name cannot be made (or exists already, in any case).
   bool add(const std::string& relative, ByteView bytes = {}) const {
     if (!relative.empty() && relative.back() == '/') return CreateDirectoryW(entry(relative).c_str(), nullptr);
-    const HANDLE file = CreateFileW(entry(relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileW(entry(relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    const bool whole = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                       written == bytes.size();
+    const bool whole =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
     CloseHandle(file);
     return whole;
   }

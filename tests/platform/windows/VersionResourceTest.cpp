@@ -51,8 +51,9 @@ TEST(VersionResourceTest, NumbersAndTextsAreTheProjectVersion) {
     const wchar_t* name;
     std::wstring value;
   };
-  for (const Text& text : {Text{L"FileVersion", widen(GRELTIX_VERSION)}, Text{L"ProductVersion", widen(GRELTIX_VERSION)},
-                           Text{L"ProductName", L"greltix"}, Text{L"OriginalFilename", L"greltix.exe"}}) {
+  for (const Text& text :
+       {Text{L"FileVersion", widen(GRELTIX_VERSION)}, Text{L"ProductVersion", widen(GRELTIX_VERSION)},
+        Text{L"ProductName", L"greltix"}, Text{L"OriginalFilename", L"greltix.exe"}}) {
     SCOPED_TRACE(std::string(text.name, text.name + wcslen(text.name)));
     const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + text.name;
     wchar_t* value = nullptr;

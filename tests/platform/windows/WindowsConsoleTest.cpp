@@ -27,8 +27,8 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(WindowsConsoleHost, AFileOrTheNulDeviceIsNoConsole) {
-  const HANDLE nul = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                 0, nullptr);
+  const HANDLE nul =
+      CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(nul, INVALID_HANDLE_VALUE);
   EXPECT_FALSE(isConsole(nul));
   EXPECT_EQ(openConsoleTerminal(nul, false), nullptr);

@@ -20,9 +20,7 @@
 namespace greltix::test {
 namespace {
 
-std::uint16_t failureOf(const std::function<void()>& step) {
-  return endRaisedBy(step).value_or(RunEnd{}).failureCode;
-}
+std::uint16_t failureOf(const std::function<void()>& step) { return endRaisedBy(step).value_or(RunEnd{}).failureCode; }
 
 std::string upper(std::string text) {
   for (char& c : text) {
@@ -226,8 +224,8 @@ TEST_F(WindowsHostFilesTest, FilesAreOpenedWithoutSharingRestrictions) {
   ASSERT_TRUE(dir.add("level1.phd", "0123"));
   files.openFile("level1.phd", 1);
   // Another program may still read, write and even delete-share the file.
-  const HANDLE other = othersHandle("level1.phd", GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  const HANDLE other =
+      othersHandle("level1.phd", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
   EXPECT_NE(other, INVALID_HANDLE_VALUE);
   if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
   files.closeAll();
@@ -329,8 +327,8 @@ class WindowsHostUnderTest final : public HostUnderTest {
 }  // namespace
 
 std::vector<HostMaker> hostsUnderTest() {
-  return {HostMaker{"Windows",
-                    [] { return std::unique_ptr<HostUnderTest>(std::make_unique<WindowsHostUnderTest>()); }}};
+  return {
+      HostMaker{"Windows", [] { return std::unique_ptr<HostUnderTest>(std::make_unique<WindowsHostUnderTest>()); }}};
 }
 
 }  // namespace greltix::test
