@@ -469,15 +469,20 @@ void putEmptyLevel(const TempDir& dir, std::uintmax_t bytesAfterHeader) {
 }
 
 // The scans must last long enough to type or send a signal during them,
-// whatever the build's speed: a redirected run on 4 MiB tells how long the
-// level has to be for about 2 s per item.
+// whatever the build's speed. D1's own entries go first in the library: its
+// first row stands at every column of the empty level and its second row
+// nowhere, so its scan rejects a candidate at every column (and still ends
+// with "sostituzione NON eseguita"). A run on a small level tells how large
+// the level must be for D1's scan to last about 3 s.
 void putSlowLevel(const TempDir& dir) {
-  constexpr std::uintmax_t kTrialBytes = 4 << 20;
+  dir.writeFile("user.mod", textureEntry("D1.org", {ByteString(2, '\0'), "ZZ"}) + textureEntry("D1.mod", {"zz", "zz"}) +
+                                dir.readFile("user.mod"));
+  constexpr std::uintmax_t kTrialBytes = 512 << 10;
   putEmptyLevel(dir, kTrialBytes);
   const auto trialStart = std::chrono::steady_clock::now();
   ASSERT_EQ(runGreltix(dir.path(), {"level.phd", "/P"}).exitStatus, 0);
   const double trialSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - trialStart).count();
-  const double scale = std::clamp(2.0 / std::max(trialSeconds, 0.001), 1.0, 64.0);
+  const double scale = std::clamp(3.0 / std::max(trialSeconds, 0.001), 1.0, 256.0);
   putEmptyLevel(dir, static_cast<std::uintmax_t>(scale * kTrialBytes) / kRowLength * kRowLength);
 }
 
