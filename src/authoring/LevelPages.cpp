@@ -3,28 +3,21 @@
 #include "authoring/CommandErrors.h"
 #include "authoring/MessageText.h"
 #include "library/LevelFormat.h"
+#include "library/LittleEndian.h"
 #include "library/Tr1Format.h"
+#include "library/Tr1Palette.h"
 
 namespace greltix::authoring {
 
-namespace {
-constexpr std::int64_t kPaletteBytes = 768;
-constexpr int kLargestComponent = 63;
-}  // namespace
-
 bool startsLikeLevel(ByteView file) {
-  if (file.size() < 4) return false;
-  std::uint32_t word = 0;
-  for (std::size_t i = 4; i-- > 0;) word = (word << 8) | static_cast<unsigned char>(file[i]);
-  return word == tr1format::kVersion;
+  return littleEndianAt(file, 0, static_cast<int>(tr1format::kVersionBytes)) == tr1format::kVersion;
 }
 
 std::optional<std::int64_t> LevelPages::announcedPages() const {
-  if (static_cast<std::int64_t>(level_.size()) < levelformat::kHeaderBytes) return std::nullopt;
-  std::uint32_t count = 0;
-  for (std::int64_t i = levelformat::kPageCountOffset + 4; i-- > levelformat::kPageCountOffset;) {
-    count = (count << 8) | static_cast<unsigned char>(level_[static_cast<std::size_t>(i)]);
-  }
+  const auto announced =
+      littleEndianAt(level_, levelformat::kPageCountOffset, static_cast<int>(tr1format::kPageCountBytes));
+  if (!announced) return std::nullopt;
+  const std::uint32_t count = *announced;
   const auto size = static_cast<std::int64_t>(level_.size());
   if (count == 0 || static_cast<std::int64_t>(count) * levelformat::kPageBytes > size - levelformat::kHeaderBytes) {
     return std::nullopt;
@@ -70,16 +63,18 @@ ByteString LevelPages::page(std::int64_t page) const {
 }
 
 std::vector<Rgb> LevelPages::palette(std::int64_t position) const {
-  const ByteString bytes = bytesAt(position, kPaletteBytes);
-  std::vector<Rgb> colours(256);
+  const ByteString bytes = bytesAt(position, tr1format::kPaletteBytes);
+  if (const auto bad = firstNonSixBitByte(bytes)) {
+    throw ToolError(name_ + ": position " + std::to_string(position + static_cast<std::int64_t>(*bad)) + " holds " +
+                    std::to_string(static_cast<unsigned char>(bytes[*bad])) + ", not a 6-bit value (0 to " +
+                    std::to_string(tr1format::kLargestColourValue) + "): the palette at " + std::to_string(position) +
+                    " cannot begin there");
+  }
+  constexpr int kLargest = tr1format::kLargestColourValue;
+  std::vector<Rgb> colours(tr1format::kPaletteColours);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const int value = static_cast<unsigned char>(bytes[i]);
-    if (value > kLargestComponent) {
-      throw ToolError(name_ + ": position " + std::to_string(position + static_cast<std::int64_t>(i)) + " holds " +
-                      std::to_string(value) + ", not a 6-bit value (0 to 63): the palette at " +
-                      std::to_string(position) + " cannot begin there");
-    }
-    colours[i / 3][i % 3] = static_cast<std::uint8_t>((value * 255 + 31) / 63);
+    colours[i / 3][i % 3] = static_cast<std::uint8_t>((value * 255 + kLargest / 2) / kLargest);
   }
   return colours;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "library/LittleEndian.h"
+
 namespace greltix::entryformat {
 
 namespace {
@@ -50,10 +52,7 @@ ByteString encodeColourEntry(ByteView name, ByteView data) {
   return encodeHead(name, static_cast<std::int32_t>(data.size())) + ByteString(data);
 }
 
-std::optional<std::int16_t> decodeInt16(ByteView bytes) {
-  if (bytes.size() < 2) return std::nullopt;
-  return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) | (static_cast<unsigned char>(bytes[1]) << 8));
-}
+std::optional<std::int16_t> decodeInt16(ByteView bytes) { return signed16At(bytes, 0); }
 
 std::int32_t decodeLengthField(ByteView bytes) {
   std::uint32_t value = 0;
