@@ -39,8 +39,10 @@ void applyColourPatch(ByteView colourName, BinaryFile& files, Console& console, 
 
   outcome.stage = PatchStage::Pattern;
   outcome.count = entryformat::colourCount(outcome.org.lengthField);
-  outcome.org.bytes = files.fileLength(file::kOrgLibrary) + std::int64_t{1} - outcome.org.dataPosition;
-  outcome.mod.bytes = files.fileLength(file::kModLibrary) + std::int64_t{1} - outcome.mod.dataPosition;
+  // Files 2 and 3 are the one library: its end is asked once.
+  const std::int64_t libraryEnd = files.fileLength(file::kOrgLibrary) + std::int64_t{1};
+  outcome.org.bytes = libraryEnd - outcome.org.dataPosition;
+  outcome.mod.bytes = libraryEnd - outcome.mod.dataPosition;
   outcome.verdict =
       judgeColour({outcome.org.lengthField, outcome.mod.lengthField, outcome.org.bytes, outcome.mod.bytes});
   const ByteString pattern = files.readBytes(file::kOrgLibrary, outcome.count);

@@ -84,8 +84,10 @@ void applyTexturePatch(ByteView item, BinaryFile& files, Console& console, Textu
   const int rows = outcome.orgHeader.rows();
   int startColumn = 1;
   files.setPosition(file::kLevel, levelformat::kFirstRowPosition);
-  outcome.org.bytes = files.fileLength(file::kOrgLibrary) + std::int64_t{1} - outcome.org.dataPosition;
-  outcome.mod.bytes = files.fileLength(file::kModLibrary) + std::int64_t{1} - outcome.mod.dataPosition;
+  // Files 2 and 3 are the one library: its end is asked once.
+  const std::int64_t libraryEnd = files.fileLength(file::kOrgLibrary) + std::int64_t{1};
+  outcome.org.bytes = libraryEnd - outcome.org.dataPosition;
+  outcome.mod.bytes = libraryEnd - outcome.mod.dataPosition;
   outcome.verdict =
       judgeTexture({outcome.orgHeader, outcome.modHeader, outcome.org.bytes - entryformat::kTextureHeaderBytes,
                     outcome.mod.bytes - entryformat::kTextureHeaderBytes});
