@@ -1,0 +1,56 @@
+#include "authoring/JsonWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace greltix::authoring {
+namespace {
+
+TEST(JsonWriter, PlacesCommasAndKeysInNestedValues) {
+  JsonWriter json;
+  json.beginObject();
+  json.key("tr1");
+  json.boolean(true);
+  json.key("sections");
+  json.beginArray();
+  json.beginObject();
+  json.key("name");
+  json.string("version");
+  json.key("position");
+  json.number(1);
+  json.endObject();
+  json.beginObject();
+  json.endObject();
+  json.endArray();
+  json.key("empty");
+  json.beginArray();
+  json.endArray();
+  json.key("reason");
+  json.null();
+  json.key("big");
+  json.number(-9007199254740993);
+  json.endObject();
+  EXPECT_EQ(json.text(),
+            "{\"tr1\":true,\"sections\":[{\"name\":\"version\",\"position\":1},{}],\"empty\":[],"
+            "\"reason\":null,\"big\":-9007199254740993}\n");
+}
+
+TEST(JsonWriter, EscapesStringsAndReplacesBytesThatAreNotUtf8) {
+  const struct {
+    std::string_view text, literal;
+  } cases[] = {
+      {"plain", "\"plain\""},
+      {"say \"hi\" \\ bye", "\"say \\\"hi\\\" \\\\ bye\""},
+      {"a\nb\tc\x01\x1F\x7F", "\"a\\nb\\tc\\u0001\\u001F\\u007F\""},
+      {"Universit\xC3\xA0 \xD0\x98", "\"Universit\xC3\xA0 \xD0\x98\""},  // valid UTF-8 kept
+      {"\x85", "\"\xEF\xBF\xBD\""},                                      // a lone code page 437 byte
+      {"\xC3", "\"\xEF\xBF\xBD\""},                                      // cut short
+      {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                      // overlong
+      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},      // a surrogate
+      {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},                      // four bytes
+      {std::string_view("a\0b", 3), "\"a\\u0000b\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(jsonString(c.text), c.literal) << c.literal;
+}
+
+}  // namespace
+}  // namespace greltix::authoring
