@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/JsonValue.h"
+
 namespace greltix::authoring {
 namespace {
 
@@ -50,6 +52,33 @@ TEST(JsonWriter, EscapesStringsAndReplacesBytesThatAreNotUtf8) {
       {std::string_view("a\0b", 3), "\"a\\u0000b\""},
   };
   for (const auto& c : cases) EXPECT_EQ(jsonString(c.text), c.literal) << c.literal;
+}
+
+// The tests' reader takes back what the writer wrote, strings included.
+TEST(JsonWriter, WritesWhatAStrictReaderTakesBack) {
+  JsonWriter json;
+  json.beginObject();
+  json.key("name");
+  json.string("D1.org \"q\"\n\x85");
+  json.key("list");
+  json.beginArray();
+  json.number(0);
+  json.boolean(false);
+  json.null();
+  json.endArray();
+  json.endObject();
+  const test::JsonParse parsed = test::parseJson(json.text());
+  ASSERT_TRUE(parsed.value) << parsed.error;
+  EXPECT_EQ((*parsed.value)["name"].string(), "D1.org \"q\"\n\xEF\xBF\xBD");
+  EXPECT_EQ((*parsed.value)["list"].array().size(), 3u);
+  EXPECT_TRUE((*parsed.value)["list"][2].isNull());
+}
+
+TEST(JsonReader, RefusesWhatIsNotOneValue) {
+  for (const std::string_view text :
+       {"", "{", "{\"a\":1,}", "[1 2]", "{\"a\":1}{}", "\"\x01\"", "01", "{\"a\":1,\"a\":2}"}) {
+    EXPECT_FALSE(test::parseJson(text).value) << text;
+  }
 }
 
 }  // namespace
