@@ -78,7 +78,7 @@ std::string sectionTable(const std::vector<Tr1Section>& sections) {
   return table;
 }
 
-void optionalNumber(JsonWriter& json, std::string_view key, const std::optional<std::int64_t>& value) {
+void putNumberOrNull(JsonWriter& json, std::string_view key, const std::optional<std::int64_t>& value) {
   json.key(key);
   if (value) {
     json.number(*value);
@@ -122,10 +122,10 @@ std::string levelInfoJson(const LevelInfo& info) {
   } else {
     json.string(level.reason);
   }
-  optionalNumber(json, "version", level.version);
-  optionalNumber(json, "texturePages", level.texturePages);
-  optionalNumber(json, "pagesEnd", level.pagesEnd);
-  optionalNumber(json, "palettePosition", level.palettePosition);
+  putNumberOrNull(json, "version", level.version);
+  putNumberOrNull(json, "texturePages", level.texturePages);
+  putNumberOrNull(json, "pagesEnd", level.pagesEnd);
+  putNumberOrNull(json, "palettePosition", level.palettePosition);
   json.key("layout");
   if (walked(level)) {
     json.string(tr1LayoutName(level.layout));

@@ -112,10 +112,7 @@ std::vector<JsonCase> jsonCases() {
                    {"palette colour 0 at position 131311 is (0, 1, 2), not black; the game shows it black"}});
 
   // No pages, no rooms, zeros in the light map and the palette: both layouts fit.
-  LevelCounts emptyCounts;
-  emptyCounts.texturePages = 0;
-  emptyCounts.rooms.clear();
-  BuiltLevel both = buildTr1Level(emptyCounts);
+  BuiltLevel both = buildTr1Level({.texturePages = 0, .rooms = {}});
   both.put("LightMap", 0, ByteString(8192, '\0'));
   both.put("Palette", 0, ByteString(768, '\0'));
   const auto bothBytes = static_cast<std::int64_t>(both.bytes.size());
