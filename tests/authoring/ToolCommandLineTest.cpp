@@ -14,8 +14,8 @@
 namespace greltix::test {
 namespace {
 
-const std::vector<std::string> kCommands{"list",       "check",  "preview",     "add-texture",
-                                         "add-colour", "export", "export-entry"};
+const std::vector<std::string> kCommands{"list",       "check",  "preview",      "add-texture",
+                                         "add-colour", "export", "export-entry", "info"};
 
 class ToolCommandLineTest : public testing::Test {
  protected:

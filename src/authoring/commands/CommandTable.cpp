@@ -9,8 +9,8 @@
 namespace greltix::authoring {
 
 std::vector<Command> allCommands() {
-  return {listCommand(),      checkCommand(),  previewCommand(),    addTextureCommand(),
-          addColourCommand(), exportCommand(), exportEntryCommand()};
+  return {listCommand(),      checkCommand(),  previewCommand(),     addTextureCommand(),
+          addColourCommand(), exportCommand(), exportEntryCommand(), infoCommand()};
 }
 
 std::string overviewText() {

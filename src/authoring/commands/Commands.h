@@ -29,6 +29,7 @@ Command addTextureCommand();
 Command addColourCommand();
 Command exportCommand();
 Command exportEntryCommand();
+Command infoCommand();
 
 /// Every command, in the order of the overview.
 std::vector<Command> allCommands();
