@@ -1,11 +1,11 @@
 #include "authoring/LevelInfo.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string_view>
 
 #include "authoring/JsonWriter.h"
 #include "authoring/MessageText.h"
+#include "library/ForeignLevel.h"
 #include "library/LevelFormat.h"
 #include "library/Tr1Format.h"
 
@@ -15,19 +15,13 @@ namespace {
 
 constexpr std::string_view kUnknown = "unknown";
 
-std::string hex(std::uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
-  return text;
-}
-
 /// Only a file with TR1's version word was walked, so only its layout means anything.
 bool walked(const Tr1Level& level) { return level.version == tr1format::kVersion; }
 
 std::string versionText(const Tr1Level& level) {
   if (!level.version) return std::string(kUnknown);
-  if (walked(level)) return hex(*level.version) + " (Tomb Raider 1)";
-  return hex(*level.version) + " (not Tomb Raider 1's " + hex(tr1format::kVersion) + ")";
+  if (walked(level)) return versionHex(*level.version) + " (Tomb Raider 1)";
+  return versionHex(*level.version) + " (not Tomb Raider 1's " + versionHex(tr1format::kVersion) + ")";
 }
 
 std::string pagesText(const Tr1Level& level) {

@@ -32,23 +32,23 @@ constexpr std::uint32_t kPlayStationMark = 0x56414270;
 /// The Saturn release's files begin with this tag.
 constexpr std::string_view kSaturnTag = "ROOM";
 
-std::string hex(std::uint32_t value) {
-  std::array<char, 16> text{};
-  std::snprintf(text.data(), text.size(), "0x%X", static_cast<unsigned>(value));
-  return text.data();
-}
-
 }  // namespace
 
 std::string describeForeignLevel(ByteView file) {
   const std::uint32_t version = littleEndianAt(file, 0, 4).value_or(0);
-  const std::string shown = "version " + hex(version);
+  const std::string shown = "version " + versionHex(version);
   if (file.substr(0, kSaturnTag.size()) == kSaturnTag) return shown + ", a Tomb Raider 1 Saturn level";
   if (littleEndianAt(file, 4, 4) == kPlayStationMark) return shown + ", a Tomb Raider 1 PlayStation level";
   for (const KnownVersion& known : kVersions) {
     if (known.version == version) return shown + ", " + std::string(known.what);
   }
-  return shown + " (a Tomb Raider 1 level has " + hex(tr1format::kVersion) + ")";
+  return shown + " (a Tomb Raider 1 level has " + versionHex(tr1format::kVersion) + ")";
+}
+
+std::string versionHex(std::uint32_t version) {
+  std::array<char, 16> text{};
+  std::snprintf(text.data(), text.size(), "0x%X", static_cast<unsigned>(version));
+  return text.data();
 }
 
 }  // namespace greltix

@@ -3,6 +3,7 @@
 /// as far as its first bytes tell: the version words of the later games and
 /// the marks of the console releases.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/Bytes.h"
@@ -13,5 +14,8 @@ namespace greltix {
 /// the version in hexadecimal and what it is, "version 0x2D, a Tomb Raider 2
 /// level", or "version 0x1234 (a Tomb Raider 1 level has 0x20)".
 std::string describeForeignLevel(ByteView file);
+
+/// A version word as the descriptions write it: "0x2D".
+std::string versionHex(std::uint32_t version);
 
 }  // namespace greltix
