@@ -266,12 +266,14 @@ cp sample/* "$work/fixture/"
 (cd "$work/fixture" && "$linux_lib" export-entry user.mod D6.mod d6.png --level LEVEL1.PHD --palette 540969 \
   </dev/null >/dev/null)
 
-# lib_files FILES DIRECTORY: "sample", "sample+image" (with d6.png) or "level-only".
+# lib_files FILES DIRECTORY: "sample", "sample+image" (with d6.png),
+# "level-only", or "as:NAME", the sample with its level under NAME.
 lib_files() {
   case $1 in
     sample) cp sample/* "$2/" ;;
     sample+image) cp sample/* "$work/fixture/d6.png" "$2/" ;;
     level-only) cp sample/LEVEL1.PHD "$2/" ;;
+    as:*) cp sample/user.mod "$2/" && cp sample/LEVEL1.PHD "$2/${1#as:}" ;;
   esac
 }
 
@@ -342,9 +344,11 @@ lib_case refuse-library       sample        2      export LEVEL1.PHD --page 0 us
 lib_case missing-level        sample        1      preview nolevel.phd /T
 lib_case missing-directory    sample        1      export LEVEL1.PHD --page 0 nodir/x.png
 lib_case unknown-command      sample        2      frobnicate
+lib_case accented-level       as:città.phd  0      preview città.phd /T
+lib_case cyrillic-image       sample        0      export LEVEL1.PHD --page 2 'Игры.png'
 lib_case cyrillic-folder      sample        0      --in 'Игры' export-entry user.mod D6.mod d6.png --level LEVEL1.PHD --palette 540969
 lib_case accented-folder      sample        0      --in 'Università' preview LEVEL1.PHD /T
-for name in export export-entry cyrillic-folder; do
+for name in export export-entry cyrillic-image cyrillic-folder; do
   [ -n "$(find "$work/lib-$name/windows" -name '*.png')" ] || fail "lib-$name" "no image was written"
 done
 cmp -s sample/user.mod "$work/lib-add-texture-from/windows/user.mod" && fail lib-add-texture-from "the entry was not added"
