@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/windows/WideText.h"
 
@@ -78,15 +79,17 @@ bool missingPath(DWORD error) { return error == ERROR_PATH_NOT_FOUND || error ==
 // there; only a file standing where a directory should be breaks the path.
 HostError missingErrorOf(const HostPath& path, DWORD error) {
   if (!missingPath(error)) return hostErrorOf(error);
-  for (HostPath above = split(path).directory; !above.empty(); above = split(above).directory) {
+  HostPath above = split(path).directory;
+  for (;;) {
     const DWORD attributes = GetFileAttributesW(wideOfHost(above).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
       return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? HostError::NotFound : HostError::PathNotFound;
     }
-    const HostPath next = split(above).directory;
-    if (next == above) break;
+    HostPath next = split(above).directory;
+    // A root, a drive or "." that is not there either.
+    if (next == above) return HostError::NotFound;
+    above = std::move(next);
   }
-  return HostError::NotFound;
 }
 
 FilePlace placeOf(const HostPath& path) {

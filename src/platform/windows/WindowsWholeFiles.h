@@ -7,7 +7,9 @@
 /// Identity is the volume serial number and the file index
 /// (GetFileInformationByHandle). Whether the caller may write a file is
 /// asked by opening it for writing, as greltix.exe opens it, with every
-/// sharing mode allowed; a read-only file may not be written. A
+/// sharing mode allowed; a read-only file may not be written; a new file
+/// needs its directory to be there (whether the directory takes it is known
+/// when the new file is made, which then fails with nothing replaced). A
 /// replacement is written to a hidden new file in the directory of the
 /// file it replaces (".NAME.new-PID-N"), flushed to the disk, given the
 /// old file's attributes, and moved over it (MoveFileExW, replacing and
