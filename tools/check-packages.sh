@@ -8,7 +8,8 @@
 #   - unpacked in a clean directory, the programs run on a copy of the
 #     sample: greltix LEVEL1.PHD /T with its output redirected, greltix-lib
 #     list and --version on Linux; greltix.exe under Wine, whose output and
-#     files afterwards must be byte for byte those of the Linux run.
+#     files afterwards must be byte for byte those of the Linux run, and
+#     greltix-lib.exe list (the Linux tool's listing) and --version.
 # Installs nothing: needs tar, unzip, dpkg-deb, binutils, MinGW-w64's
 # objdump and wine.
 set -euo pipefail
@@ -74,7 +75,7 @@ same_as_repository tar.gz "$linux"
 
 windows_dir=greltix-$version-windows-x64
 expect_list zip "$(unzip -Z1 "$zipfile" | sed 's,/$,,')" \
-  "$windows_dir" "$windows_dir/greltix.exe" "$windows_dir/README.md" \
+  "$windows_dir" "$windows_dir/greltix.exe" "$windows_dir/greltix-lib.exe" "$windows_dir/README.md" \
   "$windows_dir/sample" "$windows_dir/sample/GYM.PHD" "$windows_dir/sample/LEVEL1.PHD" "$windows_dir/sample/user.mod"
 mkdir -p "$work/zip"
 (cd "$work/zip" && unzip -q "$zipfile")
@@ -114,13 +115,13 @@ done
 echo "the Linux programs need the C library $newest_glibc or newer"
 
 echo "== Windows programs: stripped, Windows' DLLs alone"
-for program in greltix.exe; do
+for program in greltix.exe greltix-lib.exe; do
   x86_64-w64-mingw32-objdump -x "$windows/$program" | grep -A1 '^SYMBOL TABLE:' | grep -q '^no symbols' ||
     fail "$program" "not stripped"
   dlls=$(x86_64-w64-mingw32-objdump -p "$windows/$program" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
   for dll in $dlls; do
     case $dll in
-      kernel32.dll | msvcrt.dll | user32.dll | advapi32.dll) ;;
+      kernel32.dll | msvcrt.dll | user32.dll | advapi32.dll | shell32.dll) ;;
       *) fail "$program" "needs $dll beside it" ;;
     esac
   done
@@ -169,6 +170,16 @@ for file in GYM.PHD LEVEL1.PHD user.mod; do
   cmp -s "$work/run-linux/$file" "$work/run-windows/$file" || fail greltix.exe "$file is not as the Linux program left it"
 done
 echo "greltix.exe LEVEL1.PHD /T under Wine: $(wc -c <"$work/windows.out") bytes of output"
+
+status=0
+(cd "$work/run-windows" && detached wine "$windows/greltix-lib.exe" list </dev/null >"$work/list-windows.out" 2>&1) ||
+  status=$?
+[ "$status" = 0 ] || fail greltix-lib.exe "list ended with status $status: $(head -c 200 "$work/list-windows.out")"
+# The library as greltix.exe left it, which is the sample's: the same listing as on Linux.
+cmp -s "$work/list.out" "$work/list-windows.out" || fail greltix-lib.exe "list is not the Linux tool's"
+version_out=$(wine "$windows/greltix-lib.exe" --version </dev/null) || fail greltix-lib.exe "--version failed"
+[ "$version_out" = "greltix-lib $version" ] || fail greltix-lib.exe "--version is \"$version_out\", not $version"
+echo "greltix-lib.exe list under Wine: $(head -1 "$work/list-windows.out")"
 
 if [ "$failures" -ne 0 ]; then
   echo "check-packages: $failures check(s) failed" >&2

@@ -2,7 +2,7 @@
 # Makes the release packages, into build/packages/:
 #   greltix-VERSION-linux-x86_64.tar.gz   greltix and greltix-lib, the README, the sample
 #   greltix_VERSION_amd64.deb             the same programs in /usr/bin, the rest in /usr/share/doc/greltix
-#   greltix-VERSION-windows-x64.zip       the .exe programs, the README, the sample
+#   greltix-VERSION-windows-x64.zip       greltix.exe and greltix-lib.exe, the README, the sample
 # VERSION is the one of project() in CMakeLists.txt. The Linux programs carry
 # libstdc++, libgcc, libpng and zlib inside (preset package-linux) and need
 # only the C library; the Windows ones are cross-built with MinGW-w64 (preset

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Cross-builds greltix.exe and its tests for 64-bit Windows (the mingw
-# preset) and runs them under Wine:
+# Cross-builds greltix.exe, greltix-lib.exe and their tests for 64-bit
+# Windows (the mingw preset) and runs them under Wine:
 #   - the unit tests (ctest --preset mingw), and once more the ones that need
 #     a console, inside a terminal (tmux) where Wine gives the process one;
 #   - whole runs of greltix.exe with standard output redirected to a file, on
@@ -37,7 +37,7 @@ tmux_socket="greltix-windows-$$"
 cleanup() {
   tmux -L "$tmux_socket" kill-server 2>/dev/null || true
   wineserver -k 2>/dev/null || true
-  rm -rf "$work"
+  [ -n "${GRELTIX_KEEP_WORK:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -45,6 +45,7 @@ trap 'exit 130' INT TERM
 cmake --preset mingw </dev/null
 cmake --build --preset mingw </dev/null
 windows_program="$root/build/mingw/greltix.exe"
+windows_lib="$root/build/mingw/greltix-lib.exe"
 unit_tests="$root/build/mingw/tests/greltix_tests.exe"
 
 if [ ! -d "$WINEPREFIX" ]; then
@@ -83,9 +84,11 @@ if [ -n "${GRELTIX_LINUX_BINARY:-}" ]; then
   linux_program="$GRELTIX_LINUX_BINARY"
 else
   cmake --preset release </dev/null
-  cmake --build --preset release --target greltix </dev/null
+  cmake --build --preset release --target greltix greltix-lib </dev/null
   linux_program="$root/build/release/greltix"
 fi
+linux_lib=${GRELTIX_LINUX_LIB_BINARY:-$(dirname "$linux_program")/greltix-lib}
+[ -x "$linux_lib" ] || { echo "test-windows: no Linux greltix-lib at $linux_lib" >&2; exit 1; }
 
 # Without a controlling terminal neither program has a console or a
 # terminal to draw on: the screen operations act on the model alone.
@@ -253,6 +256,103 @@ expect_output accented-name-missing 'File CITT\205.PHD non trovato\r\n'
 run_windows cyrillic-name as:Игры.phd 'Игры.phd' /T
 expect_output_start cyrillic-name '\r\nNome del file errato nel modulo LOSVANDE all'"'"'indirizzo '
 cmp -s sample/LEVEL1.PHD "$work/cyrillic-name/windows/Игры.phd" || fail cyrillic-name "the level changed"
+
+echo "== whole runs of greltix-lib.exe, compared with the Linux greltix-lib"
+
+# An image for add-texture --image: an entry of the sample as the Linux tool
+# exports it with the level's palette.
+mkdir -p "$work/fixture"
+cp sample/* "$work/fixture/"
+(cd "$work/fixture" && "$linux_lib" export-entry user.mod D6.mod d6.png --level LEVEL1.PHD --palette 540969 \
+  </dev/null >/dev/null)
+
+# lib_files FILES DIRECTORY: "sample", "sample+image" (with d6.png),
+# "level-only", or "as:NAME", the sample with its level under NAME.
+lib_files() {
+  case $1 in
+    sample) cp sample/* "$2/" ;;
+    sample+image) cp sample/* "$work/fixture/d6.png" "$2/" ;;
+    level-only) cp sample/LEVEL1.PHD "$2/" ;;
+    as:*) cp sample/user.mod "$2/" && cp sample/LEVEL1.PHD "$2/${1#as:}" ;;
+  esac
+}
+
+lib_seconds=0
+# lib_case NAME FILES STATUS [--in FOLDER] [--any-message] ARGUMENTS...: both
+# tools, each in a directory of its own (in FOLDER below it), must end with
+# STATUS and print and leave the same bytes. --any-message: a refusal whose
+# reason each system finds its own way (one file under two names on Windows,
+# one 8.3 fold on Linux); standard error must then only be there on both.
+lib_case() {
+  local name=$1 files=$2 status=$3 folder=. compare_err=yes
+  shift 3
+  if [ "${1:-}" = --in ]; then
+    folder=$2
+    shift 2
+  fi
+  if [ "${1:-}" = --any-message ]; then
+    compare_err=no
+    shift
+  fi
+  local side dir started
+  for side in linux windows; do
+    dir="$work/lib-$name/$side/$folder"
+    mkdir -p "$dir"
+    lib_files "$files" "$dir"
+    run_dir="$dir" run_out="$work/lib-$name/$side.out" run_err="$work/lib-$name/$side.err"
+    started=$(date +%s%N)
+    if [ "$side" = linux ]; then run_program "$linux_lib" "$@"; else run_program wine "$windows_lib" "$@"; fi
+    [ "$side" = linux ] || lib_seconds=$((lib_seconds + $(date +%s%N) - started))
+    [ "$run_status" = "$status" ] || fail "lib-$name" "the $side tool ended with status $run_status, not $status"
+  done
+  cmp -s "$work/lib-$name/linux.out" "$work/lib-$name/windows.out" ||
+    fail "lib-$name" "standard output differs: $(cmp "$work/lib-$name/linux.out" "$work/lib-$name/windows.out" 2>&1 | head -1)"
+  if [ "$compare_err" = yes ]; then
+    cmp -s "$work/lib-$name/linux.err" "$work/lib-$name/windows.err" ||
+      fail "lib-$name" "standard error differs:"$'\n'"$(diff "$work/lib-$name/linux.err" "$work/lib-$name/windows.err" | head -6)"
+  else
+    [ -s "$work/lib-$name/linux.err" ] && [ -s "$work/lib-$name/windows.err" ] ||
+      fail "lib-$name" "no message on standard error"
+  fi
+  [ "$(contents "$work/lib-$name/linux")" = "$(contents "$work/lib-$name/windows")" ] ||
+    fail "lib-$name" "the files afterwards differ:"$'\n'"$(diff <(contents "$work/lib-$name/linux") <(contents "$work/lib-$name/windows") | head -6)"
+  echo "ran lib-$name: status $status, $(wc -c <"$work/lib-$name/windows.out") bytes of output, $(wc -c <"$work/lib-$name/windows.err") of messages"
+}
+
+# One line per command line.
+#        name                 files         status arguments
+lib_case version              sample        0      --version
+lib_case help                 sample        0      --help
+lib_case list                 sample        0      list
+lib_case list-by-fold         sample        0      list USER.MOD
+lib_case check                sample        0      check
+lib_case check-parziale       sample        0      check user.mod /P
+lib_case check-missing        level-only    1      check /T
+lib_case preview              sample        0      preview level1.phd /T
+lib_case preview-save         sample        0      preview LEVEL1.PHD /S --save try.phd
+lib_case add-texture-from     sample        0      add-texture user.mod X1.org --from LEVEL1.PHD --page 0 --x 64 --y 32 --width 16 --height 8
+lib_case add-texture-new-lib  level-only    0      add-texture new.mod D9.org --from LEVEL1.PHD --page 0 --x 0 --y 0 --width 8 --height 8
+lib_case add-texture-image    sample+image  0      add-texture user.mod D6.mod --replace --image d6.png --level LEVEL1.PHD --palette 540969
+lib_case add-colour           sample        0      add-colour user.mod color3.org --from LEVEL1.PHD --position 541065 --count 48
+lib_case add-colour-bytes     sample        0      add-colour user.mod color3.mod --bytes GYM.PHD --force
+lib_case export               sample        0      export LEVEL1.PHD --page 0 page0.png --palette 540969
+lib_case export-grey          sample        0      export LEVEL1.PHD --page 1 page1.png
+lib_case export-entry         sample        0      export-entry user.mod D6.mod d6.png --level LEVEL1.PHD --palette 540969
+lib_case refuse-same-file     sample        2      export LEVEL1.PHD --page 0 ./LEVEL1.PHD
+lib_case refuse-other-case    sample        2      --any-message export-entry user.mod D6.mod USER.MOD
+lib_case refuse-library       sample        2      export LEVEL1.PHD --page 0 user.mod
+lib_case missing-level        sample        1      preview nolevel.phd /T
+lib_case missing-directory    sample        1      export LEVEL1.PHD --page 0 nodir/x.png
+lib_case unknown-command      sample        2      frobnicate
+lib_case accented-level       as:città.phd  0      preview città.phd /T
+lib_case cyrillic-image       sample        0      export LEVEL1.PHD --page 2 'Игры.png'
+lib_case cyrillic-folder      sample        0      --in 'Игры' export-entry user.mod D6.mod d6.png --level LEVEL1.PHD --palette 540969
+lib_case accented-folder      sample        0      --in 'Università' preview LEVEL1.PHD /T
+for name in export export-entry cyrillic-image cyrillic-folder; do
+  [ -n "$(find "$work/lib-$name/windows" -name '*.png')" ] || fail "lib-$name" "no image was written"
+done
+cmp -s sample/user.mod "$work/lib-add-texture-from/windows/user.mod" && fail lib-add-texture-from "the entry was not added"
+echo "greltix-lib.exe under Wine: $((lib_seconds / 1000000)) ms for the runs"
 
 if [ "$failures" -ne 0 ]; then
   echo "test-windows: $failures check(s) failed" >&2

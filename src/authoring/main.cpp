@@ -2,13 +2,14 @@
 // and turns its errors into messages and exit statuses.
 
 #include <iostream>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "authoring/CommandErrors.h"
 #include "authoring/commands/Commands.h"
-#include "platform/posix/PosixWholeFiles.h"
+#include "platform/ToolProcess.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ int usageError(const Command& command, const std::string& message) {
 
 int runCommand(const Command& command, const std::vector<std::string>& words) {
   const ToolOutput output{std::cout, std::cerr, command.name};
-  greltix::PosixWholeFiles files;
+  const std::unique_ptr<greltix::WholeFiles> files = greltix::makeWholeFiles();
   for (const std::string& word : words) {
     if (word == "--help" || word == "-h") {
       std::cout << helpText(command);
@@ -32,7 +33,7 @@ int runCommand(const Command& command, const std::vector<std::string>& words) {
     }
   }
   try {
-    return command.run(words, output, files);
+    return command.run(words, output, *files);
   } catch (const UsageError& error) {
     return usageError(command, error.what());
   } catch (const Refusal& error) {
@@ -52,7 +53,8 @@ int runCommand(const Command& command, const std::vector<std::string>& words) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+  greltix::prepareToolProcess();
+  const std::vector<std::string> words = greltix::toolArguments(argc, argv);
   if (words.empty()) {
     std::cerr << overviewText();
     return 2;

@@ -4,7 +4,7 @@ namespace greltix {
 
 Located locate(ByteView name, WholeFiles& files) {
   Located located;
-  auto formed = formFullName(name, files, Wildcards::Refused);
+  auto formed = formFullName(files.greltixSpelling(name), files, Wildcards::Refused);
   if (const auto* code = std::get_if<std::uint16_t>(&formed)) {
     located.nameFailure = *code;
     return located;

@@ -78,12 +78,16 @@ class WholeFiles : public DriveInfo {
   /// Writes bytes as a new file beside path (beside the file a symbolic link
   /// leads to) and renames it over that file, which keeps its permissions.
   virtual WriteResult replaceWhole(const HostPath& path, ByteView bytes) = 0;
+  /// What greltix's command line hands on for an argument as the shell
+  /// gives it to the tool: the same bytes on POSIX, on Windows the host
+  /// spelling in code page 437, as DOS would have handed it over.
+  virtual ByteString greltixSpelling(ByteView argument) const { return ByteString(argument); }
   /// How to show a path to the user: relative to the working directory when
   /// it lies inside it.
   virtual ByteString shownName(const HostPath& path) const = 0;
 };
 
-/// A name found as greltix finds one.
+/// A name found as greltix finds one, from an argument as the shell gives it.
 struct Located {
   std::uint16_t nameFailure = 0;  ///< the name rules' failure number (52, 64, 68); nothing else is filled
   FullName name;

@@ -1,7 +1,6 @@
-// The companion tool's files on Linux: one identity for every name of a
-// file, whole reads that never block, outputs checked before they are
-// written, and replacements that leave the old file whole when the write
-// fails.
+// The companion tool's files on Linux: what only POSIX has (links, pipes,
+// permissions, a write cut short by the file size limit), and the shared
+// contract (WholeFilesContractTest.cpp) on this host.
 
 #include "platform/posix/PosixWholeFiles.h"
 
@@ -14,6 +13,7 @@
 #include <filesystem>
 #include <iterator>
 
+#include "platform/WholeFilesContract.h"
 #include "support/TempDir.h"
 
 namespace greltix::test {
@@ -29,75 +29,22 @@ class PosixWholeFilesTest : public testing::Test {
   PosixWholeFiles files;
 };
 
-TEST_F(PosixWholeFilesTest, EveryNameOfOneFileHasItsIdentityAndACopyHasAnother) {
-  dir.writeFile("LEVEL1.PHD", "level bytes");
-  fs::create_hard_link(dir.pathOf("LEVEL1.PHD"), dir.pathOf("hard.png"));
-  fs::create_symlink("LEVEL1.PHD", dir.pathOf("soft.png"));
-  dir.writeFile("copy.phd", "level bytes");
-
-  const WholeRead level = files.readWhole(at("LEVEL1.PHD"), 100);
-  ASSERT_EQ(level.error, HostError::None);
-  EXPECT_EQ(level.bytes, "level bytes");
-  for (const char* name : {"LEVEL1.PHD", "hard.png", "soft.png", "sub/../LEVEL1.PHD"}) {
-    SCOPED_TRACE(name);
-    dir.makeDirectory("sub");
-    EXPECT_EQ(files.readWhole(at(name), 100).identity, level.identity);
-    EXPECT_EQ(files.checkOutput(at(name)).existing, level.identity);
-  }
-  EXPECT_NE(files.readWhole(at("copy.phd"), 100).identity, level.identity);
-}
-
-TEST_F(PosixWholeFilesTest, APlaceIsTheDirectoryAndTheNameAsThePathSpellsThem) {
+// A directory reached through a link is the directory itself.
+TEST_F(PosixWholeFilesTest, APlaceThroughALinkIsTheDirectoryItLeadsTo) {
   dir.makeDirectory("Data");
   dir.writeFile("Data/USER.MOD", "x");
   fs::create_symlink("Data", dir.pathOf("link"));
   const FilePlace read = files.readWhole(at("Data/USER.MOD"), 10).place;
-  EXPECT_EQ(read.name, "USER.MOD");
   const FilePlace output = files.checkOutput(at("link/user.mod")).place;
   EXPECT_EQ(output.name, "user.mod");
   ASSERT_TRUE(read.directory.has_value());
-  EXPECT_EQ(output.directory, read.directory) << "one directory, reached through a link";
-  EXPECT_EQ(files.checkOutput(at("nodir/x.png")).place.directory, std::nullopt);
+  EXPECT_EQ(output.directory, read.directory);
 }
 
-TEST_F(PosixWholeFilesTest, ReadsOnlyOrdinaryFilesAndNothingTooLarge) {
-  dir.writeFile("ten.bin", "0123456789");
-  dir.makeDirectory("folder");
+// A pipe without a writer would block an open for reading: it is not read.
+TEST_F(PosixWholeFilesTest, APipeIsNotRead) {
   ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
-
-  EXPECT_EQ(files.readWhole(at("missing.bin"), 100).error, HostError::NotFound);
-  EXPECT_EQ(files.readWhole(at("nodir/missing.bin"), 100).error, HostError::NotFound);
-  EXPECT_EQ(files.readWhole(at("ten.bin/x"), 100).error, HostError::PathNotFound);
-  EXPECT_EQ(files.readWhole(at("folder"), 100).error, HostError::IsDirectory);
-  // A pipe without a writer would block an open for reading: it is not read.
   EXPECT_TRUE(files.readWhole(at("pipe"), 100).special);
-  const WholeRead large = files.readWhole(at("ten.bin"), 9);
-  EXPECT_TRUE(large.tooLarge);
-  EXPECT_EQ(large.size, 10);
-  EXPECT_EQ(large.bytes, "");
-  const WholeRead exact = files.readWhole(at("ten.bin"), 10);
-  EXPECT_FALSE(exact.tooLarge);
-  EXPECT_EQ(exact.bytes, "0123456789");
-}
-
-TEST_F(PosixWholeFilesTest, AnOutputNeedsADirectoryAndIsNoDirectoryOrDevice) {
-  dir.makeDirectory("folder");
-  dir.writeFile("old.png", "old");
-  EXPECT_EQ(files.checkOutput(at("nodir/x.png")).error, HostError::PathNotFound);
-  EXPECT_EQ(files.checkOutput(at("old.png/x.png")).error, HostError::PathNotFound);
-  EXPECT_EQ(files.checkOutput(at("folder")).error, HostError::IsDirectory);
-  EXPECT_TRUE(files.checkOutput("/dev/null").special);
-  const OutputCheck fresh = files.checkOutput(at("folder/new.png"));
-  EXPECT_EQ(fresh.error, HostError::None);
-  EXPECT_EQ(fresh.existing, std::nullopt);
-  const OutputCheck old = files.checkOutput(at("old.png"));
-  EXPECT_EQ(old.error, HostError::None);
-  EXPECT_TRUE(old.existing.has_value());
-
-  EXPECT_EQ(files.mayWrite(at("old.png")), HostError::None);
-  EXPECT_EQ(files.mayWrite(at("folder/new.png")), HostError::None);
-  EXPECT_EQ(files.mayWrite(at("nodir/new.png")), HostError::PathNotFound);
-  EXPECT_EQ(files.mayWrite(at("folder")), HostError::IsDirectory);
 }
 
 TEST_F(PosixWholeFilesTest, AReplacementKeepsThePermissionsAndLeavesNothingBeside) {
@@ -150,16 +97,47 @@ TEST_F(PosixWholeFilesTest, AWriteThatFailsHalfWayLeavesTheOldFileWhole) {
   EXPECT_EQ(dir.listing(), std::vector<std::string>{"user.mod"}) << "the new file was left behind";
 }
 
-TEST_F(PosixWholeFilesTest, NamesAreShownFromTheWorkingDirectory) {
-  const fs::path before = fs::current_path();
-  fs::current_path(dir.path());
-  const ByteString inside = files.shownName(at("data/LEVEL1.PHD"));
-  const ByteString itself = files.shownName(dir.path().string());
-  fs::current_path(before);
-  EXPECT_EQ(inside, "data/LEVEL1.PHD");
-  EXPECT_EQ(itself, ".");
-  EXPECT_EQ(files.shownName("/elsewhere/x.png"), "/elsewhere/x.png");
-}
+// The shared contract on this host, in a fresh directory that is the
+// working directory while the test runs.
+class PosixWholeFilesUnderTest final : public WholeFilesUnderTest {
+ public:
+  PosixWholeFilesUnderTest() : before_(fs::current_path()) { fs::current_path(dir_.path()); }
+  ~PosixWholeFilesUnderTest() override { fs::current_path(before_); }
+
+  WholeFiles& files() override { return files_; }
+  void add(const std::string& relative, ByteView bytes) override {
+    if (relative.back() == '/') {
+      dir_.makeDirectory(relative);
+    } else {
+      dir_.writeFile(relative, bytes);
+    }
+  }
+  ByteString read(const std::string& relative) override { return dir_.readFile(relative); }
+  std::vector<std::string> listing() override { return dir_.listing(); }
+  HostPath pathOf(const std::string& relative) override {
+    HostPath path = dir_.path().string();
+    if (!relative.empty()) path += "/" + relative;
+    return path;
+  }
+  ByteString relative(const std::string& relative) override { return relative; }
+  std::vector<HostPath> otherPathsOf(const std::string& relative) override {
+    fs::create_hard_link(dir_.pathOf(relative), dir_.pathOf(relative + ".hard"));
+    fs::create_symlink(relative, dir_.pathOf(relative + ".soft"));
+    return {pathOf(relative + ".hard"), pathOf(relative + ".soft")};
+  }
+  HostPath device() override { return "/dev/null"; }
+
+ private:
+  TempDir dir_;
+  fs::path before_;
+  PosixWholeFiles files_;
+};
 
 }  // namespace
+
+std::vector<WholeFilesMaker> wholeFilesUnderTest() {
+  return {WholeFilesMaker{
+      "Posix", [] { return std::unique_ptr<WholeFilesUnderTest>(std::make_unique<PosixWholeFilesUnderTest>()); }}};
+}
+
 }  // namespace greltix::test

@@ -1,19 +1,28 @@
-// The version resource and the manifest of greltix.exe, read back through
-// the Windows version and resource APIs, as Explorer and the loader read them.
+// The version resource and the manifest of greltix.exe and greltix-lib.exe,
+// read back through the Windows version and resource APIs, as Explorer and
+// the loader read them.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace greltix::test {
 namespace {
 
+struct Program {
+  const char* label;
+  std::string name;
+  const char* unixPath;
+};
+
+void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
+
 /// The built program as Windows names it: Wine shows the Linux root as Z:.
-std::wstring programPath() {
-  const std::string unixPath = GRELTIX_WINDOWS_PROGRAM;
+std::wstring programPath(const std::string& unixPath) {
   std::wstring path = L"Z:";
   for (const char c : unixPath) path += c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c));
   return path;
@@ -30,8 +39,16 @@ std::vector<char> versionInfo(const std::wstring& path) {
   return info;
 }
 
-TEST(VersionResourceTest, NumbersAndTextsAreTheProjectVersion) {
-  std::vector<char> info = versionInfo(programPath());
+class VersionResourceTest : public testing::TestWithParam<Program> {};
+
+INSTANTIATE_TEST_SUITE_P(Programs, VersionResourceTest,
+                         testing::Values(Program{"greltix", "greltix", GRELTIX_WINDOWS_PROGRAM},
+                                         Program{"greltix_lib", "greltix-lib", GRELTIX_WINDOWS_LIB_PROGRAM}),
+                         [](const testing::TestParamInfo<Program>& test) { return std::string(test.param.label); });
+
+TEST_P(VersionResourceTest, NumbersAndTextsAreTheProjectVersion) {
+  const std::string& name = GetParam().name;
+  std::vector<char> info = versionInfo(programPath(GetParam().unixPath));
   ASSERT_FALSE(info.empty()) << "no version resource, error " << GetLastError();
 
   VS_FIXEDFILEINFO* fixed = nullptr;
@@ -51,9 +68,9 @@ TEST(VersionResourceTest, NumbersAndTextsAreTheProjectVersion) {
     const wchar_t* name;
     std::wstring value;
   };
-  for (const Text& text :
-       {Text{L"FileVersion", widen(GRELTIX_VERSION)}, Text{L"ProductVersion", widen(GRELTIX_VERSION)},
-        Text{L"ProductName", L"greltix"}, Text{L"OriginalFilename", L"greltix.exe"}}) {
+  for (const Text& text : {Text{L"FileVersion", widen(GRELTIX_VERSION)},
+                           Text{L"ProductVersion", widen(GRELTIX_VERSION)}, Text{L"ProductName", L"greltix"},
+                           Text{L"OriginalFilename", widen(name + ".exe")}, Text{L"InternalName", widen(name)}}) {
     SCOPED_TRACE(std::string(text.name, text.name + wcslen(text.name)));
     const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + text.name;
     wchar_t* value = nullptr;
@@ -63,8 +80,8 @@ TEST(VersionResourceTest, NumbersAndTextsAreTheProjectVersion) {
   }
 }
 
-TEST(VersionResourceTest, ManifestRunsAsInvoker) {
-  HMODULE program = LoadLibraryExW(programPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+TEST_P(VersionResourceTest, ManifestRunsAsInvoker) {
+  HMODULE program = LoadLibraryExW(programPath(GetParam().unixPath).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(program, nullptr) << "error " << GetLastError();
   // RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID: the manifest the loader applies.
   HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
@@ -76,6 +93,7 @@ TEST(VersionResourceTest, ManifestRunsAsInvoker) {
   FreeLibrary(program);
   EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos) << manifest;
   EXPECT_NE(manifest.find("version=\"" + std::string(GRELTIX_VERSION) + ".0\""), std::string::npos) << manifest;
+  EXPECT_NE(manifest.find("name=\"" + GetParam().name + "\""), std::string::npos) << manifest;
   // Names go through the wide functions: the ANSI code page is left as the user has it.
   EXPECT_EQ(manifest.find("activeCodePage"), std::string::npos) << manifest;
 }

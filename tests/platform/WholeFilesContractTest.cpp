@@ -1,0 +1,149 @@
+// The contract of the companion tool's files, run against each host of this
+// build: one identity for every name of a file, reads and output checks
+// that fail the same way, and replacements that leave nothing beside.
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "platform/WholeFilesContract.h"
+
+namespace greltix::test {
+namespace {
+
+std::string hostLabel(const testing::TestParamInfo<WholeFilesMaker>& test) { return test.param.label; }
+
+class WholeFilesContract : public testing::TestWithParam<WholeFilesMaker> {
+ protected:
+  WholeFilesContract() : under(GetParam().make()) {}
+  WholeFiles& files() { return under->files(); }
+  HostPath at(const std::string& relative) { return under->pathOf(relative); }
+
+  std::unique_ptr<WholeFilesUnderTest> under;
+};
+
+INSTANTIATE_TEST_SUITE_P(Hosts, WholeFilesContract, testing::ValuesIn(wholeFilesUnderTest()), hostLabel);
+
+TEST_P(WholeFilesContract, EveryNameOfOneFileHasItsIdentityAndACopyHasAnother) {
+  under->add("LEVEL1.PHD", "level bytes");
+  under->add("copy.phd", "level bytes");
+  under->add("sub/");
+  const WholeRead level = files().readWhole(at("LEVEL1.PHD"), 100);
+  ASSERT_EQ(level.error, HostError::None);
+  EXPECT_EQ(level.bytes, "level bytes");
+  std::vector<HostPath> names = under->otherPathsOf("LEVEL1.PHD");
+  names.push_back(at("sub/../LEVEL1.PHD"));
+  names.push_back(under->relative("LEVEL1.PHD"));
+  for (const HostPath& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(files().readWhole(name, 100).identity, level.identity);
+    EXPECT_EQ(files().checkOutput(name).existing, level.identity);
+  }
+  EXPECT_NE(files().readWhole(at("copy.phd"), 100).identity, level.identity);
+}
+
+TEST_P(WholeFilesContract, APlaceIsTheDirectoryAndTheNameAsThePathSpellsThem) {
+  under->add("Data/");
+  under->add("Data/USER.MOD");
+  under->add("Data/sub/");
+  const FilePlace read = files().readWhole(at("Data/USER.MOD"), 10).place;
+  EXPECT_EQ(read.name, "USER.MOD");
+  const FilePlace output = files().checkOutput(at("Data/sub/../user.mod")).place;
+  EXPECT_EQ(output.name, "user.mod");
+  ASSERT_TRUE(read.directory.has_value());
+  EXPECT_EQ(output.directory, read.directory);
+  EXPECT_EQ(files().readWhole(under->relative("Data/x.png"), 10).place.directory, read.directory);
+  EXPECT_NE(files().readWhole(at("x.png"), 10).place.directory, read.directory);
+  EXPECT_EQ(files().checkOutput(at("nodir/x.png")).place.directory, std::nullopt);
+}
+
+struct PathCase {
+  const char* label;
+  const char* path;
+  HostError read;      // readWhole
+  HostError output;    // checkOutput
+  HostError mayWrite;  // mayWrite
+};
+
+void PrintTo(const PathCase& c, std::ostream* out) { *out << c.label; }
+
+class WholeFilesPaths : public testing::TestWithParam<std::tuple<WholeFilesMaker, PathCase>> {};
+
+// Each path beside a file "old.png" and a directory "folder".
+TEST_P(WholeFilesPaths, ReadsAndOutputsFailAlike) {
+  const auto under = std::get<0>(GetParam()).make();
+  const PathCase& c = std::get<1>(GetParam());
+  under->add("old.png", "old");
+  under->add("folder/");
+  WholeFiles& files = under->files();
+  const HostPath path = under->pathOf(c.path);
+  EXPECT_EQ(files.readWhole(path, 100).error, c.read);
+  const OutputCheck check = files.checkOutput(path);
+  EXPECT_EQ(check.error, c.output);
+  EXPECT_FALSE(check.special);
+  EXPECT_EQ(files.mayWrite(path), c.mayWrite);
+  if (c.read == HostError::None) {
+    EXPECT_TRUE(check.existing.has_value());
+  } else {
+    EXPECT_EQ(check.existing, std::nullopt);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WholeFilesPaths,
+    testing::Combine(testing::ValuesIn(wholeFilesUnderTest()),
+                     testing::Values(PathCase{"OldFile", "old.png", HostError::None, HostError::None, HostError::None},
+                                     PathCase{"NewFile", "folder/new.png", HostError::NotFound, HostError::None,
+                                              HostError::None},
+                                     PathCase{"MissingDirectory", "nodir/x.png", HostError::NotFound,
+                                              HostError::PathNotFound, HostError::PathNotFound},
+                                     PathCase{"FileAsDirectory", "old.png/x.png", HostError::PathNotFound,
+                                              HostError::PathNotFound, HostError::PathNotFound},
+                                     PathCase{"Directory", "folder", HostError::IsDirectory, HostError::IsDirectory,
+                                              HostError::IsDirectory})),
+    [](const testing::TestParamInfo<std::tuple<WholeFilesMaker, PathCase>>& test) {
+      return std::string(std::get<0>(test.param).label) + "_" + std::get<1>(test.param).label;
+    });
+
+TEST_P(WholeFilesContract, ADeviceIsNeitherReadNorWritten) {
+  EXPECT_TRUE(files().readWhole(under->device(), 100).special);
+  EXPECT_TRUE(files().checkOutput(under->device()).special);
+}
+
+TEST_P(WholeFilesContract, NothingLongerThanTheLimitIsRead) {
+  under->add("ten.bin", "0123456789");
+  const WholeRead large = files().readWhole(at("ten.bin"), 9);
+  EXPECT_TRUE(large.tooLarge);
+  EXPECT_EQ(large.size, 10);
+  EXPECT_EQ(large.bytes, "");
+  const WholeRead exact = files().readWhole(at("ten.bin"), 10);
+  EXPECT_FALSE(exact.tooLarge);
+  EXPECT_EQ(exact.bytes, "0123456789");
+}
+
+TEST_P(WholeFilesContract, AReplacementLeavesNothingBesideAndANewFileIsMade) {
+  under->add("Data/");
+  under->add("Data/user.mod", "old library");
+  EXPECT_EQ(files().replaceWhole(at("Data/user.mod"), "new library").error, HostError::None);
+  EXPECT_EQ(under->read("Data/user.mod"), "new library");
+  EXPECT_EQ(files().replaceWhole(under->relative("new.png"), "image").error, HostError::None);
+  EXPECT_EQ(under->read("new.png"), "image");
+  EXPECT_EQ(files().replaceWhole(at("empty.bin"), "").error, HostError::None);
+  EXPECT_EQ(under->read("empty.bin"), "");
+  EXPECT_EQ(under->listing(), (std::vector<std::string>{"Data/", "Data/user.mod", "empty.bin", "new.png"}));
+}
+
+TEST_P(WholeFilesContract, NamesAreShownFromTheWorkingDirectory) {
+  under->add("data/");
+  EXPECT_EQ(files().shownName(at("data/LEVEL1.PHD")), under->relative("data/LEVEL1.PHD"));
+  EXPECT_EQ(files().shownName(at("")), ".");
+  EXPECT_EQ(files().shownName(under->relative("x.png")), under->relative("x.png"));
+  // Beside the test's directory, in the directory above it.
+  HostPath outside = at("");
+  outside.resize(outside.find_last_of("/\\") + 1);
+  outside += "elsewhere.png";
+  EXPECT_EQ(files().shownName(outside), outside);
+}
+
+}  // namespace
+}  // namespace greltix::test
