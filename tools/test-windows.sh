@@ -324,6 +324,9 @@ lib_case() {
 lib_case version              sample        0      --version
 lib_case help                 sample        0      --help
 lib_case list                 sample        0      list
+lib_case info                 sample        0      info LEVEL1.PHD
+lib_case info-json            sample        0      info --json gym.phd
+lib_case info-foreign         sample        1      info --json user.mod
 lib_case list-by-fold         sample        0      list USER.MOD
 lib_case check                sample        0      check
 lib_case check-parziale       sample        0      check user.mod /P
