@@ -64,7 +64,8 @@ constexpr std::string_view kHelp =
     "  one object per write in order: \"position\" (1-based), \"length\", \"sections\"\n"
     "  (the names of those it lies in) and \"sound\" (in the texture pages for a\n"
     "  block, in the palette for a colour); \"sections\" (each section written,\n"
-    "  once) and \"sound\" (every write sound), both null when \"tr1\" is false;\n"
+    "  once) and \"sound\" (every write sound); the sections and \"sound\" are null\n"
+    "  when \"tr1\" is false;\n"
     "  \"errors\" (the writes that are not sound), \"changedBytes\", \"warnings\";\n"
     "\"replaced\" (how many items); \"end\" {\"how\": \"normal\", \"stop\", \"failure\"\n"
     "or \"start-up\" (the run ends before its first item); \"failure\" (its number, or\n"
@@ -80,7 +81,8 @@ std::string passesText(const TextureOutcome& texture) {
   return text;
 }
 
-std::string writesText(const ItemPreview& item) {
+// A block is placed on a texture page unless the level's sections say it lies elsewhere.
+std::string writesText(const ItemPreview& item, const Landing& landing) {
   std::string text;
   const std::int64_t first = item.writes.front().offset + 1;
   if (item.item.colour) {
@@ -88,9 +90,11 @@ std::string writesText(const ItemPreview& item) {
   } else {
     std::size_t width = 0;
     for (const auto& write : item.writes) width = std::max(width, write.count);
-    text = (first >= levelformat::kFirstRowPosition ? pagePlaceText(first) + ", " : std::string()) +
-           std::to_string(width) + " x " + std::to_string(item.writes.size()) + " (position " + std::to_string(first) +
-           ")";
+    const bool onPage =
+        first >= levelformat::kFirstRowPosition &&
+        (!landing.named || (!landing.sections.empty() && landing.sections.front().field == Tr1Field::TexturePage));
+    text = (onPage ? pagePlaceText(first) + ", " : std::string()) + std::to_string(width) + " x " +
+           std::to_string(item.writes.size()) + " (position " + std::to_string(first) + ")";
   }
   std::int64_t written = 0;
   for (const auto& write : item.writes) written += static_cast<std::int64_t>(write.count);
@@ -128,7 +132,7 @@ void printTexture(const ItemPreview& item, const TextureOutcome& texture, const 
     printNothingWritten(check, out);
     return;
   } else if (texture.result == Result::Replaced) {
-    out << "replaced         " << writesText(item) << "; " << passesText(texture) << "\n";
+    out << "replaced         " << writesText(item, landing) << "; " << passesText(texture) << "\n";
     printLanding(landing, out);
   } else {
     out << "NOT REPLACED     ";
@@ -150,7 +154,7 @@ void printColour(const ItemPreview& item, const ColourOutcome& colour, const Ite
     return;
   }
   if (colour.result == Result::Replaced) {
-    out << "replaced         " << writesText(item) << "\n";
+    out << "replaced         " << writesText(item, landing) << "\n";
     printLanding(landing, out);
   } else {
     out << "NOT REPLACED     ";
@@ -177,7 +181,7 @@ void printItem(const ItemPreview& item, const RunEnd& end, const ItemCheck& chec
     const std::string& reason = check.endsRun() ? check.reason : refusedWrite;
     if (!reason.empty()) out << ": " << reason;
     out << "\n";
-    if (!item.writes.empty()) out << "                   it wrote first: " << writesText(item) << "\n";
+    if (!item.writes.empty()) out << "                   it wrote first: " << writesText(item, landing) << "\n";
     printLanding(landing, out);
   } else if (const auto* texture = std::get_if<TextureOutcome>(&*item.outcome)) {
     printTexture(item, *texture, check, landing, out);
