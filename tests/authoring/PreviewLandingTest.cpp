@@ -187,5 +187,59 @@ TEST_P(PreviewLandingTest, CheckWithTheLevelSaysTheSame) {
 INSTANTIATE_TEST_SUITE_P(Levels, PreviewLandingTest, testing::ValuesIn(kCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// check --level on the sample: what the run on the level did with each item.
+struct CheckLevelCase {
+  const char* name;
+  std::string option;
+  ByteString (*library)(ByteString);
+  int exitStatus;
+  std::vector<std::string> lines;  ///< in this order
+};
+
+void PrintTo(const CheckLevelCase& c, std::ostream* out) { *out << c.name; }
+
+ByteString sameLibrary(ByteString library) { return library; }
+ByteString withoutD2Org(ByteString library) { return entryHead("D2.org", 0) + library; }
+
+const std::string kUnder = "                         in LEVEL1.PHD: ";
+
+class CheckLevelTest : public testing::TestWithParam<CheckLevelCase> {};
+
+TEST_P(CheckLevelTest, SaysWhatTheRunOnTheLevelDoes) {
+  const CheckLevelCase& c = GetParam();
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  dir.writeFile("user.mod", c.library(readSample("user.mod")));
+  const ProcessResult check = runLib(dir, {"check", c.option, "--level", "LEVEL1.PHD"});
+  EXPECT_EQ(exitOf(check), c.exitStatus) << check.standardError;
+  EXPECT_EQ(check.standardError, "");
+  EXPECT_TRUE(holdsLinesInOrder(check.standardOutput, c.lines));
+  EXPECT_EQ(check.standardOutput.find("error:"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sample, CheckLevelTest,
+    testing::Values(CheckLevelCase{"EveryWriteInThePagesOrThePalette",
+                                   "/P",
+                                   sameLibrary,
+                                   0,
+                                   {kUnder + "writes at position 9 into texture page 0",
+                                    kUnder + "writes at position 67601 into texture page 1",
+                                    kUnder + "writes at position 541065 into the palette",
+                                    "  Parziale: runs to its end; all 10 items ready"}},
+                    CheckLevelCase{"BlocksTheLevelDoesNotHold",
+                                   "/G",
+                                   sameLibrary,
+                                   0,
+                                   {"user.mod, set Gym (/G):", kUnder + "not found", kUnder + "not found"}},
+                    CheckLevelCase{"ItemsAfterTheStopAreNotReached",
+                                   "/P",
+                                   withoutD2Org,
+                                   1,
+                                   {kUnder + "writes at position 9 into texture page 0",
+                                    "  D3      ready          D3.org 24 x 8 at 49378, D3.mod 24 x 8 at 42481",
+                                    kUnder + "not reached"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 }  // namespace
 }  // namespace greltix::test
