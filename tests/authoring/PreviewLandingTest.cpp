@@ -2,8 +2,9 @@
 // levels built from counts with the .org bytes of one item planted outside
 // the texture pages or the palette, so that greltix finds them there first:
 // the section and the position are named, the run is greltix's own (the
-// places the preview says it writes are the bytes greltix changes), and the
-// exit status is 1 for an unsound write alone.
+// places the preview says it writes are the bytes greltix changes, and the
+// copy it saves is the level greltix leaves), and the exit status is 1 for
+// an unsound write alone.
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ TEST_P(PreviewLandingTest, NamesTheSectionGreltixWritesInto) {
   dir.writeFile("LEVEL1.PHD", planted.level);
   dir.writeFile("user.mod", planted.library);
 
-  const ProcessResult preview = runLib(dir, {"preview", "LEVEL1.PHD", c.option});
+  const ProcessResult preview = runLib(dir, {"preview", "LEVEL1.PHD", c.option, "--save", "copy.phd"});
   EXPECT_EQ(exitOf(preview), sound ? 0 : 1) << preview.standardOutput << preview.standardError;
   const PreviewLines lines = readPreview(preview.standardOutput);
   EXPECT_EQ(lines.results, Results(lines.reachedItems.size(), "replaced")) << preview.standardOutput;
@@ -158,6 +159,8 @@ TEST_P(PreviewLandingTest, NamesTheSectionGreltixWritesInto) {
   const ProcessResult program = runGreltix(dir.path(), {"LEVEL1.PHD", c.option});
   EXPECT_EQ(greltixResults(program.standardOutput), lines.results);
   EXPECT_TRUE(lines.written == changedPositions(planted.level, dir.readFile("LEVEL1.PHD")));
+  // The copy is no level of the author's: it is written, error or not.
+  EXPECT_TRUE(dir.readFile("copy.phd") == dir.readFile("LEVEL1.PHD")) << "the copy is not the level greltix leaves";
 }
 
 TEST_P(PreviewLandingTest, CheckWithTheLevelSaysTheSame) {
