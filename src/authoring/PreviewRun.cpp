@@ -49,6 +49,22 @@ class Recorder : public RunObserver {
 
 }  // namespace
 
+ItemPreview::Result ItemPreview::result(const RunEnd& end) const {
+  if (!outcome) return Result::NotReached;
+  if (endedRun) return end.failureCode == failure::kStop ? Result::Stopped : Result::Failed;
+  if (const auto* texture = std::get_if<TextureOutcome>(&*outcome)) {
+    using Texture = TextureOutcome::Result;
+    if (texture->result == Texture::HeadersDiffer) return Result::Skipped;
+    if (texture->found && writes.empty()) return Result::NothingWritten;
+    if (texture->result == Texture::Replaced) return Result::Replaced;
+    return texture->result == Texture::NeverApplicable ? Result::NeverApplies : Result::NotFound;
+  }
+  using Colour = ColourOutcome::Result;
+  const auto& colour = std::get<ColourOutcome>(*outcome);
+  if (colour.result == Colour::Replaced) return writes.empty() ? Result::NothingWritten : Result::Replaced;
+  return colour.result == Colour::NeverApplicable ? Result::NeverApplies : Result::NotFound;
+}
+
 PreviewResult previewSet(ModificationSetId set, ByteView level, ByteView library, HostError levelRefusal) {
   MemoryRun memory(level, library, BinaryFile::Caching::On, levelRefusal);
   Recorder recorder(memory);

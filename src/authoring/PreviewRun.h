@@ -17,12 +17,27 @@
 namespace greltix::authoring {
 
 struct ItemPreview {
+  /// What became of the item, in the words of the tool's reports.
+  enum class Result {
+    Replaced,        ///< the block or colour was written
+    NothingWritten,  ///< the patch reports it replaced, but writes no byte
+    NotFound,        ///< the level does not hold it
+    Skipped,         ///< the two headers differ
+    NeverApplies,    ///< these entries can never write
+    Stopped,         ///< the run ends here with STOP
+    Failed,          ///< the run ends here with a numbered failure
+    NotReached,      ///< the run ended before it
+  };
+
   SetItem item;
   /// What the patch did; none for an item the run never reached.
   std::optional<PatchOutcome> outcome;
   bool endedRun = false;                       ///< the run ended inside this item
   std::vector<MemoryHostFiles::Write> writes;  ///< to the level, in order, as the host saw them
   std::int64_t changedBytes = 0;               ///< bytes of the level that now differ
+
+  /// end is the run's: it tells a stop from a failure.
+  Result result(const RunEnd& end) const;
 };
 
 struct PreviewResult {

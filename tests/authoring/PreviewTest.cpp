@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -17,6 +18,7 @@
 
 #include "authoring/AuthoringRuns.h"
 #include "authoring/RunComparison.h"
+#include "support/JsonValue.h"
 #include "support/LibraryBytes.h"
 
 namespace greltix::test {
@@ -139,6 +141,78 @@ TEST_P(PreviewTest, AgreesWithARealRun) {
       << " bytes changed by greltix";
 }
 
+// --json tells the run the text tells, and on the sample every write lies
+// in the texture pages or the palette.
+TEST_P(PreviewTest, JsonTellsWhatTheTextTells) {
+  const PreviewCase& c = GetParam();
+  previewDir.writeFile(c.levelName, c.level(readSample(c.levelName)));
+  previewDir.writeFile("user.mod", c.library(readSample("user.mod")));
+  const ProcessResult text = runLib(previewDir, {"preview", c.levelName, c.option});
+  const ProcessResult json = runLib(previewDir, {"preview", c.levelName, c.option, "--json"});
+  EXPECT_EQ(exitOf(json), exitOf(text));
+  const JsonParse parsed = parseJson(json.standardOutput);
+  ASSERT_TRUE(parsed.value) << parsed.error << "\n" << json.standardOutput;
+  const JsonValue& document = *parsed.value;
+  EXPECT_EQ(document["set"]["option"].string(), c.option);
+  EXPECT_EQ(document["level"].string(), c.levelName);
+  EXPECT_EQ(document["library"].string(), "user.mod");
+  EXPECT_TRUE(document["tr1"].boolean());
+  EXPECT_TRUE(document["tr1Reason"].isNull());
+  EXPECT_TRUE(document["copy"].isNull());
+
+  const PreviewLines lines = readPreview(text.standardOutput);
+  Results results;
+  Items reached;
+  std::set<std::size_t> written;
+  std::size_t notReached = 0;
+  const auto& items = document["items"].array();
+  ASSERT_EQ(items.size(), c.items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const JsonValue& item = items[i];
+    EXPECT_EQ(item["item"].string(), c.items[i]);
+    const bool colour = c.items[i].rfind("color", 0) == 0;
+    EXPECT_EQ(item["kind"].string(), colour ? "colour" : "texture");
+    const std::string outcome = item["outcome"].string();
+    if (outcome == "not reached") {
+      ++notReached;
+      continue;
+    }
+    reached.push_back(c.items[i]);
+    results.push_back(outcome == "not found" ? "not replaced" : outcome == "stopped" ? "stop" : outcome);
+    for (const JsonValue& write : item["writes"].array()) {
+      for (std::int64_t k = 0; k < write["length"].integer(); ++k) {
+        written.insert(static_cast<std::size_t>(write["position"].integer() + k));
+      }
+      for (const JsonValue& section : write["sections"].array()) {
+        if (colour) {
+          EXPECT_EQ(section.string(), "palette");
+        } else {
+          EXPECT_EQ(section.string().rfind("texture page ", 0), 0u) << section.string();
+        }
+      }
+      EXPECT_TRUE(write["sound"].boolean());
+    }
+    EXPECT_TRUE(item["errors"].array().empty());
+  }
+  EXPECT_EQ(results, lines.results);
+  EXPECT_EQ(reached, lines.reachedItems);
+  EXPECT_EQ(notReached, lines.notReached);
+  EXPECT_TRUE(written == lines.written) << written.size() << " positions in the JSON, " << lines.written.size()
+                                        << " in the text";
+  EXPECT_EQ(document["replaced"].integer(), std::count(results.begin(), results.end(), "replaced"));
+
+  const JsonValue& end = document["end"];
+  const bool stops = !results.empty() && results.back() == "stop";
+  EXPECT_EQ(end["how"].string(), stops ? "stop" : "normal");
+  EXPECT_TRUE(end["failure"].isNull());
+  if (stops) {
+    EXPECT_EQ(end["item"].string(), reached.back());
+    EXPECT_EQ(end["text"].string(), "STOP");
+  } else {
+    EXPECT_TRUE(end["item"].isNull());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Runs, PreviewTest, testing::ValuesIn(kCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
@@ -229,6 +303,80 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    {}}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A level whose version word is another game's: the writes are shown as
+// today, without sections, and nothing is judged.
+TEST(PreviewLevelTest, ALevelOfAnotherGameIsPreviewedWithoutSections) {
+  TempDir dir;
+  ByteString level = readSample("LEVEL1.PHD");
+  level.replace(0, 4, ByteString("\x2D\0\0\0", 4));
+  dir.writeFile("LEVEL1.PHD", level);
+  dir.writeFile("user.mod", readSample("user.mod"));
+  const std::string warning =
+      "the sections of LEVEL1.PHD that the writes land in cannot be named: not a Tomb Raider 1 level: ";
+
+  const ProcessResult text = runLib(dir, {"preview", "LEVEL1.PHD", "/P"});
+  EXPECT_EQ(exitOf(text), 0) << text.standardError;
+  EXPECT_EQ(text.standardError.rfind("greltix-lib preview: warning: " + warning, 0), 0u) << text.standardError;
+  EXPECT_EQ(std::count(text.standardError.begin(), text.standardError.end(), '\n'), 1);
+  EXPECT_EQ(text.standardOutput.find("writes into"), std::string::npos) << text.standardOutput;
+  EXPECT_TRUE(holdsLinesInOrder(text.standardOutput,
+                                {"  D1      replaced         page 0 x 0 y 0, 32 x 32 (position 9); 1 pass",
+                                 "Parziale on LEVEL1.PHD: 10 of 10 items replaced; the run ends normally"}));
+
+  const ProcessResult json = runLib(dir, {"preview", "LEVEL1.PHD", "/P", "--json"});
+  EXPECT_EQ(exitOf(json), 0);
+  const JsonParse parsed = parseJson(json.standardOutput);
+  ASSERT_TRUE(parsed.value) << parsed.error;
+  const JsonValue& document = *parsed.value;
+  EXPECT_FALSE(document["tr1"].boolean());
+  EXPECT_EQ(document["tr1Reason"].string().rfind("not a Tomb Raider 1 level: ", 0), 0u);
+  ASSERT_EQ(document["warnings"].array().size(), 1u);
+  EXPECT_EQ(document["warnings"][0].string().rfind(warning, 0), 0u);
+  const JsonValue& first = document["items"][0];
+  EXPECT_EQ(first["writes"][0]["position"].integer(), 9);
+  EXPECT_TRUE(first["writes"][0]["sections"].isNull());
+  EXPECT_TRUE(first["writes"][0]["sound"].isNull());
+  EXPECT_TRUE(first["sections"].isNull());
+  EXPECT_TRUE(first["sound"].isNull());
+  EXPECT_TRUE(first["errors"].array().empty());
+
+  const ProcessResult check = runLib(dir, {"check", "/P", "--level", "LEVEL1.PHD"});
+  EXPECT_EQ(exitOf(check), 0);
+  EXPECT_EQ(check.standardError.rfind("greltix-lib check: warning: " + warning, 0), 0u) << check.standardError;
+  EXPECT_TRUE(
+      holdsLinesInOrder(check.standardOutput, {"                         in LEVEL1.PHD: writes at position 9"}));
+}
+
+// The run ends at the first write, which greltix may not make: the JSON
+// names the failure, the item it ends in and the items never reached.
+TEST(PreviewLevelTest, JsonTellsAFailureByItsNumber) {
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  dir.writeFile("user.mod", readSample("user.mod"));
+  dir.writeFile("probe", "");
+  dir.setMode("LEVEL1.PHD", perms::owner_read | perms::group_read | perms::others_read);
+  dir.openToEveryone();
+  if (!canRunUnprivileged(dir.pathOf("probe"))) GTEST_SKIP() << "cannot take the right to write away";
+  ProcessRequest request;
+  request.program = GRELTIX_LIB_BINARY;
+  request.arguments = {"preview", "LEVEL1.PHD", "/L", "--json"};
+  request.workingDirectory = dir.path();
+  request.unprivileged = true;
+  const ProcessResult preview = runProcess(request);
+  EXPECT_EQ(preview.exitStatus, 1);
+  const JsonParse parsed = parseJson(preview.standardOutput);
+  ASSERT_TRUE(parsed.value) << parsed.error << "\n" << preview.standardOutput;
+  const JsonValue& document = *parsed.value;
+  EXPECT_EQ(document["end"]["how"].string(), "failure");
+  EXPECT_EQ(document["end"]["failure"].integer(), 75);
+  EXPECT_EQ(document["end"]["item"].string(), "R4L");
+  EXPECT_EQ(document["items"][0]["outcome"].string(), "failed");
+  EXPECT_EQ(document["items"][0]["failure"].integer(), 75);
+  EXPECT_EQ(document["items"][0]["reason"].string(), "greltix may not write LEVEL1.PHD (permission denied)");
+  EXPECT_EQ(document["items"][1]["outcome"].string(), "not reached");
+  EXPECT_EQ(document["replaced"].integer(), 0);
+}
 
 TEST(PreviewLevelTest, AnEmptyLevelIsOneGreltixDoesNotFind) {
   TempDir dir;

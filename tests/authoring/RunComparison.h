@@ -63,7 +63,8 @@ struct PreviewLines {
 
 inline PreviewLines readPreview(const ByteString& output) {
   static const std::regex item(R"(^  (\S+) +(replaced|NOT REPLACED|SKIPPED|RUN STOPS|not reached)(.*)$)");
-  static const std::regex block(R"(page \d+ x \d+ y \d+, (\d+) x (\d+) \(position (\d+)\))");
+  // A block outside the texture pages has no page place.
+  static const std::regex block(R"((?:page \d+ x \d+ y \d+, )?(\d+) x (\d+) \(position (\d+)\))");
   static const std::regex colour(R"(^ +position (\d+), (\d+) bytes)");
   PreviewLines lines;
   std::size_t start = 0;

@@ -1,5 +1,5 @@
 // greltix-lib check: what greltix will do with the entries of each item of a
-// set, without a level.
+// set, without a level or, with --level, also where its writes land in one.
 
 #include <cstdio>
 
@@ -9,8 +9,11 @@
 #include "authoring/LibraryListing.h"
 #include "authoring/MessageText.h"
 #include "authoring/NotALibrary.h"
+#include "authoring/PreviewRun.h"
 #include "authoring/ToolFiles.h"
+#include "authoring/WriteLanding.h"
 #include "authoring/commands/Commands.h"
+#include "library/Tr1Level.h"
 #include "run/MemoryRun.h"
 
 namespace greltix::authoring {
@@ -30,9 +33,19 @@ constexpr std::string_view kHelp =
     "                 ends there and the items after it are not reached\n"
     "and warnings say what may surprise you even so.\n"
     "\n"
-    "  /T /P /S /L /G   Totale, Parziale, Sotto, Lunghi, Gym (any letter case)\n"
+    "With --level, each set is also run on a copy of the level in memory, as\n"
+    "preview runs it (the level is only read), and a line under each item says\n"
+    "where in the level it writes and the sections of the Tomb Raider 1 level\n"
+    "that hold the bytes, or that the level does not hold it, or that the run\n"
+    "does not reach it. A block written outside the texture pages, or a colour\n"
+    "outside the palette, is an error that says what greltix would damage.\n"
     "\n"
-    "Exit status 1 when a set cannot run to its end (some item stops the run).\n";
+    "  /T /P /S /L /G   Totale, Parziale, Sotto, Lunghi, Gym (any letter case)\n"
+    "  --level LEVEL    also run the set on a copy of this level (found as greltix\n"
+    "                   finds it)\n"
+    "\n"
+    "Exit status 1 when a set cannot run to its end (some item stops the run), and\n"
+    "with --level when a write lands outside the texture pages or the palette.\n";
 
 std::string fateText(const ItemCheck& check) {
   switch (check.fate) {
@@ -45,15 +58,48 @@ std::string fateText(const ItemCheck& check) {
   return "";
 }
 
-// Prints one set; true when it runs to its end.
-bool checkSet(const SetInfo& set, ByteView library, const std::string& path, const LibraryListing& listing,
-              std::ostream& out) {
+// The level the sets also run on, with --level.
+struct CheckLevel {
+  const ToolFile* file;
+  const Tr1Level* sections;
+};
+
+struct SetVerdict {
+  bool runsToItsEnd = true;
+  bool sound = true;  ///< no write lands where it damages the level
+};
+
+// What the run on the level did with one item, under the item's lines.
+void printOnLevel(const ItemPreview& run, const RunEnd& end, const CheckLevel& level, std::string& unsound,
+                  std::ostream& out) {
+  const std::string indent = "                         in " + level.file->shown + ": ";
+  const Landing landing = landWrites(run.item, run.writes, *level.sections);
+  if (!run.writes.empty()) {
+    out << indent << "writes at position " << run.writes.front().offset + 1;
+    if (landing.named) out << " into " << sectionsText(landing);
+    out << "\n";
+    for (const std::string& error : landing.errors) out << "                         error: " << error << "\n";
+    if (!landing.sound()) unsound += (unsound.empty() ? "" : ", ") + printable(run.item.name);
+  } else if (const ItemPreview::Result result = run.result(end); result == ItemPreview::Result::NotFound) {
+    out << indent << "not found\n";
+  } else if (result == ItemPreview::Result::NotReached) {
+    out << indent << "not reached\n";
+  }
+}
+
+// Prints one set.
+SetVerdict checkSet(const SetInfo& set, ByteView library, const std::string& path, const LibraryListing& listing,
+                    const std::optional<CheckLevel>& level, std::ostream& out) {
   out << path << ", set " << set.name << " (" << set.option << "):\n";
   const ItemCheck* stopper = nullptr;
   std::vector<ItemCheck> checks;
   for (const SetItem& item : setItems(set.id)) checks.push_back(checkItem(item, library, path, listing));
+  std::optional<PreviewResult> run;
+  if (level) run = previewSet(set.id, level->file->bytes, library);
+  std::string unsound;
   int skipped = 0, never = 0;
-  for (const ItemCheck& check : checks) {
+  for (std::size_t i = 0; i < checks.size(); ++i) {
+    const ItemCheck& check = checks[i];
     char line[300];
     std::snprintf(line, sizeof line, "  %-7s %-14s %s\n", printable(check.item.name).c_str(), fateText(check).c_str(),
                   check.entriesText().c_str());
@@ -64,15 +110,21 @@ bool checkSet(const SetInfo& set, ByteView library, const std::string& path, con
       out << "                         " << check.reason << "\n";
     }
     for (const std::string& warning : check.warnings) out << "                         warning: " << warning << "\n";
+    if (run) printOnLevel(run->items[i], run->end, *level, unsound, out);
     if (check.endsRun() && stopper == nullptr) stopper = &check;
     skipped += check.fate == ItemFate::Skipped;
     never += check.fate == ItemFate::NeverApplies;
   }
+  if (!unsound.empty()) {
+    out << "  " << set.name << " on " << level->file->shown << ": greltix would damage the level: " << unsound
+        << " would write outside the texture pages or the palette\n";
+  }
+  const SetVerdict verdict{stopper == nullptr, unsound.empty()};
   out << "  " << set.name << ": ";
   if (stopper != nullptr) {
     out << "the run stops at " << printable(stopper->item.name) << " with " << failureDescription(stopper->failureCode)
         << "\n\n";
-    return false;
+    return verdict;
   }
   out << "runs to its end";
   if (skipped == 0 && never == 0) {
@@ -80,11 +132,11 @@ bool checkSet(const SetInfo& set, ByteView library, const std::string& path, con
   } else {
     out << "; " << skipped << " skipped, " << never << " never applying\n\n";
   }
-  return true;
+  return verdict;
 }
 
 int runCheck(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
-  const Arguments arguments(words, {});
+  const Arguments arguments(words, {{"--level"}, {}});
   const WordsAndSet split = takeSetOption(arguments.positional());
   if (split.words.size() > 1) throw UsageError("unexpected argument \"" + split.words[1] + "\"");
   ToolFiles files(host);
@@ -94,19 +146,38 @@ int runCheck(const std::vector<std::string>& words, const ToolOutput& output, Wh
   MemoryRun run(ByteView(), library.bytes);
   const LibraryListing listing = listLibrary(run);
   if (const auto foreign = notALibrary(library.bytes, listing, path)) throw ToolError(*foreign);
-  bool allRun = true;
+  std::optional<CheckLevel> level;
+  Tr1Level sections;
+  if (const auto levelArgument = arguments.value("--level")) {
+    const ToolFile& levelFile = files.readLevel(*levelArgument);
+    sections = readTr1Level(levelFile.bytes, Tr1Hint{levelFile.shown});
+    if (levelFile.bytes.empty()) {
+      output.warning(levelFile.shown +
+                     " is empty, and greltix takes an empty level for a missing one: the items are "
+                     "checked without it");
+    } else {
+      if (!sections.tr1) {
+        output.warning("the sections of " + levelFile.shown +
+                       " that the writes land in cannot be named: " + sections.reason);
+      }
+      level = CheckLevel{&levelFile, &sections};
+    }
+  }
+  bool allWell = true;
   for (const SetInfo& set : allSets()) {
     if (split.set && *split.set != set.id) continue;
-    allRun = checkSet(set, run.library(), path, listing, output.out) && allRun;
+    const SetVerdict verdict = checkSet(set, run.library(), path, listing, level, output.out);
+    allWell = verdict.runsToItsEnd && verdict.sound && allWell;
   }
-  return allRun ? 0 : 1;
+  return allWell ? 0 : 1;
 }
 
 }  // namespace
 
 Command checkCommand() {
-  return {"check", "check [LIBRARY] [/T|/P|/S|/L|/G]", "what greltix will do with each item's entries, without a level",
-          withFormatNumbers(kHelp), runCheck};
+  return {"check", "check [LIBRARY] [/T|/P|/S|/L|/G] [--level LEVEL]",
+          "what greltix will do with each item's entries, without a level or on one", withFormatNumbers(kHelp),
+          runCheck};
 }
 
 }  // namespace greltix::authoring

@@ -1,16 +1,21 @@
 // greltix-lib preview: the whole run of a set on a copy of the level in
 // memory; the level file is only read.
 
+#include <functional>
+
 #include "authoring/Arguments.h"
 #include "authoring/CommandErrors.h"
 #include "authoring/ItemCheck.h"
 #include "authoring/LibraryListing.h"
 #include "authoring/MessageText.h"
 #include "authoring/NotALibrary.h"
+#include "authoring/PreviewJson.h"
+#include "authoring/PreviewReport.h"
 #include "authoring/PreviewRun.h"
 #include "authoring/ToolFiles.h"
 #include "authoring/commands/Commands.h"
 #include "library/LevelFormat.h"
+#include "library/Tr1Level.h"
 #include "run/CommandLine.h"
 #include "run/MemoryRun.h"
 
@@ -26,19 +31,46 @@ constexpr std::string_view kHelp =
     "would be written: texture page, x and y (and the file position) for a block,\n"
     "the file position for a colour.\n"
     "\n"
+    "greltix writes wherever it finds the first match, so each write is also\n"
+    "named by the section of the Tomb Raider 1 level that holds it (\"writes into\n"
+    "texture page 0\", \"writes into the palette\"; every section a block's rows\n"
+    "reach). A block belongs wholly in the texture pages, a colour wholly in the\n"
+    "palette; a write anywhere else is an error that says what greltix would\n"
+    "damage. For a file that is no TR1 level a warning says why, and the writes\n"
+    "are shown without sections.\n"
+    "\n"
     "  /T /P /S /L /G     the set, as for greltix; /P (Parziale) when not given\n"
     "  --library FILE     the patch library (default: user.mod in the current directory)\n"
     "  --save FILE        also write the copy, as the run leaves it, to FILE (never\n"
-    "                     the level or the library, under whatever name)\n"
+    "                     the level or the library, under whatever name); it is\n"
+    "                     written even when a write is an error, since it is a copy\n"
+    "  --json             one JSON object on standard output instead of the text\n"
     "\n"
     "LEVEL and the library are found as greltix finds them: whatever the case of\n"
     "the stored names, by their 8.3 form, with \\ or / between directories.\n"
-    "Exit status 1 when the run would stop or some item would not apply, and when\n"
-    "greltix could not write the level (it fails at its first write).\n";
-
-struct Tally {
-  int replaced = 0, notApplied = 0;
-};
+    "Exit status 1 when the run would stop, some item would not apply, a write\n"
+    "lands outside the texture pages or the palette, and when greltix could not\n"
+    "write the level (it fails at its first write); the same with --json.\n"
+    "\n"
+    "The --json object's keys: \"set\" {\"option\", \"name\"}; \"level\" and \"library\"\n"
+    "(their names); \"tr1\" (whether the level's sections are named) and\n"
+    "\"tr1Reason\" (why not, or null); \"warnings\" (about the whole run, also on\n"
+    "standard error); \"items\", one object per item of the set, in order, with\n"
+    "  \"item\", \"kind\" (\"texture\" or \"colour\"), \"org\" and \"mod\" (the entry names),\n"
+    "  \"outcome\": \"replaced\", \"nothing written\" (reported replaced, no byte\n"
+    "  written), \"not found\", \"skipped\", \"never applies\", \"stopped\" (STOP),\n"
+    "  \"failed\" or \"not reached\"; \"failure\" (the failure number with \"failed\",\n"
+    "  else null); \"reason\" (the sentence of the text form, or null); \"writes\",\n"
+    "  one object per write in order: \"position\" (1-based), \"length\", \"sections\"\n"
+    "  (the names of those it lies in) and \"sound\" (in the texture pages for a\n"
+    "  block, in the palette for a colour); \"sections\" (each section written,\n"
+    "  once) and \"sound\" (every write sound); the sections and \"sound\" are null\n"
+    "  when \"tr1\" is false; \"errors\" (the writes that are not sound),\n"
+    "  \"changedBytes\", \"warnings\" (about its entries);\n"
+    "\"replaced\" (how many items); \"end\" {\"how\": \"normal\", \"stop\", \"failure\"\n"
+    "or \"start-up\" (the run ends before its first item); \"failure\" (its number, or\n"
+    "null); \"item\" (the item it ends in, or null); \"text\" (the failure's text or\n"
+    "why start-up ends it, or null)}; \"copy\" (the --save file, or null).\n";
 
 std::string passesText(const TextureOutcome& texture) {
   std::string text = std::to_string(texture.passes) + (texture.passes == 1 ? " pass" : " passes");
@@ -49,7 +81,8 @@ std::string passesText(const TextureOutcome& texture) {
   return text;
 }
 
-std::string writesText(const ItemPreview& item) {
+// A block is placed on a texture page unless the level's sections say it lies elsewhere.
+std::string writesText(const ItemPreview& item, const Landing& landing) {
   std::string text;
   const std::int64_t first = item.writes.front().offset + 1;
   if (item.item.colour) {
@@ -57,9 +90,11 @@ std::string writesText(const ItemPreview& item) {
   } else {
     std::size_t width = 0;
     for (const auto& write : item.writes) width = std::max(width, write.count);
-    text = (first >= levelformat::kFirstRowPosition ? pagePlaceText(first) + ", " : std::string()) +
-           std::to_string(width) + " x " + std::to_string(item.writes.size()) + " (position " + std::to_string(first) +
-           ")";
+    const bool onPage =
+        first >= levelformat::kFirstRowPosition &&
+        (!landing.named || (!landing.sections.empty() && landing.sections.front().field == Tr1Field::TexturePage));
+    text = (onPage ? pagePlaceText(first) + ", " : std::string()) + std::to_string(width) + " x " +
+           std::to_string(item.writes.size()) + " (position " + std::to_string(first) + ")";
   }
   std::int64_t written = 0;
   for (const auto& write : item.writes) written += static_cast<std::int64_t>(write.count);
@@ -70,32 +105,36 @@ std::string writesText(const ItemPreview& item) {
   return text;
 }
 
+// The sections a write lands in, and where it would damage the level.
+void printLanding(const Landing& landing, std::ostream& out) {
+  if (!landing.named || landing.writes.empty()) return;
+  out << "                   writes into " << sectionsText(landing) << "\n";
+  for (const std::string& error : landing.errors) out << "                   error: " << error << "\n";
+}
+
 void printWarnings(const ItemCheck& check, std::ostream& out) {
   for (const std::string& warning : check.warnings) out << "                   warning: " << warning << "\n";
 }
 
 // Reported replaced by the patch, with no byte to write.
-void printNothingWritten(const ItemCheck& check, std::ostream& out, Tally& tally) {
-  ++tally.notApplied;
+void printNothingWritten(const ItemCheck& check, std::ostream& out) {
   out << "NOTHING WRITTEN  greltix reports it replaced but writes nothing";
   if (!check.reason.empty()) out << ": " << check.reason;
   out << "\n";
 }
 
-void printTexture(const ItemPreview& item, const TextureOutcome& texture, const ItemCheck& check, std::ostream& out,
-                  Tally& tally) {
+void printTexture(const ItemPreview& item, const TextureOutcome& texture, const ItemCheck& check,
+                  const Landing& landing, std::ostream& out) {
   using Result = TextureOutcome::Result;
   if (texture.result == Result::HeadersDiffer) {
-    ++tally.notApplied;
     out << "SKIPPED          " << check.reason << "\n";
   } else if (texture.found && item.writes.empty()) {
-    printNothingWritten(check, out, tally);
+    printNothingWritten(check, out);
     return;
   } else if (texture.result == Result::Replaced) {
-    ++tally.replaced;
-    out << "replaced         " << writesText(item) << "; " << passesText(texture) << "\n";
+    out << "replaced         " << writesText(item, landing) << "; " << passesText(texture) << "\n";
+    printLanding(landing, out);
   } else {
-    ++tally.notApplied;
     out << "NOT REPLACED     ";
     if (texture.result == Result::NeverApplicable) {
       out << check.reason;
@@ -107,18 +146,17 @@ void printTexture(const ItemPreview& item, const TextureOutcome& texture, const 
   printWarnings(check, out);
 }
 
-void printColour(const ItemPreview& item, const ColourOutcome& colour, const ItemCheck& check, std::ostream& out,
-                 Tally& tally) {
+void printColour(const ItemPreview& item, const ColourOutcome& colour, const ItemCheck& check, const Landing& landing,
+                 std::ostream& out) {
   using Result = ColourOutcome::Result;
   if (colour.result == Result::Replaced && item.writes.empty()) {
-    printNothingWritten(check, out, tally);
+    printNothingWritten(check, out);
     return;
   }
   if (colour.result == Result::Replaced) {
-    ++tally.replaced;
-    out << "replaced         " << writesText(item) << "\n";
+    out << "replaced         " << writesText(item, landing) << "\n";
+    printLanding(landing, out);
   } else {
-    ++tally.notApplied;
     out << "NOT REPLACED     ";
     if (colour.result == Result::NeverApplicable) {
       out << check.reason;
@@ -130,32 +168,31 @@ void printColour(const ItemPreview& item, const ColourOutcome& colour, const Ite
   printWarnings(check, out);
 }
 
-void printItem(const ItemPreview& item, const RunEnd& end, const ItemCheck& check, const std::string& refusedWrite,
-               std::ostream& out, Tally& tally) {
+void printItem(const ItemPreview& item, const RunEnd& end, const ItemCheck& check, const Landing& landing,
+               const std::string& refusedWrite, std::ostream& out) {
   std::string name = printable(item.item.name);
   name.resize(std::max<std::size_t>(name.size(), 7), ' ');
   out << "  " << name << " ";
   if (!item.outcome) {
-    ++tally.notApplied;
     out << "not reached\n";
   } else if (item.endedRun) {
-    ++tally.notApplied;
     out << "RUN STOPS        " << failureDescription(end.failureCode);
     // The entries alone let the item run: the level's refusal ended it.
     const std::string& reason = check.endsRun() ? check.reason : refusedWrite;
     if (!reason.empty()) out << ": " << reason;
     out << "\n";
-    if (!item.writes.empty()) out << "                   it wrote first: " << writesText(item) << "\n";
+    if (!item.writes.empty()) out << "                   it wrote first: " << writesText(item, landing) << "\n";
+    printLanding(landing, out);
   } else if (const auto* texture = std::get_if<TextureOutcome>(&*item.outcome)) {
-    printTexture(item, *texture, check, out, tally);
+    printTexture(item, *texture, check, landing, out);
   } else {
-    printColour(item, std::get<ColourOutcome>(*item.outcome), check, out, tally);
+    printColour(item, std::get<ColourOutcome>(*item.outcome), check, landing, out);
   }
 }
 
 // Why greltix's start-up would end the run before its first item, if it would.
 std::optional<std::string> startUpEnd(const std::string& levelArgument, const ToolFile& level, const ToolFile& library,
-                                      ToolFiles& files, const ToolOutput& output) {
+                                      ToolFiles& files, const std::function<void(std::string)>& warn) {
   if (level.bytes.empty()) {
     return level.shown + " is empty, and greltix takes an empty level for a missing one: it says \"File " +
            ByteString(levelFileName(normaliseTail(levelArgument))) + " non trovato\" and changes nothing";
@@ -165,12 +202,39 @@ std::optional<std::string> startUpEnd(const std::string& levelArgument, const To
     return library.shown + " does not exist, and greltix cannot create it there (" + hostErrorText(refused) +
            "): it fails at start-up, before the first item";
   }
-  output.warning(library.shown + " does not exist: greltix would create it empty and stop at the first item");
+  warn(library.shown + " does not exist: greltix would create it empty and stop at the first item");
   return std::nullopt;
 }
 
+// The report as text.
+void printPreview(const PreviewReport& report, std::ostream& out) {
+  out << "preview of " << report.level << ", set " << report.set.name << " (" << report.set.option << "), with "
+      << report.library << " (the level file is not changed)\n";
+  if (report.startUpEnd) {
+    out << report.set.name << " on " << report.level << ": " << *report.startUpEnd << "\n";
+    return;
+  }
+  std::string unsound;
+  for (const PreviewItem& item : report.items) {
+    printItem(item.run, report.end, item.check, item.landing, report.refusedWrite, out);
+    if (!item.landing.sound()) unsound += (unsound.empty() ? "" : ", ") + printable(item.run.item.name);
+  }
+  out << report.set.name << " on " << report.level << ": " << report.replacedCount() << " of " << report.items.size()
+      << " items replaced";
+  if (const PreviewItem* stopper = report.stopper()) {
+    out << "; the run stops at " << printable(stopper->run.item.name) << " with "
+        << failureDescription(report.end.failureCode) << "\n";
+  } else {
+    out << "; the run ends normally\n";
+  }
+  if (!unsound.empty()) {
+    out << "greltix would damage " << report.level << ": " << unsound
+        << " would write outside the texture pages or the palette\n";
+  }
+}
+
 int runPreview(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
-  const Arguments arguments(words, {{"--library", "--save"}, {}});
+  const Arguments arguments(words, {{"--library", "--save"}, {"--json"}});
   const WordsAndSet split = takeSetOption(arguments.positional());
   if (split.words.empty()) throw UsageError("the level file is needed");
   if (split.words.size() > 1) throw UsageError("unexpected argument \"" + split.words[1] + "\"");
@@ -184,67 +248,66 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
       files.readLibrary(arguments.value("--library").value_or(std::string(kDefaultLibrary)), ToolFiles::Missing::Empty);
   const auto savePath = arguments.value("--save");
   const ToolFile* copy = savePath ? &files.claimOutput(*savePath, FileRole::Copy) : nullptr;
-  const std::string& levelName = levelFile.shown;
-  const std::string& libraryName = libraryFile.shown;
   const ByteString& level = levelFile.bytes;
   const ByteString& library = libraryFile.bytes;
 
+  PreviewReport report;
+  report.set = info;
+  report.level = levelFile.shown;
+  report.library = libraryFile.shown;
+  const auto warn = [&](std::string message) {
+    output.warning(message);
+    report.warnings.push_back(std::move(message));
+  };
   // greltix finds its options anywhere in its command tail, the level's name included.
   const ByteString tail = normaliseTail(levelArgument + " " + std::string(info.option));
   if (const ModificationSetId programSet = selectSet(tail); programSet != set) {
-    output.warning("\"greltix " + levelArgument + " " + std::string(info.option) + "\" would find " +
-                   std::string(setInfo(programSet).option) + " in the level's name and apply " +
-                   std::string(setInfo(programSet).name) + "; run greltix in the level's directory");
+    warn("\"greltix " + levelArgument + " " + std::string(info.option) + "\" would find " +
+         std::string(setInfo(programSet).option) + " in the level's name and apply " +
+         std::string(setInfo(programSet).name) + "; run greltix in the level's directory");
   }
   MemoryRun libraryRun(ByteView(), library);
   const LibraryListing listing = listLibrary(libraryRun);
-  if (const auto foreign = notALibrary(library, listing, libraryName)) output.warning(*foreign);
+  if (const auto foreign = notALibrary(library, listing, report.library)) warn(*foreign);
   const HostError levelRefusal = files.writeRefusal(levelFile);
-  std::string refusedWrite;
   if (levelRefusal != HostError::None) {
-    refusedWrite = "greltix may not write " + levelName + " (" + hostErrorText(levelRefusal) + ")";
-    output.warning(levelName + " may not be written by you (" + hostErrorText(levelRefusal) +
-                   "): greltix opens it for reading only and fails at its first write to it");
+    report.refusedWrite = "greltix may not write " + report.level + " (" + hostErrorText(levelRefusal) + ")";
+    warn(report.level + " may not be written by you (" + hostErrorText(levelRefusal) +
+         "): greltix opens it for reading only and fails at its first write to it");
   }
 
-  std::ostream& out = output.out;
-  out << "preview of " << levelName << ", set " << info.name << " (" << info.option << "), with " << libraryName
-      << " (the level file is not changed)\n";
-  int status = levelRefusal == HostError::None ? 0 : 1;
   ByteString patched = level;
-  if (const auto ended = startUpEnd(levelArgument, levelFile, libraryFile, files, output)) {
-    out << info.name << " on " << levelName << ": " << *ended << "\n";
-    status = 1;
+  report.startUpEnd = startUpEnd(levelArgument, levelFile, libraryFile, files, warn);
+  const Tr1Level sections = readTr1Level(level, Tr1Hint{report.level});
+  if (!sections.tr1) report.unnamedReason = sections.reason;
+  if (!report.startUpEnd) {
+    if (!sections.tr1) {
+      warn("the sections of " + report.level + " that the writes land in cannot be named: " + sections.reason);
+    }
+    PreviewResult result = previewSet(set, level, library, levelRefusal);
+    report.items = reportItems(result, library, report.library, listing, sections);
+    report.end = result.end;
+    patched = std::move(result.level);
+  }
+  if (copy != nullptr) report.copy = copy->shown;
+
+  if (arguments.has("--json")) {
+    if (copy != nullptr) files.write(*copy, patched);
+    output.out << previewJson(report);
   } else {
-    const PreviewResult result = previewSet(set, level, library, levelRefusal);
-    Tally tally;
-    const ItemPreview* stopper = nullptr;
-    for (const ItemPreview& item : result.items) {
-      printItem(item, result.end, checkItem(item.item, library, libraryName, listing), refusedWrite, out, tally);
-      if (item.endedRun) stopper = &item;
+    printPreview(report, output.out);
+    if (copy != nullptr) {
+      files.write(*copy, patched);
+      output.out << "the copy as the run leaves it is in " << copy->shown << "\n";
     }
-    out << info.name << " on " << levelName << ": " << tally.replaced << " of " << result.items.size()
-        << " items replaced";
-    if (stopper != nullptr) {
-      out << "; the run stops at " << printable(stopper->item.name) << " with "
-          << failureDescription(result.end.failureCode) << "\n";
-    } else {
-      out << "; the run ends normally\n";
-    }
-    if (stopper != nullptr || tally.notApplied != 0) status = 1;
-    patched = result.level;
   }
-  if (copy != nullptr) {
-    files.write(*copy, patched);
-    out << "the copy as the run leaves it is in " << copy->shown << "\n";
-  }
-  return status;
+  return report.exitStatus();
 }
 
 }  // namespace
 
 Command previewCommand() {
-  return {"preview", "preview LEVEL [/T|/P|/S|/L|/G] [--library FILE] [--save FILE]",
+  return {"preview", "preview LEVEL [/T|/P|/S|/L|/G] [--library FILE] [--save FILE] [--json]",
           "the whole run of a set on a copy of the level in memory", withFormatNumbers(kHelp), runPreview};
 }
 
