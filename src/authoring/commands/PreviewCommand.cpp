@@ -1,12 +1,15 @@
 // greltix-lib preview: the whole run of a set on a copy of the level in
 // memory; the level file is only read.
 
+#include <sstream>
+
 #include "authoring/Arguments.h"
 #include "authoring/CommandErrors.h"
 #include "authoring/ItemCheck.h"
 #include "authoring/LibraryListing.h"
 #include "authoring/MessageText.h"
 #include "authoring/NotALibrary.h"
+#include "authoring/PreviewPictures.h"
 #include "authoring/PreviewRun.h"
 #include "authoring/ToolFiles.h"
 #include "authoring/commands/Commands.h"
@@ -30,6 +33,15 @@ constexpr std::string_view kHelp =
     "  --library FILE     the patch library (default: user.mod in the current directory)\n"
     "  --save FILE        also write the copy, as the run leaves it, to FILE (never\n"
     "                     the level or the library, under whatever name)\n"
+    "  --pictures DIR     also draw what the run writes, into DIR (made when missing):\n"
+    "                     for each texture page it writes, the page before and after\n"
+    "                     (page-03-before.png, page-03-after.png, in the level's\n"
+    "                     palette, 2 x) and both side by side with each item's\n"
+    "                     rectangle outlined and named (page-03-compare.png); the\n"
+    "                     palette before and after when a colour patch writes\n"
+    "                     (palette-before.png, palette-after.png); and index.html,\n"
+    "                     one page that shows them with this text, item by item.\n"
+    "                     Pages of a level that is no readable TR1 level are grey.\n"
     "\n"
     "LEVEL and the library are found as greltix finds them: whatever the case of\n"
     "the stored names, by their 8.3 form, with \\ or / between directories.\n"
@@ -170,7 +182,7 @@ std::optional<std::string> startUpEnd(const std::string& levelArgument, const To
 }
 
 int runPreview(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
-  const Arguments arguments(words, {{"--library", "--save"}, {}});
+  const Arguments arguments(words, {{"--library", "--save", "--pictures"}, {}});
   const WordsAndSet split = takeSetOption(arguments.positional());
   if (split.words.empty()) throw UsageError("the level file is needed");
   if (split.words.size() > 1) throw UsageError("unexpected argument \"" + split.words[1] + "\"");
@@ -184,6 +196,9 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
       files.readLibrary(arguments.value("--library").value_or(std::string(kDefaultLibrary)), ToolFiles::Missing::Empty);
   const auto savePath = arguments.value("--save");
   const ToolFile* copy = savePath ? &files.claimOutput(*savePath, FileRole::Copy) : nullptr;
+  std::optional<PreviewPictures> pictures;
+  if (const auto directory = arguments.value("--pictures")) pictures.emplace(files, *directory);
+  PreviewReport report;
   const std::string& levelName = levelFile.shown;
   const std::string& libraryName = libraryFile.shown;
   const ByteString& level = levelFile.bytes;
@@ -208,29 +223,38 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
   }
 
   std::ostream& out = output.out;
-  out << "preview of " << levelName << ", set " << info.name << " (" << info.option << "), with " << libraryName
-      << " (the level file is not changed)\n";
+  report.heading = "preview of " + levelName + ", set " + std::string(info.name) + " (" + std::string(info.option) +
+                   "), with " + libraryName + " (the level file is not changed)";
+  out << report.heading << "\n";
+  std::optional<PreviewResult> run;
   int status = levelRefusal == HostError::None ? 0 : 1;
   ByteString patched = level;
   if (const auto ended = startUpEnd(levelArgument, levelFile, libraryFile, files, output)) {
-    out << info.name << " on " << levelName << ": " << *ended << "\n";
+    report.summary = std::string(info.name) + " on " + levelName + ": " + *ended;
+    out << report.summary << "\n";
     status = 1;
   } else {
-    const PreviewResult result = previewSet(set, level, library, levelRefusal);
+    const PreviewResult& result = run.emplace(previewSet(set, level, library, levelRefusal));
     Tally tally;
     const ItemPreview* stopper = nullptr;
     for (const ItemPreview& item : result.items) {
-      printItem(item, result.end, checkItem(item.item, library, libraryName, listing), refusedWrite, out, tally);
+      std::ostringstream text;
+      printItem(item, result.end, checkItem(item.item, library, libraryName, listing), refusedWrite, text, tally);
+      out << text.str();
+      report.itemTexts.push_back(text.str());
       if (item.endedRun) stopper = &item;
     }
-    out << info.name << " on " << levelName << ": " << tally.replaced << " of " << result.items.size()
-        << " items replaced";
+    std::ostringstream summary;
+    summary << info.name << " on " << levelName << ": " << tally.replaced << " of " << result.items.size()
+            << " items replaced";
     if (stopper != nullptr) {
-      out << "; the run stops at " << printable(stopper->item.name) << " with "
-          << failureDescription(result.end.failureCode) << "\n";
+      summary << "; the run stops at " << printable(stopper->item.name) << " with "
+              << failureDescription(result.end.failureCode);
     } else {
-      out << "; the run ends normally\n";
+      summary << "; the run ends normally";
     }
+    report.summary = summary.str();
+    out << report.summary << "\n";
     if (stopper != nullptr || tally.notApplied != 0) status = 1;
     patched = result.level;
   }
@@ -238,13 +262,18 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
     files.write(*copy, patched);
     out << "the copy as the run leaves it is in " << copy->shown << "\n";
   }
+  if (pictures) {
+    const PreviewPictures::Written drawn = pictures->write(levelFile, run ? &*run : nullptr, report);
+    out << "the pictures are in " << drawn.page << ": " << drawn.images << " images of " << drawn.pages
+        << (drawn.pages == 1 ? " texture page" : " texture pages") << (drawn.palette ? " and the palette" : "") << "\n";
+  }
   return status;
 }
 
 }  // namespace
 
 Command previewCommand() {
-  return {"preview", "preview LEVEL [/T|/P|/S|/L|/G] [--library FILE] [--save FILE]",
+  return {"preview", "preview LEVEL [/T|/P|/S|/L|/G] [--library FILE] [--save FILE] [--pictures DIR]",
           "the whole run of a set on a copy of the level in memory", withFormatNumbers(kHelp), runPreview};
 }
 

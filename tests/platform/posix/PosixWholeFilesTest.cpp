@@ -150,6 +150,28 @@ TEST_F(PosixWholeFilesTest, AWriteThatFailsHalfWayLeavesTheOldFileWhole) {
   EXPECT_EQ(dir.listing(), std::vector<std::string>{"user.mod"}) << "the new file was left behind";
 }
 
+TEST_F(PosixWholeFilesTest, ADirectoryIsMadeOnceAndNeverOverAFile) {
+  dir.writeFile("file", "x");
+  const DirectoryMade made = files.makeDirectory(at("pictures"));
+  EXPECT_EQ(made.error, HostError::None);
+  EXPECT_TRUE(made.made);
+  EXPECT_TRUE(fs::is_directory(dir.pathOf("pictures")));
+
+  const DirectoryMade again = files.makeDirectory(at("pictures"));
+  EXPECT_EQ(again.error, HostError::None);
+  EXPECT_FALSE(again.made);
+  EXPECT_FALSE(again.notADirectory);
+
+  const DirectoryMade overFile = files.makeDirectory(at("file"));
+  EXPECT_TRUE(overFile.notADirectory);
+  EXPECT_FALSE(overFile.made);
+  EXPECT_TRUE(dir.readFile("file") == "x");
+
+  EXPECT_EQ(files.makeDirectory(at("missing/pictures")).error, HostError::PathNotFound);
+  EXPECT_EQ(files.makeDirectory(at("file/pictures")).error, HostError::PathNotFound);
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"file", "pictures/"}));
+}
+
 TEST_F(PosixWholeFilesTest, NamesAreShownFromTheWorkingDirectory) {
   const fs::path before = fs::current_path();
   fs::current_path(dir.path());
