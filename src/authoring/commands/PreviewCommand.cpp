@@ -194,10 +194,11 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
   const ToolFile& levelFile = files.readLevel(levelArgument);
   const ToolFile& libraryFile =
       files.readLibrary(arguments.value("--library").value_or(std::string(kDefaultLibrary)), ToolFiles::Missing::Empty);
-  const auto savePath = arguments.value("--save");
-  const ToolFile* copy = savePath ? &files.claimOutput(*savePath, FileRole::Copy) : nullptr;
+  // The directory first, so that a copy may go into it.
   std::optional<PreviewPictures> pictures;
   if (const auto directory = arguments.value("--pictures")) pictures.emplace(files, *directory);
+  const auto savePath = arguments.value("--save");
+  const ToolFile* copy = savePath ? &files.claimOutput(*savePath, FileRole::Copy) : nullptr;
   PreviewReport report;
   const std::string& levelName = levelFile.shown;
   const std::string& libraryName = libraryFile.shown;
@@ -258,14 +259,15 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
     if (stopper != nullptr || tally.notApplied != 0) status = 1;
     patched = result.level;
   }
-  if (copy != nullptr) {
-    files.write(*copy, patched);
-    out << "the copy as the run leaves it is in " << copy->shown << "\n";
-  }
+  // The pictures claim their files before the copy is written: a clash between them leaves nothing written.
   if (pictures) {
     const PreviewPictures::Written drawn = pictures->write(levelFile, run ? &*run : nullptr, report);
     out << "the pictures are in " << drawn.page << ": " << drawn.images << " images of " << drawn.pages
         << (drawn.pages == 1 ? " texture page" : " texture pages") << (drawn.palette ? " and the palette" : "") << "\n";
+  }
+  if (copy != nullptr) {
+    files.write(*copy, patched);
+    out << "the copy as the run leaves it is in " << copy->shown << "\n";
   }
   return status;
 }
