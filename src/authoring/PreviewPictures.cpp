@@ -127,10 +127,12 @@ WritePlaces writePlaces(const PreviewResult& result, std::int64_t pageCount) {
 }
 
 PreviewPictures::PreviewPictures(ToolFiles& files, std::string directory)
-    : files_(files),
-      directory_(std::move(directory)),
-      index_(
-          (files_.prepareDirectory(directory_), files_.claimOutput(pathOf(std::string(kIndexName)), FileRole::Page))) {}
+    : files_(files), directory_(std::move(directory)), index_(claimIndex()) {}
+
+const ToolFile& PreviewPictures::claimIndex() {
+  files_.prepareDirectory(directory_);
+  return files_.claimOutput(pathOf(std::string(kIndexName)), FileRole::Page);
+}
 
 std::string PreviewPictures::pathOf(const std::string& name) const {
   if (!directory_.empty() && directory_.back() == '/') return directory_ + name;

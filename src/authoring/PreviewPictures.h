@@ -66,6 +66,8 @@ class PreviewPictures {
 
  private:
   std::string pathOf(const std::string& name) const;
+  /// Makes the directory when it is missing and claims index.html in it.
+  const ToolFile& claimIndex();
 
   ToolFiles& files_;
   std::string directory_;

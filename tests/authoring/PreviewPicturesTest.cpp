@@ -235,6 +235,27 @@ TEST_F(PicturesTest, ALevelTheReaderCannotReadIsDrawnInGreyLevelsAndSaysSo) {
   EXPECT_NE(html.find("not drawn: LEVEL1.PHD is not a Tomb Raider 1 level"), std::string::npos);
 }
 
+TEST_F(PicturesTest, APaletteLeftWithEightBitValuesIsSaidAndTheOldOneDrawn) {
+  // color1.mod's first byte (its entry tag, the length field, then the data) becomes 200.
+  ByteString library = readSample("user.mod");
+  const std::size_t tag = library.find(">color1.mod  <");
+  ASSERT_NE(tag, ByteString::npos);
+  library[tag + 14 + 4] = static_cast<char>(200);
+  dir.writeFile("user.mod", library);
+  const ProcessResult preview = runLib(dir, {"preview", "LEVEL1.PHD", "/P", "--pictures", "pics"});
+  ASSERT_EQ(exitOf(preview), 0) << preview.standardError;
+  // color1 is written at 541065: entry 32 of the palette at 540969.
+  const std::string html = dir.readFile("pics/index.html");
+  EXPECT_NE(html.find("after the run, position 541065 of the palette holds 200, not a 6-bit value: the pages after "
+                      "are drawn in the palette before the run"),
+            std::string::npos)
+      << html;
+  const auto after = readRgbPng(dir.readFile("pics/palette-after.png"));
+  ASSERT_TRUE(after.has_value());
+  EXPECT_EQ(after->at(0 * 24 + 12, 2 * 24 + 12), paletteColour(level, 32)) << "entry 32 as it was";
+  EXPECT_EQ(after->at(0 * 24 + 1, 2 * 24 + 1), kMagenta) << "entry 32 changed";
+}
+
 TEST_F(PicturesTest, ARunThatNeverStartsGetsAPageThatSaysSo) {
   dir.writeFile("LEVEL1.PHD", "");
   const ProcessResult preview = runLib(dir, {"preview", "LEVEL1.PHD", "--pictures", "pics"});
