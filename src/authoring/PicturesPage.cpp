@@ -87,7 +87,20 @@ std::string picturesPage(const PicturesPageContent& content) {
   for (std::size_t i = 0; i < content.items.size(); ++i) {
     const PicturesPageContent::Item& item = content.items[i];
     html += "<div id=\"" + itemId(i) + "\"><pre>" + htmlEscaped(item.text) + "</pre>";
-    if (!item.note.empty()) html += "<p>" + htmlEscaped(item.note) + "</p>";
+    std::vector<std::string> said;
+    for (const std::size_t page : item.pages) {
+      if (page >= content.pages.size()) continue;
+      said.push_back((said.empty() ? "outlined on <a href=\"#" : "<a href=\"#") + content.pages[page].stem +
+                     "\">texture page " + std::to_string(content.pages[page].number) + "</a>");
+    }
+    if (item.inPalette) said.push_back("written in <a href=\"#palette\">the palette</a>");
+    if (!item.note.empty()) said.push_back(htmlEscaped(item.note));
+    if (!said.empty()) {
+      html += "<p>";
+      for (std::size_t k = 0; k < said.size(); ++k)
+        html += (k == 0 ? "" : k < item.pages.size() ? ", " : "; ") + said[k];
+      html += "</p>";
+    }
     html += "</div>\n";
   }
   html += "<pre id=\"summary\">" + htmlEscaped(content.summary) + "</pre>\n</section>\n</body>\n</html>\n";

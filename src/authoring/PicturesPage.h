@@ -6,7 +6,7 @@
 /// ("page-03-compare", "page-03-before", "page-03-after", "palette-before",
 /// "palette-after"; "item-01" for the first item's text, in set order).
 /// The first page's side-by-side picture stands at the left edge, right
-/// below a title bar of fixed height.
+/// below a title bar of fixed height. Links go only to places on the page.
 
 #include <cstdint>
 #include <string>
@@ -31,8 +31,10 @@ struct PicturesPageContent {
   bool palette = false;     ///< palette-before.png and palette-after.png are there
   std::string paletteText;  ///< what the palette pictures show, or why there are none
   struct Item {
-    std::string text;  ///< the lines the text form prints for the item
-    std::string note;  ///< about its pictures; may be empty
+    std::string text;                ///< the lines the text form prints for the item
+    std::vector<std::size_t> pages;  ///< the pages (of `pages` above) it is outlined on, linked to
+    bool inPalette = false;          ///< it writes into the palette drawn, linked to
+    std::string note;                ///< about its pictures; may be empty
   };
   std::vector<Item> items;
   std::string summary;  ///< the text form's last line

@@ -164,7 +164,7 @@ PreviewPictures::Written PreviewPictures::write(const ToolFile& level, const Pre
     const LevelPages before(level.shown, level.bytes);
     const LevelPages after(level.shown, result->level);
     const WritePlaces places = writePlaces(*result, pageCountOf(read, level));
-    std::vector<std::vector<std::int64_t>> itemPages(result->items.size());
+    std::vector<std::vector<std::size_t>> itemPages(result->items.size());
     for (const PageWrites& page : places.pages) {
       PicturesPageContent::Page& shown = content.pages.emplace_back();
       shown.stem = pageStem(page.page);
@@ -176,7 +176,7 @@ PreviewPictures::Written PreviewPictures::write(const ToolFile& level, const Pre
       add(shown.stem + "-after", encodePng(scaledPage(pageAfter, colours.after)));
       add(shown.stem + "-compare",
           encodePng(comparePicture(pageBefore, colours.before, pageAfter, colours.after, page.areas)));
-      for (const std::size_t item : page.items) itemPages[item].push_back(page.page);
+      for (const std::size_t item : page.items) itemPages[item].push_back(content.pages.size() - 1);
     }
     bool colourWrites = false;
     for (const ItemPreview& item : result->items) colourWrites |= item.item.colour && !item.writes.empty();
@@ -200,9 +200,7 @@ PreviewPictures::Written PreviewPictures::write(const ToolFile& level, const Pre
     for (std::size_t i = 0; i < result->items.size(); ++i) {
       PicturesPageContent::Item& item = content.items.emplace_back();
       if (i < report.itemTexts.size()) item.text = report.itemTexts[i];
-      std::string pagesText;
-      for (const std::int64_t page : itemPages[i]) pagesText += (pagesText.empty() ? "" : ", ") + std::to_string(page);
-      if (!pagesText.empty()) item.note = "outlined on texture page " + pagesText;
+      item.pages = itemPages[i];
       std::int64_t unseen = places.elsewhere[i];
       if (content.palette) {
         for (const auto& write : result->items[i].writes) {
@@ -210,6 +208,7 @@ PreviewPictures::Written PreviewPictures::write(const ToolFile& level, const Pre
           const std::int64_t end = std::min<std::int64_t>(write.offset + 1 + static_cast<std::int64_t>(write.count),
                                                           *colours.position + tr1format::kPaletteBytes);
           unseen -= std::max<std::int64_t>(end - first, 0);
+          item.inPalette |= end > first;
         }
       }
       if (unseen > 0) {

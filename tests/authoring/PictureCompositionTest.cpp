@@ -226,12 +226,13 @@ TEST(PicturesPageTest, EveryTextIsEscaped) {
 
   PicturesPageContent content;
   content.title = "preview of <x>";
-  content.items.push_back({"  D1 & D2 </pre>\n", ""});
+  content.items.push_back({"  D1 & D2 </pre>\n", {}, false, "a <note>"});
   content.summary = "a \"summary\"";
   const std::string page = picturesPage(content);
   EXPECT_NE(page.find("<h1 id=\"title\">preview of &lt;x&gt;</h1>"), std::string::npos) << page;
   EXPECT_NE(page.find("<div id=\"item-01\"><pre>  D1 &amp; D2 &lt;/pre&gt;\n</pre>"), std::string::npos) << page;
   EXPECT_NE(page.find("a &quot;summary&quot;"), std::string::npos);
+  EXPECT_NE(page.find("<p>a &lt;note&gt;</p>"), std::string::npos);
   EXPECT_EQ(page.find("<x>"), std::string::npos);
 }
 

@@ -210,6 +210,14 @@ TEST_F(PicturesTest, TheSamplesPagesAndPaletteAreDrawnAsGreltixLeavesThem) {
   }
   EXPECT_NE(html.find("<img id=\"palette-after\" src=\"palette-after.png\" width=\"384\" height=\"384\""),
             std::string::npos);
+  // Each item's text links to where it is drawn.
+  EXPECT_NE(html.find("<div id=\"item-01\"><pre>  D1 "), std::string::npos);
+  EXPECT_NE(html.find("</pre><p>outlined on <a href=\"#page-00\">texture page 0</a></p></div>"), std::string::npos);
+  EXPECT_NE(html.find("<div id=\"item-22\"><pre>  color1 "), std::string::npos);
+  EXPECT_NE(html.find("</pre><p>written in <a href=\"#palette\">the palette</a></p></div>"), std::string::npos);
+  for (const std::size_t page : pages) {
+    EXPECT_NE(html.find("<section id=\"" + pageStem(page) + "\">"), std::string::npos) << "the target of a link";
+  }
   for (const char* outside : {"http:", "https:", "//", "<script", "src=\"/", "src=\"."}) {
     EXPECT_EQ(html.find(outside), std::string::npos) << outside;
   }
