@@ -164,7 +164,9 @@ PreviewResult runWriting(const std::vector<std::vector<MemoryHostFiles::Write>>&
   PreviewResult result;
   for (std::size_t i = 0; i < writes.size(); ++i) {
     ItemPreview& item = result.items.emplace_back();
-    item.item.name = "I" + std::to_string(i);
+    // Appended, not "I" + to_string(i): GCC 12 warns falsely (-Wrestrict) about that form when it optimises.
+    item.item.name = "I";
+    item.item.name += std::to_string(i);
     item.writes = writes[i];
   }
   return result;
