@@ -130,7 +130,7 @@ PreviewPictures::PreviewPictures(ToolFiles& files, std::string directory)
     : files_(files), directory_(std::move(directory)), index_(claimIndex()) {}
 
 const ToolFile& PreviewPictures::claimIndex() {
-  files_.prepareDirectory(directory_);
+  madeDirectory_ = files_.prepareDirectory(directory_);
   return files_.claimOutput(pathOf(std::string(kIndexName)), FileRole::Page);
 }
 
@@ -224,6 +224,7 @@ PreviewPictures::Written PreviewPictures::write(const ToolFile& level, const Pre
   files_.write(index_, picturesPage(content));
   written.page = index_.shown;
   written.images = pictures.size();
+  written.madeDirectory = madeDirectory_;
   return written;
 }
 

@@ -57,8 +57,9 @@ class PreviewPictures {
   struct Written {
     std::string page;  ///< index.html as messages name it
     std::size_t images = 0;
-    std::size_t pages = 0;  ///< texture pages drawn
-    bool palette = false;   ///< the palette is drawn
+    std::size_t pages = 0;       ///< texture pages drawn
+    bool palette = false;        ///< the palette is drawn
+    bool madeDirectory = false;  ///< the directory was not there before
   };
   /// Draws and writes everything; result is null when greltix's start-up
   /// ends the run before its first item, and the page then says only that.
@@ -71,6 +72,7 @@ class PreviewPictures {
 
   ToolFiles& files_;
   std::string directory_;
+  bool madeDirectory_ = false;
   const ToolFile& index_;
 };
 

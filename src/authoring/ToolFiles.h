@@ -15,9 +15,10 @@
 /// or copy (a PNG, a level), never a library or anything else that stands
 /// under its name, and a picture page only an earlier picture page. Two
 /// outputs of one command are never one name in one directory. A directory
-/// for outputs is made when missing, never over a file. An output is checked when it is claimed, which commands
-/// do before their work, and written whole as a new file renamed into
-/// place. Every other failure is a ToolError that names the file.
+/// for outputs is made when missing, never over a file. An output is
+/// checked when it is claimed, which commands do before their work, and
+/// written whole as a new file renamed into place. Every other failure is a
+/// ToolError that names the file.
 
 #include <cstdint>
 #include <deque>

@@ -102,9 +102,15 @@ TEST_F(PicturesTest, TheSamplesPagesAndPaletteAreDrawnAsGreltixLeavesThem) {
   const ByteString patched = patchedBy("/T");
   const ProcessResult preview = runLib(dir, {"preview", "LEVEL1.PHD", "/T", "--pictures", "pics"});
   ASSERT_EQ(exitOf(preview), 0) << preview.standardError;
-  EXPECT_TRUE(holdsLinesInOrder(preview.standardOutput,
-                                {"the pictures are in pics/index.html: 26 images of 8 texture pages and the palette"}));
+  EXPECT_TRUE(holdsLinesInOrder(
+      preview.standardOutput,
+      {"the pictures are in pics/index.html (a new directory): 26 images of 8 texture pages and the palette"}));
   EXPECT_TRUE(dir.readFile("LEVEL1.PHD") == level) << "the level file changed";
+  const ProcessResult again = runLib(dir, {"preview", "LEVEL1.PHD", "/T", "--pictures", "pics"});
+  EXPECT_EQ(exitOf(again), 0) << again.standardError;
+  EXPECT_TRUE(holdsLinesInOrder(again.standardOutput,
+                                {"the pictures are in pics/index.html: 26 images of 8 texture pages and the palette"}))
+      << "a second run replaces the pictures of the first";
 
   const std::set<std::size_t> pages = pagesChanged(level, patched);
   ASSERT_EQ(pages.size(), 8u);
@@ -389,9 +395,9 @@ TEST_F(PicturesTest, ABrowserDrawsThePageWithTheOutlinesWhereTheyMustBe) {
   // Chromium's sandbox will not start as root, which CI is.
   if (::geteuid() == 0) request.arguments.insert(request.arguments.begin() + 1, "--no-sandbox");
   request.workingDirectory = profile.path();
-  request.timeout = std::chrono::milliseconds(120000);
+  request.timeout = std::chrono::milliseconds(60000);
   const ProcessResult browser = runProcess(request);
-  ASSERT_FALSE(browser.timedOut) << "chromium did not end within 2 minutes";
+  ASSERT_FALSE(browser.timedOut) << "chromium did not end within a minute";
   ASSERT_EQ(browser.exitStatus, 0) << browser.standardError;
   ASSERT_TRUE(dir.contains("shot.png")) << browser.standardError;
 

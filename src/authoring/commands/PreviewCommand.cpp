@@ -263,8 +263,9 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
   // The pictures claim their files before the copy is written: a clash between them leaves nothing written.
   if (pictures) {
     const PreviewPictures::Written drawn = pictures->write(levelFile, run ? &*run : nullptr, report);
-    out << "the pictures are in " << drawn.page << ": " << drawn.images << " images of " << drawn.pages
-        << (drawn.pages == 1 ? " texture page" : " texture pages") << (drawn.palette ? " and the palette" : "") << "\n";
+    out << "the pictures are in " << drawn.page << (drawn.madeDirectory ? " (a new directory)" : "") << ": "
+        << drawn.images << " images of " << drawn.pages << (drawn.pages == 1 ? " texture page" : " texture pages")
+        << (drawn.palette ? " and the palette" : "") << "\n";
   }
   if (copy != nullptr) {
     files.write(*copy, patched);
