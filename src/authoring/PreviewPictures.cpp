@@ -213,7 +213,8 @@ PreviewPictures::Written PreviewPictures::write(const ToolFile& level, const Pre
       }
       if (unseen > 0) {
         item.note += (item.note.empty() ? "" : "; ") + std::to_string(unseen) +
-                     " bytes it writes lie outside the texture pages and the palette: no picture shows them";
+                     " bytes it writes lie outside the texture pages" + (content.palette ? " and the palette" : "") +
+                     ": no picture shows them";
       }
     }
     written.pages = places.pages.size();

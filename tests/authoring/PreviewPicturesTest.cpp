@@ -247,6 +247,8 @@ TEST_F(PicturesTest, ALevelTheReaderCannotReadIsDrawnInGreyLevelsAndSaysSo) {
   EXPECT_NE(html.find("LEVEL1.PHD is not a Tomb Raider 1 level"), std::string::npos) << html;
   EXPECT_NE(html.find("the pages are drawn in grey levels"), std::string::npos);
   EXPECT_NE(html.find("not drawn: LEVEL1.PHD is not a Tomb Raider 1 level"), std::string::npos);
+  EXPECT_NE(html.find("48 bytes it writes lie outside the texture pages: no picture shows them"), std::string::npos)
+      << "color1's bytes, where no palette is drawn";
 }
 
 TEST_F(PicturesTest, APaletteLeftWithEightBitValuesIsSaidAndTheOldOneDrawn) {
