@@ -80,18 +80,44 @@ std::vector<Rgb> greyPalette() {
 namespace {
 
 // The part of writing that libpng may jump out of: nothing of its own but
-// plain values, everything it fills belongs to the caller.
-bool writePng(png_structp png, png_infop info, const IndexedImage* image, std::vector<png_color>* colours,
+// plain values, everything it fills belongs to the caller. Without colours
+// the rows are RGB.
+bool writePng(png_structp png, png_infop info, int width, int height, const std::vector<png_color>* colours,
               std::vector<png_bytep>* rows, Output* output) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, output, writeToMemory, flushMemory);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image->width), static_cast<png_uint_32>(image->height), 8,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, colours->data(), static_cast<int>(colours->size()));
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               colours->empty() ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!colours->empty()) png_set_PLTE(png, info, colours->data(), static_cast<int>(colours->size()));
   png_write_info(png, info);
   png_write_image(png, rows->data());
   png_write_end(png, info);
   return true;
+}
+
+// The rows as libpng takes them for writing, which only reads them.
+std::vector<png_bytep> rowsOf(const char* pixels, int height, std::size_t rowBytes) {
+  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    rows[y] = reinterpret_cast<png_bytep>(const_cast<char*>(pixels + y * rowBytes));
+  }
+  return rows;
+}
+
+EncodedPng encodeRows(int width, int height, const std::vector<png_color>& colours, std::vector<png_bytep> rows) {
+  ByteString bytes;
+  Output output{&bytes, false};
+  ErrorSink sink;
+
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
+  if (png == nullptr) return {{}, "libpng cannot start"};
+  png_infop info = png_create_info_struct(png);
+  const bool written = info != nullptr && writePng(png, info, width, height, &colours, &rows, &output);
+  png_destroy_write_struct(&png, &info);
+  if (!written) return {{}, withReason("libpng cannot write the image", sink)};
+  if (output.full) return {{}, "out of memory"};
+  return {std::move(bytes), {}};
 }
 
 enum class Refusal { None, NotPalette, NotEightBits, TooLarge };
@@ -156,24 +182,19 @@ EncodedPng encodePng(const IndexedImage& image) {
   std::vector<png_color> colours;
   for (const Rgb& rgb : image.palette) colours.push_back({rgb[0], rgb[1], rgb[2]});
   if (colours.empty() || colours.size() > 256) return {{}, "the palette must have 1 to 256 colours"};
-  std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
-  for (int y = 0; y < image.height; ++y) {
-    // libpng only reads the rows it is given for writing.
-    rows[static_cast<std::size_t>(y)] = reinterpret_cast<png_bytep>(
-        const_cast<char*>(image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width)));
-  }
-  ByteString bytes;
-  Output output{&bytes, false};
-  ErrorSink sink;
+  return encodeRows(image.width, image.height, colours,
+                    rowsOf(image.pixels.data(), image.height, static_cast<std::size_t>(image.width)));
+}
 
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
-  if (png == nullptr) return {{}, "libpng cannot start"};
-  png_infop info = png_create_info_struct(png);
-  const bool written = info != nullptr && writePng(png, info, &image, &colours, &rows, &output);
-  png_destroy_write_struct(&png, &info);
-  if (!written) return {{}, withReason("libpng cannot write the image", sink)};
-  if (output.full) return {{}, "out of memory"};
-  return {std::move(bytes), {}};
+EncodedPng encodePng(const RgbImage& image) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
+    return {{}, "the image has no pixels"};
+  }
+  static_assert(sizeof(Rgb) == 3, "an RGB row is its colours, one after the other");
+  return encodeRows(image.width, image.height, {},
+                    rowsOf(reinterpret_cast<const char*>(image.pixels.data()), image.height,
+                           static_cast<std::size_t>(image.width) * sizeof(Rgb)));
 }
 
 bool startsLikePng(ByteView file) {

@@ -1,5 +1,5 @@
 #pragma once
-/// 8-bit indexed images in PNG form, through libpng: a texture block or page
+/// 8-bit indexed images in PNG form, and RGB pictures written as PNG,, through libpng: a texture block or page
 /// is its bytes as palette indices, one byte per pixel, row by row, so an
 /// image and its block hold the same bytes. Reading takes only what export
 /// writes, 8-bit palette images, and keeps their indices; other colour
@@ -25,6 +25,14 @@ struct IndexedImage {
   std::vector<Rgb> palette;  ///< up to 256 colours
 };
 
+/// A picture of the tool's own making, for people to look at (no block's
+/// bytes): one colour a pixel, row by row.
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;  ///< width * height colours
+};
+
 /// 256 grey levels: index i shows as grey i.
 std::vector<Rgb> greyPalette();
 
@@ -33,6 +41,8 @@ struct EncodedPng {
   std::string problem;  ///< why there are none, when there are none
 };
 EncodedPng encodePng(const IndexedImage& image);
+/// An 8-bit RGB PNG.
+EncodedPng encodePng(const RgbImage& image);
 /// Whether the bytes start with the PNG signature.
 bool startsLikePng(ByteView file);
 /// The image, or what is wrong with the file. Images wider or higher than

@@ -20,6 +20,7 @@ std::string roleText(FileRole role) {
     case FileRole::Image: return "the image";
     case FileRole::Bytes: return "the file of bytes";
     case FileRole::Copy: return "the copy";
+    case FileRole::Page: return "the picture page";
   }
   return "the file";
 }
@@ -129,15 +130,20 @@ const ToolFile& ToolFiles::claimOutput(const std::string& path, FileRole role) {
 void ToolFiles::refuseForeignTarget(const Known& output) {
   if (!output.identity) return;
   const WholeRead there = host_.readWhole(output.file.path, kLargestFile);
-  const bool image = output.file.role == FileRole::Image;
+  const FileRole role = output.file.role;
+  const auto ofItsKind = [role](ByteView bytes) {
+    switch (role) {
+      case FileRole::Image: return startsLikePng(bytes);
+      case FileRole::Page: return bytes.substr(0, kPageStart.size()) == kPageStart;
+      default: return startsLikeLevel(bytes);
+    }
+  };
   // A file that cannot be read, or is too large to be one, is of no known kind.
-  if (there.error == HostError::None && !there.tooLarge &&
-      (there.bytes.empty() || (image ? startsLikePng(there.bytes) : startsLikeLevel(there.bytes)))) {
-    return;
-  }
-  throw Refusal("refusing to write " + roleText(output.file.role) + " to " + output.file.shown + ": the file there " +
-                "is no " + (image ? "PNG image" : "level") + ", so it is no earlier " + (image ? "image" : "copy") +
-                " to replace; nothing was written");
+  if (there.error == HostError::None && !there.tooLarge && (there.bytes.empty() || ofItsKind(there.bytes))) return;
+  const char* kind = role == FileRole::Image ? "PNG image" : role == FileRole::Page ? "picture page" : "level";
+  const char* earlier = role == FileRole::Image ? "image" : role == FileRole::Page ? "picture page" : "copy";
+  throw Refusal("refusing to write " + roleText(role) + " to " + output.file.shown + ": the file there is no " + kind +
+                ", so it is no earlier " + earlier + " to replace; nothing was written");
 }
 
 const ToolFile& ToolFiles::claimLibrary(const ToolFile& library) {
@@ -153,8 +159,13 @@ OutputCheck ToolFiles::checkOutput(Known& output) {
   const OutputCheck check = host_.checkOutput(file.path);
   output.identity = check.existing;
   output.place = check.place;
-  for (const Known& input : files_) {
-    if (!input.output) refuseClash(input, output);
+  for (const Known& other : files_) {
+    if (&other == &output) continue;
+    if (other.output) {
+      refuseSecondWrite(other, output);
+    } else {
+      refuseClash(other, output);
+    }
   }
   const std::string cannot = "cannot write " + roleText(file.role) + " to " + file.shown + ": ";
   if (check.special) throw ToolError(cannot + "it is not an ordinary file (a device or a pipe)");
@@ -184,6 +195,27 @@ void ToolFiles::refuseClash(const Known& input, const Known& output) const {
       inputFold == outputFold) {
     throw Refusal(refusing + "greltix takes both it and " + what + " for " + *inputFold +
                   ", so it would stand for the file this command reads; nothing was written");
+  }
+}
+
+void ToolFiles::refuseSecondWrite(const Known& earlier, const Known& output) const {
+  if (!earlier.place.directory || earlier.place.directory != output.place.directory ||
+      earlier.place.name != output.place.name) {
+    return;
+  }
+  throw Refusal("refusing to write " + roleText(output.file.role) + " to " + output.file.shown + ": it is where " +
+                "this command also writes " + roleText(earlier.file.role) + "; nothing was written");
+}
+
+bool ToolFiles::prepareDirectory(const std::string& path) {
+  const DirectoryMade made = host_.makeDirectory(path);
+  if (made.notADirectory) {
+    throw Refusal("refusing to write into " + path + ": it is a file, not a directory; nothing was written");
+  }
+  switch (made.error) {
+    case HostError::None: return made.made;
+    case HostError::PathNotFound: throw ToolError("cannot make the directory " + path + ": its parent does not exist");
+    default: throw ToolError("cannot make the directory " + path + ": " + hostErrorText(made.error));
   }
 }
 

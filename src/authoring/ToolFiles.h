@@ -13,14 +13,18 @@
 /// (one 8.3 fold in one directory), and a clash is a Refusal before
 /// anything is written. An image or a copy replaces only an earlier image
 /// or copy (a PNG, a level), never a library or anything else that stands
-/// under its name. An output is checked when it is claimed, which commands
-/// do before their work, and written whole as a new file renamed into
-/// place. Every other failure is a ToolError that names the file.
+/// under its name, and a picture page only an earlier picture page. Two
+/// outputs of one command are never one name in one directory. A directory
+/// for outputs is made when missing, never over a file. An output is
+/// checked when it is claimed, which commands do before their work, and
+/// written whole as a new file renamed into place. Every other failure is a
+/// ToolError that names the file.
 
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Bytes.h"
 #include "platform/WholeFiles.h"
@@ -30,7 +34,10 @@ namespace greltix::authoring {
 /// Positions are signed 32-bit in the program, so no file may be longer.
 inline constexpr std::int64_t kLargestFile = 0x7FFFFFFE;
 
-enum class FileRole { Level, Library, Image, Bytes, Copy };
+enum class FileRole { Level, Library, Image, Bytes, Copy, Page };
+
+/// How a picture page that the tool writes begins; only such a file is replaced by one.
+inline constexpr std::string_view kPageStart = "<!DOCTYPE html>";
 
 struct ToolFile {
   FileRole role = FileRole::Level;
@@ -54,6 +61,9 @@ class ToolFiles {
 
   /// Checks now that the command may write the output (an image or a copy), and returns it.
   const ToolFile& claimOutput(const std::string& path, FileRole role);
+  /// Makes a directory for outputs unless it is there; a file under its name is a Refusal.
+  /// Whether it was made.
+  bool prepareDirectory(const std::string& path);
   /// The library that was read, as the output that replaces it.
   const ToolFile& claimLibrary(const ToolFile& library);
   /// Writes a claimed output whole, after checking it once more.
@@ -79,6 +89,8 @@ class ToolFiles {
   void refuseForeignTarget(const Known& output);
   /// Throws a Refusal when the output clashes with an input.
   void refuseClash(const Known& input, const Known& output) const;
+  /// Throws a Refusal when another output has the same name in the same directory.
+  void refuseSecondWrite(const Known& earlier, const Known& output) const;
 
   WholeFiles& host_;
   std::deque<Known> files_;  // stable: commands hold references to the files

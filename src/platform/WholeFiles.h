@@ -64,6 +64,14 @@ struct WriteResult {
   HostPath newFile;          ///< the new file beside the old one; removed again when the write fails
 };
 
+struct DirectoryMade {
+  /// None when the directory is there now (made, or there already);
+  /// PathNotFound when the directory it goes in is missing.
+  HostError error = HostError::None;
+  bool made = false;           ///< it was not there and is now
+  bool notADirectory = false;  ///< a file (or a device) stands under its name; nothing was made
+};
+
 class WholeFiles : public DriveInfo {
  public:
   /// The host file of a full name, exactly as greltix's host resolves it.
@@ -82,6 +90,8 @@ class WholeFiles : public DriveInfo {
   /// gives it to the tool: the same bytes on POSIX, on Windows the host
   /// spelling in code page 437, as DOS would have handed it over.
   virtual ByteString greltixSpelling(ByteView argument) const { return ByteString(argument); }
+  /// Makes the directory path unless it is there; its parent must be.
+  virtual DirectoryMade makeDirectory(const HostPath& path) = 0;
   /// How to show a path to the user: relative to the working directory when
   /// it lies inside it.
   virtual ByteString shownName(const HostPath& path) const = 0;

@@ -8,6 +8,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <array>
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
@@ -121,6 +122,59 @@ inline std::optional<PaletteImage> readPalettePng(const ByteString& file) {
   png_destroy_read_struct(&png, &info, nullptr);
   if (!read) return std::nullopt;
   return image;
+}
+
+/// Any PNG as 8-bit RGB, whatever its colour type: a palette expanded,
+/// grey widened, alpha dropped, 16 bits cut to 8.
+struct RgbPicture {
+  int width = 0;
+  int height = 0;
+  ByteString rgb;  ///< three bytes a pixel, row by row
+
+  std::array<int, 3> at(int x, int y) const {
+    const auto i = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
+    return {static_cast<unsigned char>(rgb[i]), static_cast<unsigned char>(rgb[i + 1]),
+            static_cast<unsigned char>(rgb[i + 2])};
+  }
+};
+
+namespace detail {
+
+inline bool readRgb(png_structp png, png_infop info, std::pair<const ByteString*, std::size_t>* input,
+                    RgbPicture* picture, std::vector<png_bytep>* rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, input, readFromString);
+  png_read_info(png, info);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_strip_alpha(png);
+  png_set_gray_to_rgb(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != 3 * png_get_image_width(png, info)) return false;
+  picture->width = static_cast<int>(png_get_image_width(png, info));
+  picture->height = static_cast<int>(png_get_image_height(png, info));
+  picture->rgb.assign(3 * static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height), '\0');
+  rows->resize(static_cast<std::size_t>(picture->height));
+  for (std::size_t y = 0; y < rows->size(); ++y) {
+    (*rows)[y] = reinterpret_cast<png_bytep>(picture->rgb.data() + 3 * y * static_cast<std::size_t>(picture->width));
+  }
+  png_read_image(png, rows->data());
+  return true;
+}
+
+}  // namespace detail
+
+/// The pixels of any PNG as RGB; nullopt for a file libpng cannot read.
+inline std::optional<RgbPicture> readRgbPng(const ByteString& file) {
+  RgbPicture picture;
+  std::vector<png_bytep> rows;
+  std::pair<const ByteString*, std::size_t> input{&file, 0};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  const bool read = detail::readRgb(png, info, &input, &picture, &rows);
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (!read) return std::nullopt;
+  return picture;
 }
 
 /// A PNG file put together chunk by chunk, so that a test can make exactly

@@ -145,5 +145,26 @@ TEST_P(WholeFilesContract, NamesAreShownFromTheWorkingDirectory) {
   EXPECT_EQ(files().shownName(outside), outside);
 }
 
+TEST_P(WholeFilesContract, ADirectoryIsMadeOnceAndNeverOverAFile) {
+  under->add("file", "x");
+  const DirectoryMade made = files().makeDirectory(at("pictures"));
+  EXPECT_EQ(made.error, HostError::None);
+  EXPECT_TRUE(made.made);
+
+  const DirectoryMade again = files().makeDirectory(at("pictures"));
+  EXPECT_EQ(again.error, HostError::None);
+  EXPECT_FALSE(again.made);
+  EXPECT_FALSE(again.notADirectory);
+
+  const DirectoryMade overFile = files().makeDirectory(at("file"));
+  EXPECT_TRUE(overFile.notADirectory);
+  EXPECT_FALSE(overFile.made);
+  EXPECT_EQ(under->read("file"), "x");
+
+  EXPECT_EQ(files().makeDirectory(at("missing/pictures")).error, HostError::PathNotFound);
+  EXPECT_EQ(files().makeDirectory(at("file/pictures")).error, HostError::PathNotFound);
+  EXPECT_EQ(under->listing(), (std::vector<std::string>{"file", "pictures/"}));
+}
+
 }  // namespace
 }  // namespace greltix::test

@@ -2,6 +2,7 @@
 // memory; the level file is only read.
 
 #include <functional>
+#include <sstream>
 
 #include "authoring/Arguments.h"
 #include "authoring/CommandErrors.h"
@@ -10,6 +11,7 @@
 #include "authoring/MessageText.h"
 #include "authoring/NotALibrary.h"
 #include "authoring/PreviewJson.h"
+#include "authoring/PreviewPictures.h"
 #include "authoring/PreviewReport.h"
 #include "authoring/PreviewRun.h"
 #include "authoring/ToolFiles.h"
@@ -45,6 +47,16 @@ constexpr std::string_view kHelp =
     "                     the level or the library, under whatever name); it is\n"
     "                     written even when a write is an error, since it is a copy\n"
     "  --json             one JSON object on standard output instead of the text\n"
+    "  --pictures DIR     also draw what the run writes, into DIR (made when missing):\n"
+    "                     for each texture page it writes, the page before and after\n"
+    "                     (page-03-before.png, page-03-after.png, in the level's\n"
+    "                     palette, 2 x) and both side by side with each item's\n"
+    "                     rectangle outlined and named (page-03-compare.png); the\n"
+    "                     palette before and after when a colour patch writes\n"
+    "                     (palette-before.png, palette-after.png); and index.html,\n"
+    "                     one page that shows them with this text, item by item; it\n"
+    "                     uses nothing outside DIR (no script, no network).\n"
+    "                     Pages of a level that is no readable TR1 level are grey.\n"
     "\n"
     "LEVEL and the library are found as greltix finds them: whatever the case of\n"
     "the stored names, by their 8.3 form, with \\ or / between directories.\n"
@@ -206,35 +218,47 @@ std::optional<std::string> startUpEnd(const std::string& levelArgument, const To
   return std::nullopt;
 }
 
-// The report as text.
-void printPreview(const PreviewReport& report, std::ostream& out) {
-  out << "preview of " << report.level << ", set " << report.set.name << " (" << report.set.option << "), with "
-      << report.library << " (the level file is not changed)\n";
+// The report as text: its heading, each item's lines and how the run ends.
+PreviewText previewText(const PreviewReport& report) {
+  PreviewText text;
+  text.heading = "preview of " + report.level + ", set " + std::string(report.set.name) + " (" +
+                 std::string(report.set.option) + "), with " + report.library + " (the level file is not changed)";
   if (report.startUpEnd) {
-    out << report.set.name << " on " << report.level << ": " << *report.startUpEnd << "\n";
-    return;
+    text.summary = std::string(report.set.name) + " on " + report.level + ": " + *report.startUpEnd;
+    return text;
   }
   std::string unsound;
   for (const PreviewItem& item : report.items) {
-    printItem(item.run, report.end, item.check, item.landing, report.refusedWrite, out);
+    std::ostringstream lines;
+    printItem(item.run, report.end, item.check, item.landing, report.refusedWrite, lines);
+    text.itemTexts.push_back(lines.str());
     if (!item.landing.sound()) unsound += (unsound.empty() ? "" : ", ") + printable(item.run.item.name);
   }
-  out << report.set.name << " on " << report.level << ": " << report.replacedCount() << " of " << report.items.size()
-      << " items replaced";
+  std::ostringstream summary;
+  summary << report.set.name << " on " << report.level << ": " << report.replacedCount() << " of "
+          << report.items.size() << " items replaced";
   if (const PreviewItem* stopper = report.stopper()) {
-    out << "; the run stops at " << printable(stopper->run.item.name) << " with "
-        << failureDescription(report.end.failureCode) << "\n";
+    summary << "; the run stops at " << printable(stopper->run.item.name) << " with "
+            << failureDescription(report.end.failureCode);
   } else {
-    out << "; the run ends normally\n";
+    summary << "; the run ends normally";
   }
   if (!unsound.empty()) {
-    out << "greltix would damage " << report.level << ": " << unsound
-        << " would write outside the texture pages or the palette\n";
+    summary << "\ngreltix would damage " << report.level << ": " << unsound
+            << " would write outside the texture pages or the palette";
   }
+  text.summary = summary.str();
+  return text;
+}
+
+void printPreview(const PreviewText& text, std::ostream& out) {
+  out << text.heading << "\n";
+  for (const std::string& lines : text.itemTexts) out << lines;
+  out << text.summary << "\n";
 }
 
 int runPreview(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
-  const Arguments arguments(words, {{"--library", "--save"}, {"--json"}});
+  const Arguments arguments(words, {{"--library", "--save", "--pictures"}, {"--json"}});
   const WordsAndSet split = takeSetOption(arguments.positional());
   if (split.words.empty()) throw UsageError("the level file is needed");
   if (split.words.size() > 1) throw UsageError("unexpected argument \"" + split.words[1] + "\"");
@@ -246,6 +270,9 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
   const ToolFile& levelFile = files.readLevel(levelArgument);
   const ToolFile& libraryFile =
       files.readLibrary(arguments.value("--library").value_or(std::string(kDefaultLibrary)), ToolFiles::Missing::Empty);
+  // The directory first, so that a copy may go into it.
+  std::optional<PreviewPictures> pictures;
+  if (const auto directory = arguments.value("--pictures")) pictures.emplace(files, *directory);
   const auto savePath = arguments.value("--save");
   const ToolFile* copy = savePath ? &files.claimOutput(*savePath, FileRole::Copy) : nullptr;
   const ByteString& level = levelFile.bytes;
@@ -280,26 +307,42 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
   report.startUpEnd = startUpEnd(levelArgument, levelFile, libraryFile, files, warn);
   const Tr1Level sections = readTr1Level(level, Tr1Hint{report.level});
   if (!sections.tr1) report.unnamedReason = sections.reason;
+  std::optional<PreviewResult> run;
   if (!report.startUpEnd) {
     if (!sections.tr1) {
       warn("the sections of " + report.level + " that the writes land in cannot be named: " + sections.reason);
     }
-    PreviewResult result = previewSet(set, level, library, levelRefusal);
+    const PreviewResult& result = run.emplace(previewSet(set, level, library, levelRefusal));
     report.items = reportItems(result, library, report.library, listing, sections);
     report.end = result.end;
-    patched = std::move(result.level);
+    patched = result.level;
   }
   if (copy != nullptr) report.copy = copy->shown;
 
-  if (arguments.has("--json")) {
-    if (copy != nullptr) files.write(*copy, patched);
+  const bool json = arguments.has("--json");
+  const PreviewText text = previewText(report);
+  if (json) {
     output.out << previewJson(report);
   } else {
-    printPreview(report, output.out);
-    if (copy != nullptr) {
-      files.write(*copy, patched);
-      output.out << "the copy as the run leaves it is in " << copy->shown << "\n";
+    printPreview(text, output.out);
+  }
+  // The pictures claim their files before the copy is written: a clash between them leaves nothing written.
+  if (pictures) {
+    const PreviewPictures::Written drawn = pictures->write(levelFile, run ? &*run : nullptr, text);
+    const std::string said = "the pictures are in " + drawn.page + (drawn.madeDirectory ? " (a new directory)" : "") +
+                             ": " + std::to_string(drawn.images) + " images of " + std::to_string(drawn.pages) +
+                             (drawn.pages == 1 ? " texture page" : " texture pages") +
+                             (drawn.palette ? " and the palette" : "");
+    // Standard output holds the JSON object alone.
+    if (json) {
+      output.note(said);
+    } else {
+      output.out << said << "\n";
     }
+  }
+  if (copy != nullptr) {
+    files.write(*copy, patched);
+    if (!json) output.out << "the copy as the run leaves it is in " << copy->shown << "\n";
   }
   return report.exitStatus();
 }
@@ -307,7 +350,7 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
 }  // namespace
 
 Command previewCommand() {
-  return {"preview", "preview LEVEL [/T|/P|/S|/L|/G] [--library FILE] [--save FILE] [--json]",
+  return {"preview", "preview LEVEL [/T|/P|/S|/L|/G] [--library FILE] [--save FILE] [--json] [--pictures DIR]",
           "the whole run of a set on a copy of the level in memory", withFormatNumbers(kHelp), runPreview};
 }
 

@@ -225,6 +225,22 @@ WriteResult PosixWholeFiles::replaceWhole(const HostPath& path, ByteView bytes) 
   return result;
 }
 
+DirectoryMade PosixWholeFiles::makeDirectory(const HostPath& path) {
+  DirectoryMade result;
+  if (::mkdir(path.c_str(), 0777) == 0) {
+    result.made = true;
+    return result;
+  }
+  const int failure = errno;
+  struct stat status {};
+  if (failure == EEXIST && ::stat(path.c_str(), &status) == 0) {
+    result.notADirectory = !S_ISDIR(status.st_mode);
+    return result;
+  }
+  result.error = failure == ENOENT || failure == ENOTDIR ? HostError::PathNotFound : hostErrorOf(failure);
+  return result;
+}
+
 ByteString PosixWholeFiles::shownName(const HostPath& path) const {
   const auto levels = names_.currentDirectory(names_.currentDrive());
   if (!levels) return path;

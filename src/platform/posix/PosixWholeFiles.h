@@ -22,6 +22,7 @@ class PosixWholeFiles final : public WholeFiles {
   HostError mayWrite(const HostPath& path) override;
   OutputCheck checkOutput(const HostPath& path) override;
   WriteResult replaceWhole(const HostPath& path, ByteView bytes) override;
+  DirectoryMade makeDirectory(const HostPath& path) override;
   ByteString shownName(const HostPath& path) const override;
 
  private:

@@ -323,6 +323,26 @@ ByteString WindowsWholeFiles::greltixSpelling(ByteView argument) const {
   return cp437FromUtf16(utf16FromWtf8(argument));
 }
 
+DirectoryMade WindowsWholeFiles::makeDirectory(const HostPath& path) {
+  DirectoryMade result;
+  const std::wstring wide = wideOfHost(path);
+  if (CreateDirectoryW(wide.c_str(), nullptr) != 0) {
+    result.made = true;
+    return result;
+  }
+  const DWORD error = GetLastError();
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+      result.notADirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+      return result;
+    }
+  }
+  // A file where a directory of the path should be is a missing path, as on POSIX.
+  result.error = error == ERROR_FILE_NOT_FOUND || missingPath(error) ? HostError::PathNotFound : hostErrorOf(error);
+  return result;
+}
+
 ByteString WindowsWholeFiles::shownName(const HostPath& path) const {
   const char drive = names_.currentDrive();
   const auto levels = names_.currentDirectory(drive);

@@ -32,6 +32,7 @@ class WindowsWholeFiles final : public WholeFiles {
   OutputCheck checkOutput(const HostPath& path) override;
   WriteResult replaceWhole(const HostPath& path, ByteView bytes) override;
   ByteString greltixSpelling(ByteView argument) const override;
+  DirectoryMade makeDirectory(const HostPath& path) override;
   /// Relative to the working directory, whatever the case of its letters.
   ByteString shownName(const HostPath& path) const override;
 
