@@ -333,6 +333,9 @@ lib_case check-parziale       sample        0      check user.mod /P
 lib_case check-missing        level-only    1      check /T
 lib_case preview              sample        0      preview level1.phd /T
 lib_case preview-save         sample        0      preview LEVEL1.PHD /S --save try.phd
+lib_case preview-json         sample        0      preview level1.phd /T --json
+lib_case preview-pictures     sample        0      preview LEVEL1.PHD /P --pictures pics
+lib_case check-level          sample        0      check user.mod /T --level LEVEL1.PHD
 lib_case add-texture-from     sample        0      add-texture user.mod X1.org --from LEVEL1.PHD --page 0 --x 64 --y 32 --width 16 --height 8
 lib_case add-texture-new-lib  level-only    0      add-texture new.mod D9.org --from LEVEL1.PHD --page 0 --x 0 --y 0 --width 8 --height 8
 lib_case add-texture-image    sample+image  0      add-texture user.mod D6.mod --replace --image d6.png --level LEVEL1.PHD --palette 540969
