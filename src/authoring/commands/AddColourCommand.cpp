@@ -46,6 +46,7 @@ constexpr std::string_view kHelp =
     "      becomes 3 bytes, red, green, blue, as a level's palette holds them;\n"
     "  --bytes FILE\n"
     "      from the whole of FILE, usually the .mod side.\n"
+    "\n"
     "A .mod entry must hold at least as many bytes as the .org entry, since\n"
     "greltix writes that many.\n"
     "\n"

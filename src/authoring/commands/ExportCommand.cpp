@@ -25,8 +25,9 @@ constexpr std::string_view kHelp =
     "                instead\n"
     "\n"
     "Open it in a paint program to find the x, y, width and height of a block for\n"
-    "add-texture --from, or paint a .mod side on a copy, keeping the palette and\n"
-    "the indexed mode, and crop it to the block's size for add-texture --image.\n";
+    "add-texture --from, or paint a .mod side on a copy with the palette's colours,\n"
+    "crop it to the block's size and save it (indexed, RGB or RGBA) for\n"
+    "add-texture --image --level LEVEL.\n";
 
 int runExport(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
   const Arguments arguments(words, {{"--page", "--palette"}, {}});
