@@ -403,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"TransparentRgbaPixels",
                   pngFile({4, 2, 8, PNG_COLOR_TYPE_RGB_ALPHA, {}, rgbaPixels("\xFF\xFF\xFF\xFF\xFF\x00\xFF\x80"s)}),
                   {},
-                  "the pixel at x 1, y 1 is not opaque (alpha 0), nor are 1 other pixels"s + kNoTransparency},
+                  "the pixel at x 1, y 1 is not opaque (alpha 0), nor is 1 other pixel"s + kNoTransparency},
         ImageCase{"TransparentPaletteColour",
                   pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE, greyColours(), kIndices}, "\xFF\xFF\xFF\xFF\x00"s),
                   {},

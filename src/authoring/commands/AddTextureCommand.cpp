@@ -2,6 +2,7 @@
 // a level's texture page or from a PNG.
 
 #include <algorithm>
+#include <utility>
 
 #include "authoring/Arguments.h"
 #include "authoring/CommandErrors.h"
@@ -149,21 +150,23 @@ Block fromLevel(const Rectangle& area, const Arguments& arguments, ToolFiles& fi
   return block;
 }
 
-std::string imageRefusal(const std::string& problem) {
-  return problem +
-         "; a texture block has no transparency, so no byte shows such a pixel: fill it, or save the image "
-         "without its alpha channel";
-}
+struct MatchedRows {
+  ByteString rows;
+  std::string report;  ///< how the colours became the bytes
+};
 
 // The block's bytes where an image's palette is not the target palette: every pixel by its colour.
-ByteString matchedRows(const ToolFile& file, const DecodedImage& image, const ExportPalette& palette, ByteView like,
-                       const Arguments& arguments, std::string& report) {
+MatchedRows matchedRows(const ToolFile& file, const DecodedImage& image, const ExportPalette& palette, ByteView like,
+                        const Arguments& arguments) {
   const auto colours = opaqueColours(image);
   if (const auto* seeThrough = std::get_if<SeeThroughPixel>(&colours)) {
     std::string problem = "the pixel at x " + std::to_string(seeThrough->x) + ", y " + std::to_string(seeThrough->y) +
                           " is not opaque (alpha " + std::to_string(seeThrough->alpha) + ")";
-    if (seeThrough->count > 1) problem += ", nor are " + std::to_string(seeThrough->count - 1) + " other pixels";
-    throw ToolError(file.shown + ": " + imageRefusal(problem));
+    if (seeThrough->count == 2) problem += ", nor is 1 other pixel";
+    if (seeThrough->count > 2) problem += ", nor are " + std::to_string(seeThrough->count - 1) + " other pixels";
+    throw ToolError(file.shown + ": " + problem +
+                    "; a texture block has no transparency, so no byte shows such a pixel: fill it, or save the "
+                    "image without its alpha channel");
   }
   const bool nearest = arguments.has("--nearest");
   const auto matched = matchToPalette(std::get<std::vector<Rgb>>(colours), image.width, palette.colours, like, nearest);
@@ -175,7 +178,7 @@ ByteString matchedRows(const ToolFile& file, const DecodedImage& image, const Ex
         (arguments.has("--level") ? "" : ", or --level LEVEL for an image exported with a level's palette"));
   }
   const PaletteMatch& match = std::get<PaletteMatch>(matched);
-  report = "matched by colour to " + palette.summary;
+  std::string report = "matched by colour to " + palette.summary;
   if (nearest) {
     report +=
         "; " + std::to_string(match.moved) + " pixel" + (match.moved == 1 ? "" : "s") + " took the nearest colour";
@@ -192,7 +195,7 @@ ByteString matchedRows(const ToolFile& file, const DecodedImage& image, const Ex
           std::string(match.shared == 1 ? "it" : "they") + " took the lowest (--like NAME.org takes the .org entry's)";
     }
   }
-  return match.indices;
+  return {match.indices, report};
 }
 
 Block fromImage(const Arguments& arguments, ToolFiles& files, const ToolFile& library, const ToolOutput& output) {
@@ -223,7 +226,9 @@ Block fromImage(const Arguments& arguments, ToolFiles& files, const ToolFile& li
   if (exported) {
     block.rows = std::move(image.indices);
   } else {
-    block.rows = matchedRows(file, image, palette, like, arguments, block.matching);
+    MatchedRows matched = matchedRows(file, image, palette, like, arguments);
+    block.rows = std::move(matched.rows);
+    block.matching = std::move(matched.report);
   }
   return block;
 }
