@@ -144,15 +144,17 @@ std::vector<Rgb6> coloursOf(const ToolFile& file) {
   return std::get<std::vector<Rgb6>>(list);
 }
 
+// Colours first to first + count - 1; a count of 0 stands for no range given.
 struct PaletteRange {
   std::int64_t first = 0, count = 0;
+  bool given() const { return count > 0; }
 };
 
-std::optional<PaletteRange> paletteRangeOf(const Arguments& arguments) {
+PaletteRange paletteRangeOf(const Arguments& arguments) {
   if (arguments.has("--palette-index") != arguments.has("--count")) {
     throw UsageError("--palette-index I and --count K go together");
   }
-  if (!arguments.has("--palette-index")) return std::nullopt;
+  if (!arguments.has("--palette-index")) return {};
   const PaletteRange range{arguments.number("--palette-index", 0, kPaletteColours - 1),
                            arguments.number("--count", 1, kPaletteColours)};
   if (range.first + range.count > kPaletteColours) {
@@ -188,7 +190,7 @@ int runAddColour(const std::vector<std::string>& words, const ToolOutput& output
   const bool bytePositions = fromLevel && arguments.has("--position");
   std::int64_t position = bytePositions ? arguments.number("--position", 1, kLargestFile) : 0;
   const std::int64_t wanted = bytePositions ? arguments.number("--count", 1, largest) : 0;
-  const std::optional<PaletteRange> range = bytePositions ? std::nullopt : paletteRangeOf(arguments);
+  const PaletteRange range = bytePositions ? PaletteRange{} : paletteRangeOf(arguments);
   const bool force = arguments.has("--force");
 
   ToolFiles files(host);
@@ -199,16 +201,16 @@ int runAddColour(const std::vector<std::string>& words, const ToolOutput& output
   if (fromLevel) {
     level = &files.readLevel(arguments.required("--from"));
     const LevelPages pages(level->shown, level->bytes);
-    if (range) {
+    if (range.given()) {
       const Tr1Level read = readTr1Level(level->bytes, {level->shown});
       if (!read.tr1) {
         throw ToolError(level->shown + ": " + read.reason + "; --palette-index takes the palette of a Tomb Raider 1 " +
                         "level (--position N --count K takes bytes from any position)");
       }
-      position = *read.palettePosition + kColourBytes * range->first;
-      data = pages.bytesAt(position, kColourBytes * range->count);
+      position = *read.palettePosition + kColourBytes * range.first;
+      data = pages.bytesAt(position, kColourBytes * range.count);
       source = level->shown + " position " + std::to_string(position) + ", palette " +
-               colourRangeText(range->first, range->count);
+               colourRangeText(range.first, range.count);
     } else {
       data = pages.bytesAt(position, wanted);
       source = level->shown + " position " + std::to_string(position);
@@ -217,19 +219,19 @@ int runAddColour(const std::vector<std::string>& words, const ToolOutput& output
     const ToolFile& file = files.readPlain(arguments.required("--colours"), FileRole::Bytes);
     std::vector<Rgb6> colours = coloursOf(file);
     const auto held = static_cast<std::int64_t>(colours.size());
-    if (range && range->first + range->count > held) {
+    if (range.given() && range.first + range.count > held) {
       throw ToolError(file.shown + ": it holds " + std::to_string(held) + " colour" + (held == 1 ? "" : "s") +
-                      ", so --palette-index " + std::to_string(range->first) + " --count " +
-                      std::to_string(range->count) + " asks for " + colourRangeText(range->first, range->count) +
+                      ", so --palette-index " + std::to_string(range.first) + " --count " +
+                      std::to_string(range.count) + " asks for " + colourRangeText(range.first, range.count) +
                       ", beyond them");
     }
-    if (range) {
-      colours = std::vector<Rgb6>(colours.begin() + range->first, colours.begin() + range->first + range->count);
+    if (range.given()) {
+      colours = std::vector<Rgb6>(colours.begin() + range.first, colours.begin() + range.first + range.count);
     }
     data = bytesOf(colours);
     source = file.shown + ", " +
-             (range ? "its " + colourRangeText(range->first, range->count)
-                    : std::to_string(colours.size()) + (colours.size() == 1 ? " colour" : " colours"));
+             (range.given() ? "its " + colourRangeText(range.first, range.count)
+                            : std::to_string(colours.size()) + (colours.size() == 1 ? " colour" : " colours"));
     if (searched && static_cast<std::int64_t>(data.size()) > kLargestCount) {
       throw ToolError(file.shown + ": its " + std::to_string(colours.size()) + " colours make " +
                       std::to_string(data.size()) + " bytes; greltix never finds more than " +
