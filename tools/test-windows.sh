@@ -263,15 +263,16 @@ echo "== whole runs of greltix-lib.exe, compared with the Linux greltix-lib"
 # exports it with the level's palette.
 mkdir -p "$work/fixture"
 cp sample/* "$work/fixture/"
-(cd "$work/fixture" && "$linux_lib" export-entry user.mod D6.mod d6.png --level LEVEL1.PHD --palette 540969 \
-  </dev/null >/dev/null)
+(cd "$work/fixture" && "$linux_lib" export-entry user.mod D6.mod d6.png --level LEVEL1.PHD </dev/null >/dev/null)
+# Colours for add-colour --colours, in both of its forms and with a comment.
+printf '# two colours\r\n63 0 31\r\n#FF8000\r\n' >"$work/fixture/colours.txt"
 
 # lib_files FILES DIRECTORY: "sample", "sample+image" (with d6.png),
 # "level-only", or "as:NAME", the sample with its level under NAME.
 lib_files() {
   case $1 in
     sample) cp sample/* "$2/" ;;
-    sample+image) cp sample/* "$work/fixture/d6.png" "$2/" ;;
+    sample+image) cp sample/* "$work/fixture/d6.png" "$work/fixture/colours.txt" "$2/" ;;
     level-only) cp sample/LEVEL1.PHD "$2/" ;;
     as:*) cp sample/user.mod "$2/" && cp sample/LEVEL1.PHD "$2/${1#as:}" ;;
   esac
@@ -338,12 +339,18 @@ lib_case preview-pictures     sample        0      preview LEVEL1.PHD /P --pictu
 lib_case check-level          sample        0      check user.mod /T --level LEVEL1.PHD
 lib_case add-texture-from     sample        0      add-texture user.mod X1.org --from LEVEL1.PHD --page 0 --x 64 --y 32 --width 16 --height 8
 lib_case add-texture-new-lib  level-only    0      add-texture new.mod D9.org --from LEVEL1.PHD --page 0 --x 0 --y 0 --width 8 --height 8
-lib_case add-texture-image    sample+image  0      add-texture user.mod D6.mod --replace --image d6.png --level LEVEL1.PHD --palette 540969
+lib_case add-texture-image    sample+image  0      add-texture user.mod D6.mod --replace --image d6.png --level LEVEL1.PHD
+lib_case add-texture-like     sample+image  0      add-texture user.mod D6.mod --replace --image d6.png --level LEVEL1.PHD --palette 540969 --like D6.org
 lib_case add-colour           sample        0      add-colour user.mod color3.org --from LEVEL1.PHD --position 541065 --count 48
 lib_case add-colour-bytes     sample        0      add-colour user.mod color3.mod --bytes GYM.PHD --force
-lib_case export               sample        0      export LEVEL1.PHD --page 0 page0.png --palette 540969
-lib_case export-grey          sample        0      export LEVEL1.PHD --page 1 page1.png
-lib_case export-entry         sample        0      export-entry user.mod D6.mod d6.png --level LEVEL1.PHD --palette 540969
+lib_case add-colour-index     sample        0      add-colour user.mod color3.org --from LEVEL1.PHD --palette-index 40 --count 16
+lib_case add-colour-text      sample+image  0      add-colour user.mod color9.mod --colours colours.txt --force
+lib_case add-colour-png       sample+image  0      add-colour user.mod color9.org --colours d6.png --palette-index 200 --count 8
+lib_case export               sample        0      export LEVEL1.PHD --page 0 page0.png
+lib_case export-at           sample        0      export LEVEL1.PHD --page 3 page3.png --palette 540969
+lib_case export-page1         sample        0      export LEVEL1.PHD --page 1 page1.png
+lib_case export-entry         sample        0      export-entry user.mod D6.mod d6.png --level LEVEL1.PHD
+lib_case export-entry-grey    sample        0      export-entry user.mod D6.org d6.png
 lib_case refuse-same-file     sample        2      export LEVEL1.PHD --page 0 ./LEVEL1.PHD
 lib_case refuse-other-case    sample        2      --any-message export-entry user.mod D6.mod USER.MOD
 lib_case refuse-library       sample        2      export LEVEL1.PHD --page 0 user.mod
@@ -352,7 +359,7 @@ lib_case missing-directory    sample        1      export LEVEL1.PHD --page 0 no
 lib_case unknown-command      sample        2      frobnicate
 lib_case accented-level       as:città.phd  0      preview città.phd /T
 lib_case cyrillic-image       sample        0      export LEVEL1.PHD --page 2 'Игры.png'
-lib_case cyrillic-folder      sample        0      --in 'Игры' export-entry user.mod D6.mod d6.png --level LEVEL1.PHD --palette 540969
+lib_case cyrillic-folder      sample        0      --in 'Игры' export-entry user.mod D6.mod d6.png --level LEVEL1.PHD
 lib_case accented-folder      sample        0      --in 'Università' preview LEVEL1.PHD /T
 for name in export export-entry cyrillic-image cyrillic-folder; do
   [ -n "$(find "$work/lib-$name/windows" -name '*.png')" ] || fail "lib-$name" "no image was written"

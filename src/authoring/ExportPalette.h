@@ -1,7 +1,10 @@
 #pragma once
-/// The palette that export and export-entry give an image: grey levels
-/// (index i shows as grey i), or the level's own palette at a position. An
-/// image painted on an exported one must come back with the same palette.
+/// The palette that export and export-entry give an image, and that
+/// add-texture reads an image against: a level's own palette, where the
+/// level reader finds it or at the position --palette gives, or grey
+/// levels (index i shows as grey i) without a level, or for a file that is
+/// no Tomb Raider 1 level, which is said in a warning. The colours are the
+/// 8-bit ones of ColourDepth.h.
 
 #include <cstdint>
 #include <optional>
@@ -11,20 +14,23 @@
 #include "authoring/Arguments.h"
 #include "authoring/PngImage.h"
 #include "authoring/ToolFiles.h"
+#include "authoring/ToolOutput.h"
 
 namespace greltix::authoring {
 
 struct ExportPalette {
   std::vector<Rgb> colours;
-  std::string summary;  ///< for a report line: "grey levels", "palette from position 530297"
-  std::string name;     ///< for a sentence: "the grey palette that export writes"
+  std::string summary;  ///< for a report line: "the level's palette at position 540969", "grey levels"
+  std::string name;     ///< for a sentence: "the palette of LEVEL1.PHD (at position 540969)"
 };
 
-/// Refuses (UsageError) "--level LEVEL" without "--palette N", or the other way round.
+/// Refuses (UsageError) "--palette N" without "--level LEVEL".
 void checkPaletteOptions(const Arguments& arguments);
-/// The palette of the options "--level LEVEL --palette N"; grey levels without them.
-ExportPalette paletteOf(ToolFiles& files, const Arguments& arguments);
-/// The palette at position N of a level; grey levels without a position.
-ExportPalette paletteOf(const ToolFile& level, std::optional<std::int64_t> position);
+/// The palette of the options "--level LEVEL [--palette N]"; grey levels without --level.
+ExportPalette paletteOf(ToolFiles& files, const Arguments& arguments, const ToolOutput& output);
+/// The palette of a level: the 768 bytes at `position` when it is given,
+/// else the palette the level reader finds; grey levels, with a warning that
+/// gives the reader's reason, when it finds none.
+ExportPalette levelPalette(const ToolFile& level, std::optional<std::int64_t> position, const ToolOutput& output);
 
 }  // namespace greltix::authoring

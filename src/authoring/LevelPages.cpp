@@ -1,5 +1,6 @@
 #include "authoring/LevelPages.h"
 
+#include "authoring/ColourDepth.h"
 #include "authoring/CommandErrors.h"
 #include "authoring/MessageText.h"
 #include "library/LevelFormat.h"
@@ -70,13 +71,7 @@ std::vector<Rgb> LevelPages::palette(std::int64_t position) const {
                     std::to_string(tr1format::kLargestColourValue) + "): the palette at " + std::to_string(position) +
                     " cannot begin there");
   }
-  constexpr int kLargest = tr1format::kLargestColourValue;
-  std::vector<Rgb> colours(tr1format::kPaletteColours);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const int value = static_cast<unsigned char>(bytes[i]);
-    colours[i / 3][i % 3] = static_cast<std::uint8_t>((value * 255 + kLargest / 2) / kLargest);
-  }
-  return colours;
+  return eightBitPalette(decodeTr1Palette(bytes));
 }
 
 }  // namespace greltix::authoring

@@ -120,16 +120,34 @@ EncodedPng encodeRows(int width, int height, const std::vector<png_color>& colou
   return {std::move(bytes), {}};
 }
 
-enum class Refusal { None, NotPalette, NotEightBits, TooLarge };
+enum class Refusal { None, NotPalette, SixteenBits, TooLarge };
 
 struct Decoded {
-  IndexedImage* image = nullptr;
+  DecodedImage* image = nullptr;
   std::vector<png_bytep>* rows = nullptr;
+  ByteString* rgba = nullptr;  ///< the rows of a colour image, four bytes a pixel
+  bool pixels = true;          ///< false: the palette alone
   png_uint_32 maxWidth = 0, maxHeight = 0;
   png_uint_32 width = 0, height = 0;
   int bitDepth = 0;
   Refusal refusal = Refusal::None;
 };
+
+void readPalette(png_structp png, png_infop info, DecodedImage* image) {
+  png_colorp colours = nullptr;
+  int colourCount = 0;
+  if (png_get_PLTE(png, info, &colours, &colourCount) == 0) return;
+  image->palette.resize(static_cast<std::size_t>(colourCount));
+  image->paletteAlpha.assign(static_cast<std::size_t>(colourCount), 0xFF);
+  for (int i = 0; i < colourCount; ++i) {
+    image->palette[static_cast<std::size_t>(i)] = {colours[i].red, colours[i].green, colours[i].blue};
+  }
+  png_bytep alpha = nullptr;
+  int alphaCount = 0;
+  if (png_get_tRNS(png, info, &alpha, &alphaCount, nullptr) != 0 && alpha != nullptr) {
+    for (int i = 0; i < alphaCount && i < colourCount; ++i) image->paletteAlpha[static_cast<std::size_t>(i)] = alpha[i];
+  }
+}
 
 // The part of reading that libpng may jump out of, as writePng.
 bool readPng(png_structp png, png_infop info, Input* input, Decoded* out) {
@@ -138,38 +156,80 @@ bool readPng(png_structp png, png_infop info, Input* input, Decoded* out) {
   png_read_info(png, info);
   int colourType = 0;
   png_get_IHDR(png, info, &out->width, &out->height, &out->bitDepth, &colourType, nullptr, nullptr, nullptr);
-  if (colourType != PNG_COLOR_TYPE_PALETTE) {
-    out->refusal = Refusal::NotPalette;
-    return false;
+  DecodedImage& image = *out->image;
+  image.indexed = colourType == PNG_COLOR_TYPE_PALETTE;
+  image.bitDepth = out->bitDepth;
+  if (!out->pixels) {
+    if (!image.indexed) {
+      out->refusal = Refusal::NotPalette;
+      return false;
+    }
+    readPalette(png, info, &image);
+    return true;
   }
-  if (out->bitDepth != 8) {
-    out->refusal = Refusal::NotEightBits;
+  if (out->bitDepth > 8) {
+    out->refusal = Refusal::SixteenBits;
     return false;
   }
   if (out->width > out->maxWidth || out->height > out->maxHeight) {
     out->refusal = Refusal::TooLarge;
     return false;
   }
+  if (image.indexed) {
+    png_set_packing(png);  // one byte an index, whatever the depth
+    readPalette(png, info, &image);
+  } else {
+    // Every other kind becomes RGBA, 8 bits a channel, values unchanged.
+    if (png_get_valid(png, info, PNG_INFO_tRNS) != 0) png_set_tRNS_to_alpha(png);
+    if ((colourType & PNG_COLOR_MASK_COLOR) == 0) {
+      png_set_expand_gray_1_2_4_to_8(png);
+      png_set_gray_to_rgb(png);
+    }
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  }
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  png_colorp colours = nullptr;
-  int colourCount = 0;
-  if (png_get_PLTE(png, info, &colours, &colourCount) != 0) {
-    out->image->palette.resize(static_cast<std::size_t>(colourCount));
-    for (int i = 0; i < colourCount; ++i) {
-      out->image->palette[static_cast<std::size_t>(i)] = {colours[i].red, colours[i].green, colours[i].blue};
-    }
-  }
-  out->image->width = static_cast<int>(out->width);
-  out->image->height = static_cast<int>(out->height);
-  out->image->pixels.assign(static_cast<std::size_t>(out->width) * out->height, '\0');
+  const std::size_t pixelBytes = image.indexed ? 1 : 4;
+  if (png_get_rowbytes(png, info) != pixelBytes * out->width) png_error(png, "unexpected row length");
+  image.width = static_cast<int>(out->width);
+  image.height = static_cast<int>(out->height);
+  ByteString& buffer = image.indexed ? image.indices : *out->rgba;
+  buffer.assign(pixelBytes * out->width * out->height, '\0');
   out->rows->resize(out->height);
   for (png_uint_32 y = 0; y < out->height; ++y) {
-    (*out->rows)[y] = reinterpret_cast<png_bytep>(out->image->pixels.data() + static_cast<std::size_t>(y) * out->width);
+    (*out->rows)[y] = reinterpret_cast<png_bytep>(buffer.data() + pixelBytes * y * out->width);
   }
   png_read_image(png, out->rows->data());
   png_read_end(png, nullptr);
   return true;
+}
+
+struct ReadResult {
+  bool read = false;
+  std::string problem;
+};
+
+ReadResult readFile(ByteView file, Decoded& decoded, int maxWidth, int maxHeight) {
+  if (!startsLikePng(file)) return {false, "not a PNG file (it does not start with the PNG signature)"};
+  ErrorSink sink;
+  Input input{file.data(), file.size(), 0};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
+  if (png == nullptr) return {false, "libpng cannot start"};
+  png_infop info = png_create_info_struct(png);
+  const bool read = info != nullptr && readPng(png, info, &input, &decoded);
+  png_destroy_read_struct(&png, &info, nullptr);
+  switch (decoded.refusal) {
+    case Refusal::NotPalette: return {false, "the image is not an indexed (palette) image, so it has no palette"};
+    case Refusal::SixteenBits:
+      return {false, "the image has " + std::to_string(decoded.bitDepth) +
+                         " bits per channel; save it with 8, as export writes it"};
+    case Refusal::TooLarge:
+      return {false, "the image is " + std::to_string(decoded.width) + " x " + std::to_string(decoded.height) +
+                         " pixels, larger than " + std::to_string(maxWidth) + " x " + std::to_string(maxHeight)};
+    case Refusal::None: break;
+  }
+  if (!read) return {false, withReason("not a readable PNG file", sink)};
+  return {true, {}};
 }
 
 }  // namespace
@@ -202,34 +262,23 @@ bool startsLikePng(ByteView file) {
   return file.size() >= sizeof kSignature && std::memcmp(file.data(), kSignature, sizeof kSignature) == 0;
 }
 
-std::variant<IndexedImage, std::string> decodePng(ByteView file, int maxWidth, int maxHeight) {
-  if (!startsLikePng(file)) return std::string("not a PNG file (it does not start with the PNG signature)");
-  IndexedImage image;
+std::variant<DecodedImage, std::string> decodePng(ByteView file, int maxWidth, int maxHeight) {
+  DecodedImage image;
   std::vector<png_bytep> rows;
-  ErrorSink sink;
-  Input input{file.data(), file.size(), 0};
-  Decoded decoded{&image, &rows, static_cast<png_uint_32>(maxWidth), static_cast<png_uint_32>(maxHeight)};
-
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
-  if (png == nullptr) return std::string("libpng cannot start");
-  png_infop info = png_create_info_struct(png);
-  const bool read = info != nullptr && readPng(png, info, &input, &decoded);
-  png_destroy_read_struct(&png, &info, nullptr);
-  switch (decoded.refusal) {
-    case Refusal::NotPalette:
-      return std::string("the image is not an indexed (palette) image; save it as 8-bit indexed");
-    case Refusal::NotEightBits:
-      return "the image has " + std::to_string(decoded.bitDepth) + " bit" + (decoded.bitDepth == 1 ? "" : "s") +
-             " per pixel; save it as 8-bit indexed, one byte a pixel, as export writes it";
-    case Refusal::TooLarge:
-      return "the image is " + std::to_string(decoded.width) + " x " + std::to_string(decoded.height) +
-             " pixels, larger than " + std::to_string(maxWidth) + " x " + std::to_string(maxHeight);
-    case Refusal::None: break;
+  ByteString rgba;
+  Decoded decoded{&image, &rows, &rgba, true, static_cast<png_uint_32>(maxWidth), static_cast<png_uint_32>(maxHeight)};
+  const ReadResult result = readFile(file, decoded, maxWidth, maxHeight);
+  if (!result.read) return result.problem;
+  if (!image.indexed) {
+    image.colours.resize(rgba.size() / 4);
+    for (std::size_t i = 0; i < image.colours.size(); ++i) {
+      for (std::size_t c = 0; c < 4; ++c) image.colours[i][c] = static_cast<std::uint8_t>(rgba[4 * i + c]);
+    }
+    return image;
   }
-  if (!read) return withReason("not a readable PNG file", sink);
   // An index without a colour shows as nothing a painter chose.
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    const auto index = static_cast<unsigned char>(image.pixels[i]);
+  for (std::size_t i = 0; i < image.indices.size(); ++i) {
+    const auto index = static_cast<unsigned char>(image.indices[i]);
     if (index >= image.palette.size()) {
       const auto width = static_cast<std::size_t>(image.width);
       return "the pixel at x " + std::to_string(i % width) + ", y " + std::to_string(i / width) + " has index " +
@@ -238,6 +287,16 @@ std::variant<IndexedImage, std::string> decodePng(ByteView file, int maxWidth, i
     }
   }
   return image;
+}
+
+std::variant<std::vector<Rgb>, std::string> decodePngPalette(ByteView file) {
+  DecodedImage image;
+  std::vector<png_bytep> rows;
+  Decoded decoded{&image, &rows, nullptr, false};
+  const ReadResult result = readFile(file, decoded, 0, 0);
+  if (!result.read) return result.problem;
+  if (image.palette.empty()) return std::string("the image has no palette");
+  return image.palette;
 }
 
 }  // namespace greltix::authoring

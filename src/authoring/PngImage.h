@@ -1,10 +1,12 @@
 #pragma once
-/// 8-bit indexed images in PNG form, and RGB pictures written as PNG,, through libpng: a texture block or page
-/// is its bytes as palette indices, one byte per pixel, row by row, so an
-/// image and its block hold the same bytes. Reading takes only what export
-/// writes, 8-bit palette images, and keeps their indices; other colour
-/// types and depths are refused, since their pixels are not one index a
-/// byte, and so is a pixel whose index lies past the image's palette.
+/// Images in PNG form, through libpng. Writing: a texture block or page is
+/// its bytes as palette indices, one byte per pixel, row by row, so an
+/// image and its block hold the same bytes; pictures for a person to look
+/// at are written as RGB. Reading: an indexed image keeps its indices,
+/// whatever its bit depth, and its palette; a pixel whose index lies past
+/// the palette is refused. Any other image of up to 8 bits per channel is
+/// read as colours, RGBA; 16 bits per channel are refused, since no 8-bit
+/// colour of a palette is what they show.
 
 #include <array>
 #include <cstdint>
@@ -45,8 +47,25 @@ EncodedPng encodePng(const IndexedImage& image);
 EncodedPng encodePng(const RgbImage& image);
 /// Whether the bytes start with the PNG signature.
 bool startsLikePng(ByteView file);
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+/// A PNG as read: an indexed image as indices and palette, any other as colours.
+struct DecodedImage {
+  int width = 0;
+  int height = 0;
+  bool indexed = false;
+  int bitDepth = 0;                        ///< bits per index, or per channel, in the file
+  ByteString indices;                      ///< indexed: width * height, one byte each
+  std::vector<Rgb> palette;                ///< indexed: up to 256 colours
+  std::vector<std::uint8_t> paletteAlpha;  ///< indexed: one per colour, 255 where the file gives none
+  std::vector<Rgba> colours;               ///< otherwise: width * height; grey made RGB, alpha 255 where none
+};
+
 /// The image, or what is wrong with the file. Images wider or higher than
 /// the limits are refused before their pixels are read.
-std::variant<IndexedImage, std::string> decodePng(ByteView file, int maxWidth, int maxHeight);
+std::variant<DecodedImage, std::string> decodePng(ByteView file, int maxWidth, int maxHeight);
+/// The palette of an indexed PNG, in order, without reading its pixels; or what is wrong.
+std::variant<std::vector<Rgb>, std::string> decodePngPalette(ByteView file);
 
 }  // namespace greltix::authoring

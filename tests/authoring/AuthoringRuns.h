@@ -186,8 +186,9 @@ struct PngLayout {
   int bitDepth = 8;
   int colourType = PNG_COLOR_TYPE_PALETTE;
   std::vector<png_color> palette;
-  /// Row by row: one byte per pixel (an index), three for an RGB pixel;
-  /// indices of fewer bits are packed here.
+  /// Row by row: one byte per channel of a pixel (an index, grey, RGB,
+  /// RGBA), two (high byte first) at 16 bits; values of fewer bits are
+  /// packed here.
   ByteString pixels;
 };
 
@@ -215,11 +216,20 @@ inline ByteString chunk(const char* type, const ByteString& data) {
 
 }  // namespace detail
 
-inline ByteString pngFile(const PngLayout& layout) {
-  const int channels = layout.colourType == PNG_COLOR_TYPE_RGB ? 3 : 1;
+/// `transparency`, when not empty, is the data of a tRNS chunk: an alpha a palette colour.
+inline ByteString pngFile(const PngLayout& layout, const ByteString& transparency = {}) {
+  const int channels = layout.colourType == PNG_COLOR_TYPE_RGB          ? 3
+                       : layout.colourType == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
+                       : layout.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                        : 1;
   ByteString raw;
   for (int y = 0; y < layout.height; ++y) {
     raw += '\0';  // no filter
+    if (layout.bitDepth == 16) {
+      const auto rowBytes = static_cast<std::size_t>(layout.width * channels * 2);
+      raw += layout.pixels.substr(static_cast<std::size_t>(y) * rowBytes, rowBytes);
+      continue;
+    }
     ByteString row;
     unsigned bits = 0, filled = 0;
     for (int x = 0; x < layout.width * channels; ++x) {
@@ -258,6 +268,7 @@ inline ByteString pngFile(const PngLayout& layout) {
     }
     file += detail::chunk("PLTE", colours);
   }
+  if (!transparency.empty()) file += detail::chunk("tRNS", transparency);
   file += detail::chunk("IDAT", packed);
   file += detail::chunk("IEND", "");
   return file;
@@ -266,6 +277,61 @@ inline ByteString pngFile(const PngLayout& layout) {
 /// An 8-bit palette image with the grey palette, as export writes one.
 inline ByteString greyPng(int width, int height, const ByteString& indices) {
   return pngFile({width, height, 8, PNG_COLOR_TYPE_PALETTE, greyColours(), indices});
+}
+
+namespace detail {
+
+inline void appendToString(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<ByteString*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+inline void flushNothing(png_structp) {}
+
+inline bool writeColour(png_structp png, png_infop info, ByteString* file, int width, int height, int colourType,
+                        std::vector<png_bytep>* rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, file, appendToString, flushNothing);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colourType,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, rows->data());
+  png_write_end(png, info);
+  return true;
+}
+
+}  // namespace detail
+
+/// An 8-bit RGB or RGBA PNG written by libpng, as a paint program saves a
+/// picture: `channels` bytes a pixel (3 or 4), row by row.
+inline ByteString colourPng(int width, int height, int channels, ByteString pixels) {
+  ByteString file;
+  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    rows[static_cast<std::size_t>(y)] =
+        reinterpret_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y * width * channels));
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  const bool written = detail::writeColour(png, info, &file, width, height,
+                                           channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, &rows);
+  png_destroy_write_struct(&png, &info);
+  EXPECT_TRUE(written);
+  return file;
+}
+
+/// The pixels of a palette image as colours, `channels` bytes a pixel (3,
+/// or 4 with alpha 255): the same picture as a paint program that drops the
+/// palette saves it.
+inline ByteString coloursOf(const PaletteImage& image, int channels) {
+  ByteString pixels;
+  for (const char index : image.indices) {
+    const png_color& colour = image.colours[static_cast<unsigned char>(index)];
+    pixels += static_cast<char>(colour.red);
+    pixels += static_cast<char>(colour.green);
+    pixels += static_cast<char>(colour.blue);
+    if (channels == 4) pixels += '\xFF';
+  }
+  return pixels;
 }
 
 }  // namespace greltix::test

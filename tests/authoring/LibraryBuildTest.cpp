@@ -73,8 +73,8 @@ TEST_F(LibraryBuildTest, ARectangleAddedFromTheLevelIsExportedBackByteForByte) {
 }
 
 TEST_F(LibraryBuildTest, AnExportedPageReadBackAsAnImageGivesTheSameRows) {
-  // The sample's palette lies at 540969; its 6-bit values become 8-bit ones.
-  const ProcessResult exported = run({"export", "LEVEL1.PHD", "--page", "5", "page5.png", "--palette", "540969"});
+  // The level reader finds the sample's palette at 540969; its 6-bit values become 8-bit ones.
+  const ProcessResult exported = run({"export", "LEVEL1.PHD", "--page", "5", "page5.png"});
   ASSERT_EQ(exitOf(exported), 0) << exported.standardError;
   const auto image = readPalettePng(dir.readFile("page5.png"));
   ASSERT_TRUE(image);
@@ -90,8 +90,7 @@ TEST_F(LibraryBuildTest, AnExportedPageReadBackAsAnImageGivesTheSameRows) {
   EXPECT_EQ(image->colours[255].blue, sixBit(255, 2));
 
   // Painted on, the image comes back with the level's palette, which add-texture is told of.
-  const ProcessResult added =
-      run({"add-texture", "my.mod", "X1.mod", "--image", "page5.png", "--level", "LEVEL1.PHD", "--palette", "540969"});
+  const ProcessResult added = run({"add-texture", "my.mod", "X1.mod", "--image", "page5.png", "--level", "LEVEL1.PHD"});
   ASSERT_EQ(exitOf(added), 0) << added.standardError;
   EXPECT_NE(added.standardError.find("warning: no built-in set looks up \"X1.mod\""), std::string::npos);
   EXPECT_TRUE(rowsOfEntryAt(dir.readFile("my.mod"), 1) == page);
@@ -366,17 +365,23 @@ TEST_P(ImageRefusalTest, ImagesWhoseIndicesAreNotThePaintedBytesAreRefused) {
 
 const ByteString kIndices = "\x01\x02\x03\x04\x05\x06\x07\x08";  // 4 x 2
 
+const char kOffGrey[] =
+    ", which is not in the grey palette that export writes; paint with its colours, or give --nearest to take the "
+    "nearest of them, or --level LEVEL for an image exported with a level's palette\n";
+const char kNoTransparency[] =
+    "; a texture block has no transparency, so no byte shows such a pixel: fill it, or save the image without its "
+    "alpha channel\n";
+
+ByteString rgbaPixels(const ByteString& alphas) {
+  ByteString pixels;
+  for (const char alpha : alphas) pixels += "\x10\x10\x10"s + alpha;
+  return pixels;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Images, ImageRefusalTest,
     testing::Values(
-        ImageCase{"ReorderedPalette",
-                  pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE, greyWithSwapped(2, 5), kIndices}),
-                  {},
-                  "its palette is not the grey palette that export writes: 2 of its 256 colours differ, the first at "
-                  "index 2, (5, 5, 5) instead of (2, 2, 2); it holds the same colours in another order, so its "
-                  "indices are not the bytes the picture shows; keep the palette of the exported image when you "
-                  "paint, and give --level and --palette for one exported with them\n"},
-        ImageCase{"ChangedColour",
+        ImageCase{"ColourNotInThePalette",
                   pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE,
                            [] {
                              auto colours = greyColours();
@@ -385,30 +390,78 @@ INSTANTIATE_TEST_SUITE_P(
                            }(),
                            kIndices}),
                   {},
-                  "its palette is not the grey palette that export writes: 1 of its 256 colours differ, the first at "
-                  "index 7, (255, 0, 0) instead of (7, 7, 7); keep the palette"},
-        ImageCase{"FourBitsPerPixel",
-                  pngFile({4, 2, 4, PNG_COLOR_TYPE_PALETTE, greyColours(16), kIndices}),
-                  {},
-                  "the image has 4 bits per pixel; save it as 8-bit indexed, one byte a pixel, as export writes it\n"},
+                  "the pixel at x 2, y 1 has the colour #FF0000"s + kOffGrey},
         ImageCase{"IndexPastThePalette",
                   pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE, greyColours(16), "\x01\x02\x03\x04\x05\x06\x07\x14"}),
                   {},
                   "the pixel at x 3, y 1 has index 20, past the end of the image's palette of 16 colours\n"},
-        ImageCase{"FewerColours",
-                  pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE, greyColours(16), kIndices}),
-                  {},
-                  "its palette has 16 colours, the grey palette that export writes 256; keep the palette"},
         ImageCase{"GreyWhereTheLevelsPaletteIsExpected",
                   greyPng(4, 2, kIndices),
-                  {"--level", "LEVEL1.PHD", "--palette", "540969"},
-                  "its palette is not the palette at position 540969 of LEVEL1.PHD that export writes: "},
-        ImageCase{"NotIndexed",
-                  pngFile({4, 2, 8, PNG_COLOR_TYPE_RGB, {}, ByteString(4 * 2 * 3, '\x40')}),
+                  {"--level", "LEVEL1.PHD"},
+                  "the pixel at x 0, y 0 has the colour #010101, which is not in the palette of LEVEL1.PHD (at "
+                  "position 540969); paint with its colours, or give --nearest to take the nearest of them\n"},
+        ImageCase{"TransparentRgbaPixels",
+                  pngFile({4, 2, 8, PNG_COLOR_TYPE_RGB_ALPHA, {}, rgbaPixels("\xFF\xFF\xFF\xFF\xFF\x00\xFF\x80"s)}),
                   {},
-                  "the image is not an indexed (palette) image; save it as 8-bit indexed\n"},
+                  "the pixel at x 1, y 1 is not opaque (alpha 0), nor is 1 other pixel"s + kNoTransparency},
+        ImageCase{"TransparentPaletteColour",
+                  pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE, greyColours(), kIndices}, "\xFF\xFF\xFF\xFF\x00"s),
+                  {},
+                  "the pixel at x 3, y 0 is not opaque (alpha 0)"s + kNoTransparency},
+        ImageCase{"SixteenBitsPerChannel",
+                  pngFile({4, 2, 16, PNG_COLOR_TYPE_RGB, {}, ByteString(4 * 2 * 6, '\x40')}),
+                  {},
+                  "the image has 16 bits per channel; save it with 8, as export writes it\n"},
         ImageCase{"CutShort", greyPng(4, 2, kIndices).substr(0, 40), {}, "not a readable PNG file"},
         ImageCase{"NotAnImage", "not an image", {}, "not a PNG file (it does not start with the PNG signature)\n"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+/// Grey v for each byte v, as RGB (3 channels) or opaque RGBA (4).
+ByteString greyColourPixels(const ByteString& greys, int channels) {
+  ByteString pixels;
+  for (const char grey : greys) pixels += ByteString(3, grey) + (channels == 4 ? "\xFF" : "");
+  return pixels;
+}
+
+struct ReadImageCase {
+  const char* name;
+  ByteString image;      ///< 4 x 2
+  ByteString rows;       ///< the entry's bytes
+  std::string matching;  ///< the report's line after "added ...", when the colours were matched
+};
+
+void PrintTo(const ReadImageCase& c, std::ostream* out) { *out << c.name; }
+
+class ReadImageTest : public LibraryBuildTest, public testing::WithParamInterface<ReadImageCase> {};
+
+TEST_P(ReadImageTest, EveryPixelBecomesTheIndexOfItsColour) {
+  const ReadImageCase& c = GetParam();
+  dir.writeFile("q1.png", c.image);
+  const ProcessResult added = run({"add-texture", "my.mod", "Q1.mod", "--image", "q1.png"});
+  ASSERT_EQ(exitOf(added), 0) << added.standardError;
+  EXPECT_EQ(added.standardOutput,
+            "added \"Q1.mod\" in my.mod (a new file) at position 1: texture 4 x 2 from q1.png, 12 data bytes\n" +
+                (c.matching.empty() ? "" : c.matching + "\n"));
+  EXPECT_TRUE(rowsOfEntryAt(dir.readFile("my.mod"), 1) == c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, ReadImageTest,
+    testing::Values(
+        ReadImageCase{"TheExportedPalette", greyPng(4, 2, kIndices), kIndices, ""},
+        // Index 2 shows grey 5 and index 5 grey 2: the bytes are what the picture shows.
+        ReadImageCase{"ReorderedPalette", pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE, greyWithSwapped(2, 5), kIndices}),
+                      "\x01\x05\x03\x04\x02\x06\x07\x08", "matched by colour to grey levels"},
+        ReadImageCase{"FewerColours", pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE, greyColours(16), kIndices}), kIndices,
+                      "matched by colour to grey levels"},
+        ReadImageCase{"FourBitsPerPixel", pngFile({4, 2, 4, PNG_COLOR_TYPE_PALETTE, greyColours(16), kIndices}),
+                      kIndices, "matched by colour to grey levels"},
+        ReadImageCase{"Rgb", pngFile({4, 2, 8, PNG_COLOR_TYPE_RGB, {}, greyColourPixels(kIndices, 3)}), kIndices,
+                      "matched by colour to grey levels"},
+        ReadImageCase{"OpaqueRgba", pngFile({4, 2, 8, PNG_COLOR_TYPE_RGB_ALPHA, {}, greyColourPixels(kIndices, 4)}),
+                      kIndices, "matched by colour to grey levels"},
+        ReadImageCase{"Grey", pngFile({4, 2, 8, PNG_COLOR_TYPE_GRAY, {}, kIndices}), kIndices,
+                      "matched by colour to grey levels"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LibraryBuildTest, AnImageWithTheExportedPaletteIsTakenIndexForIndex) {

@@ -120,7 +120,33 @@ INSTANTIATE_TEST_SUITE_P(
                   "greltix-lib add-colour: --count 1001 is out of range: it must lie between 1 and 1000"},
         UsageCase{{"export", "LEVEL1.PHD", "p.png"}, "greltix-lib export: --page is needed"},
         UsageCase{{"export-entry", "user.mod", "D1.org", "d1.png", "--palette", "5"},
-                  "greltix-lib export-entry: --level and --palette go together"}));
+                  "greltix-lib export-entry: --palette N needs --level LEVEL, the level whose bytes it points at"},
+        UsageCase{{"add-texture", "u.mod", "D1.mod", "--image", "a.png", "--palette", "5"},
+                  "greltix-lib add-texture: --palette N needs --level LEVEL, the level whose bytes it points at"},
+        UsageCase{{"add-texture", "u.mod", "D1.org", "--from", "LEVEL1.PHD", "--nearest"},
+                  "greltix-lib add-texture: --nearest goes with --image only"},
+        UsageCase{{"add-texture", "u.mod", "D1.org", "--from", "LEVEL1.PHD", "--like", "D1.org"},
+                  "greltix-lib add-texture: --like goes with --image only"},
+        UsageCase{
+            {"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--palette-index", "256", "--count", "1"},
+            "greltix-lib add-colour: --palette-index 256 is out of range: it must lie between 0 and 255"},
+        UsageCase{
+            {"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--palette-index", "250", "--count", "7"},
+            "greltix-lib add-colour: --palette-index 250 and --count 7 leave the palette, which has colours 0 "
+            "to 255"},
+        UsageCase{{"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--palette-index", "0", "--count", "0"},
+                  "greltix-lib add-colour: --count 0 is out of range: it must lie between 1 and 256"},
+        UsageCase{{"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--palette-index", "3"},
+                  "greltix-lib add-colour: --palette-index I and --count K go together"},
+        UsageCase{{"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--palette-index", "3", "--position",
+                   "9", "--count", "3"},
+                  "greltix-lib add-colour: with --from, give either --position N or --palette-index I"},
+        UsageCase{{"add-colour", "u.mod", "color1.org", "--colours", "c.txt", "--bytes", "b.bin"},
+                  "greltix-lib add-colour: give one of --from LEVEL, --colours FILE or --bytes FILE"},
+        UsageCase{{"add-colour", "u.mod", "color1.org", "--colours", "c.txt", "--position", "9"},
+                  "greltix-lib add-colour: --position goes with --from only"},
+        UsageCase{{"add-colour", "u.mod", "color1.org", "--bytes", "b.bin", "--count", "9"},
+                  "greltix-lib add-colour: --count goes with --from or --colours only"}));
 
 struct FileErrorCase {
   std::vector<std::string> arguments;

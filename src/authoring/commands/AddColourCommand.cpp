@@ -1,7 +1,9 @@
 // greltix-lib add-colour: appends a colour entry taken from a level's bytes
-// or from a file.
+// or from a file of colours or bytes.
 
 #include "authoring/Arguments.h"
+#include "authoring/ColourDepth.h"
+#include "authoring/ColourList.h"
 #include "authoring/CommandErrors.h"
 #include "authoring/EntryFacts.h"
 #include "authoring/FirstMatch.h"
@@ -9,12 +11,15 @@
 #include "authoring/LibraryEdit.h"
 #include "authoring/MessageText.h"
 #include "authoring/Objections.h"
+#include "authoring/PngImage.h"
 #include "authoring/SetOptions.h"
 #include "authoring/ToolFiles.h"
 #include "authoring/commands/Commands.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
 #include "library/LevelFormat.h"
+#include "library/Tr1Format.h"
+#include "library/Tr1Level.h"
 #include "run/MemoryRun.h"
 
 namespace greltix::authoring {
@@ -23,12 +28,27 @@ namespace {
 
 constexpr std::string_view kHelp =
     "Appends the colour entry NAME to LIBRARY (created when missing), taken\n"
+    "  --from LEVEL --palette-index I --count K\n"
+    "      from K colours of the level's palette from colour I (0 to 255), 3 bytes\n"
+    "      of 6-bit values a colour as the level holds them, usually the .org side;\n"
+    "      the level must be a Tomb Raider 1 level, whose palette the level\n"
+    "      reader finds;\n"
     "  --from LEVEL --position N --count K\n"
-    "      from K bytes of the level starting at position N (1-based), usually the\n"
-    "      .org side: for a palette of 6-bit values, 3 bytes per colour;\n"
+    "      from K bytes of the level starting at position N (1-based);\n"
+    "  --colours FILE [--palette-index I --count K]\n"
+    "      from the colours in FILE, usually the .mod side: the palette of an\n"
+    "      indexed PNG, all its colours in order, or a text file of colours, one\n"
+    "      a line: R G B, three 6-bit values (0 to 63), or #RRGGBB, an 8-bit\n"
+    "      colour in hex as export writes it, rounded to the nearest 6-bit values;\n"
+    "      a # followed by a blank, a tab, # or the line's end starts a comment,\n"
+    "      and blank lines are skipped. With --palette-index and --count, K\n"
+    "      colours from colour I (counted from 0) of the file. Each colour\n"
+    "      becomes 3 bytes, red, green, blue, as a level's palette holds them;\n"
     "  --bytes FILE\n"
-    "      from the whole of FILE, usually the .mod side; it must hold at least as\n"
-    "      many bytes as the .org entry, since greltix writes that many.\n"
+    "      from the whole of FILE, usually the .mod side.\n"
+    "\n"
+    "A .mod entry must hold at least as many bytes as the .org entry, since\n"
+    "greltix writes that many.\n"
     "\n"
     "  --replace   replace an entry of that name instead of refusing\n"
     "  --force     write even when a warning says greltix would not do what you\n"
@@ -89,21 +109,88 @@ void checkPartner(const ToolFile& library, ByteView name, std::int64_t count, co
   }
 }
 
+constexpr std::int64_t kColourBytes = tr1format::kPaletteBytes / tr1format::kPaletteColours;  // red, green, blue
+constexpr std::int64_t kPaletteColours = tr1format::kPaletteColours;
+
+std::string colourRangeText(std::int64_t first, std::int64_t count) {
+  return count == 1 ? "colour " + std::to_string(first)
+                    : "colours " + std::to_string(first) + " to " + std::to_string(first + count - 1);
+}
+
+ByteString bytesOf(const std::vector<Rgb6>& colours) {
+  ByteString bytes;
+  for (const Rgb6& colour : colours) {
+    bytes += static_cast<char>(colour.red);
+    bytes += static_cast<char>(colour.green);
+    bytes += static_cast<char>(colour.blue);
+  }
+  return bytes;
+}
+
+// The palette of an indexed PNG, or the colours of a text file.
+std::vector<Rgb6> coloursOf(const ToolFile& file) {
+  if (startsLikePng(file.bytes) || endsWithFolded(file.shown, ".PNG")) {
+    const auto palette = decodePngPalette(file.bytes);
+    if (const auto* problem = std::get_if<std::string>(&palette)) throw ToolError(file.shown + ": " + *problem);
+    std::vector<Rgb6> colours;
+    for (const Rgb& colour : std::get<std::vector<Rgb>>(palette)) colours.push_back(sixBitColour(colour));
+    return colours;
+  }
+  const auto list = readColourList(file.bytes);
+  if (const auto* error = std::get_if<ColourListError>(&list)) {
+    throw ToolError(file.shown + (error->line > 0 ? ", line " + std::to_string(error->line) : std::string()) + ": " +
+                    error->problem);
+  }
+  return std::get<std::vector<Rgb6>>(list);
+}
+
+// Colours first to first + count - 1; a count of 0 stands for no range given.
+struct PaletteRange {
+  std::int64_t first = 0, count = 0;
+  bool given() const { return count > 0; }
+};
+
+PaletteRange paletteRangeOf(const Arguments& arguments) {
+  if (arguments.has("--palette-index") != arguments.has("--count")) {
+    throw UsageError("--palette-index I and --count K go together");
+  }
+  if (!arguments.has("--palette-index")) return {};
+  const PaletteRange range{arguments.number("--palette-index", 0, kPaletteColours - 1),
+                           arguments.number("--count", 1, kPaletteColours)};
+  if (range.first + range.count > kPaletteColours) {
+    throw UsageError("--palette-index " + std::to_string(range.first) + " and --count " + std::to_string(range.count) +
+                     " leave the palette, which has colours 0 to " + std::to_string(kPaletteColours - 1));
+  }
+  return range;
+}
+
 int runAddColour(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
-  const Arguments arguments(words, {{"--from", "--position", "--count", "--bytes"}, {"--replace", "--force"}});
+  const Arguments arguments(words, {{"--from", "--position", "--palette-index", "--count", "--bytes", "--colours"},
+                                    {"--replace", "--force"}});
   const auto& positional = arguments.positional(2, 2);
   const ByteString name = positional[1];
   checkEntryName(name);
   const bool fromLevel = arguments.has("--from");
-  if (fromLevel == arguments.has("--bytes")) throw UsageError("give either --from LEVEL or --bytes FILE");
-  for (const char* option : {"--position", "--count"}) {
-    if (!fromLevel && arguments.has(option)) throw UsageError(std::string(option) + " goes with --from only");
+  const bool fromColours = arguments.has("--colours");
+  if (int{fromLevel} + int{fromColours} + int{arguments.has("--bytes")} != 1) {
+    throw UsageError("give one of --from LEVEL, --colours FILE or --bytes FILE");
+  }
+  if (!fromLevel && arguments.has("--position")) throw UsageError("--position goes with --from only");
+  if (!fromLevel && !fromColours) {
+    for (const char* option : {"--palette-index", "--count"}) {
+      if (arguments.has(option)) throw UsageError(std::string(option) + " goes with --from or --colours only");
+    }
+  }
+  if (fromLevel && arguments.has("--position") == arguments.has("--palette-index")) {
+    throw UsageError("with --from, give either --position N or --palette-index I");
   }
   // Only what greltix searches for is bound by its windows; a .mod entry is only written.
   const bool searched = !endsWithFolded(name, ".MOD");
   const std::int64_t largest = searched ? kLargestCount : kLargestFile;
-  const std::int64_t position = fromLevel ? arguments.number("--position", 1, kLargestFile) : 0;
-  const std::int64_t wanted = fromLevel ? arguments.number("--count", 1, largest) : 0;
+  const bool bytePositions = fromLevel && arguments.has("--position");
+  std::int64_t position = bytePositions ? arguments.number("--position", 1, kLargestFile) : 0;
+  const std::int64_t wanted = bytePositions ? arguments.number("--count", 1, largest) : 0;
+  const PaletteRange range = bytePositions ? PaletteRange{} : paletteRangeOf(arguments);
   const bool force = arguments.has("--force");
 
   ToolFiles files(host);
@@ -113,8 +200,43 @@ int runAddColour(const std::vector<std::string>& words, const ToolOutput& output
   const ToolFile* level = nullptr;
   if (fromLevel) {
     level = &files.readLevel(arguments.required("--from"));
-    data = LevelPages(level->shown, level->bytes).bytesAt(position, wanted);
-    source = level->shown + " position " + std::to_string(position);
+    const LevelPages pages(level->shown, level->bytes);
+    if (range.given()) {
+      const Tr1Level read = readTr1Level(level->bytes, {level->shown});
+      if (!read.tr1) {
+        throw ToolError(level->shown + ": " + read.reason + "; --palette-index takes the palette of a Tomb Raider 1 " +
+                        "level (--position N --count K takes bytes from any position)");
+      }
+      position = *read.palettePosition + kColourBytes * range.first;
+      data = pages.bytesAt(position, kColourBytes * range.count);
+      source = level->shown + " position " + std::to_string(position) + ", palette " +
+               colourRangeText(range.first, range.count);
+    } else {
+      data = pages.bytesAt(position, wanted);
+      source = level->shown + " position " + std::to_string(position);
+    }
+  } else if (fromColours) {
+    const ToolFile& file = files.readPlain(arguments.required("--colours"), FileRole::Bytes);
+    std::vector<Rgb6> colours = coloursOf(file);
+    const auto held = static_cast<std::int64_t>(colours.size());
+    if (range.given() && range.first + range.count > held) {
+      throw ToolError(file.shown + ": it holds " + std::to_string(held) + " colour" + (held == 1 ? "" : "s") +
+                      ", so --palette-index " + std::to_string(range.first) + " --count " +
+                      std::to_string(range.count) + " asks for " + colourRangeText(range.first, range.count) +
+                      ", beyond them");
+    }
+    if (range.given()) {
+      colours = std::vector<Rgb6>(colours.begin() + range.first, colours.begin() + range.first + range.count);
+    }
+    data = bytesOf(colours);
+    source = file.shown + ", " +
+             (range.given() ? "its " + colourRangeText(range.first, range.count)
+                            : std::to_string(colours.size()) + (colours.size() == 1 ? " colour" : " colours"));
+    if (searched && static_cast<std::int64_t>(data.size()) > kLargestCount) {
+      throw ToolError(file.shown + ": its " + std::to_string(colours.size()) + " colours make " +
+                      std::to_string(data.size()) + " bytes; greltix never finds more than " +
+                      std::to_string(kLargestCount) + " where it searches for " + quoted(name));
+    }
   } else {
     const ToolFile& bytes = files.readPlain(arguments.required("--bytes"), FileRole::Bytes);
     data = bytes.bytes;
@@ -158,9 +280,12 @@ int runAddColour(const std::vector<std::string>& words, const ToolOutput& output
 
 Command addColourCommand() {
   return {"add-colour",
+          "add-colour LIBRARY NAME --from LEVEL --palette-index I --count K [--replace] [--force]\n"
           "add-colour LIBRARY NAME --from LEVEL --position N --count K [--replace] [--force]\n"
+          "add-colour LIBRARY NAME --colours FILE [--palette-index I --count K] [--replace] [--force]\n"
           "add-colour LIBRARY NAME --bytes FILE [--replace] [--force]",
-          "append a colour entry from a level's bytes or from a file", withFormatNumbers(kHelp), runAddColour};
+          "append a colour entry from a level's palette or bytes, or from a file", withFormatNumbers(kHelp),
+          runAddColour};
 }
 
 }  // namespace greltix::authoring

@@ -1,5 +1,8 @@
 // greltix-lib add-texture: appends a texture entry taken from a rectangle of
-// a level's texture page or from an indexed PNG.
+// a level's texture page or from a PNG.
+
+#include <algorithm>
+#include <utility>
 
 #include "authoring/Arguments.h"
 #include "authoring/CommandErrors.h"
@@ -12,9 +15,10 @@
 #include "authoring/LibraryListing.h"
 #include "authoring/MessageText.h"
 #include "authoring/Objections.h"
-#include "authoring/PaletteCheck.h"
+#include "authoring/PaletteMapping.h"
 #include "authoring/PngImage.h"
 #include "authoring/SetOptions.h"
+#include "authoring/TextureEntryBlock.h"
 #include "authoring/ToolFiles.h"
 #include "authoring/commands/Commands.h"
 #include "library/EntryFormat.h"
@@ -33,12 +37,26 @@ constexpr std::string_view kHelp =
     "      from the rectangle of W x H pixels at column X, row Y of texture page P\n"
     "      of the level (pages of {ROW} x {ROW} bytes from position {FIRST}): the bytes as\n"
     "      the level holds them, usually the .org side;\n"
-    "  --image FILE.png [--level LEVEL --palette N]\n"
-    "      from an 8-bit indexed (palette) PNG, whose pixels are taken as the bytes,\n"
-    "      usually the .mod side; it must have the size of the item's .org entry,\n"
-    "      and the palette export gave it: grey levels, or with --level and\n"
-    "      --palette the level's palette at position N (a reordered or changed\n"
-    "      palette would store other bytes than the picture shows).\n"
+    "  --image FILE.png [--level LEVEL [--palette N]] [--like NAME] [--nearest]\n"
+    "      from a PNG, usually the .mod side; it must have the size of the item's\n"
+    "      .org entry. Its pixels become the indices of their colours in the\n"
+    "      palette export gave the image: with --level the level's palette, where\n"
+    "      the level reader finds it (--palette N: the {PALETTE} bytes at position N),\n"
+    "      else grey levels. An 8-bit indexed image with exactly that palette\n"
+    "      keeps its indices. Any other image (indexed with another palette, RGB,\n"
+    "      RGBA, grey; 8 bits a channel at most) is matched by colour, compared\n"
+    "      in the 8-bit form export writes, so an exported image saved again in\n"
+    "      another form gives the same bytes. A pixel that is not opaque (alpha\n"
+    "      below 255) is refused, and so is a colour the palette does not hold.\n"
+    "      --like NAME   where the palette holds a pixel's colour at several\n"
+    "                    indices, take the index the texture entry NAME of\n"
+    "                    LIBRARY (usually the .org side, of the image's size) has\n"
+    "                    there, when it is one of them; else the lowest\n"
+    "      --nearest     take the nearest palette colour for a colour it does\n"
+    "                    not hold: the smallest sum of the squared differences of\n"
+    "                    red, green and blue, the lowest index on a tie (or\n"
+    "                    --like's); the report says how many pixels moved and\n"
+    "                    how far\n"
     "\n"
     "  --replace   replace an entry of that name instead of refusing\n"
     "  --force     write even when a warning says greltix would not do what you\n"
@@ -99,6 +117,7 @@ struct Block {
   std::string source;
   std::optional<std::int64_t> takenFrom;  ///< the position of its first byte in the level
   const ToolFile* level = nullptr;
+  std::string matching;  ///< how an image's colours became its bytes, when they were matched
 };
 
 Rectangle areaOf(const Arguments& arguments) {
@@ -131,28 +150,93 @@ Block fromLevel(const Rectangle& area, const Arguments& arguments, ToolFiles& fi
   return block;
 }
 
-Block fromImage(const Arguments& arguments, ToolFiles& files) {
+struct MatchedRows {
+  ByteString rows;
+  std::string report;  ///< how the colours became the bytes
+};
+
+// The block's bytes where an image's palette is not the target palette: every pixel by its colour.
+MatchedRows matchedRows(const ToolFile& file, const DecodedImage& image, const ExportPalette& palette, ByteView like,
+                        const Arguments& arguments) {
+  const auto colours = opaqueColours(image);
+  if (const auto* seeThrough = std::get_if<SeeThroughPixel>(&colours)) {
+    std::string problem = "the pixel at x " + std::to_string(seeThrough->x) + ", y " + std::to_string(seeThrough->y) +
+                          " is not opaque (alpha " + std::to_string(seeThrough->alpha) + ")";
+    if (seeThrough->count == 2) problem += ", nor is 1 other pixel";
+    if (seeThrough->count > 2) problem += ", nor are " + std::to_string(seeThrough->count - 1) + " other pixels";
+    throw ToolError(file.shown + ": " + problem +
+                    "; a texture block has no transparency, so no byte shows such a pixel: fill it, or save the "
+                    "image without its alpha channel");
+  }
+  const bool nearest = arguments.has("--nearest");
+  const auto matched = matchToPalette(std::get<std::vector<Rgb>>(colours), image.width, palette.colours, like, nearest);
+  if (const auto* off = std::get_if<OffPalettePixel>(&matched)) {
+    throw ToolError(
+        file.shown + ": the pixel at x " + std::to_string(off->x) + ", y " + std::to_string(off->y) +
+        " has the colour " + hexColour(off->colour) + ", which is not in " + palette.name +
+        "; paint with its colours, or give --nearest to take the nearest of them" +
+        (arguments.has("--level") ? "" : ", or --level LEVEL for an image exported with a level's palette"));
+  }
+  const PaletteMatch& match = std::get<PaletteMatch>(matched);
+  std::string report = "matched by colour to " + palette.summary;
+  if (nearest) {
+    report +=
+        "; " + std::to_string(match.moved) + " pixel" + (match.moved == 1 ? "" : "s") + " took the nearest colour";
+    if (match.moved > 0) report += ", at a squared distance of at most " + std::to_string(match.largestDistance);
+  }
+  if (match.shared > 0) {
+    report += "; " + std::to_string(match.shared) + " pixel" + (match.shared == 1 ? " matches" : "s match") +
+              " several palette indices equally well: ";
+    if (arguments.has("--like")) {
+      report += std::to_string(match.likeChose) + " took the index of " + quoted(arguments.required("--like")) +
+                ", the others the lowest";
+    } else {
+      report +=
+          std::string(match.shared == 1 ? "it" : "they") + " took the lowest (--like NAME.org takes the .org entry's)";
+    }
+  }
+  return {match.indices, report};
+}
+
+Block fromImage(const Arguments& arguments, ToolFiles& files, const ToolFile& library, const ToolOutput& output) {
   const ToolFile& file = files.readPlain(arguments.required("--image"), FileRole::Image);
-  const ExportPalette palette = paletteOf(files, arguments);
+  const ExportPalette palette = paletteOf(files, arguments, output);
   auto decoded = decodePng(file.bytes, kLargestWidth, kLargestImageHeight);
   if (const auto* problem = std::get_if<std::string>(&decoded)) throw ToolError(file.shown + ": " + *problem);
-  IndexedImage& image = std::get<IndexedImage>(decoded);
-  if (const auto differs = paletteDifference(image.palette, palette.colours, palette.name)) {
-    throw ToolError(file.shown + ": " + *differs + "; keep the palette of the exported image when you paint" +
-                    (arguments.has("--palette") ? "" : ", and give --level and --palette for one exported with them"));
+  DecodedImage& image = std::get<DecodedImage>(decoded);
+  const std::string shape = std::to_string(image.width) + " x " + std::to_string(image.height);
+  ByteString like;
+  if (const auto likeName = arguments.value("--like")) {
+    const TextureEntryBlock block = readTextureEntry(library, *likeName);
+    if (block.header.width() != image.width || block.header.rows() != image.height) {
+      throw ToolError("--like: " + quoted(*likeName) + " at " + std::to_string(block.tagPosition) + " in " +
+                      library.shown + " is " + shapeText(block.header) + ", but " + file.shown + " is " + shape +
+                      ": its indices cannot stand for the image's pixels");
+    }
+    like = block.rows;
   }
   Block block;
   block.width = image.width;
   block.height = image.height;
-  block.rows = std::move(image.pixels);
   block.source = file.shown;
+  // The palette export wrote: the indices are the bytes, duplicate colours and all.
+  const bool exported = image.indexed && image.bitDepth == 8 && image.palette == palette.colours &&
+                        std::all_of(image.paletteAlpha.begin(), image.paletteAlpha.end(),
+                                    [](std::uint8_t alpha) { return alpha == 0xFF; });
+  if (exported) {
+    block.rows = std::move(image.indices);
+  } else {
+    MatchedRows matched = matchedRows(file, image, palette, like, arguments);
+    block.rows = std::move(matched.rows);
+    block.matching = std::move(matched.report);
+  }
   return block;
 }
 
 int runAddTexture(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
   const Arguments arguments(
-      words, {{"--from", "--page", "--x", "--y", "--width", "--height", "--image", "--level", "--palette"},
-              {"--replace", "--force"}});
+      words, {{"--from", "--page", "--x", "--y", "--width", "--height", "--image", "--level", "--palette", "--like"},
+              {"--replace", "--force", "--nearest"}});
   const auto& positional = arguments.positional(2, 2);
   const ByteString name = positional[1];
   checkEntryName(name);
@@ -161,7 +245,7 @@ int runAddTexture(const std::vector<std::string>& words, const ToolOutput& outpu
   for (const char* option : {"--page", "--x", "--y", "--width", "--height"}) {
     if (!fromLevelPage && arguments.has(option)) throw UsageError(std::string(option) + " goes with --from only");
   }
-  for (const char* option : {"--level", "--palette"}) {
+  for (const char* option : {"--level", "--palette", "--like", "--nearest"}) {
     if (fromLevelPage && arguments.has(option)) throw UsageError(std::string(option) + " goes with --image only");
   }
   checkPaletteOptions(arguments);
@@ -170,7 +254,7 @@ int runAddTexture(const std::vector<std::string>& words, const ToolOutput& outpu
 
   ToolFiles files(host);
   const LibraryToEdit library = libraryToEdit(files, positional[0], force, output);
-  const Block block = area ? fromLevel(*area, arguments, files) : fromImage(arguments, files);
+  const Block block = area ? fromLevel(*area, arguments, files) : fromImage(arguments, files, library.input, output);
 
   Objections objections(output);
   checkKindUsedBySets(name, EntryKind::Texture, output);
@@ -189,6 +273,7 @@ int runAddTexture(const std::vector<std::string>& words, const ToolOutput& outpu
   files.write(library.output, added.library);
   output.out << additionText(added, name, library.input) << ": texture " << block.width << " x " << block.height
              << " from " << block.source << ", " << entry.size() - entryformat::kHeadBytes << " data bytes\n";
+  if (!block.matching.empty()) output.out << block.matching << "\n";
   return 0;
 }
 
@@ -197,7 +282,8 @@ int runAddTexture(const std::vector<std::string>& words, const ToolOutput& outpu
 Command addTextureCommand() {
   return {"add-texture",
           "add-texture LIBRARY NAME --from LEVEL --page P --x X --y Y --width W --height H [--replace] [--force]\n"
-          "add-texture LIBRARY NAME --image FILE.png [--level LEVEL --palette N] [--replace] [--force]",
+          "add-texture LIBRARY NAME --image FILE.png [--level LEVEL [--palette N]] [--like NAME] [--nearest] "
+          "[--replace] [--force]",
           "append a texture entry from a rectangle of a level's page or from a PNG", withFormatNumbers(kHelp),
           runAddTexture};
 }

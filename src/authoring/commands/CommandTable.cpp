@@ -5,6 +5,7 @@
 
 #include "library/EntryFormat.h"
 #include "library/LevelFormat.h"
+#include "library/Tr1Format.h"
 
 namespace greltix::authoring {
 
@@ -63,6 +64,7 @@ std::string withFormatNumbers(std::string_view text) {
       {"{WINDOW}", std::to_string(levelformat::kColourWindow)},
       {"{STEP}", std::to_string(levelformat::kColourStep)},
       {"{ALWAYS}", std::to_string(levelformat::kColourAlwaysFound)},
+      {"{PALETTE}", std::to_string(tr1format::kPaletteBytes)},
   };
   std::string filled(text);
   for (const auto& [mark, number] : numbers) {

@@ -43,7 +43,7 @@ std::string helpText(const Command& command);
 /// names them: {ROW} bytes a level row, {PAGE} bytes a texture page, {FIRST}
 /// the position of the first row, {NAME} bytes an entry name, {WINDOW} and
 /// {STEP} the colour search's window and step, {ALWAYS} the longest colour
-/// run always found.
+/// run always found, {PALETTE} bytes a level's palette.
 std::string withFormatNumbers(std::string_view text);
 
 /// The library argument: greltix's own, user.mod in the current directory, when not given.

@@ -17,12 +17,17 @@ constexpr std::string_view kHelp =
     "Writes texture page P of the level ({ROW} x {ROW} bytes from position\n"
     "{FIRST} + {PAGE} x P) as an 8-bit indexed PNG whose pixels are the page's bytes.\n"
     "\n"
-    "  --palette N   colour it with the level's palette: the 768 bytes of 6-bit\n"
-    "                values (0 to 63) at position N; grey levels without it\n"
+    "The image has the level's own palette, where the level reader finds it in a\n"
+    "Tomb Raider 1 level, each 6-bit value (0 to 63) rounded to the nearest 8-bit\n"
+    "one; a file that is no Tomb Raider 1 level gets grey levels and a warning.\n"
+    "\n"
+    "  --palette N   colour it with the {PALETTE} bytes of 6-bit values at position N\n"
+    "                instead\n"
     "\n"
     "Open it in a paint program to find the x, y, width and height of a block for\n"
-    "add-texture --from, or paint a .mod side on a copy, keeping the palette and\n"
-    "the indexed mode, and crop it to the block's size for add-texture --image.\n";
+    "add-texture --from, or paint a .mod side on a copy with the palette's colours,\n"
+    "crop it to the block's size and save it (indexed, RGB or RGBA) for\n"
+    "add-texture --image --level LEVEL.\n";
 
 int runExport(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
   const Arguments arguments(words, {{"--page", "--palette"}, {}});
@@ -40,7 +45,7 @@ int runExport(const std::vector<std::string>& words, const ToolOutput& output, W
   image.width = levelformat::kRowBytes;
   image.height = levelformat::kPageRows;
   image.pixels = pages.page(pageNumber);
-  const ExportPalette palette = paletteOf(levelFile, palettePosition);
+  const ExportPalette palette = levelPalette(levelFile, palettePosition, output);
   image.palette = palette.colours;
   const EncodedPng encoded = encodePng(image);
   if (!encoded.problem.empty()) throw ToolError(imagePath + ": " + encoded.problem);
