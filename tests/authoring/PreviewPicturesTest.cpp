@@ -349,6 +349,15 @@ TEST_F(PicturesTest, FilesItReadsAndFilesOfAnotherKindAreNeverWritten) {
        [](const TempDir& d) { d.writeFile("pics/index.html", "my notes"); },
        {"LEVEL1.PHD", "--pictures", "pics"},
        "the file there is no picture page"},
+      // The directory is made before the copy is claimed; refused, it is taken away again.
+      {"TheLevelAsTheCopyBesideANewDirectory",
+       [](const TempDir&) {},
+       {"LEVEL1.PHD", "--save", "LEVEL1.PHD", "--pictures", "pics"},
+       "it is the level LEVEL1.PHD, which this command reads"},
+      {"AnotherFileWhereAnImageGoesInANewDirectory",
+       [](const TempDir&) {},
+       {"LEVEL1.PHD", "/T", "--save", "pics/palette-before.png", "--pictures", "pics"},
+       "it is where this command also writes the copy"},
       // Found only once the run says which pages it draws: no copy, and no report of one.
       {"AnotherFileWhereAnImageGoesWithACopy",
        [](const TempDir& d) { d.writeFile("pics/page-00-before.png", "my notes"); },
