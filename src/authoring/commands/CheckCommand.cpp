@@ -130,12 +130,10 @@ SetVerdict checkSet(const SetInfo& set, ByteView library, const std::string& pat
     out << "  " << set.name << " on " << level->file->shown << ": greltix would damage the level: " << unsound
         << " would write outside the texture pages or the palette\n";
   }
-  // A run the entries let through that the level still ends early: the level's refusal.
+  // An item the entries let through at which the run on the level still ends: the level's refusal.
   const ItemPreview* levelStopper = nullptr;
-  if (run && stopper == nullptr) {
-    for (const ItemPreview& item : run->items) {
-      if (item.endedRun) levelStopper = &item;
-    }
+  for (std::size_t i = 0; run && i < run->items.size(); ++i) {
+    if (run->items[i].endedRun && !checks[i].endsRun()) levelStopper = &run->items[i];
   }
   if (levelStopper != nullptr) {
     out << "  " << set.name << " on " << level->file->shown << ": the run stops at "
