@@ -28,6 +28,7 @@ std::optional<std::int64_t> parseNumber(const std::string& text) {
   }
   if (at == text.size()) return std::nullopt;
   std::int64_t value = 0;
+  bool huge = false;
   for (; at < text.size(); ++at) {
     const char c = text[at];
     int digit = 0;
@@ -40,10 +41,15 @@ std::optional<std::int64_t> parseNumber(const std::string& text) {
     } else {
       return std::nullopt;
     }
-    // Far beyond any position a file can have, and well before an overflow.
-    if (value > kLargest) return std::nullopt;
+    // Far beyond any position a file can have, and well before an overflow:
+    // still a number, and out of every range.
+    if (value > kLargest) {
+      huge = true;
+      continue;
+    }
     value = value * base + digit;
   }
+  if (huge) value = kLargest + 1;
   return negative ? -value : value;
 }
 

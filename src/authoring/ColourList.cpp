@@ -1,6 +1,7 @@
 #include "authoring/ColourList.h"
 
 #include <optional>
+#include <string_view>
 
 #include "authoring/ColourDepth.h"
 #include "authoring/MessageText.h"
@@ -11,6 +12,8 @@ namespace greltix::authoring {
 namespace {
 
 constexpr std::size_t kHexDigits = 6;
+// Windows editors begin a UTF-8 text with it; it is no part of the first line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -85,6 +88,7 @@ std::variant<Rgb6, std::string> valuesOf(ByteView line) {
 std::variant<std::vector<Rgb6>, ColourListError> readColourList(ByteView text) {
   std::vector<Rgb6> colours;
   std::size_t number = 0;
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   while (!text.empty()) {
     ++number;
     const auto end = text.find('\n');

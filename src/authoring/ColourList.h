@@ -6,7 +6,8 @@
 ///             into 6-bit values as ColourDepth.h does.
 /// A "#" followed by a blank, a tab, another "#" or the end of the line
 /// starts a comment to the end of the line, wherever it stands; blank lines
-/// are skipped; line ends may be LF or CR LF. Anything else on a line is
+/// are skipped; line ends may be LF or CR LF, and a UTF-8 byte order mark
+/// may begin the file. Anything else on a line is
 /// refused with the line's number, and so is a file without a colour.
 
 #include <cstddef>

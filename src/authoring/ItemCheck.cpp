@@ -71,9 +71,14 @@ std::string neverText(NeverWrites never, const PatchOutcome& outcome, ByteView o
       case NeverWrites::RowLongerThanLevelRow:
         return "rows of " + std::to_string(texture->orgHeader.width()) + " bytes never fit in a level row of " +
                std::to_string(levelformat::kRowBytes);
-      case NeverWrites::NothingToReplace:
-        return "the header gives nothing to replace (" + shapeText(texture->orgHeader) +
-               "): the patch reports it replaced and writes nothing";
+      case NeverWrites::NothingToReplace: {
+        const std::string nothing = "the header gives nothing to replace (" + shapeText(texture->orgHeader) + "): ";
+        // An empty row is found at once; a row of bytes without rows below
+        // it is searched for like any other, and only a match is reported.
+        if (texture->orgHeader.width() == 0) return nothing + "the patch reports it replaced and writes nothing";
+        return nothing + "the patch writes nothing, and reports it replaced only where the level holds the " +
+               std::to_string(texture->orgHeader.width()) + " library bytes after the header";
+      }
       case NeverWrites::OrgRowsCutShort:
         return org + " holds only " + rowBytesText(texture->org, texture->orgHeader) + ": a short row never matches";
       default: break;

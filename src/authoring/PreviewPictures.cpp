@@ -139,21 +139,16 @@ std::string PreviewPictures::pathOf(const std::string& name) const {
   return directory_ + "/" + name;
 }
 
-PreviewPictures::Written PreviewPictures::write(const ToolFile& level, const PreviewResult* result,
-                                                const PreviewText& report) {
+PreviewPictures::Drawing PreviewPictures::draw(const ToolFile& level, const PreviewResult* result,
+                                               const PreviewText& report) {
   PicturesPageContent content;
   content.title = report.heading;
   content.summary = report.summary;
-  struct Picture {
-    const ToolFile* file;
-    EncodedPng png;
-  };
-  std::vector<Picture> pictures;
+  Drawing drawing;
   const auto add = [&](const std::string& stem, EncodedPng png) {
     if (!png.problem.empty()) throw ToolError(pathOf(stem + ".png") + ": " + png.problem);
-    pictures.push_back({&files_.claimOutput(pathOf(stem + ".png"), FileRole::Image), std::move(png)});
+    drawing.pictures.push_back({&files_.claimOutput(pathOf(stem + ".png"), FileRole::Image), std::move(png.bytes)});
   };
-  Written written;
 
   if (result == nullptr) {
     content.paletteText = "greltix's start-up ends the run before its first item: nothing is written, nothing drawn";
@@ -217,14 +212,21 @@ PreviewPictures::Written PreviewPictures::write(const ToolFile& level, const Pre
                      ": no picture shows them";
       }
     }
-    written.pages = places.pages.size();
-    written.palette = content.palette;
+    drawing.pages = places.pages.size();
+    drawing.palette = content.palette;
   }
+  drawing.page = picturesPage(content);
+  return drawing;
+}
 
-  for (const Picture& picture : pictures) files_.write(*picture.file, picture.png.bytes);
-  files_.write(index_, picturesPage(content));
+PreviewPictures::Written PreviewPictures::write(const Drawing& drawing) {
+  for (const Drawing::Picture& picture : drawing.pictures) files_.write(*picture.file, picture.png);
+  files_.write(index_, drawing.page);
+  Written written;
   written.page = index_.shown;
-  written.images = pictures.size();
+  written.images = drawing.pictures.size();
+  written.pages = drawing.pages;
+  written.palette = drawing.palette;
   written.madeDirectory = madeDirectory_;
   return written;
 }

@@ -11,9 +11,9 @@
 ///
 /// Every file is an output of the command's ToolFiles, so none is ever the
 /// level or the library: the directory is made and index.html claimed when
-/// the pictures are asked for, the images are all claimed before any is
-/// written, and index.html is written last, once the images it shows are
-/// there.
+/// the pictures are asked for, the images are all claimed when they are
+/// drawn, before any is written, and index.html is written last, once the
+/// images it shows are there.
 
 #include <cstdint>
 #include <string>
@@ -22,6 +22,7 @@
 #include "authoring/PictureComposition.h"
 #include "authoring/PreviewRun.h"
 #include "authoring/ToolFiles.h"
+#include "platform/Bytes.h"
 
 namespace greltix::authoring {
 
@@ -61,9 +62,24 @@ class PreviewPictures {
     bool palette = false;        ///< the palette is drawn
     bool madeDirectory = false;  ///< the directory was not there before
   };
-  /// Draws and writes everything; result is null when greltix's start-up
-  /// ends the run before its first item, and the page then says only that.
-  Written write(const ToolFile& level, const PreviewResult* result, const PreviewText& report);
+  /// Every picture and the page, drawn and their files claimed, nothing written yet.
+  struct Drawing {
+    struct Picture {
+      const ToolFile* file = nullptr;
+      ByteString png;
+    };
+    std::vector<Picture> pictures;
+    std::string page;  ///< index.html's bytes
+    std::size_t pages = 0;
+    bool palette = false;
+  };
+  /// Draws everything and claims the images' files, so that a refusal comes
+  /// before anything is written or said; result is null when greltix's
+  /// start-up ends the run before its first item, and the page then says
+  /// only that.
+  Drawing draw(const ToolFile& level, const PreviewResult* result, const PreviewText& report);
+  /// Writes the images of a drawing, then its page.
+  Written write(const Drawing& drawing);
 
  private:
   std::string pathOf(const std::string& name) const;

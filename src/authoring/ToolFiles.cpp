@@ -207,8 +207,15 @@ void ToolFiles::refuseSecondWrite(const Known& earlier, const Known& output) con
                 "this command also writes " + roleText(earlier.file.role) + "; nothing was written");
 }
 
+ToolFiles::~ToolFiles() {
+  for (auto made = madeDirectories_.rbegin(); made != madeDirectories_.rend(); ++made) {
+    host_.removeEmptyDirectory(*made);
+  }
+}
+
 bool ToolFiles::prepareDirectory(const std::string& path) {
   const DirectoryMade made = host_.makeDirectory(path);
+  if (made.made) madeDirectories_.push_back(path);
   if (made.notADirectory) {
     throw Refusal("refusing to write into " + path + ": it is a file, not a directory; nothing was written");
   }

@@ -15,7 +15,8 @@
 /// or copy (a PNG, a level), never a library or anything else that stands
 /// under its name, and a picture page only an earlier picture page. Two
 /// outputs of one command are never one name in one directory. A directory
-/// for outputs is made when missing, never over a file. An output is
+/// for outputs is made when missing, never over a file, and taken away
+/// again when the command writes nothing into it. An output is
 /// checked when it is claimed, which commands do before their work, and
 /// written whole as a new file renamed into place. Every other failure is a
 /// ToolError that names the file.
@@ -25,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Bytes.h"
 #include "platform/WholeFiles.h"
@@ -50,6 +52,9 @@ struct ToolFile {
 class ToolFiles {
  public:
   explicit ToolFiles(WholeFiles& host) : host_(host) {}
+  /// Takes away each directory it made that is still empty: a command
+  /// that is refused or fails after making one leaves nothing behind.
+  ~ToolFiles();
   ToolFiles(const ToolFiles&) = delete;
   ToolFiles& operator=(const ToolFiles&) = delete;
 
@@ -94,6 +99,7 @@ class ToolFiles {
 
   WholeFiles& host_;
   std::deque<Known> files_;  // stable: commands hold references to the files
+  std::vector<HostPath> madeDirectories_;
 };
 
 }  // namespace greltix::authoring

@@ -92,6 +92,9 @@ class WholeFiles : public DriveInfo {
   virtual ByteString greltixSpelling(ByteView argument) const { return ByteString(argument); }
   /// Makes the directory path unless it is there; its parent must be.
   virtual DirectoryMade makeDirectory(const HostPath& path) = 0;
+  /// Removes the directory path when it holds nothing; a directory with
+  /// anything in it, or a file, is left as it is. Whether it was removed.
+  virtual bool removeEmptyDirectory(const HostPath& path) = 0;
   /// How to show a path to the user: relative to the working directory when
   /// it lies inside it.
   virtual ByteString shownName(const HostPath& path) const = 0;

@@ -52,6 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  ""},
         ListCase{"NoFinalLineEnd", "7 8 9", {{7, 8, 9}}, 0, ""},
+        ListCase{"ByteOrderMarkFirst", "\xEF\xBB\xBF#FF0000\r\n1 2 3\r\n", {{63, 0, 0}, {1, 2, 3}}, 0, ""},
+        // Only the file's first bytes may be the mark.
+        ListCase{"ByteOrderMarkLater",
+                 "1 2 3\n\xEF\xBB\xBF"
+                 "4 5 6\n",
+                 {},
+                 2,
+                 "\"\\xEF\\xBB\\xBF4\" is not a number; " + std::string(kForms)},
         ListCase{"ValueOutOfRange", "1 2 3\n\n63 64 0\n", {}, 3, "64 is not a 6-bit value (0 to 63)"},
         ListCase{"LongNumber", "0 0 0063\n", {}, 1, "0063 is not a 6-bit value (0 to 63)"},
         ListCase{"TwoValues", "1 2\n", {}, 1, "2 values, not 3; " + std::string(kForms)},

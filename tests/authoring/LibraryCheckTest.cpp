@@ -118,6 +118,14 @@ const std::vector<CheckCase> kCases = {
      0,
      {"  R4L     never applies  R4.org 0 x 2 at 1, R4L.mod 0 x 2 at 23",
       reasonLine("the header gives nothing to replace (0 x 2): the patch reports it replaced and writes nothing")}},
+    // greltix says "sostituzione NON eseguita" unless the level holds the first row's bytes.
+    {"RowsOfNoHeightWriteNothing",
+     "/L",
+     lunghiLibrary("4", rawTextureEntry("R4.org", 32, 0, "") + rawTextureEntry("R4L.mod", 32, 0, "")),
+     0,
+     {"  R4L     never applies  R4.org 4 x 0 at 1, R4L.mod 4 x 0 at 23",
+      reasonLine("the header gives nothing to replace (4 x 0): the patch writes nothing, and reports it replaced "
+                 "only where the level holds the 4 library bytes after the header")}},
     {"LookupLandingInsideDataIsShown",
      "/L",
      colourEntry("color1.org", entryHead("R4.org", 12) + "\x20\0\x02\0abcdefgh"s) + lunghiLibrary(),

@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PaletteTest, TheLikeBlockMustBeATextureEntryOfTheImagesSize) {
   exported(1);
-  dir.writeFile("my.mod", textureEntry("X1.org", {"ab", "cd"}));
+  dir.writeFile("my.mod", textureEntry("X1.org", {"ab", "cd"}) + colourEntry("color1.org", ByteString(48, '\x10')));
   const ByteString library = dir.readFile("my.mod");
   const struct {
     std::string like, message;
@@ -234,6 +234,10 @@ TEST_F(PaletteTest, TheLikeBlockMustBeATextureEntryOfTheImagesSize) {
        "greltix-lib add-texture: --like: \"X1.org\" at 1 in my.mod is 2 x 2, but page.png is 256 x 256: its indices "
        "cannot stand for the image's pixels\n"},
       {"X2.org", "greltix-lib add-texture: X2.org is not in my.mod\n"},
+      // Read as a texture entry, its colours would make up a header and a shape it never had.
+      {"COLOR1.org",
+       "greltix-lib add-texture: --like: the built-in sets use \"COLOR1.org\" as a colour entry, which has no "
+       "indices for the image's pixels\n"},
   };
   for (const auto& c : cases) {
     const ProcessResult refused =

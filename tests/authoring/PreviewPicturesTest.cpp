@@ -349,6 +349,24 @@ TEST_F(PicturesTest, FilesItReadsAndFilesOfAnotherKindAreNeverWritten) {
        [](const TempDir& d) { d.writeFile("pics/index.html", "my notes"); },
        {"LEVEL1.PHD", "--pictures", "pics"},
        "the file there is no picture page"},
+      // The directory is made before the copy is claimed; refused, it is taken away again.
+      {"TheLevelAsTheCopyBesideANewDirectory",
+       [](const TempDir&) {},
+       {"LEVEL1.PHD", "--save", "LEVEL1.PHD", "--pictures", "pics"},
+       "it is the level LEVEL1.PHD, which this command reads"},
+      {"AnotherFileWhereAnImageGoesInANewDirectory",
+       [](const TempDir&) {},
+       {"LEVEL1.PHD", "/T", "--save", "pics/palette-before.png", "--pictures", "pics"},
+       "it is where this command also writes the copy"},
+      // Found only once the run says which pages it draws: no copy, and no report of one.
+      {"AnotherFileWhereAnImageGoesWithACopy",
+       [](const TempDir& d) { d.writeFile("pics/page-00-before.png", "my notes"); },
+       {"LEVEL1.PHD", "/T", "--json", "--save", "copy.PHD", "--pictures", "pics"},
+       "the file there is no PNG image"},
+      {"AnotherFileWhereAnImageGoesInText",
+       [](const TempDir& d) { d.writeFile("pics/palette-after.png", "my notes"); },
+       {"LEVEL1.PHD", "/T", "--pictures", "pics"},
+       "the file there is no PNG image"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -366,6 +384,7 @@ TEST_F(PicturesTest, FilesItReadsAndFilesOfAnotherKindAreNeverWritten) {
     const ProcessResult preview = runLib(here, arguments);
     EXPECT_EQ(exitOf(preview), 2) << preview.standardOutput << preview.standardError;
     EXPECT_NE(preview.standardError.find(c.message), std::string::npos) << preview.standardError;
+    EXPECT_EQ(preview.standardOutput, "") << "a report of a run whose files were refused";
     EXPECT_EQ(here.listing(), before) << "a file was made";
     for (std::size_t i = 0; i < before.size(); ++i) {
       if (!contents[i].empty()) {

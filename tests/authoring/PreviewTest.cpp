@@ -304,6 +304,36 @@ INSTANTIATE_TEST_SUITE_P(
                    {}}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// check --level runs the sets as preview does: on a level greltix may not
+// write, its run stops at the first write, whatever the entries say.
+TEST(CheckLevelAccessTest, ALevelGreltixMayNotWriteStopsTheRunAtItsFirstWrite) {
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  dir.writeFile("user.mod", readSample("user.mod"));
+  dir.writeFile("probe", "");
+  dir.setMode("LEVEL1.PHD", kReadable);
+  dir.openToEveryone();
+  if (!canRunUnprivileged(dir.pathOf("probe"))) GTEST_SKIP() << "cannot take the right to write away";
+
+  ProcessRequest request;
+  request.program = GRELTIX_LIB_BINARY;
+  request.arguments = {"check", "/P", "--level", "LEVEL1.PHD"};
+  request.workingDirectory = dir.path();
+  request.unprivileged = true;
+  const ProcessResult check = runProcess(request);
+  EXPECT_EQ(check.exitStatus, 1) << check.standardOutput;
+  EXPECT_EQ(check.standardError,
+            "greltix-lib check: warning: LEVEL1.PHD may not be written by you (permission denied): greltix opens it "
+            "for reading only and fails at its first write to it\n");
+  EXPECT_TRUE(holdsLinesInOrder(check.standardOutput,
+                                {"  D1      ready          D1.org 32 x 32 at 15331, D1.mod 32 x 32 at 51968",
+                                 "                         in LEVEL1.PHD: the run stops here with " + kAccessFailure +
+                                     ": greltix may not write LEVEL1.PHD (permission denied)",
+                                 "                         in LEVEL1.PHD: not reached",
+                                 "  Parziale on LEVEL1.PHD: the run stops at D1 with " + kAccessFailure}));
+  EXPECT_EQ(check.standardOutput.find("writes at position"), std::string::npos) << check.standardOutput;
+}
+
 // A level whose version word is another game's: the writes are shown as
 // today, without sections, and nothing is judged.
 TEST(PreviewLevelTest, ALevelOfAnotherGameIsPreviewedWithoutSections) {

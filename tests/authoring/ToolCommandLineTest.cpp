@@ -118,6 +118,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "blanks, \"<\" and \">\""},
         UsageCase{{"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--position", "1", "--count", "1001"},
                   "greltix-lib add-colour: --count 1001 is out of range: it must lie between 1 and 1000"},
+        // Too large to hold, but a number all the same.
+        UsageCase{{"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--position", "1", "--count",
+                   "99999999999999999999999"},
+                  "greltix-lib add-colour: --count 99999999999999999999999 is out of range: it must lie between 1 "
+                  "and 1000"},
+        UsageCase{{"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--palette-index",
+                   "-0xFFFFFFFFFFFFFFFFFF", "--count", "1"},
+                  "greltix-lib add-colour: --palette-index -0xFFFFFFFFFFFFFFFFFF is out of range: it must lie "
+                  "between 0 and 255"},
+        UsageCase{{"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--position", "1", "--count",
+                   "99999999999999999999x"},
+                  "greltix-lib add-colour: --count needs a whole number, not \"99999999999999999999x\""},
         UsageCase{{"export", "LEVEL1.PHD", "p.png"}, "greltix-lib export: --page is needed"},
         UsageCase{{"export-entry", "user.mod", "D1.org", "d1.png", "--palette", "5"},
                   "greltix-lib export-entry: --palette N needs --level LEVEL, the level whose bytes it points at"},

@@ -166,5 +166,16 @@ TEST_P(WholeFilesContract, ADirectoryIsMadeOnceAndNeverOverAFile) {
   EXPECT_EQ(under->listing(), (std::vector<std::string>{"file", "pictures/"}));
 }
 
+TEST_P(WholeFilesContract, OnlyAnEmptyDirectoryIsRemoved) {
+  under->add("full/page.png");
+  under->add("file");
+  ASSERT_TRUE(files().makeDirectory(at("empty")).made);
+  EXPECT_FALSE(files().removeEmptyDirectory(at("full")));
+  EXPECT_FALSE(files().removeEmptyDirectory(at("file")));
+  EXPECT_FALSE(files().removeEmptyDirectory(at("missing")));
+  EXPECT_TRUE(files().removeEmptyDirectory(at("empty")));
+  EXPECT_EQ(under->listing(), (std::vector<std::string>{"file", "full/", "full/page.png"}));
+}
+
 }  // namespace
 }  // namespace greltix::test

@@ -207,6 +207,11 @@ Block fromImage(const Arguments& arguments, ToolFiles& files, const ToolFile& li
   const std::string shape = std::to_string(image.width) + " x " + std::to_string(image.height);
   ByteString like;
   if (const auto likeName = arguments.value("--like")) {
+    // A colour entry's bytes would read as a header and rows of nonsense.
+    if (kindUsedBySets(*likeName) == EntryKind::Colour) {
+      throw ToolError("--like: the built-in sets use " + quoted(*likeName) +
+                      " as a colour entry, which has no indices for the image's pixels");
+    }
     const TextureEntryBlock block = readTextureEntry(library, *likeName);
     if (block.header.width() != image.width || block.header.rows() != image.height) {
       throw ToolError("--like: " + quoted(*likeName) + " at " + std::to_string(block.tagPosition) + " in " +

@@ -36,8 +36,9 @@ constexpr std::string_view kHelp =
     "With --level, each set is also run on a copy of the level in memory, as\n"
     "preview runs it (the level is only read), and a line under each item says\n"
     "where in the level it writes and the sections of the Tomb Raider 1 level\n"
-    "that hold the bytes, or that the level does not hold it, or that the run\n"
-    "does not reach it. A block written outside the texture pages, or a colour\n"
+    "that hold the bytes, or that the level does not hold it, that the run\n"
+    "does not reach it, or that the run stops there because greltix may not\n"
+    "write the level. A block written outside the texture pages, or a colour\n"
     "outside the palette, is an error that says what greltix would damage.\n"
     "\n"
     "  /T /P /S /L /G   Totale, Parziale, Sotto, Lunghi, Gym (any letter case)\n"
@@ -45,7 +46,8 @@ constexpr std::string_view kHelp =
     "                   finds it)\n"
     "\n"
     "Exit status 1 when a set cannot run to its end (some item stops the run), and\n"
-    "with --level when a write lands outside the texture pages or the palette.\n";
+    "with --level when a write lands outside the texture pages or the palette, or\n"
+    "when greltix could not write the level (it fails at its first write).\n";
 
 std::string fateText(const ItemCheck& check) {
   switch (check.fate) {
@@ -62,6 +64,8 @@ std::string fateText(const ItemCheck& check) {
 struct CheckLevel {
   const ToolFile* file;
   const Tr1Level* sections;
+  /// Why greltix may not write the level, or None: it then fails at its first write.
+  HostError refusal = HostError::None;
 };
 
 struct SetVerdict {
@@ -70,11 +74,18 @@ struct SetVerdict {
 };
 
 // What the run on the level did with one item, under the item's lines.
-void printOnLevel(const ItemPreview& run, const RunEnd& end, const CheckLevel& level, std::string& unsound,
-                  std::ostream& out) {
+void printOnLevel(const ItemPreview& run, const RunEnd& end, const CheckLevel& level, const ItemCheck& check,
+                  std::string& unsound, std::ostream& out) {
   const std::string indent = "                         in " + level.file->shown + ": ";
   const Landing landing = landWrites(run.item, run.writes, *level.sections);
-  if (!run.writes.empty()) {
+  if (run.endedRun && !check.endsRun()) {
+    // The entries alone let the item run: the level ended it, by its refusal when it has one.
+    out << indent << "the run stops here with " << failureDescription(end.failureCode);
+    if (level.refusal != HostError::None) {
+      out << ": greltix may not write " << level.file->shown << " (" << hostErrorText(level.refusal) << ")";
+    }
+    out << "\n";
+  } else if (!run.writes.empty()) {
     out << indent << "writes at position " << run.writes.front().offset + 1;
     if (landing.named) out << " into " << sectionsText(landing);
     out << "\n";
@@ -95,7 +106,7 @@ SetVerdict checkSet(const SetInfo& set, ByteView library, const std::string& pat
   std::vector<ItemCheck> checks;
   for (const SetItem& item : setItems(set.id)) checks.push_back(checkItem(item, library, path, listing));
   std::optional<PreviewResult> run;
-  if (level) run = previewSet(set.id, level->file->bytes, library);
+  if (level) run = previewSet(set.id, level->file->bytes, library, level->refusal);
   std::string unsound;
   int skipped = 0, never = 0;
   for (std::size_t i = 0; i < checks.size(); ++i) {
@@ -110,7 +121,7 @@ SetVerdict checkSet(const SetInfo& set, ByteView library, const std::string& pat
       out << "                         " << check.reason << "\n";
     }
     for (const std::string& warning : check.warnings) out << "                         warning: " << warning << "\n";
-    if (run) printOnLevel(run->items[i], run->end, *level, unsound, out);
+    if (run) printOnLevel(run->items[i], run->end, *level, check, unsound, out);
     if (check.endsRun() && stopper == nullptr) stopper = &check;
     skipped += check.fate == ItemFate::Skipped;
     never += check.fate == ItemFate::NeverApplies;
@@ -119,7 +130,16 @@ SetVerdict checkSet(const SetInfo& set, ByteView library, const std::string& pat
     out << "  " << set.name << " on " << level->file->shown << ": greltix would damage the level: " << unsound
         << " would write outside the texture pages or the palette\n";
   }
-  const SetVerdict verdict{stopper == nullptr, unsound.empty()};
+  // An item the entries let through at which the run on the level still ends: the level's refusal.
+  const ItemPreview* levelStopper = nullptr;
+  for (std::size_t i = 0; run && i < run->items.size(); ++i) {
+    if (run->items[i].endedRun && !checks[i].endsRun()) levelStopper = &run->items[i];
+  }
+  if (levelStopper != nullptr) {
+    out << "  " << set.name << " on " << level->file->shown << ": the run stops at "
+        << printable(levelStopper->item.name) << " with " << failureDescription(run->end.failureCode) << "\n";
+  }
+  const SetVerdict verdict{stopper == nullptr && levelStopper == nullptr, unsound.empty()};
   out << "  " << set.name << ": ";
   if (stopper != nullptr) {
     out << "the run stops at " << printable(stopper->item.name) << " with " << failureDescription(stopper->failureCode)
@@ -160,7 +180,11 @@ int runCheck(const std::vector<std::string>& words, const ToolOutput& output, Wh
         output.warning("the sections of " + levelFile.shown +
                        " that the writes land in cannot be named: " + sections.reason);
       }
-      level = CheckLevel{&levelFile, &sections};
+      level = CheckLevel{&levelFile, &sections, files.writeRefusal(levelFile)};
+      if (level->refusal != HostError::None) {
+        output.warning(levelFile.shown + " may not be written by you (" + hostErrorText(level->refusal) +
+                       "): greltix opens it for reading only and fails at its first write to it");
+      }
     }
   }
   bool allWell = true;

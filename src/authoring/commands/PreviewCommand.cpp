@@ -63,6 +63,9 @@ constexpr std::string_view kHelp =
     "Exit status 1 when the run would stop, some item would not apply, a write\n"
     "lands outside the texture pages or the palette, and when greltix could not\n"
     "write the level (it fails at its first write); the same with --json.\n"
+    "When the command cannot run (its command line, a file it cannot read, an\n"
+    "output it refuses or cannot write), the message goes to standard error and\n"
+    "nothing to standard output, with --json too.\n"
     "\n"
     "The --json object's keys: \"set\" {\"option\", \"name\"}; \"level\" and \"library\"\n"
     "(their names); \"tr1\" (whether the level's sections are named) and\n"
@@ -321,18 +324,26 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
 
   const bool json = arguments.has("--json");
   const PreviewText text = previewText(report);
+  // Every output is drawn and claimed, then written, and only then is the
+  // report printed: a refusal or a failed write leaves no report that
+  // speaks of files that were never written.
+  std::optional<PreviewPictures::Drawing> drawing;
+  if (pictures) drawing.emplace(pictures->draw(levelFile, run ? &*run : nullptr, text));
+  std::optional<PreviewPictures::Written> drawn;
+  // The pictures are written before the copy: a clash between them was refused when they were claimed.
+  if (drawing) drawn.emplace(pictures->write(*drawing));
+  if (copy != nullptr) files.write(*copy, patched);
+
   if (json) {
     output.out << previewJson(report);
   } else {
     printPreview(text, output.out);
   }
-  // The pictures claim their files before the copy is written: a clash between them leaves nothing written.
-  if (pictures) {
-    const PreviewPictures::Written drawn = pictures->write(levelFile, run ? &*run : nullptr, text);
-    const std::string said = "the pictures are in " + drawn.page + (drawn.madeDirectory ? " (a new directory)" : "") +
-                             ": " + std::to_string(drawn.images) + " images of " + std::to_string(drawn.pages) +
-                             (drawn.pages == 1 ? " texture page" : " texture pages") +
-                             (drawn.palette ? " and the palette" : "");
+  if (drawn) {
+    const std::string said = "the pictures are in " + drawn->page + (drawn->madeDirectory ? " (a new directory)" : "") +
+                             ": " + std::to_string(drawn->images) + " images of " + std::to_string(drawn->pages) +
+                             (drawn->pages == 1 ? " texture page" : " texture pages") +
+                             (drawn->palette ? " and the palette" : "");
     // Standard output holds the JSON object alone.
     if (json) {
       output.note(said);
@@ -340,10 +351,7 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
       output.out << said << "\n";
     }
   }
-  if (copy != nullptr) {
-    files.write(*copy, patched);
-    if (!json) output.out << "the copy as the run leaves it is in " << copy->shown << "\n";
-  }
+  if (copy != nullptr && !json) output.out << "the copy as the run leaves it is in " << copy->shown << "\n";
   return report.exitStatus();
 }
 

@@ -241,6 +241,9 @@ DirectoryMade PosixWholeFiles::makeDirectory(const HostPath& path) {
   return result;
 }
 
+// rmdir removes nothing but an empty directory.
+bool PosixWholeFiles::removeEmptyDirectory(const HostPath& path) { return ::rmdir(path.c_str()) == 0; }
+
 ByteString PosixWholeFiles::shownName(const HostPath& path) const {
   const auto levels = names_.currentDirectory(names_.currentDrive());
   if (!levels) return path;

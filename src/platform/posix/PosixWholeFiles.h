@@ -23,6 +23,7 @@ class PosixWholeFiles final : public WholeFiles {
   OutputCheck checkOutput(const HostPath& path) override;
   WriteResult replaceWhole(const HostPath& path, ByteView bytes) override;
   DirectoryMade makeDirectory(const HostPath& path) override;
+  bool removeEmptyDirectory(const HostPath& path) override;
   ByteString shownName(const HostPath& path) const override;
 
  private:

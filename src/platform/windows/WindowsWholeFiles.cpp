@@ -343,6 +343,11 @@ DirectoryMade WindowsWholeFiles::makeDirectory(const HostPath& path) {
   return result;
 }
 
+// RemoveDirectoryW removes nothing but an empty directory.
+bool WindowsWholeFiles::removeEmptyDirectory(const HostPath& path) {
+  return RemoveDirectoryW(wideOfHost(path).c_str()) != 0;
+}
+
 ByteString WindowsWholeFiles::shownName(const HostPath& path) const {
   const char drive = names_.currentDrive();
   const auto levels = names_.currentDirectory(drive);

@@ -33,6 +33,7 @@ class WindowsWholeFiles final : public WholeFiles {
   WriteResult replaceWhole(const HostPath& path, ByteView bytes) override;
   ByteString greltixSpelling(ByteView argument) const override;
   DirectoryMade makeDirectory(const HostPath& path) override;
+  bool removeEmptyDirectory(const HostPath& path) override;
   /// Relative to the working directory, whatever the case of its letters.
   ByteString shownName(const HostPath& path) const override;
 
