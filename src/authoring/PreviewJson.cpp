@@ -167,10 +167,11 @@ std::string previewJson(const PreviewReport& report) {
   json.key("name");
   json.string(report.set.name);
   json.endObject();
+  // File names as info --json gives them: printable, so every byte of the name survives.
   json.key("level");
-  json.string(report.level);
+  json.string(printable(report.level));
   json.key("library");
-  json.string(report.library);
+  json.string(printable(report.library));
   json.key("tr1");
   json.boolean(report.unnamedReason.empty());
   json.key("tr1Reason");
@@ -186,7 +187,7 @@ std::string previewJson(const PreviewReport& report) {
   json.key("end");
   writeEnd(json, report);
   json.key("copy");
-  stringOrNull(json, report.copy.value_or(""));
+  stringOrNull(json, printable(report.copy.value_or("")));
   json.endObject();
   return json.text();
 }

@@ -408,6 +408,22 @@ TEST(PreviewLevelTest, JsonTellsAFailureByItsNumber) {
   EXPECT_EQ(document["replaced"].integer(), 0);
 }
 
+// Scripts read the names of info --json and preview --json alike: every
+// byte of a stored name that is not printable ASCII as \xNN.
+TEST(PreviewLevelTest, JsonNamesTheFilesInPrintableAscii) {
+  TempDir dir;
+  const std::string level = "L\xE9VEL.PHD", library = "\x85.MOD", copy = "C\xF6PY.PHD";
+  dir.writeFile(level, readSample("LEVEL1.PHD"));
+  dir.writeFile(library, readSample("user.mod"));
+  const ProcessResult preview = runLib(dir, {"preview", level, "/S", "--library", library, "--save", copy, "--json"});
+  EXPECT_EQ(exitOf(preview), 0) << preview.standardError;
+  const JsonParse parsed = parseJson(preview.standardOutput);
+  ASSERT_TRUE(parsed.value) << parsed.error;
+  EXPECT_EQ((*parsed.value)["level"].string(), "L\\xE9VEL.PHD");
+  EXPECT_EQ((*parsed.value)["library"].string(), "\\x85.MOD");
+  EXPECT_EQ((*parsed.value)["copy"].string(), "C\\xF6PY.PHD");
+}
+
 TEST(PreviewLevelTest, AnEmptyLevelIsOneGreltixDoesNotFind) {
   TempDir dir;
   dir.writeFile("LEVEL1.PHD", "");
