@@ -4,14 +4,19 @@
 // entry a patch could look up; nothing else is. Each listed entry's name and
 // length field are the bytes of its tag, what it says is there is what the
 // file holds, and an entry inside another's data names one that holds it.
-// A tag cut short by the end of the file lies in its last 13 bytes.
+// A tag cut short by the end of the file lies in its last 13 bytes. An
+// entry is said never to be used exactly when the program's own lookup finds
+// its name at another tag, the one named.
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "ReaderChecks.h"
+#include "authoring/EntryFacts.h"
 #include "authoring/LibraryListing.h"
 #include "library/EntryFormat.h"
+#include "library/FileNumbers.h"
 #include "run/MemoryRun.h"
 
 namespace greltix::fuzz {
@@ -22,6 +27,10 @@ using entryformat::kNameBytes;
 using entryformat::kTagBytes;
 
 constexpr const char* kReader = "listLibrary";
+// The program's lookup scans from the start for each name; enough entries
+// are checked against it to cover every kind of tag an input holds.
+constexpr std::size_t kLookedUpEntries = 64;
+constexpr std::string_view kNeverUsed = "the lookup finds the same tag first at ";
 
 bool nameByte(char c) {
   const auto u = static_cast<unsigned char>(c);
@@ -108,6 +117,20 @@ void checkListing(ByteView library) {
     }
   }
   if (next != listing.entries.end()) breakRule(kReader, "the listing holds " + where(*next) + ", where no tag is");
+
+  for (std::size_t i = 0; i < std::min(listing.entries.size(), kLookedUpEntries); ++i) {
+    const authoring::ListedEntry& entry = listing.entries[i];
+    const auto found = authoring::findNamedEntry(run.files(), file::kOrgLibrary, library, entry.name).tagPosition;
+    const bool elsewhere = found && *found != entry.position;
+    const auto warning = std::find_if(entry.warnings.begin(), entry.warnings.end(),
+                                      [](const std::string& text) { return text.starts_with(kNeverUsed); });
+    const bool said = warning != entry.warnings.end();
+    if (said != elsewhere || (said && !warning->starts_with(std::string(kNeverUsed) + std::to_string(*found) + ":") &&
+                              !warning->starts_with(std::string(kNeverUsed) + std::to_string(*found) + ","))) {
+      breakRule(kReader, where(entry) + ": the lookup finds it at " + (found ? std::to_string(*found) : "none") +
+                             ", the listing says " + (said ? *warning : "nothing"));
+    }
+  }
 
   if (listing.cutTagPosition) {
     const std::int64_t position = *listing.cutTagPosition;
