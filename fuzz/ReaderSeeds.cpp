@@ -199,6 +199,7 @@ std::vector<Seed> textSeeds() {
   all.push_back(colours("colours", "# water\n63 0 12\n1,2,3  # blue\n\t#A0b1C2\n\n##\n0\t63,63\n"));
   all.push_back(colours("colours-crlf", "#FFFFFF\r\n# none\r\n5 5 5\r\n"));
   all.push_back(colours("colours-refused", "1 2\n64 0 0\n#12345\nx y z\n"));
+  all.push_back(colours("colours-out-of-range", "0 0 63\n64 0 0\n"));
 
   using test::colourEntry;
   using test::entryHead;
