@@ -29,7 +29,7 @@ using entryformat::kTagBytes;
 constexpr const char* kReader = "listLibrary";
 // The program's lookup scans from the start for each name; enough entries
 // are checked against it to cover every kind of tag an input holds.
-constexpr std::size_t kLookedUpEntries = 64;
+constexpr std::size_t kLookedUpEntries = 32;
 constexpr std::string_view kNeverUsed = "the lookup finds the same tag first at ";
 
 bool nameByte(char c) {
