@@ -1,11 +1,10 @@
 #include "authoring/LibraryListing.h"
 
 #include <algorithm>
+#include <unordered_map>
 
-#include "authoring/EntryFacts.h"
 #include "authoring/MessageText.h"
 #include "library/EntryFormat.h"
-#include "library/FileNumbers.h"
 #include "library/LevelFormat.h"
 
 namespace greltix::authoring {
@@ -164,15 +163,45 @@ std::string ListedEntry::sizeText() const {
 }
 
 const ListedEntry* LibraryListing::at(std::int64_t position) const {
-  for (const ListedEntry& entry : entries) {
-    if (entry.position == position) return &entry;
-  }
-  return nullptr;
+  // Entries are in file order; a library of many small entries asks this once an entry.
+  const auto found = std::lower_bound(entries.begin(), entries.end(), position,
+                                      [](const ListedEntry& entry, std::int64_t p) { return entry.position < p; });
+  return found != entries.end() && found->position == position ? &*found : nullptr;
 }
+
+namespace {
+
+// Where the program's lookup finds each tag: the first place its folded
+// bytes stand in the library, folded too (its windows overlap by more than
+// a tag, so none is missed and none found out of order). Every tag-shaped
+// run of bytes is noted in one pass; a lookup an entry would take time that
+// grows with the square of a library of many small entries.
+class FirstTags {
+ public:
+  explicit FirstTags(ByteView library) {
+    const ByteString folded = foldLetters(library);
+    for (std::size_t at = folded.find(entryformat::kTagOpen); at != ByteString::npos && at + kTagBytes <= folded.size();
+         at = folded.find(entryformat::kTagOpen, at + 1)) {
+      if (folded[at + kTagBytes - 1] != entryformat::kTagClose) continue;
+      first_.try_emplace(folded.substr(at, kTagBytes), static_cast<std::int64_t>(at) + 1);
+    }
+  }
+
+  /// The 1-based position the lookup finds the name at.
+  std::optional<std::int64_t> of(ByteView name) const {
+    const auto found = first_.find(entryformat::lookupTag(name));
+    if (found == first_.end()) return std::nullopt;
+    return found->second;
+  }
+
+ private:
+  std::unordered_map<ByteString, std::int64_t> first_;
+};
+
+}  // namespace
 
 LibraryListing listLibrary(MemoryRun& run) {
   const ByteView library = run.library();
-  BinaryFile& files = run.files();
   LibraryListing listing;
   listing.libraryBytes = static_cast<std::int64_t>(library.size());
 
@@ -202,6 +231,7 @@ LibraryListing listLibrary(MemoryRun& run) {
     }
   }
 
+  const FirstTags firstTags(library);
   for (ListedEntry& entry : listing.entries) {
     if (entry.insideOf) {
       const ListedEntry* holder = listing.at(*entry.insideOf);
@@ -209,10 +239,10 @@ LibraryListing listLibrary(MemoryRun& run) {
                                std::to_string(holder->position) + "): the lookup takes it as an entry all the same");
     }
     // Which tag the program's lookup takes for this name.
-    const EntryFacts found = findNamedEntry(files, file::kOrgLibrary, library, entry.name);
-    if (found.tagPosition && *found.tagPosition != entry.position) {
-      const ListedEntry* first = listing.at(*found.tagPosition);
-      std::string text = "the lookup finds the same tag first at " + std::to_string(*found.tagPosition);
+    const auto found = firstTags.of(entry.name);
+    if (found && *found != entry.position) {
+      const ListedEntry* first = listing.at(*found);
+      std::string text = "the lookup finds the same tag first at " + std::to_string(*found);
       if (first != nullptr && first->insideOf) {
         text += ", inside the data of the entry at " + std::to_string(*first->insideOf);
       }

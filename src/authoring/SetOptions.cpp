@@ -1,5 +1,7 @@
 #include "authoring/SetOptions.h"
 
+#include <map>
+
 #include "authoring/CommandErrors.h"
 #include "library/EntryFormat.h"
 #include "run/CommandLine.h"
@@ -69,15 +71,23 @@ WordsAndSet takeSetOption(const std::vector<std::string>& positional) {
 }
 
 std::optional<EntryKind> kindUsedBySets(ByteView entryName) {
-  const ByteString tag = entryformat::lookupTag(entryName);
-  for (const SetInfo& set : allSets()) {
-    for (const SetItem& item : setItems(set.id)) {
-      if (entryformat::lookupTag(item.orgName()) == tag || entryformat::lookupTag(item.modName()) == tag) {
-        return item.colour ? EntryKind::Colour : EntryKind::Texture;
+  // Folded once, not for every entry of a listing; the first item (in set
+  // order) that looks the tag up decides, as both its names come before the
+  // next item's.
+  static const std::map<ByteString, EntryKind> kinds = [] {
+    std::map<ByteString, EntryKind> byTag;
+    for (const SetInfo& set : allSets()) {
+      for (const SetItem& item : setItems(set.id)) {
+        const EntryKind kind = item.colour ? EntryKind::Colour : EntryKind::Texture;
+        byTag.try_emplace(entryformat::lookupTag(item.orgName()), kind);
+        byTag.try_emplace(entryformat::lookupTag(item.modName()), kind);
       }
     }
-  }
-  return std::nullopt;
+    return byTag;
+  }();
+  const auto found = kinds.find(entryformat::lookupTag(entryName));
+  if (found == kinds.end()) return std::nullopt;
+  return found->second;
 }
 
 }  // namespace greltix::authoring

@@ -1,0 +1,149 @@
+// readTr1Level on any bytes: the version and page count it reports are the
+// file's; its sections lie inside the file, in order, without overlap, and
+// tile it exactly when the file is taken for a TR1 level; then the palette
+// is the palette section's bytes, all 6-bit; sectionAt agrees with the list
+// at every section's edges; whether a file is a TR1 level does not depend on
+// the hint, which only chooses between layouts.
+
+#include <set>
+#include <string>
+
+#include "ReaderChecks.h"
+#include "library/Tr1Format.h"
+#include "library/Tr1Level.h"
+
+namespace greltix::fuzz {
+namespace {
+
+constexpr const char* kReader = "readTr1Level";
+
+std::uint32_t wordAt(ByteView file, std::size_t offset) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) value |= std::uint32_t{static_cast<unsigned char>(file[offset + i])} << (8 * i);
+  return value;
+}
+
+std::string sectionText(const Tr1Section& section) {
+  return "\"" + section.name + "\" at " + std::to_string(section.position) + ", " + std::to_string(section.length) +
+         " bytes";
+}
+
+void checkHeader(ByteView file, const Tr1Level& level) {
+  const auto size = static_cast<std::int64_t>(file.size());
+  if (level.version.has_value() != (size >= tr1format::kVersionBytes)) breakRule(kReader, "version word presence");
+  if (level.version && *level.version != wordAt(file, 0)) breakRule(kReader, "version word differs from the file's");
+  const bool tr1Version = level.version == tr1format::kVersion;
+  if (level.texturePages.has_value() != (tr1Version && size >= levelformat::kHeaderBytes)) {
+    breakRule(kReader, "page count presence");
+  }
+  if (level.texturePages && *level.texturePages != wordAt(file, levelformat::kPageCountOffset)) {
+    breakRule(kReader, "page count differs from the file's");
+  }
+  const bool pagesFit =
+      level.texturePages && levelformat::kHeaderBytes + levelformat::kPageBytes * *level.texturePages <= size;
+  if (level.pagesEnd.has_value() != pagesFit)
+    breakRule(kReader, "pagesEnd given although the pages do not fit, or not");
+  if (level.pagesEnd) {
+    const std::int64_t pagesBytes = *level.pagesEnd - levelformat::kFirstRowPosition;
+    if (*level.pagesEnd != levelformat::kFirstRowPosition + levelformat::kPageBytes * *level.texturePages) {
+      breakRule(kReader, "pagesEnd is not where the pages end");
+    }
+    if (!level.inTexturePages(levelformat::kFirstRowPosition, pagesBytes) ||
+        level.inTexturePages(levelformat::kFirstRowPosition, pagesBytes + 1) ||
+        level.inTexturePages(levelformat::kFirstRowPosition - 1, 1)) {
+      breakRule(kReader, "inTexturePages disagrees with pagesEnd");
+    }
+  }
+}
+
+void checkSections(ByteView file, const Tr1Level& level) {
+  const auto end = static_cast<std::int64_t>(file.size()) + 1;
+  std::int64_t previousEnd = 1;
+  for (const Tr1Section& section : level.sections) {
+    if (section.length < 0 || section.position < previousEnd || section.end() > end) {
+      breakRule(kReader, sectionText(section) + " lies outside the file, or before the end of the one ahead of it (" +
+                             std::to_string(previousEnd) + ")");
+    }
+    if (level.tr1 && section.position != previousEnd) {
+      breakRule(kReader, "a gap before " + sectionText(section) + " in a TR1 level");
+    }
+    previousEnd = section.end();
+  }
+  if (level.tr1 && previousEnd != end) {
+    breakRule(kReader, "the sections of a TR1 level end at " + std::to_string(previousEnd) + ", the file at " +
+                           std::to_string(end));
+  }
+
+  // The list is ordered and disjoint (above), so at most one section with
+  // bytes holds a position; sectionAt must find exactly that one.
+  std::set<std::int64_t> probes = {0, 1, end - 1, end};
+  for (const Tr1Section& section : level.sections) {
+    probes.insert({section.position - 1, section.position, section.end() - 1, section.end()});
+  }
+  for (const std::int64_t at : probes) {
+    const Tr1Section* expected = nullptr;
+    for (const Tr1Section& section : level.sections) {
+      if (section.length > 0 && section.holds(at)) expected = &section;
+    }
+    if (level.sectionAt(at) != expected) {
+      breakRule(kReader, "sectionAt(" + std::to_string(at) + ") gives " +
+                             (level.sectionAt(at) ? sectionText(*level.sectionAt(at)) : "none") + ", the list " +
+                             (expected ? sectionText(*expected) : "none"));
+    }
+  }
+}
+
+void checkPalette(ByteView file, const Tr1Level& level) {
+  if (!level.tr1) {
+    if (level.palettePosition || !level.warnings.empty() || level.reason.empty()) {
+      breakRule(kReader, "a file that is no TR1 level has a palette, warnings or no reason");
+    }
+    return;
+  }
+  if (!level.reason.empty()) breakRule(kReader, "a TR1 level with a reason: " + level.reason);
+  if (!level.palettePosition) breakRule(kReader, "a TR1 level without a palette position");
+  const std::int64_t at = *level.palettePosition;
+  if (at < 1 || at + tr1format::kPaletteBytes > static_cast<std::int64_t>(file.size()) + 1) {
+    breakRule(kReader, "the palette at " + std::to_string(at) + " runs outside the file");
+  }
+  const Tr1Section* section = level.sectionAt(at);
+  if (section == nullptr || section->field != Tr1Field::Palette || section->position != at ||
+      section->length != tr1format::kPaletteBytes) {
+    breakRule(kReader, "the palette position is not the palette section's");
+  }
+  if (!level.inPalette(at, tr1format::kPaletteBytes) || level.inPalette(at, tr1format::kPaletteBytes + 1) ||
+      level.inPalette(at - 1, 1)) {
+    breakRule(kReader, "inPalette disagrees with the palette position");
+  }
+  for (std::size_t i = 0; i < level.palette.size(); ++i) {
+    const Rgb6& colour = level.palette[i];
+    const std::size_t offset = static_cast<std::size_t>(at - 1) + 3 * i;
+    const Rgb6 inFile{static_cast<std::uint8_t>(file[offset]), static_cast<std::uint8_t>(file[offset + 1]),
+                      static_cast<std::uint8_t>(file[offset + 2])};
+    if (!(colour == inFile)) breakRule(kReader, "palette colour " + std::to_string(i) + " is not the file's");
+    for (const std::uint8_t value : {colour.red, colour.green, colour.blue}) {
+      if (value > tr1format::kLargestColourValue) breakRule(kReader, "a palette value above 63 in a TR1 level");
+    }
+  }
+}
+
+}  // namespace
+
+void checkTr1Reading(ByteView file, const Settings& settings) {
+  Tr1Hint hint;
+  hint.paletteMoved = (settings[0] & 1) != 0;
+  if ((settings[0] & 2) != 0) hint.fileName = "LEVEL1.tub";
+  const Tr1Level level = readTr1Level(file, hint);
+  checkHeader(file, level);
+  checkSections(file, level);
+  checkPalette(file, level);
+
+  const Tr1Hint opposite{{}, !hint.prefersPaletteMoved()};
+  const Tr1Level other = readTr1Level(file, opposite);
+  if (other.tr1 != level.tr1) breakRule(kReader, "the hint decides whether the file is a TR1 level");
+  if (other.layout == level.layout && other.sections != level.sections) {
+    breakRule(kReader, "the same layout read twice gives other sections");
+  }
+}
+
+}  // namespace greltix::fuzz
