@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -26,11 +27,16 @@ ByteString smallEntries(int count) {
   return library;
 }
 
+// The best of three, so that a busy machine's pause in one listing does not decide.
 std::chrono::duration<double> listingTime(const ByteString& library) {
   MemoryRun run("", library);
-  const auto start = std::chrono::steady_clock::now();
-  const authoring::LibraryListing listing = authoring::listLibrary(run);
-  return std::chrono::steady_clock::now() - start;
+  std::chrono::duration<double> best = std::chrono::duration<double>::max();
+  for (int i = 0; i < 3; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    const authoring::LibraryListing listing = authoring::listLibrary(run);
+    best = std::min<std::chrono::duration<double>>(best, std::chrono::steady_clock::now() - start);
+  }
+  return best;
 }
 
 // Sixteen times the entries take about sixteen times as long; a lookup an
