@@ -23,7 +23,13 @@ std::string neverUsedAt(std::int64_t position) {
 
 ByteString smallEntries(int count) {
   ByteString library;
-  for (int i = 0; i < count; ++i) library += colourEntry("N" + std::to_string(i) + ".org", "abc");
+  for (int i = 0; i < count; ++i) {
+    // Appended piece by piece: g++ 12 at -O3 takes "N" + a temporary for an overlapping copy.
+    std::string name = "N";
+    name += std::to_string(i);
+    name += ".org";
+    library += colourEntry(name, "abc");
+  }
   return library;
 }
 

@@ -167,6 +167,7 @@ TEST_P(WholeFilesContract, ADirectoryIsMadeOnceAndNeverOverAFile) {
 }
 
 TEST_P(WholeFilesContract, OnlyAnEmptyDirectoryIsRemoved) {
+  under->add("full/");
   under->add("full/page.png");
   under->add("file");
   ASSERT_TRUE(files().makeDirectory(at("empty")).made);
