@@ -435,6 +435,13 @@ TEST(PreviewLevelTest, AnEmptyLevelIsOneGreltixDoesNotFind) {
                                  "missing one: it says \"File LEVEL1.PHD non trovato\" and changes nothing"}));
   const ProcessResult program = runGreltix(dir.path(), {"level1.phd"});
   EXPECT_EQ(program.standardOutput, "File LEVEL1.PHD non trovato\r\n");
+  // check --level finds the same problem, though the entries are fine.
+  const ProcessResult check = runLib(dir, {"check", "/P", "--level", "level1.phd"});
+  EXPECT_EQ(exitOf(check), 1);
+  EXPECT_NE(check.standardError.find("LEVEL1.PHD is empty, and greltix takes an empty level for a missing one"),
+            std::string::npos)
+      << check.standardError;
+  EXPECT_EQ(exitOf(runLib(dir, {"check", "/P"})), 0);
 }
 
 TEST(PreviewLevelTest, AMissingLibraryIsTakenAsEmptyAsTheProgramMakesIt) {

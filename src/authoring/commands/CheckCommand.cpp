@@ -46,8 +46,9 @@ constexpr std::string_view kHelp =
     "                   finds it)\n"
     "\n"
     "Exit status 1 when a set cannot run to its end (some item stops the run), and\n"
-    "with --level when a write lands outside the texture pages or the palette, or\n"
-    "when greltix could not write the level (it fails at its first write).\n";
+    "with --level when a write lands outside the texture pages or the palette,\n"
+    "when greltix could not write the level (it fails at its first write), or when\n"
+    "the level is empty (greltix takes it for a missing one).\n";
 
 std::string fateText(const ItemCheck& check) {
   switch (check.fate) {
@@ -168,10 +169,13 @@ int runCheck(const std::vector<std::string>& words, const ToolOutput& output, Wh
   if (const auto foreign = notALibrary(library.bytes, listing, path)) throw ToolError(*foreign);
   std::optional<CheckLevel> level;
   Tr1Level sections;
+  // greltix would not find the level at all: a problem, as preview says.
+  bool levelMissed = false;
   if (const auto levelArgument = arguments.value("--level")) {
     const ToolFile& levelFile = files.readLevel(*levelArgument);
     sections = readTr1Level(levelFile.bytes, Tr1Hint{levelFile.shown});
     if (levelFile.bytes.empty()) {
+      levelMissed = true;
       output.warning(levelFile.shown +
                      " is empty, and greltix takes an empty level for a missing one: the items are "
                      "checked without it");
@@ -187,7 +191,7 @@ int runCheck(const std::vector<std::string>& words, const ToolOutput& output, Wh
       }
     }
   }
-  bool allWell = true;
+  bool allWell = !levelMissed;
   for (const SetInfo& set : allSets()) {
     if (split.set && *split.set != set.id) continue;
     const SetVerdict verdict = checkSet(set, run.library(), path, listing, level, output.out);
