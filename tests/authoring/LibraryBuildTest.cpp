@@ -198,6 +198,14 @@ ByteString randomLevel(unsigned seed) {
   return level;
 }
 
+// The same with bytes of 6-bit values, as a palette's colours are, for
+// colour runs taken from it.
+ByteString sixBitLevel(unsigned seed) {
+  ByteString level = randomLevel(seed);
+  for (std::size_t i = 8; i < level.size(); ++i) level[i] = static_cast<char>(level[i] & 0x3F);
+  return level;
+}
+
 struct WarningCase {
   const char* name;
   ByteString library;  ///< my.mod before the command; empty for none
@@ -219,9 +227,9 @@ ByteString twiceLevel() {
 }
 
 ByteString sameBytesTwiceLevel() {
-  ByteString level = randomLevel(2);
-  level.replace(100, 6, "rgbRGB");
-  level.replace(1300, 6, "rgbRGB");
+  ByteString level = sixBitLevel(2);
+  level.replace(100, 6, "\x01\x02\x03\x21\x22\x23");
+  level.replace(1300, 6, "\x01\x02\x03\x21\x22\x23");
   return level;
 }
 
@@ -233,6 +241,7 @@ class WarningStopsTheWriteTest : public testing::TestWithParam<WarningCase> {
     dir.writeFile("LEVEL.PHD", c.level);
     dir.writeFile("eight.bin", "01234567");
     dir.writeFile("big.bin", ByteString(1200, '\x21'));
+    dir.writeFile("wide.bin", ByteString("\x00\x3F\x10\x20\x40\xFF", 6));
   }
   TempDir dir;
 };
@@ -286,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{
             "ColourRunAcrossAWindowBoundary",
             "",
-            randomLevel(4),
+            sixBitLevel(4),
             {"add-colour", "my.mod", "color1.org", "--from", "LEVEL.PHD", "--position", "751", "--count", "300"},
             "greltix would not find these bytes in LEVEL.PHD: they cross a boundary of its windows (every "
             "800 bytes)"},
@@ -302,10 +311,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"color1.org\" holds 6 bytes: greltix writes only the first 6 of these 8"},
         WarningCase{"OrgLongerThanTheModThere",
                     colourEntry("color1.mod", "RGBr"),
-                    randomLevel(6),
+                    sixBitLevel(6),
                     {"add-colour", "my.mod", "color1.org", "--from", "LEVEL.PHD", "--position", "101", "--count", "6"},
                     "\"color1.mod\" at 1 holds only 4 bytes: greltix would write 6, taking the rest from whatever "
                     "follows it"},
+        WarningCase{"BytesThatAreNoPaletteColours",
+                    colourEntry("color1.org", "rgbRGB"),
+                    randomLevel(8),
+                    {"add-colour", "my.mod", "color1.mod", "--bytes", "wide.bin"},
+                    "\"color1.mod\" would hold 64 at its byte 5: a palette holds only values 0 to 63, so these bytes "
+                    "are no palette colours"},
         WarningCase{"ModLongerThanAnyOrgIsFound",
                     "",
                     randomLevel(7),

@@ -20,6 +20,7 @@
 #include "library/LevelFormat.h"
 #include "library/Tr1Format.h"
 #include "library/Tr1Level.h"
+#include "library/Tr1Palette.h"
 #include "run/MemoryRun.h"
 
 namespace greltix::authoring {
@@ -65,7 +66,8 @@ constexpr std::string_view kHelp =
     "written) unless --force is given: for a .org entry taken from a level,\n"
     "greltix would not find the bytes, or would replace an earlier place with the\n"
     "same bytes instead; the .mod entry holds more bytes than greltix writes, or\n"
-    "fewer, so that greltix writes what follows it.\n";
+    "fewer, so that greltix writes what follows it; the entry holds a byte above\n"
+    "63, which no palette colour has (a palette holds 6-bit values).\n";
 
 constexpr std::int64_t kLargestCount = levelformat::kColourWindow;  // longer is never found
 constexpr std::int64_t kSafeCount = levelformat::kColourAlwaysFound;
@@ -253,6 +255,12 @@ int runAddColour(const std::vector<std::string>& words, const ToolOutput& output
   Objections objections(output);
   checkKindUsedBySets(name, EntryKind::Colour, output);
   checkPartner(library.input, name, count, output, objections);
+  // The colours greltix replaces are a palette's, whose bytes are 6-bit values.
+  if (const auto wide = firstNonSixBitByte(data)) {
+    objections.raise(quoted(name) + " would hold " + std::to_string(static_cast<unsigned char>(data[*wide])) +
+                     " at its byte " + std::to_string(*wide + 1) + ": a palette holds only values 0 to " +
+                     std::to_string(tr1format::kLargestColourValue) + ", so these bytes are no palette colours");
+  }
   if (level != nullptr && endsWithFolded(name, ".ORG")) {
     const auto first = firstColourMatch(level->bytes, data);
     if (!first) {
