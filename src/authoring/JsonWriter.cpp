@@ -118,6 +118,28 @@ void JsonWriter::null() {
   out_ += "null";
 }
 
+void JsonWriter::textOrNull(std::string_view utf8) {
+  if (utf8.empty()) {
+    null();
+  } else {
+    string(utf8);
+  }
+}
+
+void JsonWriter::numberOrNull(const std::optional<std::int64_t>& value) {
+  if (value) {
+    number(*value);
+  } else {
+    null();
+  }
+}
+
+void JsonWriter::strings(const std::vector<std::string>& texts) {
+  beginArray();
+  for (const std::string& text : texts) string(text);
+  endArray();
+}
+
 std::string JsonWriter::text() const { return filled_.empty() ? out_ + "\n" : out_; }
 
 }  // namespace greltix::authoring

@@ -7,6 +7,7 @@
 /// Numbers are 64-bit integers: every count and position of the formats fits.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,11 @@ class JsonWriter {
   void number(std::int64_t value);
   void boolean(bool value);
   void null();
+  /// The text, or null for an empty one: the documents give null where there is nothing to say.
+  void textOrNull(std::string_view utf8);
+  void numberOrNull(const std::optional<std::int64_t>& value);
+  /// An array of the texts, in order.
+  void strings(const std::vector<std::string>& texts);
 
   /// The document, with a final newline once the outermost value is closed.
   std::string text() const;

@@ -72,15 +72,6 @@ std::string sectionTable(const std::vector<Tr1Section>& sections) {
   return table;
 }
 
-void putNumberOrNull(JsonWriter& json, std::string_view key, const std::optional<std::int64_t>& value) {
-  json.key(key);
-  if (value) {
-    json.number(*value);
-  } else {
-    json.null();
-  }
-}
-
 }  // namespace
 
 std::string levelInfoText(const LevelInfo& info) {
@@ -111,21 +102,17 @@ std::string levelInfoJson(const LevelInfo& info) {
   json.key("tr1");
   json.boolean(level.tr1);
   json.key("reason");
-  if (level.tr1) {
-    json.null();
-  } else {
-    json.string(level.reason);
-  }
-  putNumberOrNull(json, "version", level.version);
-  putNumberOrNull(json, "texturePages", level.texturePages);
-  putNumberOrNull(json, "pagesEnd", level.pagesEnd);
-  putNumberOrNull(json, "palettePosition", level.palettePosition);
+  json.textOrNull(level.tr1 ? std::string_view() : std::string_view(level.reason));
+  json.key("version");
+  json.numberOrNull(level.version);
+  json.key("texturePages");
+  json.numberOrNull(level.texturePages);
+  json.key("pagesEnd");
+  json.numberOrNull(level.pagesEnd);
+  json.key("palettePosition");
+  json.numberOrNull(level.palettePosition);
   json.key("layout");
-  if (walked(level)) {
-    json.string(tr1LayoutName(level.layout));
-  } else {
-    json.null();
-  }
+  json.textOrNull(walked(level) ? tr1LayoutName(level.layout) : std::string_view());
   json.key("sections");
   json.beginArray();
   for (const Tr1Section& section : level.sections) {
@@ -140,9 +127,7 @@ std::string levelInfoJson(const LevelInfo& info) {
   }
   json.endArray();
   json.key("warnings");
-  json.beginArray();
-  for (const std::string& warning : level.warnings) json.string(warning);
-  json.endArray();
+  json.strings(level.warnings);
   json.endObject();
   return json.text();
 }

@@ -7,20 +7,6 @@ namespace greltix::authoring {
 
 namespace {
 
-void strings(JsonWriter& json, const std::vector<std::string>& texts) {
-  json.beginArray();
-  for (const std::string& text : texts) json.string(text);
-  json.endArray();
-}
-
-void stringOrNull(JsonWriter& json, const std::string& text) {
-  if (text.empty()) {
-    json.null();
-  } else {
-    json.string(text);
-  }
-}
-
 // The sentence the text form gives for an item that does not simply replace.
 std::string reasonOf(const PreviewItem& item, const PreviewReport& report) {
   using Result = ItemPreview::Result;
@@ -50,7 +36,7 @@ void writeLanding(JsonWriter& json, const Landing& landing) {
     json.number(write.length);
     json.key("sections");
     if (landing.named) {
-      strings(json, write.sections);
+      json.strings(write.sections);
     } else {
       json.null();
     }
@@ -78,7 +64,7 @@ void writeLanding(JsonWriter& json, const Landing& landing) {
     json.null();
   }
   json.key("errors");
-  strings(json, landing.errors);
+  json.strings(landing.errors);
 }
 
 void writeItem(JsonWriter& json, const PreviewItem& item, const PreviewReport& report) {
@@ -95,18 +81,14 @@ void writeItem(JsonWriter& json, const PreviewItem& item, const PreviewReport& r
   json.key("outcome");
   json.string(resultWord(item.result));
   json.key("failure");
-  if (item.result == Result::Failed) {
-    json.number(report.end.failureCode);
-  } else {
-    json.null();
-  }
+  json.numberOrNull(item.result == Result::Failed ? std::optional<std::int64_t>(report.end.failureCode) : std::nullopt);
   json.key("reason");
-  stringOrNull(json, reasonOf(item, report));
+  json.textOrNull(reasonOf(item, report));
   writeLanding(json, item.landing);
   json.key("changedBytes");
   json.number(item.run.changedBytes);
   json.key("warnings");
-  strings(json, item.check.warnings);
+  json.strings(item.check.warnings);
   json.endObject();
 }
 
@@ -122,13 +104,10 @@ void writeEnd(JsonWriter& json, const PreviewReport& report) {
     json.string(report.end.failureCode == failure::kStop ? "stop" : "failure");
   }
   json.key("failure");
-  if (!report.startUpEnd && !report.end.normal() && report.end.failureCode != failure::kStop) {
-    json.number(report.end.failureCode);
-  } else {
-    json.null();
-  }
+  const bool failed = !report.startUpEnd && !report.end.normal() && report.end.failureCode != failure::kStop;
+  json.numberOrNull(failed ? std::optional<std::int64_t>(report.end.failureCode) : std::nullopt);
   json.key("item");
-  stringOrNull(json, stopper != nullptr ? printable(stopper->run.item.name) : std::string());
+  json.textOrNull(stopper != nullptr ? printable(stopper->run.item.name) : std::string());
   json.key("text");
   if (report.startUpEnd) {
     json.string(*report.startUpEnd);
@@ -175,9 +154,9 @@ std::string previewJson(const PreviewReport& report) {
   json.key("tr1");
   json.boolean(report.unnamedReason.empty());
   json.key("tr1Reason");
-  stringOrNull(json, report.unnamedReason);
+  json.textOrNull(report.unnamedReason);
   json.key("warnings");
-  strings(json, report.warnings);
+  json.strings(report.warnings);
   json.key("items");
   json.beginArray();
   for (const PreviewItem& item : report.items) writeItem(json, item, report);
@@ -187,7 +166,7 @@ std::string previewJson(const PreviewReport& report) {
   json.key("end");
   writeEnd(json, report);
   json.key("copy");
-  stringOrNull(json, printable(report.copy.value_or("")));
+  json.textOrNull(printable(report.copy.value_or("")));
   json.endObject();
   return json.text();
 }

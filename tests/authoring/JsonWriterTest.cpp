@@ -36,6 +36,20 @@ TEST(JsonWriter, PlacesCommasAndKeysInNestedValues) {
             "\"reason\":null,\"big\":-9007199254740993}\n");
 }
 
+// Nothing to say is null; a list of texts is an array, empty or not.
+TEST(JsonWriter, WritesNullForNothingAndArraysOfTexts) {
+  JsonWriter json;
+  json.beginArray();
+  json.textOrNull("");
+  json.textOrNull("x");
+  json.numberOrNull(std::nullopt);
+  json.numberOrNull(0);
+  json.strings({});
+  json.strings({"a", "b"});
+  json.endArray();
+  EXPECT_EQ(json.text(), "[null,\"x\",null,0,[],[\"a\",\"b\"]]\n");
+}
+
 TEST(JsonWriter, EscapesStringsAndReplacesBytesThatAreNotUtf8) {
   const struct {
     std::string_view text, literal;
