@@ -12,7 +12,6 @@
 #include "authoring/PngImage.h"
 #include "library/LevelFormat.h"
 #include "library/Tr1Format.h"
-#include "library/Tr1Level.h"
 #include "library/Tr1Palette.h"
 
 namespace greltix::authoring {
@@ -139,7 +138,7 @@ std::string PreviewPictures::pathOf(const std::string& name) const {
   return directory_ + "/" + name;
 }
 
-PreviewPictures::Drawing PreviewPictures::draw(const ToolFile& level, const PreviewResult* result,
+PreviewPictures::Drawing PreviewPictures::draw(const ToolFile& level, const Tr1Level& read, const PreviewResult* result,
                                                const PreviewText& report) {
   PicturesPageContent content;
   content.title = report.heading;
@@ -153,7 +152,6 @@ PreviewPictures::Drawing PreviewPictures::draw(const ToolFile& level, const Prev
   if (result == nullptr) {
     content.paletteText = "greltix's start-up ends the run before its first item: nothing is written, nothing drawn";
   } else {
-    const Tr1Level read = readTr1Level(level.bytes, Tr1Hint{level.shown});
     const Colours colours = coloursOf(read, level, result->level);
     content.colourNote = colours.note;
     const LevelPages before(level.shown, level.bytes);

@@ -22,6 +22,7 @@
 #include "authoring/PictureComposition.h"
 #include "authoring/PreviewRun.h"
 #include "authoring/ToolFiles.h"
+#include "library/Tr1Level.h"
 #include "platform/Bytes.h"
 
 namespace greltix::authoring {
@@ -76,8 +77,8 @@ class PreviewPictures {
   /// Draws everything and claims the images' files, so that a refusal comes
   /// before anything is written or said; result is null when greltix's
   /// start-up ends the run before its first item, and the page then says
-  /// only that.
-  Drawing draw(const ToolFile& level, const PreviewResult* result, const PreviewText& report);
+  /// only that. `read` is what the level reader found in the level.
+  Drawing draw(const ToolFile& level, const Tr1Level& read, const PreviewResult* result, const PreviewText& report);
   /// Writes the images of a drawing, then its page.
   Written write(const Drawing& drawing);
 

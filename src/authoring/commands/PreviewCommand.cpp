@@ -329,7 +329,7 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
   // report printed: a refusal or a failed write leaves no report that
   // speaks of files that were never written.
   std::optional<PreviewPictures::Drawing> drawing;
-  if (pictures) drawing.emplace(pictures->draw(levelFile, run ? &*run : nullptr, text));
+  if (pictures) drawing.emplace(pictures->draw(levelFile, sections, run ? &*run : nullptr, text));
   std::optional<PreviewPictures::Written> drawn;
   // The pictures are written before the copy: a clash between them was refused when they were claimed.
   if (drawing) drawn.emplace(pictures->write(*drawing));
