@@ -13,12 +13,11 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ReaderInput.h"
+#include "SeedFiles.h"
 #include "authoring/PngImage.h"
 #include "support/LibraryBytes.h"
 #include "support/Tr1LevelBuilder.h"
@@ -221,24 +220,9 @@ std::vector<Seed> textSeeds() {
 }  // namespace greltix::fuzz
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
-    return 2;
+  std::vector<greltix::fuzz::SeedFile> files;
+  for (auto& group : {greltix::fuzz::levelSeeds(), greltix::fuzz::pngSeeds(), greltix::fuzz::textSeeds()}) {
+    for (const auto& seed : group) files.push_back({seed.name, seed.input});
   }
-  const std::filesystem::path directory = argv[1];
-  std::filesystem::create_directories(directory);
-  std::vector<greltix::fuzz::Seed> seeds = greltix::fuzz::levelSeeds();
-  for (auto& group : {greltix::fuzz::pngSeeds(), greltix::fuzz::textSeeds()}) {
-    seeds.insert(seeds.end(), group.begin(), group.end());
-  }
-  for (const auto& seed : seeds) {
-    std::ofstream out(directory / ("seed-" + seed.name), std::ios::binary | std::ios::trunc);
-    out.write(seed.input.data(), static_cast<std::streamsize>(seed.input.size()));
-    if (!out) {
-      std::fprintf(stderr, "cannot write seed %s\n", seed.name.c_str());
-      return 1;
-    }
-  }
-  std::printf("%zu seeds in %s\n", seeds.size(), directory.c_str());
-  return 0;
+  return greltix::fuzz::writeSeedFiles(argc, argv, files);
 }

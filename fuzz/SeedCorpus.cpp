@@ -10,13 +10,11 @@
 // more, blocks that cross a row boundary or run past the end of the level,
 // tags across a lookup window boundary, tiny and empty levels, bad names.
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "FuzzInput.h"
+#include "SeedFiles.h"
 #include "support/LibraryBytes.h"
 #include "support/RunOutputGrammar.h"
 
@@ -216,23 +214,7 @@ std::vector<Seed> seeds() {
 }  // namespace greltix::fuzz
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
-    return 2;
-  }
-  const std::filesystem::path directory = argv[1];
-  std::filesystem::create_directories(directory);
-  int written = 0;
-  for (const auto& seed : greltix::fuzz::seeds()) {
-    const greltix::ByteString bytes = greltix::fuzz::encodeFuzzCase(seed.run);
-    std::ofstream out(directory / ("seed-" + seed.name), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      std::fprintf(stderr, "cannot write seed %s\n", seed.name.c_str());
-      return 1;
-    }
-    ++written;
-  }
-  std::printf("%d seeds in %s\n", written, directory.c_str());
-  return 0;
+  std::vector<greltix::fuzz::SeedFile> files;
+  for (const auto& seed : greltix::fuzz::seeds()) files.push_back({seed.name, greltix::fuzz::encodeFuzzCase(seed.run)});
+  return greltix::fuzz::writeSeedFiles(argc, argv, files);
 }
