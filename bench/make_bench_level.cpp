@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "library/EntryFormat.h"
-#include "library/LevelFormat.h"
+#include "patch/LevelFormat.h"
 
 namespace {
 

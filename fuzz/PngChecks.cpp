@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "ReaderChecks.h"
-#include "authoring/PaletteMapping.h"
-#include "authoring/PngImage.h"
+#include "authoring/images/PaletteMapping.h"
+#include "authoring/images/PngImage.h"
 
 namespace greltix::fuzz {
 namespace {

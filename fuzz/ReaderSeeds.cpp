@@ -18,7 +18,7 @@
 
 #include "ReaderInput.h"
 #include "SeedFiles.h"
-#include "authoring/PngImage.h"
+#include "authoring/images/PngImage.h"
 #include "support/LibraryBytes.h"
 #include "support/Tr1LevelBuilder.h"
 

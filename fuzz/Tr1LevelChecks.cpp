@@ -9,8 +9,8 @@
 #include <string>
 
 #include "ReaderChecks.h"
-#include "library/Tr1Format.h"
-#include "library/Tr1Level.h"
+#include "level/Tr1Format.h"
+#include "level/Tr1Level.h"
 
 namespace greltix::fuzz {
 namespace {

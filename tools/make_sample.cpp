@@ -30,10 +30,10 @@
 #include <utility>
 #include <vector>
 
+#include "level/Tr1Format.h"
+#include "level/Tr1Level.h"
 #include "library/EntryFormat.h"
-#include "library/LevelFormat.h"
-#include "library/Tr1Format.h"
-#include "library/Tr1Level.h"
+#include "patch/LevelFormat.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/CommandErrors.h"
+#include "authoring/commandline/CommandErrors.h"
 #include "authoring/commands/Commands.h"
 #include "platform/ToolProcess.h"
 

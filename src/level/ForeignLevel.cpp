@@ -1,12 +1,12 @@
-#include "library/ForeignLevel.h"
+#include "level/ForeignLevel.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
 
-#include "library/LittleEndian.h"
-#include "library/Tr1Format.h"
+#include "level/Tr1Format.h"
+#include "platform/LittleEndian.h"
 
 namespace greltix {
 

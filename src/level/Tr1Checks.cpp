@@ -1,12 +1,12 @@
-#include "library/Tr1Checks.h"
+#include "level/Tr1Checks.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
 
-#include "library/LittleEndian.h"
-#include "library/Tr1Format.h"
+#include "level/Tr1Format.h"
+#include "platform/LittleEndian.h"
 
 namespace greltix {
 

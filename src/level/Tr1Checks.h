@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "library/Tr1Section.h"
+#include "level/Tr1Section.h"
 #include "platform/Bytes.h"
 
 namespace greltix {

@@ -1,4 +1,4 @@
-#include "library/Tr1Field.h"
+#include "level/Tr1Field.h"
 
 #include <array>
 

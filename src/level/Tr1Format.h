@@ -1,7 +1,7 @@
 #pragma once
 /// The layout of a Tomb Raider 1 PC level file, the one place that spells
-/// its numbers (the version word and the texture page count, the pages of
-/// 256 rows of 256 bytes come from LevelFormat.h). Little-endian, packed.
+/// its numbers: the version word, the texture page count, the pages of 256
+/// rows of 256 bytes that follow them. Little-endian, packed.
 /// After the pages: an unused 32-bit word, the rooms (a 16-bit count, then
 /// each room), the level's counted arrays, the light map, the palette and
 /// the sound part. A count is a 32-bit number unless marked 16-bit; each
@@ -12,8 +12,7 @@
 #include <array>
 #include <cstdint>
 
-#include "library/LevelFormat.h"
-#include "library/Tr1Field.h"
+#include "level/Tr1Field.h"
 
 namespace greltix::tr1format {
 
@@ -21,7 +20,13 @@ namespace greltix::tr1format {
 inline constexpr std::uint32_t kVersion = 0x00000020;
 inline constexpr std::int64_t kVersionBytes = 4;
 inline constexpr std::int64_t kPageCountBytes = 4;
-static_assert(kVersionBytes + kPageCountBytes == levelformat::kHeaderBytes);
+/// The 0-based offsets of the page count and of the first page.
+inline constexpr std::int64_t kPageCountOffset = kVersionBytes;
+inline constexpr std::int64_t kPagesOffset = kVersionBytes + kPageCountBytes;
+/// A texture page: 256 rows of 256 bytes, each a palette index.
+inline constexpr int kPageWidth = 256;
+inline constexpr int kPageHeight = 256;
+inline constexpr std::int64_t kPageBytes = std::int64_t{kPageWidth} * kPageHeight;
 
 inline constexpr std::int64_t kUnusedBytes = 4;
 inline constexpr int kRoomCountBytes = 2;

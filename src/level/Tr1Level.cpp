@@ -1,13 +1,13 @@
-#include "library/Tr1Level.h"
+#include "level/Tr1Level.h"
 
 #include <algorithm>
 #include <tuple>
 
-#include "library/ForeignLevel.h"
-#include "library/LittleEndian.h"
-#include "library/Tr1Checks.h"
-#include "library/Tr1Format.h"
-#include "library/Tr1Walk.h"
+#include "level/ForeignLevel.h"
+#include "level/Tr1Checks.h"
+#include "level/Tr1Format.h"
+#include "level/Tr1Walk.h"
+#include "platform/LittleEndian.h"
 
 namespace greltix {
 
@@ -54,7 +54,7 @@ const Tr1Section* Tr1Level::sectionAt(std::int64_t position) const {
 }
 
 bool Tr1Level::inTexturePages(std::int64_t position, std::int64_t length) const {
-  return pagesEnd && position >= levelformat::kFirstRowPosition && length >= 0 && position + length <= *pagesEnd;
+  return pagesEnd && position >= tr1format::kPagesOffset + 1 && length >= 0 && position + length <= *pagesEnd;
 }
 
 bool Tr1Level::inPalette(std::int64_t position, std::int64_t length) const {
@@ -75,10 +75,10 @@ Tr1Level readTr1Level(ByteView file, const Tr1Hint& hint) {
     level.reason = std::string(kNotTr1) + describeForeignLevel(file);
     return level;
   }
-  const auto pages = littleEndianAt(file, levelformat::kPageCountOffset, static_cast<int>(tr1format::kPageCountBytes));
+  const auto pages = littleEndianAt(file, tr1format::kPageCountOffset, static_cast<int>(tr1format::kPageCountBytes));
   if (pages) {
     level.texturePages = *pages;
-    const std::int64_t end = levelformat::kHeaderBytes + levelformat::kPageBytes * *level.texturePages;
+    const std::int64_t end = tr1format::kPagesOffset + tr1format::kPageBytes * *level.texturePages;
     if (end <= static_cast<std::int64_t>(file.size())) level.pagesEnd = end + 1;
   }
 
@@ -99,6 +99,10 @@ Tr1Level readTr1Level(ByteView file, const Tr1Hint& hint) {
   level.warnings = checkTr1Level(file, level.sections);
   if (other.passed()) level.warnings.push_back(otherLayoutNote(walk, other));
   return level;
+}
+
+bool startsLikeLevel(ByteView file) {
+  return littleEndianAt(file, 0, static_cast<int>(tr1format::kVersionBytes)) == tr1format::kVersion;
 }
 
 }  // namespace greltix

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "library/Tr1Layout.h"
-#include "library/Tr1Palette.h"
-#include "library/Tr1Section.h"
+#include "level/Tr1Layout.h"
+#include "level/Tr1Palette.h"
+#include "level/Tr1Section.h"
 #include "platform/Bytes.h"
 
 namespace greltix {
@@ -69,5 +69,8 @@ struct Tr1Level {
 };
 
 Tr1Level readTr1Level(ByteView file, const Tr1Hint& hint = {});
+
+/// Whether the bytes start with a Tomb Raider level's version word.
+bool startsLikeLevel(ByteView file);
 
 }  // namespace greltix

@@ -1,6 +1,6 @@
-#include "library/Tr1Palette.h"
+#include "level/Tr1Palette.h"
 
-#include "library/Tr1Format.h"
+#include "level/Tr1Format.h"
 
 namespace greltix {
 

@@ -1,4 +1,4 @@
-#include "library/Tr1Section.h"
+#include "level/Tr1Section.h"
 
 namespace greltix {
 

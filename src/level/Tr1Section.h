@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "library/Tr1Field.h"
+#include "level/Tr1Field.h"
 
 namespace greltix {
 

@@ -1,11 +1,11 @@
-#include "library/Tr1Walk.h"
+#include "level/Tr1Walk.h"
 
 #include <span>
 #include <utility>
 
-#include "library/LittleEndian.h"
-#include "library/Tr1Format.h"
-#include "library/Tr1Palette.h"
+#include "level/Tr1Format.h"
+#include "level/Tr1Palette.h"
+#include "platform/LittleEndian.h"
 
 namespace greltix {
 
@@ -176,13 +176,13 @@ class Walker {
     const bool moved = walk_.layout == Tr1Layout::PaletteMoved;
     if (!fixed(Tr1Field::Version, f::kVersionBytes)) return;
     const auto pages = count(Tr1Field::TexturePageCount, static_cast<int>(f::kPageCountBytes));
-    if (!pages || !fits(Tr1Field::TexturePage, -1, *pages * levelformat::kPageBytes,
-                        number(*pages) + " x " + number(levelformat::kPageBytes) +
-                            " bytes = " + number(*pages * levelformat::kPageBytes) + " bytes")) {
+    if (!pages || !fits(Tr1Field::TexturePage, -1, *pages * tr1format::kPageBytes,
+                        number(*pages) + " x " + number(tr1format::kPageBytes) +
+                            " bytes = " + number(*pages * tr1format::kPageBytes) + " bytes")) {
       return;
     }
     for (std::int64_t page = 0; page < *pages; ++page) {
-      record(Tr1Field::TexturePage, static_cast<std::int32_t>(page), levelformat::kPageBytes);
+      record(Tr1Field::TexturePage, static_cast<std::int32_t>(page), tr1format::kPageBytes);
     }
     if (!fixed(Tr1Field::Unused, f::kUnusedBytes)) return;
     const auto rooms = count(Tr1Field::RoomCount, f::kRoomCountBytes);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "library/Tr1Layout.h"
-#include "library/Tr1Section.h"
+#include "level/Tr1Layout.h"
+#include "level/Tr1Section.h"
 #include "platform/Bytes.h"
 
 namespace greltix {

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "library/FileNumbers.h"
-#include "library/LevelFormat.h"
 #include "library/PatchLibrary.h"
 #include "library/TextureHeader.h"
+#include "patch/LevelFormat.h"
 #include "platform/Failure.h"
 #include "platform/TerminationGuard.h"
 

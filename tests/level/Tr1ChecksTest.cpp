@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "library/Tr1Level.h"
+#include "level/Tr1Level.h"
 #include "support/Tr1LevelBuilder.h"
 
 namespace greltix::test {

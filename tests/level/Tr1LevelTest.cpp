@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "library/Tr1Level.h"
+#include "level/Tr1Level.h"
 #include "support/Tr1LevelBuilder.h"
 
 namespace greltix::test {

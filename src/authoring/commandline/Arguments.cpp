@@ -1,9 +1,9 @@
-#include "authoring/Arguments.h"
+#include "authoring/commandline/Arguments.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "authoring/CommandErrors.h"
+#include "authoring/commandline/CommandErrors.h"
 
 namespace greltix::authoring {
 

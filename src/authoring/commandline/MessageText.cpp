@@ -1,8 +1,8 @@
-#include "authoring/MessageText.h"
+#include "authoring/commandline/MessageText.h"
 
 #include <cstdio>
 
-#include "library/LevelFormat.h"
+#include "patch/LevelFormat.h"
 #include "platform/Cp437Glyphs.h"
 #include "platform/Failure.h"
 
@@ -65,6 +65,10 @@ std::string hostErrorText(HostError error) {
 std::string pagePlaceText(std::int64_t position) {
   const levelformat::PagePlace place = levelformat::pagePlace(position);
   return "page " + std::to_string(place.page) + " x " + std::to_string(place.x) + " y " + std::to_string(place.y);
+}
+
+std::string shapeText(const TextureHeader& header) {
+  return std::to_string(header.width()) + " x " + std::to_string(header.rows());
 }
 
 }  // namespace greltix::authoring

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "library/TextureHeader.h"
 #include "platform/Bytes.h"
 #include "platform/HostFiles.h"
 
@@ -23,5 +24,8 @@ std::string hostErrorText(HostError error);
 
 /// "page P x X y Y" of a position on the texture pages.
 std::string pagePlaceText(std::int64_t position);
+
+/// "32 x 16" for a texture header: row length by row count.
+std::string shapeText(const TextureHeader& header);
 
 }  // namespace greltix::authoring

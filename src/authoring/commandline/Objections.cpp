@@ -1,4 +1,4 @@
-#include "authoring/Objections.h"
+#include "authoring/commandline/Objections.h"
 
 namespace greltix::authoring {
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "authoring/ToolOutput.h"
+#include "authoring/commandline/ToolOutput.h"
 
 namespace greltix::authoring {
 

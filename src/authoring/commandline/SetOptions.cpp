@@ -1,8 +1,8 @@
-#include "authoring/SetOptions.h"
+#include "authoring/commandline/SetOptions.h"
 
 #include <map>
 
-#include "authoring/CommandErrors.h"
+#include "authoring/commandline/CommandErrors.h"
 #include "library/EntryFormat.h"
 #include "run/CommandLine.h"
 #include "run/ModificationSet.h"

@@ -3,17 +3,17 @@
 
 #include <cstdio>
 
-#include "authoring/Arguments.h"
-#include "authoring/CommandErrors.h"
-#include "authoring/ItemCheck.h"
-#include "authoring/LibraryListing.h"
-#include "authoring/MessageText.h"
-#include "authoring/NotALibrary.h"
-#include "authoring/PreviewRun.h"
-#include "authoring/ToolFiles.h"
-#include "authoring/WriteLanding.h"
+#include "authoring/commandline/Arguments.h"
+#include "authoring/commandline/CommandErrors.h"
+#include "authoring/commandline/MessageText.h"
 #include "authoring/commands/Commands.h"
-#include "library/Tr1Level.h"
+#include "authoring/entries/LibraryListing.h"
+#include "authoring/entries/NotALibrary.h"
+#include "authoring/files/ToolFiles.h"
+#include "authoring/preview/ItemCheck.h"
+#include "authoring/preview/PreviewRun.h"
+#include "authoring/preview/WriteLanding.h"
+#include "level/Tr1Level.h"
 #include "run/MemoryRun.h"
 
 namespace greltix::authoring {

@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "level/Tr1Format.h"
 #include "library/EntryFormat.h"
-#include "library/LevelFormat.h"
-#include "library/Tr1Format.h"
+#include "patch/LevelFormat.h"
 
 namespace greltix::authoring {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "authoring/ToolOutput.h"
+#include "authoring/commandline/ToolOutput.h"
 #include "platform/WholeFiles.h"
 #include "run/StartUp.h"
 

@@ -1,13 +1,13 @@
 // greltix-lib export: a texture page of a level as an indexed PNG.
 
-#include "authoring/Arguments.h"
-#include "authoring/CommandErrors.h"
-#include "authoring/ExportPalette.h"
-#include "authoring/LevelPages.h"
-#include "authoring/PngImage.h"
-#include "authoring/ToolFiles.h"
+#include "authoring/commandline/Arguments.h"
+#include "authoring/commandline/CommandErrors.h"
 #include "authoring/commands/Commands.h"
-#include "library/LevelFormat.h"
+#include "authoring/files/ToolFiles.h"
+#include "authoring/images/PngImage.h"
+#include "authoring/levels/ExportPalette.h"
+#include "authoring/levels/LevelPages.h"
+#include "patch/LevelFormat.h"
 
 namespace greltix::authoring {
 

@@ -1,15 +1,15 @@
 // greltix-lib export-entry: a texture entry of a library as an indexed PNG.
 
-#include "authoring/Arguments.h"
-#include "authoring/CommandErrors.h"
-#include "authoring/ExportPalette.h"
-#include "authoring/ItemCheck.h"
-#include "authoring/MessageText.h"
-#include "authoring/PngImage.h"
-#include "authoring/SetOptions.h"
-#include "authoring/TextureEntryBlock.h"
-#include "authoring/ToolFiles.h"
+#include "authoring/commandline/Arguments.h"
+#include "authoring/commandline/CommandErrors.h"
+#include "authoring/commandline/MessageText.h"
+#include "authoring/commandline/SetOptions.h"
 #include "authoring/commands/Commands.h"
+#include "authoring/entries/TextureEntryBlock.h"
+#include "authoring/files/ToolFiles.h"
+#include "authoring/images/PngImage.h"
+#include "authoring/levels/ExportPalette.h"
+#include "authoring/preview/ItemCheck.h"
 
 namespace greltix::authoring {
 

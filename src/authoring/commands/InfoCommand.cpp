@@ -1,11 +1,11 @@
 // greltix-lib info: what a level file is, section by section, as the level
 // reader finds it.
 
-#include "authoring/Arguments.h"
-#include "authoring/LevelInfo.h"
-#include "authoring/ToolFiles.h"
+#include "authoring/commandline/Arguments.h"
 #include "authoring/commands/Commands.h"
-#include "library/Tr1Level.h"
+#include "authoring/files/ToolFiles.h"
+#include "authoring/levels/LevelInfo.h"
+#include "level/Tr1Level.h"
 
 namespace greltix::authoring {
 

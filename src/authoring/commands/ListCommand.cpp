@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "authoring/Arguments.h"
-#include "authoring/CommandErrors.h"
-#include "authoring/LibraryListing.h"
-#include "authoring/MessageText.h"
-#include "authoring/NotALibrary.h"
-#include "authoring/ToolFiles.h"
+#include "authoring/commandline/Arguments.h"
+#include "authoring/commandline/CommandErrors.h"
+#include "authoring/commandline/MessageText.h"
 #include "authoring/commands/Commands.h"
+#include "authoring/entries/LibraryListing.h"
+#include "authoring/entries/NotALibrary.h"
+#include "authoring/files/ToolFiles.h"
 #include "run/MemoryRun.h"
 
 namespace greltix::authoring {

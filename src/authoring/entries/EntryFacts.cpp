@@ -1,10 +1,10 @@
-#include "authoring/EntryFacts.h"
+#include "authoring/entries/EntryFacts.h"
 
 #include <algorithm>
 #include <string>
 
-#include "authoring/CommandErrors.h"
-#include "authoring/MessageText.h"
+#include "authoring/commandline/CommandErrors.h"
+#include "authoring/commandline/MessageText.h"
 #include "library/EntryFormat.h"
 #include "library/PatchLibrary.h"
 #include "platform/Failure.h"

@@ -1,4 +1,4 @@
-#include "authoring/FirstMatch.h"
+#include "authoring/entries/FirstMatch.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
-#include "authoring/LibraryEdit.h"
+#include "authoring/entries/LibraryEdit.h"
 
 #include <algorithm>
 
-#include "authoring/CommandErrors.h"
-#include "authoring/EntryFacts.h"
-#include "authoring/LibraryListing.h"
-#include "authoring/MessageText.h"
-#include "authoring/NotALibrary.h"
+#include "authoring/commandline/CommandErrors.h"
+#include "authoring/commandline/MessageText.h"
+#include "authoring/entries/EntryFacts.h"
+#include "authoring/entries/LibraryListing.h"
+#include "authoring/entries/NotALibrary.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
 #include "run/MemoryRun.h"

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string>
 
-#include "authoring/SetOptions.h"
-#include "authoring/ToolFiles.h"
-#include "authoring/ToolOutput.h"
+#include "authoring/commandline/SetOptions.h"
+#include "authoring/commandline/ToolOutput.h"
+#include "authoring/files/ToolFiles.h"
 #include "platform/Bytes.h"
 
 namespace greltix::authoring {

@@ -1,11 +1,11 @@
-#include "authoring/LibraryListing.h"
+#include "authoring/entries/LibraryListing.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "authoring/MessageText.h"
+#include "authoring/commandline/MessageText.h"
 #include "library/EntryFormat.h"
-#include "library/LevelFormat.h"
+#include "patch/LevelFormat.h"
 
 namespace greltix::authoring {
 

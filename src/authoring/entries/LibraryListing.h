@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/SetOptions.h"
+#include "authoring/commandline/SetOptions.h"
 #include "library/EntryFormat.h"
 #include "library/TextureHeader.h"
 #include "run/MemoryRun.h"

@@ -1,12 +1,12 @@
-#include "authoring/NotALibrary.h"
+#include "authoring/entries/NotALibrary.h"
 
 #include <cstdio>
 
-#include "authoring/LevelPages.h"
-#include "authoring/PngImage.h"
+#include "authoring/images/PngImage.h"
+#include "level/Tr1Format.h"
+#include "level/Tr1Level.h"
 #include "library/EntryFormat.h"
-#include "library/LevelFormat.h"
-#include "library/Tr1Format.h"
+#include "patch/LevelFormat.h"
 
 namespace greltix::authoring {
 

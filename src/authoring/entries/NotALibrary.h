@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "authoring/LibraryListing.h"
+#include "authoring/entries/LibraryListing.h"
 #include "platform/Bytes.h"
 
 namespace greltix::authoring {

@@ -1,11 +1,10 @@
-#include "authoring/TextureEntryBlock.h"
+#include "authoring/entries/TextureEntryBlock.h"
 
 #include <algorithm>
 
-#include "authoring/CommandErrors.h"
-#include "authoring/EntryFacts.h"
-#include "authoring/ItemCheck.h"
-#include "authoring/MessageText.h"
+#include "authoring/commandline/CommandErrors.h"
+#include "authoring/commandline/MessageText.h"
+#include "authoring/entries/EntryFacts.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
 #include "run/MemoryRun.h"

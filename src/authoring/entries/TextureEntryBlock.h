@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "authoring/ToolFiles.h"
+#include "authoring/files/ToolFiles.h"
 #include "library/TextureHeader.h"
 #include "platform/Bytes.h"
 

@@ -1,12 +1,12 @@
-#include "authoring/ToolFiles.h"
+#include "authoring/files/ToolFiles.h"
 
 #include <utility>
 #include <vector>
 
-#include "authoring/CommandErrors.h"
-#include "authoring/LevelPages.h"
-#include "authoring/MessageText.h"
-#include "authoring/PngImage.h"
+#include "authoring/commandline/CommandErrors.h"
+#include "authoring/commandline/MessageText.h"
+#include "authoring/images/PngImage.h"
+#include "level/Tr1Level.h"
 #include "run/StartUp.h"
 
 namespace greltix::authoring {

@@ -1,8 +1,8 @@
-#include "authoring/ColourDepth.h"
+#include "authoring/images/ColourDepth.h"
 
 #include <limits>
 
-#include "library/Tr1Format.h"
+#include "level/Tr1Format.h"
 
 namespace greltix::authoring {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "authoring/PngImage.h"
-#include "library/Tr1Palette.h"
+#include "authoring/images/PngImage.h"
+#include "level/Tr1Palette.h"
 
 namespace greltix::authoring {
 

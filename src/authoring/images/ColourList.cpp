@@ -1,11 +1,11 @@
-#include "authoring/ColourList.h"
+#include "authoring/images/ColourList.h"
 
 #include <optional>
 #include <string_view>
 
-#include "authoring/ColourDepth.h"
-#include "authoring/MessageText.h"
-#include "library/Tr1Format.h"
+#include "authoring/commandline/MessageText.h"
+#include "authoring/images/ColourDepth.h"
+#include "level/Tr1Format.h"
 
 namespace greltix::authoring {
 

@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "library/Tr1Palette.h"
+#include "level/Tr1Palette.h"
 #include "platform/Bytes.h"
 
 namespace greltix::authoring {

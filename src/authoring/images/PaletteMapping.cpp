@@ -1,4 +1,4 @@
-#include "authoring/PaletteMapping.h"
+#include "authoring/images/PaletteMapping.h"
 
 #include <algorithm>
 #include <limits>

@@ -19,7 +19,7 @@
 #include <variant>
 #include <vector>
 
-#include "authoring/PngImage.h"
+#include "authoring/images/PngImage.h"
 #include "platform/Bytes.h"
 
 namespace greltix::authoring {

@@ -1,4 +1,4 @@
-#include "authoring/PngImage.h"
+#include "authoring/images/PngImage.h"
 
 #include <png.h>
 

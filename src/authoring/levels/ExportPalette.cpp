@@ -1,12 +1,12 @@
-#include "authoring/ExportPalette.h"
+#include "authoring/levels/ExportPalette.h"
 
 #include <utility>
 
-#include "authoring/ColourDepth.h"
-#include "authoring/CommandErrors.h"
-#include "authoring/LevelPages.h"
-#include "library/Tr1Format.h"
-#include "library/Tr1Level.h"
+#include "authoring/commandline/CommandErrors.h"
+#include "authoring/images/ColourDepth.h"
+#include "authoring/levels/LevelPages.h"
+#include "level/Tr1Format.h"
+#include "level/Tr1Level.h"
 
 namespace greltix::authoring {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "authoring/Arguments.h"
-#include "authoring/PngImage.h"
-#include "authoring/ToolFiles.h"
-#include "authoring/ToolOutput.h"
+#include "authoring/commandline/Arguments.h"
+#include "authoring/commandline/ToolOutput.h"
+#include "authoring/files/ToolFiles.h"
+#include "authoring/images/PngImage.h"
 
 namespace greltix::authoring {
 

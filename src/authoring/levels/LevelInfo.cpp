@@ -1,13 +1,13 @@
-#include "authoring/LevelInfo.h"
+#include "authoring/levels/LevelInfo.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "authoring/JsonWriter.h"
-#include "authoring/MessageText.h"
-#include "library/ForeignLevel.h"
-#include "library/LevelFormat.h"
-#include "library/Tr1Format.h"
+#include "authoring/commandline/JsonWriter.h"
+#include "authoring/commandline/MessageText.h"
+#include "level/ForeignLevel.h"
+#include "level/Tr1Format.h"
+#include "patch/LevelFormat.h"
 
 namespace greltix::authoring {
 

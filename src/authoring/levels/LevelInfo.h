@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "library/Tr1Level.h"
+#include "level/Tr1Level.h"
 
 namespace greltix::authoring {
 

@@ -1,18 +1,21 @@
-#include "authoring/LevelPages.h"
+#include "authoring/levels/LevelPages.h"
 
-#include "authoring/ColourDepth.h"
-#include "authoring/CommandErrors.h"
-#include "authoring/MessageText.h"
-#include "library/LevelFormat.h"
-#include "library/LittleEndian.h"
-#include "library/Tr1Format.h"
-#include "library/Tr1Palette.h"
+#include "authoring/commandline/CommandErrors.h"
+#include "authoring/commandline/MessageText.h"
+#include "authoring/images/ColourDepth.h"
+#include "level/Tr1Format.h"
+#include "level/Tr1Palette.h"
+#include "patch/LevelFormat.h"
+#include "platform/LittleEndian.h"
 
 namespace greltix::authoring {
 
-bool startsLikeLevel(ByteView file) {
-  return littleEndianAt(file, 0, static_cast<int>(tr1format::kVersionBytes)) == tr1format::kVersion;
-}
+// The tool names a TR1 level's pages by the places the patches search: the
+// two views of the file must agree.
+static_assert(tr1format::kPagesOffset == levelformat::kHeaderBytes);
+static_assert(tr1format::kPageCountOffset == levelformat::kPageCountOffset);
+static_assert(tr1format::kPageWidth == levelformat::kRowBytes);
+static_assert(tr1format::kPageBytes == levelformat::kPageBytes);
 
 std::optional<std::int64_t> LevelPages::announcedPages() const {
   const auto announced =

@@ -10,13 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "authoring/PngImage.h"
+#include "authoring/images/PngImage.h"
 #include "platform/Bytes.h"
 
 namespace greltix::authoring {
-
-/// Whether the bytes start with a Tomb Raider level's version word.
-bool startsLikeLevel(ByteView file);
 
 struct Rectangle {
   std::int64_t page = 0, x = 0, y = 0, width = 0, height = 0;

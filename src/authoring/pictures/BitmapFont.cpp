@@ -1,4 +1,4 @@
-#include "authoring/BitmapFont.h"
+#include "authoring/pictures/BitmapFont.h"
 
 #include <array>
 

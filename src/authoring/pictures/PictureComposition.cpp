@@ -1,9 +1,9 @@
-#include "authoring/PictureComposition.h"
+#include "authoring/pictures/PictureComposition.h"
 
 #include <algorithm>
 
-#include "authoring/BitmapFont.h"
-#include "authoring/RgbCanvas.h"
+#include "authoring/pictures/BitmapFont.h"
+#include "authoring/pictures/RgbCanvas.h"
 
 namespace greltix::authoring {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "authoring/PngImage.h"
-#include "library/LevelFormat.h"
+#include "authoring/images/PngImage.h"
+#include "patch/LevelFormat.h"
 #include "platform/Bytes.h"
 
 namespace greltix::authoring {

@@ -1,7 +1,7 @@
-#include "authoring/PicturesPage.h"
+#include "authoring/pictures/PicturesPage.h"
 
-#include "authoring/PictureComposition.h"
-#include "authoring/ToolFiles.h"
+#include "authoring/files/ToolFiles.h"
+#include "authoring/pictures/PictureComposition.h"
 
 namespace greltix::authoring {
 

@@ -1,18 +1,18 @@
-#include "authoring/PreviewPictures.h"
+#include "authoring/pictures/PreviewPictures.h"
 
 #include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
 
-#include "authoring/CommandErrors.h"
-#include "authoring/LevelPages.h"
-#include "authoring/MessageText.h"
-#include "authoring/PicturesPage.h"
-#include "authoring/PngImage.h"
-#include "library/LevelFormat.h"
-#include "library/Tr1Format.h"
-#include "library/Tr1Palette.h"
+#include "authoring/commandline/CommandErrors.h"
+#include "authoring/commandline/MessageText.h"
+#include "authoring/images/PngImage.h"
+#include "authoring/levels/LevelPages.h"
+#include "authoring/pictures/PicturesPage.h"
+#include "level/Tr1Format.h"
+#include "level/Tr1Palette.h"
+#include "patch/LevelFormat.h"
 
 namespace greltix::authoring {
 

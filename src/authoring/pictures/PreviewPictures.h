@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "authoring/PictureComposition.h"
-#include "authoring/PreviewRun.h"
-#include "authoring/ToolFiles.h"
-#include "library/Tr1Level.h"
+#include "authoring/files/ToolFiles.h"
+#include "authoring/pictures/PictureComposition.h"
+#include "authoring/preview/PreviewRun.h"
+#include "level/Tr1Level.h"
 #include "platform/Bytes.h"
 
 namespace greltix::authoring {

@@ -1,8 +1,8 @@
-#include "authoring/RgbCanvas.h"
+#include "authoring/pictures/RgbCanvas.h"
 
 #include <algorithm>
 
-#include "authoring/BitmapFont.h"
+#include "authoring/pictures/BitmapFont.h"
 
 namespace greltix::authoring {
 

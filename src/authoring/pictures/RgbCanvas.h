@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "authoring/PngImage.h"
+#include "authoring/images/PngImage.h"
 #include "platform/Bytes.h"
 
 namespace greltix::authoring {

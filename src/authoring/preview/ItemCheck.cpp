@@ -1,11 +1,11 @@
-#include "authoring/ItemCheck.h"
+#include "authoring/preview/ItemCheck.h"
 
 #include <algorithm>
 
-#include "authoring/MessageText.h"
+#include "authoring/commandline/MessageText.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
-#include "library/LevelFormat.h"
+#include "patch/LevelFormat.h"
 #include "platform/Failure.h"
 #include "run/Driver.h"
 #include "run/MemoryRun.h"
@@ -59,10 +59,6 @@ std::string failureReason(const ItemCheck& check, const PatchOutcome& outcome, c
 }
 
 }  // namespace
-
-std::string shapeText(const TextureHeader& header) {
-  return std::to_string(header.width()) + " x " + std::to_string(header.rows());
-}
 
 std::string neverText(NeverWrites never, const PatchOutcome& outcome, ByteView orgName) {
   const std::string org = printable(orgName);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "authoring/EntryFacts.h"
-#include "authoring/LibraryListing.h"
+#include "authoring/entries/EntryFacts.h"
+#include "authoring/entries/LibraryListing.h"
 #include "library/TextureHeader.h"
 #include "patch/PatchOutcome.h"
 #include "run/ModificationSet.h"
@@ -51,8 +51,5 @@ ItemCheck checkItem(const SetItem& item, ByteView library, const std::string& li
 std::string neverText(NeverWrites never, const PatchOutcome& outcome, ByteView orgName);
 /// The warnings of a verdict's notes, in the words of an author.
 std::vector<std::string> noteTexts(const PatchOutcome& outcome, const std::string& libraryName);
-
-/// "32 x 16" for a texture header: row length by row count.
-std::string shapeText(const TextureHeader& header);
 
 }  // namespace greltix::authoring

@@ -1,7 +1,7 @@
-#include "authoring/PreviewJson.h"
+#include "authoring/preview/PreviewJson.h"
 
-#include "authoring/JsonWriter.h"
-#include "authoring/MessageText.h"
+#include "authoring/commandline/JsonWriter.h"
+#include "authoring/commandline/MessageText.h"
 
 namespace greltix::authoring {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "authoring/PreviewReport.h"
+#include "authoring/preview/PreviewReport.h"
 
 namespace greltix::authoring {
 

@@ -1,4 +1,4 @@
-#include "authoring/PreviewReport.h"
+#include "authoring/preview/PreviewReport.h"
 
 #include <algorithm>
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "authoring/ItemCheck.h"
-#include "authoring/LibraryListing.h"
-#include "authoring/PreviewRun.h"
-#include "authoring/SetOptions.h"
-#include "authoring/WriteLanding.h"
-#include "library/Tr1Level.h"
+#include "authoring/commandline/SetOptions.h"
+#include "authoring/entries/LibraryListing.h"
+#include "authoring/preview/ItemCheck.h"
+#include "authoring/preview/PreviewRun.h"
+#include "authoring/preview/WriteLanding.h"
+#include "level/Tr1Level.h"
 
 namespace greltix::authoring {
 

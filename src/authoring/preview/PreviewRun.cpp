@@ -1,4 +1,4 @@
-#include "authoring/PreviewRun.h"
+#include "authoring/preview/PreviewRun.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "authoring/WriteLanding.h"
+#include "authoring/preview/WriteLanding.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-#include "authoring/MessageText.h"
+#include "authoring/commandline/MessageText.h"
 
 namespace greltix::authoring {
 

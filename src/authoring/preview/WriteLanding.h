@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "library/Tr1Level.h"
+#include "level/Tr1Level.h"
 #include "platform/MemoryHostFiles.h"
 #include "run/ModificationSet.h"
 

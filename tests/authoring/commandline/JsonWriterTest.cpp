@@ -1,4 +1,4 @@
-#include "authoring/JsonWriter.h"
+#include "authoring/commandline/JsonWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/LibraryListing.h"
+#include "authoring/entries/LibraryListing.h"
 #include "run/MemoryRun.h"
 #include "support/LibraryBytes.h"
 

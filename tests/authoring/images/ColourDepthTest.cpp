@@ -1,7 +1,7 @@
 // The 6-bit values of a level's palette and the 8-bit values of an image:
 // export's conversion, and the way back that every add command reads with.
 
-#include "authoring/ColourDepth.h"
+#include "authoring/images/ColourDepth.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A text file of colours for add-colour --colours: the two forms of a
 // colour, comments and blank lines, and every refusal with its line.
 
-#include "authoring/ColourList.h"
+#include "authoring/images/ColourList.h"
 
 #include <gtest/gtest.h>
 

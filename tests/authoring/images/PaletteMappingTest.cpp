@@ -2,7 +2,7 @@
 // more than once unless the like block says otherwise, the nearest colour
 // and its ties, and the pixels that have no palette colour.
 
-#include "authoring/PaletteMapping.h"
+#include "authoring/images/PaletteMapping.h"
 
 #include <gtest/gtest.h>
 

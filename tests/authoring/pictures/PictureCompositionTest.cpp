@@ -5,7 +5,7 @@
 // a page is 512 x 512, the page after starts at x 528, outlines are 2
 // pixels wide along the inside of the rectangle at 2 x.
 
-#include "authoring/PictureComposition.h"
+#include "authoring/pictures/PictureComposition.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "authoring/PicturesPage.h"
-#include "authoring/PreviewPictures.h"
+#include "authoring/pictures/PicturesPage.h"
+#include "authoring/pictures/PreviewPictures.h"
 
 namespace greltix::authoring {
 namespace {

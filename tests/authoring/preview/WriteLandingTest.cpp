@@ -3,7 +3,7 @@
 // each write is sound, and the one error per section a patch does not
 // belong in, at the first position written there.
 
-#include "authoring/WriteLanding.h"
+#include "authoring/preview/WriteLanding.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "library/Tr1Level.h"
+#include "level/Tr1Level.h"
 #include "support/Tr1LevelBuilder.h"
 
 namespace greltix::authoring {
