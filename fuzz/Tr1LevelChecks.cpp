@@ -11,6 +11,7 @@
 #include "ReaderChecks.h"
 #include "level/Tr1Format.h"
 #include "level/Tr1Level.h"
+#include "patch/LevelFormat.h"
 
 namespace greltix::fuzz {
 namespace {
