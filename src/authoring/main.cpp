@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> words = greltix::toolArguments(argc, argv);
   std::string speaker = "greltix-lib";
   for (const Command& command : allCommands()) {
-    if (!words.empty() && command.name == words.front()) speaker += " " + std::string(command.name);
+    // Piece by piece: g++ 12 at -O3 takes " " + a string for an overlapping copy.
+    if (!words.empty() && command.name == words.front()) speaker.append(" ").append(command.name);
   }
   Said said;
   const int status = runWords(words, said);
