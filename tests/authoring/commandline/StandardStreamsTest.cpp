@@ -70,25 +70,25 @@ TEST_P(DashOutputTest, GoesToStandardOutputWithTheReportOnStandardError) {
   EXPECT_EQ(exitOf(toStream), 0) << toStream.standardError;
   EXPECT_EQ(toStream.standardOutput, written) << "standard output is not the bytes of the file";
   // The report is the one the file run prints, on standard error, after the warnings of both runs.
-  EXPECT_EQ(toStream.standardError, toFile.standardError + replaced(toFile.standardOutput, c.saidForFile,
-                                                                    c.saidForStream));
+  EXPECT_EQ(toStream.standardError,
+            toFile.standardError + replaced(toFile.standardOutput, c.saidForFile, c.saidForStream));
   EXPECT_EQ(dir.listing(), kSampleListing) << "a file was written for \"-\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, DashOutputTest,
-    testing::Values(DashCase{{"export", "LEVEL1.PHD", "--page", "2", "out"},
-                             {"export", "LEVEL1.PHD", "--page", "2", "-"},
-                             "wrote out:",
-                             "wrote standard output:"},
-                    DashCase{{"export-entry", "user.mod", "D6.mod", "out", "--level", "LEVEL1.PHD"},
-                             {"export-entry", "user.mod", "D6.mod", "-", "--level", "LEVEL1.PHD"},
-                             "wrote out:",
-                             "wrote standard output:"},
-                    DashCase{{"preview", "LEVEL1.PHD", "/T", "--save", "out"},
-                             {"preview", "LEVEL1.PHD", "/T", "--save", "-"},
-                             "is in out\n",
-                             "went to standard output\n"}));
+INSTANTIATE_TEST_SUITE_P(Outputs, DashOutputTest,
+                         testing::Values(DashCase{{"export", "LEVEL1.PHD", "--page", "2", "out"},
+                                                  {"export", "LEVEL1.PHD", "--page", "2", "-"},
+                                                  "wrote out:",
+                                                  "wrote standard output:"},
+                                         DashCase{
+                                             {"export-entry", "user.mod", "D6.mod", "out", "--level", "LEVEL1.PHD"},
+                                             {"export-entry", "user.mod", "D6.mod", "-", "--level", "LEVEL1.PHD"},
+                                             "wrote out:",
+                                             "wrote standard output:"},
+                                         DashCase{{"preview", "LEVEL1.PHD", "/T", "--save", "out"},
+                                                  {"preview", "LEVEL1.PHD", "/T", "--save", "-"},
+                                                  "is in out\n",
+                                                  "went to standard output\n"}));
 
 TEST_F(StandardStreamsTest, DotSlashDashNamesAFileCalledDash) {
   const ProcessResult result = runLib(dir, {"export", "LEVEL1.PHD", "--page", "0", "./-"});
@@ -152,15 +152,15 @@ TEST_P(LostStandardOutputTest, EndsWithStatusOneAndSaysSo) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, LostStandardOutputTest,
-    testing::Values(
-        LostCase{{"info", "LEVEL1.PHD"}, "greltix-lib info: standard output could not be written\n"},
-        LostCase{{"list"}, "greltix-lib list: standard output could not be written\n"},
-        LostCase{{"preview", "LEVEL1.PHD", "/T", "--json"}, "greltix-lib preview: standard output could not be written\n"},
-        LostCase{{"--version"}, "greltix-lib: standard output could not be written\n"},
-        LostCase{{"--help"}, "greltix-lib: standard output could not be written\n"},
-        LostCase{{"export", "--help"}, "greltix-lib export: standard output could not be written\n"},
-        LostCase{{"export", "LEVEL1.PHD", "--page", "0", "-"},
-                 "greltix-lib export: writing the image to standard output failed\n"}));
+    testing::Values(LostCase{{"info", "LEVEL1.PHD"}, "greltix-lib info: standard output could not be written\n"},
+                    LostCase{{"list"}, "greltix-lib list: standard output could not be written\n"},
+                    LostCase{{"preview", "LEVEL1.PHD", "/T", "--json"},
+                             "greltix-lib preview: standard output could not be written\n"},
+                    LostCase{{"--version"}, "greltix-lib: standard output could not be written\n"},
+                    LostCase{{"--help"}, "greltix-lib: standard output could not be written\n"},
+                    LostCase{{"export", "--help"}, "greltix-lib export: standard output could not be written\n"},
+                    LostCase{{"export", "LEVEL1.PHD", "--page", "0", "-"},
+                             "greltix-lib export: writing the image to standard output failed\n"}));
 
 TEST_F(StandardStreamsTest, LostStandardErrorEndsWithStatusOne) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
