@@ -152,7 +152,7 @@ fi
 echo "== Linux programs: stripped, the C library alone"
 newest_glibc=
 for program in greltix greltix-lib; do
-  readelf -S "$linux/$program" | grep -q '\.symtab' && fail "$program" "not stripped"
+  grep -q '\.symtab' <<<"$(readelf -S "$linux/$program")" && fail "$program" "not stripped"
   for library in $(readelf -d "$linux/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     case $library in
       ld-linux-x86-64.so.2 | libc.so.6 | libm.so.6) ;;
@@ -169,7 +169,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for program in greltix greltix-lib; do
   binary="$work/deb/usr/bin/$program"
   [ -x "$binary" ] || fail deb "usr/bin/$program is not executable"
-  readelf -S "$binary" | grep -q '\.symtab' && fail "deb $program" "not stripped"
+  grep -q '\.symtab' <<<"$(readelf -S "$binary")" && fail "deb $program" "not stripped"
   for library in $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     owner=$( (dpkg -S "*/x86_64-linux-gnu/$library" 2>/dev/null || true) | sed -n 's/^\([^:,]*\)\(:amd64\)\{0,1\}: .*/\1/p' | head -1)
     [ -n "$owner" ] || { fail "deb $program" "no installed package holds $library"; continue; }
@@ -179,22 +179,23 @@ for program in greltix greltix-lib; do
     esac
   done
 done
-readelf -d "$work/deb/usr/bin/greltix-lib" | grep -q '(NEEDED).*\[libpng16\.so\.16\]' ||
+grep -q '(NEEDED).*\[libpng16\.so\.16\]' <<<"$(readelf -d "$work/deb/usr/bin/greltix-lib")" ||
   fail "deb greltix-lib" "does not use the system's libpng"
 echo "Depends: $depends"
 
 echo "== hardening of the Linux programs"
+# (Each tool's output is read whole first: grep -q ending a pipe early would fail it.)
 for binary in "$linux/greltix" "$linux/greltix-lib" "$work/deb/usr/bin/greltix" "$work/deb/usr/bin/greltix-lib"; do
   name=${binary#"$work/"}
-  readelf -h "$binary" | grep -q 'Type:.*DYN' || fail "$name" "is no position-independent executable"
-  readelf -lW "$binary" | grep -q 'GNU_RELRO' || fail "$name" "has no read-only relocations"
-  readelf -d "$binary" | grep -q 'BIND_NOW' || fail "$name" "does not bind its symbols at start"
-  objdump -T "$binary" | grep -q '__stack_chk_fail' || fail "$name" "has no stack protector"
-done
-# Only calls whose sizes the compiler knows are fortified: greltix-lib has them.
-for binary in "$linux/greltix-lib" "$work/deb/usr/bin/greltix-lib"; do
-  objdump -T "$binary" | grep -v '__stack_chk_fail' | grep -q '__[a-z_]*_chk' ||
-    fail "${binary#"$work/"}" "calls no fortified function"
+  grep -q 'Type:.*DYN' <<<"$(readelf -h "$binary")" || fail "$name" "is no position-independent executable"
+  grep -q 'GNU_RELRO' <<<"$(readelf -lW "$binary")" || fail "$name" "has no read-only relocations"
+  grep -q 'BIND_NOW' <<<"$(readelf -d "$binary")" || fail "$name" "does not bind its symbols at start"
+  symbols=$(objdump -T "$binary")
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$name" "has no stack protector"
+  # Only calls whose sizes the compiler knows are fortified: greltix-lib has them.
+  if [ "${binary##*/}" = greltix-lib ]; then
+    grep -q '__[a-z_]*_chk' <<<"$(grep -v '__stack_chk_fail' <<<"$symbols")" || fail "$name" "calls no fortified function"
+  fi
 done
 
 echo "== no program holds the folder it was built in"
