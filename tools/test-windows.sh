@@ -351,6 +351,10 @@ lib_case export-at           sample        0      export LEVEL1.PHD --page 3 pag
 lib_case export-page1         sample        0      export LEVEL1.PHD --page 1 page1.png
 lib_case export-entry         sample        0      export-entry user.mod D6.mod d6.png --level LEVEL1.PHD
 lib_case export-entry-grey    sample        0      export-entry user.mod D6.org d6.png
+lib_case export-to-stdout     sample        0      export LEVEL1.PHD --page 0 -
+lib_case entry-to-stdout      sample        0      export-entry user.mod D6.mod - --level LEVEL1.PHD
+lib_case copy-to-stdout       sample        0      preview LEVEL1.PHD /S --save -
+lib_case end-of-options       sample        0      export LEVEL1.PHD --page 0 -- --odd.png
 lib_case refuse-same-file     sample        2      export LEVEL1.PHD --page 0 ./LEVEL1.PHD
 lib_case refuse-other-case    sample        2      --any-message export-entry user.mod D6.mod USER.MOD
 lib_case refuse-library       sample        2      export LEVEL1.PHD --page 0 user.mod
@@ -361,9 +365,16 @@ lib_case accented-level       as:città.phd  0      preview città.phd /T
 lib_case cyrillic-image       sample        0      export LEVEL1.PHD --page 2 'Игры.png'
 lib_case cyrillic-folder      sample        0      --in 'Игры' export-entry user.mod D6.mod d6.png --level LEVEL1.PHD
 lib_case accented-folder      sample        0      --in 'Università' preview LEVEL1.PHD /T
-for name in export export-entry cyrillic-image cyrillic-folder; do
+for name in export export-entry cyrillic-image cyrillic-folder end-of-options; do
   [ -n "$(find "$work/lib-$name/windows" -name '*.png')" ] || fail "lib-$name" "no image was written"
 done
+# Standard output carries the image and the copy byte for byte: no line end is translated.
+for name in export-to-stdout entry-to-stdout; do
+  [ "$(head -c 8 "$work/lib-$name/windows.out" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
+    fail "lib-$name" "standard output does not begin as a PNG file"
+done
+cmp -s "$work/lib-copy-to-stdout/windows.out" "$work/lib-preview-save/windows/try.phd" ||
+  fail lib-copy-to-stdout "standard output is not the copy that --save try.phd writes"
 cmp -s sample/user.mod "$work/lib-add-texture-from/windows/user.mod" && fail lib-add-texture-from "the entry was not added"
 echo "greltix-lib.exe under Wine: $((lib_seconds / 1000000)) ms for the runs"
 

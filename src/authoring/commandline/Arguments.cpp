@@ -56,6 +56,10 @@ std::optional<std::int64_t> parseNumber(const std::string& text) {
 Arguments::Arguments(const std::vector<std::string>& words, const ArgumentRules& rules) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
+    if (word == kEndOfOptions) {
+      positional_.insert(positional_.end(), words.begin() + static_cast<std::ptrdiff_t>(i) + 1, words.end());
+      break;
+    }
     if (word.size() < 2 || word.compare(0, 2, "--") != 0) {
       positional_.push_back(word);
       continue;

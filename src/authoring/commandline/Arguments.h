@@ -2,15 +2,20 @@
 /// The words given to one command: positional words, options with a value
 /// ("--page 3" or "--page=3") and switches ("--replace"), each allowed only
 /// where the command says. Anything else is a UsageError that names the
-/// word. (The entry point answers "--help" before a command sees its words.)
+/// word. "--" ends the options: every word after it is positional, even one
+/// that starts with "-". (The entry point answers "--help" before a command
+/// sees its words, unless it stands after "--".)
 
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace greltix::authoring {
+
+inline constexpr std::string_view kEndOfOptions = "--";
 
 struct ArgumentRules {
   std::vector<std::string> valueOptions;  ///< e.g. "--page"

@@ -26,4 +26,11 @@ class ToolError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// A ToolError that says standard output could not be written, so that the
+/// entry point does not say it once more.
+class StandardOutputLost : public ToolError {
+ public:
+  using ToolError::ToolError;
+};
+
 }  // namespace greltix::authoring

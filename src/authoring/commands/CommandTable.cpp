@@ -35,10 +35,13 @@ std::string overviewText() {
       "names, \\ or / between directories). No command writes a file it reads.\n"
       "Positions are 1-based file positions, as greltix counts them; texture pages, x\n"
       "and y count from 0. Numbers may be written in hex after \"0x\".\n"
+      "An image or a copy named - goes to standard output. -- ends the options:\n"
+      "every word after it is an argument, even one that starts with -.\n"
       "\n"
       "Exit status: 0 when all is well, 1 when a problem is found or an operation\n"
-      "fails, 2 when the command line cannot be understood or names a file the\n"
-      "command refuses to write.\n";
+      "fails (writing to standard output or standard error too), 2 when the\n"
+      "command line cannot be understood or names a file the command refuses to\n"
+      "write.\n";
   return text;
 }
 

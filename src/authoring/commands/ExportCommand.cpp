@@ -27,7 +27,10 @@ constexpr std::string_view kHelp =
     "Open it in a paint program to find the x, y, width and height of a block for\n"
     "add-texture --from, or paint a .mod side on a copy with the palette's colours,\n"
     "crop it to the block's size and save it (indexed, RGB or RGBA) for\n"
-    "add-texture --image --level LEVEL.\n";
+    "add-texture --image --level LEVEL.\n"
+    "\n"
+    "FILE.png - writes the image to standard output, and the report to standard\n"
+    "error; ./- names a file called -.\n";
 
 int runExport(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
   const Arguments arguments(words, {{"--page", "--palette"}, {}});
@@ -35,7 +38,7 @@ int runExport(const std::vector<std::string>& words, const ToolOutput& output, W
   const std::int64_t pageNumber = arguments.number("--page", 0, 32767);
   const auto palettePosition = arguments.optionalNumber("--palette", 1, kLargestFile);
 
-  ToolFiles files(host);
+  ToolFiles files(host, output.out);
   const ToolFile& levelFile = files.readLevel(positional[0]);
   const ToolFile& imageFile = files.claimOutput(positional[1], FileRole::Image);
   const std::string& levelPath = levelFile.shown;
@@ -50,8 +53,10 @@ int runExport(const std::vector<std::string>& words, const ToolOutput& output, W
   const EncodedPng encoded = encodePng(image);
   if (!encoded.problem.empty()) throw ToolError(imagePath + ": " + encoded.problem);
   files.write(imageFile, encoded.bytes);
-  output.out << "wrote " << imagePath << ": page " << pageNumber << " of " << levelPath << ", " << image.width << " x "
-             << image.height << ", " << palette.summary << "\n";
+  // With the image on standard output, the report goes to standard error.
+  std::ostream& report = imageFile.standardOutput ? output.err : output.out;
+  report << "wrote " << imagePath << ": page " << pageNumber << " of " << levelPath << ", " << image.width << " x "
+         << image.height << ", " << palette.summary << "\n";
   return 0;
 }
 

@@ -26,7 +26,10 @@ constexpr std::string_view kHelp =
     "                  of LEVEL instead\n"
     "\n"
     "Export NAME.org and NAME.mod to see a block before and after; paint on the\n"
-    "image of the .org side and add it back with add-texture --image.\n";
+    "image of the .org side and add it back with add-texture --image.\n"
+    "\n"
+    "FILE.png - writes the image to standard output, and the report to standard\n"
+    "error; ./- names a file called -.\n";
 
 int runExportEntry(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
   const Arguments arguments(words, {{"--level", "--palette"}, {}});
@@ -37,7 +40,7 @@ int runExportEntry(const std::vector<std::string>& words, const ToolOutput& outp
     throw ToolError("the built-in sets use " + quoted(name) + " as a colour entry, which is no image");
   }
 
-  ToolFiles files(host);
+  ToolFiles files(host, output.out);
   const ToolFile& libraryFile = files.readLibrary(positional[0], ToolFiles::Missing::Refused);
   const ToolFile& imageFile = files.claimOutput(positional[2], FileRole::Image);
   const std::string& libraryPath = libraryFile.shown;
@@ -52,8 +55,10 @@ int runExportEntry(const std::vector<std::string>& words, const ToolOutput& outp
   const EncodedPng encoded = encodePng(image);
   if (!encoded.problem.empty()) throw ToolError(imagePath + ": " + encoded.problem);
   files.write(imageFile, encoded.bytes);
-  output.out << "wrote " << imagePath << ": " << quoted(name) << " at position " << block.tagPosition << " of "
-             << libraryPath << ", " << shapeText(block.header) << ", " << palette.summary << "\n";
+  // With the image on standard output, the report goes to standard error.
+  std::ostream& report = imageFile.standardOutput ? output.err : output.out;
+  report << "wrote " << imagePath << ": " << quoted(name) << " at position " << block.tagPosition << " of "
+         << libraryPath << ", " << shapeText(block.header) << ", " << palette.summary << "\n";
   return 0;
 }
 

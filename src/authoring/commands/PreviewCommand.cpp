@@ -45,7 +45,9 @@ constexpr std::string_view kHelp =
     "  --library FILE     the patch library (default: user.mod in the current directory)\n"
     "  --save FILE        also write the copy, as the run leaves it, to FILE (never\n"
     "                     the level or the library, under whatever name); it is\n"
-    "                     written even when a write is an error, since it is a copy\n"
+    "                     written even when a write is an error, since it is a copy;\n"
+    "                     --save - writes it to standard output, and the report\n"
+    "                     then goes to standard error (not with --json)\n"
     "  --json             one JSON object on standard output instead of the text\n"
     "  --pictures DIR     also draw what the run writes, into DIR (made when missing):\n"
     "                     for each texture page it writes, the page before and after\n"
@@ -270,7 +272,15 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
   const ModificationSetId set = split.set.value_or(ModificationSetId::Parziale);
   const SetInfo& info = setInfo(set);
 
-  ToolFiles files(host);
+  const bool json = arguments.has("--json");
+  if (json && arguments.value("--save") == kStandardOutputName) {
+    throw UsageError("--json and --save - would both write to standard output");
+  }
+  if (arguments.value("--pictures") == kStandardOutputName) {
+    throw UsageError("--pictures needs a directory, which standard output (-) is not; ./- names one called -");
+  }
+
+  ToolFiles files(host, output.out);
   const ToolFile& levelFile = files.readLevel(levelArgument);
   const ToolFile& libraryFile =
       files.readLibrary(arguments.value("--library").value_or(std::string(kDefaultLibrary)), ToolFiles::Missing::Empty);
@@ -323,7 +333,6 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
   }
   if (copy != nullptr) report.copy = copy->shown;
 
-  const bool json = arguments.has("--json");
   const PreviewText text = previewText(report);
   // Every output is drawn and claimed, then written, and only then is the
   // report printed: a refusal or a failed write leaves no report that
@@ -335,10 +344,12 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
   if (drawing) drawn.emplace(pictures->write(*drawing));
   if (copy != nullptr) files.write(*copy, patched);
 
+  // With the copy on standard output, the report goes to standard error.
+  std::ostream& out = copy != nullptr && copy->standardOutput ? output.err : output.out;
   if (json) {
-    output.out << previewJson(report);
+    out << previewJson(report);
   } else {
-    printPreview(text, output.out);
+    printPreview(text, out);
   }
   if (drawn) {
     const std::string said = "the pictures are in " + drawn->page + (drawn->madeDirectory ? " (a new directory)" : "") +
@@ -349,10 +360,12 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
     if (json) {
       output.note(said);
     } else {
-      output.out << said << "\n";
+      out << said << "\n";
     }
   }
-  if (copy != nullptr && !json) output.out << "the copy as the run leaves it is in " << copy->shown << "\n";
+  if (copy != nullptr && !json) {
+    out << "the copy as the run leaves it " << (copy->standardOutput ? "went to " : "is in ") << copy->shown << "\n";
+  }
   return report.exitStatus();
 }
 

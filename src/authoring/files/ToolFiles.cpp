@@ -121,6 +121,11 @@ const ToolFile& ToolFiles::claimOutput(const std::string& path, FileRole role) {
   file.role = role;
   file.path = path;
   file.shown = path;
+  if (standardOutput_ != nullptr && path == kStandardOutputName) {
+    file.shown = "standard output";
+    file.standardOutput = true;
+    return files_.emplace_back(Known{std::move(file), true, std::nullopt, {}, nullptr}).file;
+  }
   Known& output = files_.emplace_back(Known{std::move(file), true, std::nullopt, {}, nullptr});
   checkOutput(output);
   refuseForeignTarget(output);
@@ -229,6 +234,12 @@ bool ToolFiles::prepareDirectory(const std::string& path) {
 void ToolFiles::write(const ToolFile& output, ByteView bytes) {
   Known& claimed = known(output);
   if (!claimed.output) throw ToolError(output.shown + ": not an output of this command");
+  if (output.standardOutput) {
+    standardOutput_->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    standardOutput_->flush();
+    if (!*standardOutput_) throw StandardOutputLost("writing " + roleText(output.role) + " to standard output failed");
+    return;
+  }
   // Whatever happened to the path since it was claimed.
   checkOutput(claimed);
   const WriteResult written = host_.replaceWhole(output.path, bytes);

@@ -20,10 +20,15 @@
 /// checked when it is claimed, which commands do before their work, and
 /// written whole as a new file renamed into place. Every other failure is a
 /// ToolError that names the file.
+///
+/// Where the command gives its standard output, an image or a copy named
+/// "-" goes there (its bytes as they are), and is checked against nothing:
+/// the command then prints its report on standard error.
 
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,17 +46,23 @@ enum class FileRole { Level, Library, Image, Bytes, Copy, Page };
 /// How a picture page that the tool writes begins; only such a file is replaced by one.
 inline constexpr std::string_view kPageStart = "<!DOCTYPE html>";
 
+/// The output name that stands for standard output.
+inline constexpr std::string_view kStandardOutputName = "-";
+
 struct ToolFile {
   FileRole role = FileRole::Level;
   std::string shown;  ///< the name messages use: the stored name, or the one greltix would create
   HostPath path;
-  bool exists = true;  ///< false for a library that is not there yet
-  ByteString bytes;    ///< an input's, whole
+  bool exists = true;           ///< false for a library that is not there yet
+  ByteString bytes;             ///< an input's, whole
+  bool standardOutput = false;  ///< an output named "-", written to standard output
 };
 
 class ToolFiles {
  public:
   explicit ToolFiles(WholeFiles& host) : host_(host) {}
+  /// An image or a copy named "-" goes to standardOutput.
+  ToolFiles(WholeFiles& host, std::ostream& standardOutput) : host_(host), standardOutput_(&standardOutput) {}
   /// Takes away each directory it made that is still empty: a command
   /// that is refused or fails after making one leaves nothing behind.
   ~ToolFiles();
@@ -98,6 +109,7 @@ class ToolFiles {
   void refuseSecondWrite(const Known& earlier, const Known& output) const;
 
   WholeFiles& host_;
+  std::ostream* standardOutput_ = nullptr;
   std::deque<Known> files_;  // stable: commands hold references to the files
   std::vector<HostPath> madeDirectories_;
 };
