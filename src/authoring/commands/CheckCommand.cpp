@@ -75,10 +75,11 @@ struct SetVerdict {
 };
 
 // What the run on the level did with one item, under the item's lines.
-void printOnLevel(const ItemPreview& run, const RunEnd& end, const CheckLevel& level, const ItemCheck& check,
+void printOnLevel(const ItemPreview& run, const PreviewResult& whole, const CheckLevel& level, const ItemCheck& check,
                   std::string& unsound, std::ostream& out) {
+  const RunEnd& end = whole.end;
   const std::string indent = "                         in " + level.file->shown + ": ";
-  const Landing landing = landWrites(run.item, run.writes, *level.sections);
+  const Landing landing = landItem(run, *level.sections, whole.level);
   if (run.endedRun && !check.endsRun()) {
     // The entries alone let the item run: the level ended it, by its refusal when it has one.
     out << indent << "the run stops here with " << failureDescription(end.failureCode);
@@ -91,6 +92,11 @@ void printOnLevel(const ItemPreview& run, const RunEnd& end, const CheckLevel& l
     if (landing.named) out << " into " << sectionsText(landing);
     out << "\n";
     for (const std::string& error : landing.errors) out << "                         error: " << error << "\n";
+    for (const std::string& line : textureLandingLines(landing.textures))
+      out << "                         " << line << "\n";
+    for (const std::string& warning : landing.textures.warnings) {
+      out << "                         warning: " << warning << "\n";
+    }
     if (!landing.sound()) unsound += (unsound.empty() ? "" : ", ") + printable(run.item.name);
   } else if (const ItemPreview::Result result = run.result(end); result == ItemPreview::Result::NotFound) {
     out << indent << "not found\n";
@@ -122,7 +128,7 @@ SetVerdict checkSet(const SetInfo& set, ByteView library, const std::string& pat
       out << "                         " << check.reason << "\n";
     }
     for (const std::string& warning : check.warnings) out << "                         warning: " << warning << "\n";
-    if (run) printOnLevel(run->items[i], run->end, *level, check, unsound, out);
+    if (run) printOnLevel(run->items[i], *run, *level, check, unsound, out);
     if (check.endsRun() && stopper == nullptr) stopper = &check;
     skipped += check.fate == ItemFate::Skipped;
     never += check.fate == ItemFate::NeverApplies;

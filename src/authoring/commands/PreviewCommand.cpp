@@ -126,6 +126,8 @@ void printLanding(const Landing& landing, std::ostream& out) {
   if (!landing.named || landing.writes.empty()) return;
   out << "                   writes into " << sectionsText(landing) << "\n";
   for (const std::string& error : landing.errors) out << "                   error: " << error << "\n";
+  for (const std::string& line : textureLandingLines(landing.textures)) out << "                   " << line << "\n";
+  for (const std::string& warning : landing.textures.warnings) out << "                   warning: " << warning << "\n";
 }
 
 void printWarnings(const ItemCheck& check, std::ostream& out) {
