@@ -188,7 +188,7 @@ std::vector<Seed> levelSeeds() {
   counts.rooms[0].rectangleTextures = {1};
   counts.rooms[0].triangles = 1;
   counts.rooms[0].sprites = 1;
-  const test::MeshSpec shared{.vertices = 3, .normals = 3, .texturedRectangles = {0}, .texturedTriangles = {1, 1}};
+  const test::MeshContent shared{.vertices = 3, .normals = 3, .texturedRectangles = {0}, .texturedTriangles = {1, 1}};
   counts.meshes = {shared, {.vertices = 2, .normals = -2, .colouredRectangles = {0x1234}, .colouredTriangles = {7}}};
   counts.meshPointerValues = {0, static_cast<std::uint32_t>(test::meshBytes(shared).size()), 0};
   counts.animatedRanges = {{0, 1}};

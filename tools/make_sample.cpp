@@ -649,8 +649,10 @@ void appendSpriteTexture(Bytes& out, const SpritePlan& sprite) {
   appendLe(out, static_cast<std::uint32_t>(sprite.page), 2);
   out += byteOf(sprite.x);
   out += byteOf(sprite.y);
-  appendLe(out, static_cast<std::uint32_t>(sprite.width) * tr1format::kSpriteSizeUnit + 255, 2);
-  appendLe(out, static_cast<std::uint32_t>(sprite.height) * tr1format::kSpriteSizeUnit + 255, 2);
+  // The pixels, and the fraction of a pixel that the value's low byte always holds.
+  const std::uint32_t fraction = tr1format::kSpriteSizeUnit - 1;
+  appendLe(out, static_cast<std::uint32_t>(sprite.width) * tr1format::kSpriteSizeUnit + fraction, 2);
+  appendLe(out, static_cast<std::uint32_t>(sprite.height) * tr1format::kSpriteSizeUnit + fraction, 2);
   for (const int side : {-256, -512, 256, 0}) appendSigned(out, side, 2);
 }
 

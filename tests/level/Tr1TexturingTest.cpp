@@ -155,7 +155,7 @@ TEST(Tr1Texturing, AMeshSharedByPointersIsReadOnceAndAStrayPointerReachesNone) {
 
 struct MeshDamage {
   const char* name;
-  MeshSpec mesh;
+  MeshContent mesh;
   /// Bytes of the built mesh to drop from its end, and to overwrite from its start.
   std::size_t cut;
   std::function<void(ByteString&)> change;
@@ -300,9 +300,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, Tr1TexturingNames, testing::ValuesIn(kNamingCas
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Tr1Texturing, OnlyAnAllZeroFourthCornerMakesATriangle) {
-  ObjectTextureSpec cornerAtTheOrigin = rectangleTexture(0, 0, 0, 8, 8);
+  ObjectTextureRecord cornerAtTheOrigin = rectangleTexture(0, 0, 0, 8, 8);
   cornerAtTheOrigin.corners[3] = {1, 0, 255, 0};  // pixel (0, 0), but its fraction bytes are not 0
-  ObjectTextureSpec triangle = triangleTexture(0, {{{200, 5}, {250, 90}, {220, 40}}});
+  ObjectTextureRecord triangle = triangleTexture(0, {{{200, 5}, {250, 90}, {220, 40}}});
   LevelCounts counts;
   counts.objectTextureRecords = {cornerAtTheOrigin, triangle};
   counts.rooms[0].rectangleTextures = {0};

@@ -96,7 +96,7 @@ void append(ByteString& out, std::uint64_t value, int width) {
 
 }  // namespace
 
-ObjectTextureSpec rectangleTexture(std::uint16_t page, int x, int y, int width, int height, std::uint16_t attribute) {
+ObjectTextureRecord rectangleTexture(std::uint16_t page, int x, int y, int width, int height, std::uint16_t attribute) {
   const auto corner = [](int cx, int cy, bool farX, bool farY) {
     return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(farX ? 255 : 1), static_cast<std::uint8_t>(cx),
                                        static_cast<std::uint8_t>(farY ? 255 : 1), static_cast<std::uint8_t>(cy)};
@@ -108,16 +108,16 @@ ObjectTextureSpec rectangleTexture(std::uint16_t page, int x, int y, int width, 
            corner(x, bottom, false, true)}};
 }
 
-ObjectTextureSpec triangleTexture(std::uint16_t page, std::array<std::array<int, 2>, 3> corners,
-                                  std::uint16_t attribute) {
-  ObjectTextureSpec texture{attribute, page, {}};
+ObjectTextureRecord triangleTexture(std::uint16_t page, std::array<std::array<int, 2>, 3> corners,
+                                    std::uint16_t attribute) {
+  ObjectTextureRecord texture{attribute, page, {}};
   for (std::size_t i = 0; i < corners.size(); ++i) {
     texture.corners[i] = {1, static_cast<std::uint8_t>(corners[i][0]), 1, static_cast<std::uint8_t>(corners[i][1])};
   }
   return texture;
 }
 
-ByteString meshBytes(const MeshSpec& mesh) {
+ByteString meshBytes(const MeshContent& mesh) {
   ByteString out;
   append(out, 0, 6);  // centre
   append(out, 0, 4);  // collision radius
@@ -177,7 +177,7 @@ BuiltLevel buildTr1Level(const LevelCounts& c) {
   } else {
     ByteString data;
     std::vector<std::size_t> meshOffsets;
-    for (const MeshSpec& mesh : c.meshes) {
+    for (const MeshContent& mesh : c.meshes) {
       meshOffsets.push_back(data.size());
       data += meshBytes(mesh);
     }
@@ -192,7 +192,7 @@ BuiltLevel buildTr1Level(const LevelCounts& c) {
     std::vector<std::uint32_t> pointers = c.meshPointerValues;
     if (pointers.empty()) {
       std::uint32_t offset = 0;
-      for (const MeshSpec& mesh : c.meshes) {
+      for (const MeshContent& mesh : c.meshes) {
         pointers.push_back(offset);
         offset += static_cast<std::uint32_t>(meshBytes(mesh).size());
       }
@@ -215,7 +215,7 @@ BuiltLevel buildTr1Level(const LevelCounts& c) {
     w.counted("ObjectTextures", c.objectTextures, 20);
   } else {
     ByteString bytes;
-    for (const ObjectTextureSpec& texture : c.objectTextureRecords) {
+    for (const ObjectTextureRecord& texture : c.objectTextureRecords) {
       append(bytes, texture.attribute, 2);
       append(bytes, texture.page, 2);
       for (const auto& corner : texture.corners) {
@@ -228,7 +228,7 @@ BuiltLevel buildTr1Level(const LevelCounts& c) {
     w.counted("SpriteTextures", c.spriteTextures, 16);
   } else {
     ByteString bytes;
-    for (const SpriteTextureSpec& sprite : c.spriteTextureRecords) {
+    for (const SpriteTextureRecord& sprite : c.spriteTextureRecords) {
       append(bytes, sprite.page, 2);
       bytes += static_cast<char>(sprite.x);
       bytes += static_cast<char>(sprite.y);
@@ -242,7 +242,7 @@ BuiltLevel buildTr1Level(const LevelCounts& c) {
     w.counted("SpriteSequences", c.spriteSequences, 8);
   } else {
     ByteString bytes;
-    for (const SpriteSequenceSpec& sequence : c.spriteSequenceRecords) {
+    for (const SpriteSequenceRecord& sequence : c.spriteSequenceRecords) {
       append(bytes, static_cast<std::uint32_t>(sequence.object), 4);
       append(bytes, static_cast<std::uint16_t>(-sequence.count), 2);
       append(bytes, static_cast<std::uint16_t>(sequence.first), 2);

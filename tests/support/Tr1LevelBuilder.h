@@ -30,28 +30,28 @@ namespace greltix::test {
 
 /// An object texture record: attribute, page and four corners of
 /// {x fraction, x, y fraction, y}.
-struct ObjectTextureSpec {
+struct ObjectTextureRecord {
   std::uint16_t attribute = 0;
   std::uint16_t page = 0;
   std::array<std::array<std::uint8_t, 4>, 4> corners{};
 };
 /// The rectangle from (x, y), width x height pixels, corners clockwise from
 /// the top left, fraction bytes 1 on the near edges and 255 on the far ones.
-ObjectTextureSpec rectangleTexture(std::uint16_t page, int x, int y, int width, int height,
-                                   std::uint16_t attribute = 0);
+ObjectTextureRecord rectangleTexture(std::uint16_t page, int x, int y, int width, int height,
+                                     std::uint16_t attribute = 0);
 /// Three corners; the fourth all zero.
-ObjectTextureSpec triangleTexture(std::uint16_t page, std::array<std::array<int, 2>, 3> corners,
-                                  std::uint16_t attribute = 0);
+ObjectTextureRecord triangleTexture(std::uint16_t page, std::array<std::array<int, 2>, 3> corners,
+                                    std::uint16_t attribute = 0);
 
 /// A sprite texture of width x height pixels at (x, y); sizes are written as pixels x 256 + 255.
-struct SpriteTextureSpec {
+struct SpriteTextureRecord {
   std::uint16_t page = 0;
   std::uint8_t x = 0, y = 0;
   int width = 0, height = 0;
 };
 
 /// An object shown as `count` sprite textures from `first`; the count is written negated.
-struct SpriteSequenceSpec {
+struct SpriteSequenceRecord {
   std::int32_t object = 0;
   std::int16_t count = 0;
   std::int16_t first = 0;
@@ -60,7 +60,7 @@ struct SpriteSequenceSpec {
 /// A mesh: counts of vertices and normals (negative: that many light
 /// values), and the last word of each face of its four lists. Vertex
 /// indices are 0.
-struct MeshSpec {
+struct MeshContent {
   std::int16_t vertices = 0;
   std::int16_t normals = 0;
   std::vector<std::uint16_t> texturedRectangles{}, texturedTriangles{}, colouredRectangles{}, colouredTriangles{};
@@ -116,10 +116,10 @@ struct LevelCounts {
 
   /// Contents; when given, they set their counts. Meshes come first in the
   /// mesh data, then `meshData` more zero words.
-  std::vector<ObjectTextureSpec> objectTextureRecords{};
-  std::vector<SpriteTextureSpec> spriteTextureRecords{};
-  std::vector<SpriteSequenceSpec> spriteSequenceRecords{};
-  std::vector<MeshSpec> meshes{};
+  std::vector<ObjectTextureRecord> objectTextureRecords{};
+  std::vector<SpriteTextureRecord> spriteTextureRecords{};
+  std::vector<SpriteSequenceRecord> spriteSequenceRecords{};
+  std::vector<MeshContent> meshes{};
   /// Byte offsets into the mesh data; when empty and meshes are given, one for each mesh.
   std::vector<std::uint32_t> meshPointerValues{};
   std::vector<std::vector<std::uint16_t>> animatedRanges{};
@@ -147,7 +147,7 @@ struct BuiltLevel {
 
 BuiltLevel buildTr1Level(const LevelCounts& counts = {});
 
-/// The bytes of one mesh as MeshSpec describes it.
-ByteString meshBytes(const MeshSpec& mesh);
+/// The bytes of one mesh as MeshContent describes it.
+ByteString meshBytes(const MeshContent& mesh);
 
 }  // namespace greltix::test

@@ -216,6 +216,14 @@ MatchedRows matchedRows(const ToolFile& file, const DecodedImage& image, const E
   if (pixels.transparentCount > 0) {
     report += "; " + std::to_string(pixels.transparentCount) + " transparent pixel" +
               (pixels.transparentCount == 1 ? " became" : "s became") + " index 0";
+    std::size_t drawn = 0;
+    for (std::size_t i = 0; landing && i < pixels.transparent.size(); ++i) {
+      drawn += pixels.transparent[i] && (i >= noZero.size() || !noZero[i]);
+    }
+    if (drawn > 0) {
+      report += ", " + std::to_string(drawn) + " of them where the game draws index 0 as palette colour 0 (in no " +
+                "see-through texture or sprite)";
+    }
   }
   if (keptOff > 0) {
     report += "; " + std::to_string(keptOff) + " pixel" + (keptOff == 1 ? " lies" : "s lie") +

@@ -151,7 +151,7 @@ void landColour(const ItemPreview& item, const Tr1Level& level, const TextureAtl
     for (std::size_t k = 0; k < item.writes[w].count && k < item.written[w].size(); ++k) {
       const std::int64_t position = item.writes[w].offset + 1 + static_cast<std::int64_t>(k);
       if (!level.inPalette(position, 1) || item.overwritten[w][k] == item.written[w][k]) continue;
-      changed.insert(static_cast<int>((position - palette) / 3));
+      changed.insert(static_cast<int>((position - palette) / tr1format::kColourBytes));
     }
   }
   landing.paletteIndices.assign(changed.begin(), changed.end());

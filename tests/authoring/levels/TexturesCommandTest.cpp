@@ -45,12 +45,12 @@ LevelCounts texturedLevel() {
   second.rectangles = 1;
   second.rectangleTextures = {0};
   counts.rooms = {first, second};
-  const MeshSpec shared{.vertices = 3,
-                        .normals = 3,
-                        .texturedRectangles = {1},
-                        .texturedTriangles = {2, 2},
-                        .colouredRectangles = {200},
-                        .colouredTriangles = {7}};
+  const MeshContent shared{.vertices = 3,
+                           .normals = 3,
+                           .texturedRectangles = {1},
+                           .texturedTriangles = {2, 2},
+                           .colouredRectangles = {200},
+                           .colouredTriangles = {7}};
   counts.meshes = {shared, {.vertices = 1, .normals = -1, .colouredTriangles = {7, 7}}};
   // The first mesh twice: its faces count once.
   counts.meshPointerValues = {0, 0, static_cast<std::uint32_t>(meshBytes(shared).size())};

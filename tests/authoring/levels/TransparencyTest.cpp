@@ -216,7 +216,10 @@ TEST(ImageTransparency, ATransparentPixelBecomesIndexZeroAndAHoleIsWarnedAbout) 
           << "x " << x << " y " << y;
     }
   }
-  EXPECT_NE(result.standardOutput.find("3 transparent pixels became index 0"), std::string::npos)
+  // The one in the opaque texture is no hole: the game draws it in colour 0.
+  EXPECT_NE(result.standardOutput.find("3 transparent pixels became index 0, 1 of them where the game draws index 0 "
+                                       "as palette colour 0 (in no see-through texture or sprite)"),
+            std::string::npos)
       << result.standardOutput;
   EXPECT_NE(result.standardError.find("warning: 2 pixels of D1.mod become holes in the game: object texture 1 is "
                                       "see-through and sprite texture 0 is see-through, as every sprite is, and "
