@@ -95,7 +95,8 @@ AreaBytes areaBytes(const ItemPreview& item, const Tr1PageArea& area) {
     if (position < levelformat::kFirstRowPosition) continue;
     const levelformat::PagePlace place = levelformat::pagePlace(position);
     if (place.page != area.page || place.y < area.y || place.y >= area.y + area.height) continue;
-    for (std::size_t k = 0; k < item.writes[w].count && k < item.written[w].size(); ++k) {
+    const std::size_t held = std::min(item.written[w].size(), item.overwritten[w].size());
+    for (std::size_t k = 0; k < item.writes[w].count && k < held; ++k) {
       const std::int64_t x = place.x + static_cast<std::int64_t>(k);
       if (x < area.x || x >= area.x + area.width) continue;
       const std::size_t i = static_cast<std::size_t>(place.y - area.y) * static_cast<std::size_t>(area.width) +
@@ -148,7 +149,8 @@ void landColour(const ItemPreview& item, const Tr1Level& level, const TextureAtl
   const std::int64_t palette = *level.palettePosition;
   std::set<int> changed;
   for (std::size_t w = 0; w < item.writes.size(); ++w) {
-    for (std::size_t k = 0; k < item.writes[w].count && k < item.written[w].size(); ++k) {
+    const std::size_t held = std::min(item.written[w].size(), item.overwritten[w].size());
+    for (std::size_t k = 0; k < item.writes[w].count && k < held; ++k) {
       const std::int64_t position = item.writes[w].offset + 1 + static_cast<std::int64_t>(k);
       if (!level.inPalette(position, 1) || item.overwritten[w][k] == item.written[w][k]) continue;
       changed.insert(static_cast<int>((position - palette) / tr1format::kColourBytes));
@@ -198,7 +200,9 @@ TextureLanding landTextures(const ItemPreview& item, const Tr1Level& level, Byte
   landing.named = level.tr1;
   landing.colour = item.item.colour;
   landing.item = printable(item.item.name);
-  if (!level.tr1 || item.writes.size() != item.written.size()) return landing;
+  if (!level.tr1 || item.writes.size() != item.written.size() || item.writes.size() != item.overwritten.size()) {
+    return landing;
+  }
   const TextureAtlas atlas(level.texturing);
   if (item.item.colour) {
     landColour(item, level, atlas, levelAfterRun, landing);
