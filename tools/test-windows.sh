@@ -355,6 +355,13 @@ lib_case export-to-stdout     sample        0      export LEVEL1.PHD --page 0 -
 lib_case entry-to-stdout      sample        0      export-entry user.mod D6.mod - --level LEVEL1.PHD
 lib_case copy-to-stdout       sample        0      preview LEVEL1.PHD /S --save -
 lib_case end-of-options       sample        0      export LEVEL1.PHD --page 0 -- --odd.png
+lib_case textures             sample        0      textures LEVEL1.PHD
+lib_case textures-json        sample        0      textures level1.phd --json
+lib_case textures-page        sample        0      textures GYM.PHD --page 1
+lib_case textures-foreign     sample        1      textures user.mod
+lib_case export-textures      sample        0      export LEVEL1.PHD --page 3 page3.png --textures outline3.png
+lib_case export-entry-holes   sample        0      export-entry user.mod R5.org r5.png --level LEVEL1.PHD
+lib_case add-texture-object   sample        0      add-texture user.mod X2.org --from LEVEL1.PHD --object-texture 23 --force
 lib_case refuse-same-file     sample        2      export LEVEL1.PHD --page 0 ./LEVEL1.PHD
 lib_case refuse-other-case    sample        2      --any-message export-entry user.mod D6.mod USER.MOD
 lib_case refuse-library       sample        2      export LEVEL1.PHD --page 0 user.mod
@@ -365,7 +372,7 @@ lib_case accented-level       as:città.phd  0      preview città.phd /T
 lib_case cyrillic-image       sample        0      export LEVEL1.PHD --page 2 'Игры.png'
 lib_case cyrillic-folder      sample        0      --in 'Игры' export-entry user.mod D6.mod d6.png --level LEVEL1.PHD
 lib_case accented-folder      sample        0      --in 'Università' preview LEVEL1.PHD /T
-for name in export export-entry cyrillic-image cyrillic-folder end-of-options; do
+for name in export export-entry cyrillic-image cyrillic-folder end-of-options export-textures export-entry-holes; do
   [ -n "$(find "$work/lib-$name/windows" -name '*.png')" ] || fail "lib-$name" "no image was written"
 done
 # Standard output carries the image and the copy byte for byte: no line end is translated.
@@ -376,6 +383,8 @@ done
 cmp -s "$work/lib-copy-to-stdout/windows.out" "$work/lib-preview-save/windows/try.phd" ||
   fail lib-copy-to-stdout "standard output is not the copy that --save try.phd writes"
 cmp -s sample/user.mod "$work/lib-add-texture-from/windows/user.mod" && fail lib-add-texture-from "the entry was not added"
+cmp -s sample/user.mod "$work/lib-add-texture-object/windows/user.mod" && fail lib-add-texture-object "the entry was not added"
+[ -f "$work/lib-export-textures/windows/outline3.png" ] || fail lib-export-textures "no outline picture was written"
 echo "greltix-lib.exe under Wine: $((lib_seconds / 1000000)) ms for the runs"
 
 if [ "$failures" -ne 0 ]; then

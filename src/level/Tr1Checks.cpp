@@ -33,14 +33,21 @@ enum class Check : std::uint8_t {
   RoomBelow,
   RoomAbove,
   ObjectTexturePage,
+  ObjectTextureAttribute,
   SpriteTexturePage,
   OddMeshPointer,
   MeshPointerBeyond,
+  MeshDamaged,
+  RoomFaceTexture,
+  MeshFaceTexture,
+  RoomSpriteTexture,
+  SpriteSequenceTexture,
   SampleIndexOrder,
   SampleIndexBeyond,
   SampleIndexNotRiff,
   SoundMapEntry,
   AnimatedTextureWords,
+  AnimatedTextureIndex,
   PaletteColourZero,
   Count,
 };
@@ -76,7 +83,8 @@ constexpr std::size_t kRoomFields =
 
 class Checker {
  public:
-  Checker(ByteView file, const std::vector<Tr1Section>& sections) : file_(file) {
+  Checker(ByteView file, const std::vector<Tr1Section>& sections, const Tr1Texturing& texturing)
+      : file_(file), texturing_(texturing) {
     for (const Tr1Section& section : sections) {
       if (isRoomField(section.field)) {
         if (section.index < 0) continue;
@@ -98,10 +106,15 @@ class Checker {
                       Check::ObjectTexturePage, "object texture ");
     checkTexturePages(Tr1Field::SpriteTextures, f::kSpriteTextureBytes, f::kSpriteTexturePageOffset,
                       Check::SpriteTexturePage, "sprite texture ");
+    checkAttributes();
     checkMeshPointers();
+    checkMeshes();
+    checkFaceTextures();
+    checkSpriteNames();
     checkSampleIndices();
     checkSoundMap();
     checkAnimatedTextures();
+    checkAnimatedRanges();
     checkPaletteColourZero();
     return findings_.texts();
   }
@@ -218,6 +231,102 @@ class Checker {
     });
   }
 
+  void checkAttributes() {
+    for (std::size_t i = 0; i < texturing_.objectTextures.size(); ++i) {
+      const Tr1ObjectTexture& texture = texturing_.objectTextures[i];
+      if (texture.knownAttribute()) continue;
+      findings_.add(Check::ObjectTextureAttribute, "object texture " + number(static_cast<std::int64_t>(i)) +
+                                                       " at position " + number(texture.position) + " has attribute " +
+                                                       number(texture.attribute) + ", neither " +
+                                                       number(f::kOpaqueAttribute) + " (opaque) nor " +
+                                                       number(f::kSeeThroughAttribute) + " (see-through)");
+    }
+  }
+
+  void checkMeshes() {
+    for (const Tr1Mesh& mesh : texturing_.meshes) {
+      if (!mesh.damaged()) continue;
+      const std::int64_t pointer = mesh.pointers.empty() ? 0 : mesh.pointers.front();
+      const Tr1Section* pointers = level(Tr1Field::MeshPointers);
+      const std::int64_t at = pointers ? pointers->position + pointer * f::kMeshPointerBytes : 0;
+      findings_.add(Check::MeshDamaged, "mesh pointer " + number(pointer) + " at position " + number(at) +
+                                            " points at a mesh (position " + number(mesh.position) +
+                                            ") that cannot be read: " + mesh.damage);
+    }
+  }
+
+  std::string objectTexturesText() const {
+    return counted(static_cast<std::int64_t>(texturing_.objectTextures.size()), "object texture", "object textures");
+  }
+
+  void checkFaceTexture(Check check, const std::string& face, const Tr1Face& named) {
+    if (named.objectTexture() < static_cast<std::int64_t>(texturing_.objectTextures.size())) return;
+    findings_.add(check, face + " at position " + number(named.position) + " names object texture " +
+                             number(named.objectTexture()) + ", but the level has " + objectTexturesText());
+  }
+
+  static const char* shapeName(const Tr1Face& face) {
+    return face.shape == Tr1FaceShape::Rectangle ? "rectangle" : "triangle";
+  }
+
+  void checkFaceTextures() {
+    for (const Tr1RoomSurfaces& room : texturing_.rooms) {
+      for (const Tr1Face& face : room.faces) {
+        checkFaceTexture(Check::RoomFaceTexture, "the room " + number(room.room) + " " + shapeName(face), face);
+      }
+    }
+    for (const Tr1Mesh& mesh : texturing_.meshes) {
+      for (const Tr1Face& face : mesh.faces) {
+        if (face.coloured) continue;
+        checkFaceTexture(
+            Check::MeshFaceTexture,
+            "the textured " + std::string(shapeName(face)) + " of the mesh at position " + number(mesh.position), face);
+      }
+    }
+  }
+
+  std::string spriteTexturesText() const {
+    return counted(static_cast<std::int64_t>(texturing_.spriteTextures.size()), "sprite texture", "sprite textures");
+  }
+
+  void checkSpriteNames() {
+    const auto sprites = static_cast<std::int64_t>(texturing_.spriteTextures.size());
+    for (const Tr1RoomSurfaces& room : texturing_.rooms) {
+      for (const Tr1RoomSprite& sprite : room.sprites) {
+        if (sprite.texture >= 0 && sprite.texture < sprites) continue;
+        findings_.add(Check::RoomSpriteTexture, "the room " + number(room.room) + " sprite at position " +
+                                                    number(sprite.position) + " names sprite texture " +
+                                                    number(sprite.texture) + ", but the level has " +
+                                                    spriteTexturesText());
+      }
+    }
+    for (std::size_t i = 0; i < texturing_.spriteSequences.size(); ++i) {
+      const Tr1SpriteSequence& sequence = texturing_.spriteSequences[i];
+      if (sequence.count() <= 0) continue;
+      const std::int64_t last = sequence.first + sequence.count() - 1;
+      if (sequence.first >= 0 && last < sprites) continue;
+      const std::string named = sequence.count() == 1
+                                    ? "sprite texture " + number(sequence.first)
+                                    : "sprite textures " + number(sequence.first) + " to " + number(last);
+      findings_.add(Check::SpriteSequenceTexture, "sprite sequence " + number(static_cast<std::int64_t>(i)) +
+                                                      " at position " + number(sequence.position) + " names " + named +
+                                                      ", but the level has " + spriteTexturesText());
+    }
+  }
+
+  void checkAnimatedRanges() {
+    for (std::size_t i = 0; i < texturing_.animatedRanges.size(); ++i) {
+      const Tr1AnimatedRange& range = texturing_.animatedRanges[i];
+      for (const std::uint16_t texture : range.textures) {
+        if (texture < texturing_.objectTextures.size()) continue;
+        findings_.add(Check::AnimatedTextureIndex, "animated texture range " + number(static_cast<std::int64_t>(i)) +
+                                                       " at position " + number(range.position) +
+                                                       " names object texture " + number(texture) +
+                                                       ", but the level has " + objectTexturesText());
+      }
+    }
+  }
+
   void checkMeshPointers() {
     const std::int64_t meshBytes = f::kWordBytes * value(Tr1Field::MeshDataCount);
     forEachRecord(level(Tr1Field::MeshPointers), f::kMeshPointerBytes, [&](std::int64_t i, std::int64_t position) {
@@ -300,6 +409,7 @@ class Checker {
   }
 
   ByteView file_;
+  const Tr1Texturing& texturing_;
   std::map<Tr1Field, const Tr1Section*> level_;
   std::vector<std::array<const Tr1Section*, kRoomFields>> rooms_;
   std::int64_t pages_ = 0;
@@ -309,8 +419,9 @@ class Checker {
 
 }  // namespace
 
-std::vector<std::string> checkTr1Level(ByteView file, const std::vector<Tr1Section>& sections) {
-  return Checker(file, sections).run();
+std::vector<std::string> checkTr1Level(ByteView file, const std::vector<Tr1Section>& sections,
+                                       const Tr1Texturing& texturing) {
+  return Checker(file, sections, texturing).run();
 }
 
 }  // namespace greltix

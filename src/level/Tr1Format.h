@@ -55,13 +55,15 @@ inline constexpr std::int64_t kSpriteWords = 2;
 inline constexpr std::int64_t kMeshPointerBytes = 4;
 inline constexpr std::int64_t kObjectTextureBytes = 20;
 inline constexpr std::int64_t kSpriteTextureBytes = 16;
+inline constexpr std::int64_t kSpriteSequenceBytes = 8;
 inline constexpr std::int64_t kSampleIndexBytes = 4;
 inline constexpr std::int64_t kSoundMapEntryBytes = 2;
 
 inline constexpr std::int64_t kZoneBytesPerBox = 12;  ///< six 16-bit values a box, no count of their own
 inline constexpr std::int64_t kLightMapBytes = 32 * 256;
 inline constexpr int kPaletteColours = 256;
-inline constexpr std::int64_t kPaletteBytes = 3 * kPaletteColours;
+inline constexpr std::int64_t kColourBytes = 3;  ///< red, green, blue
+inline constexpr std::int64_t kPaletteBytes = kColourBytes * kPaletteColours;
 inline constexpr int kLargestColourValue = 63;  ///< 6-bit components
 inline constexpr int kSoundMapEntries = 256;
 inline constexpr std::int64_t kSoundMapBytes = kSoundMapEntryBytes * kSoundMapEntries;
@@ -95,7 +97,7 @@ inline constexpr auto kFloorDataToSpriteSequences = std::to_array<CountedArray>(
     {Tr1Field::StaticMeshCount, Tr1Field::StaticMeshes, 4, 32},
     {Tr1Field::ObjectTextureCount, Tr1Field::ObjectTextures, 4, kObjectTextureBytes},
     {Tr1Field::SpriteTextureCount, Tr1Field::SpriteTextures, 4, kSpriteTextureBytes},
-    {Tr1Field::SpriteSequenceCount, Tr1Field::SpriteSequences, 4, 8},
+    {Tr1Field::SpriteSequenceCount, Tr1Field::SpriteSequences, 4, kSpriteSequenceBytes},
 });
 
 /// The last of these is the box count, from which the zones follow.
@@ -139,6 +141,71 @@ inline constexpr std::uint32_t kNoRoom = 0xFF;  ///< a sector's room above or be
 inline constexpr std::int32_t kNoAlternateRoom = -1;
 inline constexpr std::int32_t kNoSoundDetail = -1;  ///< a sound map entry
 inline constexpr char kSampleTag[] = "RIFF";        ///< each sample is a RIFF/WAVE file
+
+/// What the game draws from the pages: object textures (a page and four
+/// corners), sprite textures (a page and a rectangle), the faces of rooms
+/// and meshes that name object textures or palette colours, and ranges of
+/// object textures the game cycles through.
+///
+/// Object texture, 20 bytes: u16 attribute, u16 page (low 15 bits), then
+/// four corners of a fraction byte and a pixel byte for x, then for y. A
+/// triangle's fourth corner is all zero; its first three are used.
+inline constexpr std::int64_t kObjectTextureAttributeOffset = 0;
+inline constexpr std::int64_t kObjectTextureCornersOffset = 4;
+inline constexpr int kObjectTextureCorners = 4;
+inline constexpr int kTriangleCorners = 3;
+inline constexpr std::int64_t kCornerBytes = 4;
+inline constexpr std::int64_t kCornerXFractionOffset = 0;
+inline constexpr std::int64_t kCornerXOffset = 1;
+inline constexpr std::int64_t kCornerYFractionOffset = 2;
+inline constexpr std::int64_t kCornerYOffset = 3;
+/// Attribute 0 draws every index as its colour; 1 leaves index 0 undrawn.
+inline constexpr std::uint16_t kOpaqueAttribute = 0;
+inline constexpr std::uint16_t kSeeThroughAttribute = 1;
+/// The index a see-through texture or any sprite does not draw: a hole.
+inline constexpr std::uint8_t kHoleIndex = 0;
+
+/// Sprite texture, 16 bytes: u16 page, u8 x, u8 y, u16 width, u16 height
+/// (each stored as pixels x 256 + 255), then four i16 world offsets (left,
+/// top, right, bottom).
+inline constexpr std::int64_t kSpriteTextureXOffset = 2;
+inline constexpr std::int64_t kSpriteTextureYOffset = 3;
+inline constexpr std::int64_t kSpriteTextureWidthOffset = 4;
+inline constexpr std::int64_t kSpriteTextureHeightOffset = 6;
+inline constexpr std::int64_t kSpriteTextureSidesOffset = 8;  ///< then 2 bytes a side
+inline constexpr std::uint32_t kSpriteSizeUnit = 256;
+
+/// Sprite sequence, 8 bytes: i32 object, i16 the negated number of sprite
+/// textures, i16 the first of them.
+inline constexpr std::int64_t kSpriteSequenceObjectOffset = 0;
+inline constexpr std::int64_t kSpriteSequenceCountOffset = 4;
+inline constexpr std::int64_t kSpriteSequenceFirstOffset = 6;
+
+/// A face: its vertex indices (u16 each), then a u16 that names an object
+/// texture (low 15 bits) or, on a coloured mesh face, a palette index (low
+/// 8 bits). A room sprite: i16 vertex, i16 sprite texture.
+inline constexpr int kRectangleVertices = 4;
+inline constexpr int kTriangleVertices = 3;
+inline constexpr std::uint32_t kFaceTextureMask = 0x7FFF;
+inline constexpr std::uint32_t kFacePaletteIndexMask = 0xFF;
+inline constexpr std::int64_t kRoomVertexBytes = kVertexWords * kWordBytes;
+
+/// A mesh in the mesh data, where a mesh pointer (a byte offset into them)
+/// says: i16 x 3 centre, i32 collision radius, i16 vertex count and 6 bytes
+/// a vertex; i16 normal count, 6 bytes a normal when positive, else 2 bytes
+/// a light value for each of its negation; then four face lists, each an
+/// i16 count and its faces: textured rectangles, textured triangles,
+/// coloured rectangles, coloured triangles.
+inline constexpr std::int64_t kMeshCentreBytes = 6;
+inline constexpr std::int64_t kMeshRadiusBytes = 4;
+inline constexpr int kMeshCountBytes = 2;
+inline constexpr std::int64_t kMeshVertexBytes = 6;
+inline constexpr std::int64_t kMeshNormalBytes = 6;
+inline constexpr std::int64_t kMeshLightBytes = 2;
+
+/// Animated textures, in words: the number of ranges, then each range as a
+/// word holding its length less one and that many object texture indices.
+inline constexpr std::int64_t kAnimatedRangeLengthBias = 1;
 
 /// Plausibility: more than this many pages or rooms is unusual.
 inline constexpr std::int64_t kUsualLargestPageCount = 32;

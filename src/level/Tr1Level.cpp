@@ -96,7 +96,8 @@ Tr1Level readTr1Level(ByteView file, const Tr1Hint& hint) {
   level.palettePosition = walk.palettePosition;
   level.palette =
       decodeTr1Palette(file.substr(static_cast<std::size_t>(*walk.palettePosition - 1), tr1format::kPaletteBytes));
-  level.warnings = checkTr1Level(file, level.sections);
+  level.texturing = readTr1Texturing(file, level.sections);
+  level.warnings = checkTr1Level(file, level.sections, level.texturing);
   if (other.passed()) level.warnings.push_back(otherLayoutNote(walk, other));
   return level;
 }

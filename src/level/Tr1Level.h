@@ -18,6 +18,7 @@
 #include "level/Tr1Layout.h"
 #include "level/Tr1Palette.h"
 #include "level/Tr1Section.h"
+#include "level/Tr1Texturing.h"
 #include "platform/Bytes.h"
 
 namespace greltix {
@@ -58,6 +59,8 @@ struct Tr1Level {
   std::vector<std::string> warnings;
   /// The palette's colours when tr1 is true, else all black.
   Tr1Palette palette{};
+  /// What names the pages' pixels and the palette's colours, when tr1 is true.
+  Tr1Texturing texturing;
 
   /// The section that holds the byte at a 1-based position; nullptr outside
   /// the sections. A section of length 0 holds nothing.

@@ -114,7 +114,11 @@ const std::vector<CheckCase> kCases = {
        return std::vector<std::string>{
            "mesh pointer 1 at position " + position(l, "MeshPointers", 1, 4) + " is odd (3)",
            "mesh pointer 2 at position " + position(l, "MeshPointers", 2, 4) +
-               " points at byte 8, beyond the 8 bytes of mesh data"};
+               " points at byte 8, beyond the 8 bytes of mesh data",
+           // Eight bytes hold no mesh, from byte 0 or from byte 3.
+           "mesh pointer 0 at position " + position(l, "MeshPointers") + " points at a mesh (position " +
+               position(l, "MeshData") + ") that cannot be read: the mesh data end inside its first 12 bytes (and 1 " +
+               "more like it)"};
      }},
     {"SampleIndicesOutOfOrderBeyondAndBesideTheSamples",
      [](LevelCounts& c) {
@@ -145,7 +149,11 @@ const std::vector<CheckCase> kCases = {
      }},
     // One word, 0 ranges: what a playable level holds when it animates nothing.
     {"AnimatedTexturesWithNoRanges", [](LevelCounts& c) { c.animatedTextures = 1; }, kNoChange, kNoWarnings},
-    {"AnimatedTexturesWithAWholeRange", [](LevelCounts& c) { c.animatedTextures = 4; },
+    {"AnimatedTexturesWithAWholeRange",
+     [](LevelCounts& c) {
+       c.animatedTextures = 4;
+       c.objectTextures = 7;
+     },
      [](BuiltLevel& l) { l.put("AnimatedTextures", 0, word(1) + word(1) + word(5) + word(6)); }, kNoWarnings},
     {"AnimatedTexturesWithARangeCutShort", [](LevelCounts& c) { c.animatedTextures = 4; },
      [](BuiltLevel& l) { l.put("AnimatedTextures", 0, word(1) + word(2) + word(5) + word(6)); },
@@ -160,12 +168,16 @@ const std::vector<CheckCase> kCases = {
                                        " hold 1 word, fewer than their 65535 ranges need"};
      }},
     {"PaletteColourZeroNotBlack", kSameCounts, [](BuiltLevel& l) { l.put("Palette", 0, "\x00\x01\x02"s); },
-     [](const BuiltLevel&) {
-       return std::vector<std::string>{
-           "palette colour 0 at position 139527 is (0, 1, 2), not black; the game shows it black"};
+     [](const BuiltLevel& l) {
+       return std::vector<std::string>{"palette colour 0 at position " + position(l, "Palette") +
+                                       " is (0, 1, 2), not black; the game shows it black"};
      }},
     {"NoTexturePages", [](LevelCounts& c) { c.texturePages = 0; }, kNoChange,
-     [](const BuiltLevel&) { return std::vector<std::string>{"the level has no texture pages"}; }},
+     [](const BuiltLevel& l) {
+       return std::vector<std::string>{"the level has no texture pages",
+                                       "object texture 0 at position " + position(l, "ObjectTextures") +
+                                           " lies on texture page 0, but the level has 0 texture pages"};
+     }},
     {"ManyTexturePages", [](LevelCounts& c) { c.texturePages = 40; }, kNoChange,
      [](const BuiltLevel&) { return std::vector<std::string>{"the level has 40 texture pages, unusually many"}; }},
     {"ManyRooms", [](LevelCounts& c) { c.rooms.resize(1025); }, kNoChange,
@@ -176,6 +188,7 @@ class Tr1LevelChecks : public testing::TestWithParam<CheckCase> {};
 
 TEST_P(Tr1LevelChecks, WarnAboutWhatTheGameWouldNotExpect) {
   LevelCounts counts;
+  counts.objectTextures = 1;  // for the rooms' faces to name
   GetParam().counts(counts);
   BuiltLevel built = buildTr1Level(counts);
   built.put("Palette", 0, ByteString(3, '\0'));  // black, as the game expects

@@ -133,9 +133,11 @@ TEST(Tr1LevelLayout, TheWorkedLevelHasEveryFieldWhereTheLayoutPutsIt) {
   EXPECT_EQ(level.palette[0], (Rgb6{0, 1, 2}));
   EXPECT_EQ(level.palette[21], (Rgb6{63, 0, 1}));
   EXPECT_EQ(level.palette[255], (Rgb6{61, 62, 63}));
+  // The worked level's one rectangle names object texture 0, of which it has none.
   EXPECT_EQ(level.warnings,
-            std::vector<std::string>{"palette colour 0 at position 139527 is (0, 1, 2), not black; the game shows "
-                                     "it black"});
+            (std::vector<std::string>{
+                "the room 0 rectangle at position 131143 names object texture 0, but the level has 0 object textures",
+                "palette colour 0 at position 139527 is (0, 1, 2), not black; the game shows it black"}));
 }
 
 TEST(Tr1LevelLayout, TheMovedPaletteIsFoundBetweenTheSpriteSequencesAndTheCameras) {
@@ -152,7 +154,7 @@ TEST(Tr1LevelLayout, TheMovedPaletteIsFoundBetweenTheSpriteSequencesAndTheCamera
     expectContiguous(level, kWorkedLength + 1);
     expectFields(level, kWorkedMovedFields);
     EXPECT_EQ(level.palette[255], (Rgb6{61, 62, 63}));
-    EXPECT_EQ(level.warnings.size(), 1u) << "only palette colour 0";
+    EXPECT_EQ(level.warnings.size(), 2u) << "only palette colour 0 and the rectangle's missing object texture";
   }
   // A standard level named .TUB stays standard: only one layout fits.
   EXPECT_EQ(readTr1Level(buildTr1Level().bytes, {.fileName = "CAT.TUB"}).layout, Tr1Layout::Standard);

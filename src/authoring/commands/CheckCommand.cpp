@@ -40,6 +40,10 @@ constexpr std::string_view kHelp =
     "does not reach it, or that the run stops there because greltix may not\n"
     "write the level. A block written outside the texture pages, or a colour\n"
     "outside the palette, is an error that says what greltix would damage.\n"
+    "Under a block the object textures and sprites it covers and the faces that\n"
+    "name them follow, under a colour the palette colours it changes and who\n"
+    "uses them, with preview's warnings about holes and about blocks that change\n"
+    "nothing the game draws.\n"
     "\n"
     "  /T /P /S /L /G   Totale, Parziale, Sotto, Lunghi, Gym (any letter case)\n"
     "  --level LEVEL    also run the set on a copy of this level (found as greltix\n"
@@ -75,10 +79,11 @@ struct SetVerdict {
 };
 
 // What the run on the level did with one item, under the item's lines.
-void printOnLevel(const ItemPreview& run, const RunEnd& end, const CheckLevel& level, const ItemCheck& check,
+void printOnLevel(const ItemPreview& run, const PreviewResult& whole, const CheckLevel& level, const ItemCheck& check,
                   std::string& unsound, std::ostream& out) {
+  const RunEnd& end = whole.end;
   const std::string indent = "                         in " + level.file->shown + ": ";
-  const Landing landing = landWrites(run.item, run.writes, *level.sections);
+  const Landing landing = landItem(run, *level.sections, whole.level);
   if (run.endedRun && !check.endsRun()) {
     // The entries alone let the item run: the level ended it, by its refusal when it has one.
     out << indent << "the run stops here with " << failureDescription(end.failureCode);
@@ -91,6 +96,11 @@ void printOnLevel(const ItemPreview& run, const RunEnd& end, const CheckLevel& l
     if (landing.named) out << " into " << sectionsText(landing);
     out << "\n";
     for (const std::string& error : landing.errors) out << "                         error: " << error << "\n";
+    for (const std::string& line : textureLandingLines(landing.textures))
+      out << "                         " << line << "\n";
+    for (const std::string& warning : landing.textures.warnings) {
+      out << "                         warning: " << warning << "\n";
+    }
     if (!landing.sound()) unsound += (unsound.empty() ? "" : ", ") + printable(run.item.name);
   } else if (const ItemPreview::Result result = run.result(end); result == ItemPreview::Result::NotFound) {
     out << indent << "not found\n";
@@ -122,7 +132,7 @@ SetVerdict checkSet(const SetInfo& set, ByteView library, const std::string& pat
       out << "                         " << check.reason << "\n";
     }
     for (const std::string& warning : check.warnings) out << "                         warning: " << warning << "\n";
-    if (run) printOnLevel(run->items[i], run->end, *level, check, unsound, out);
+    if (run) printOnLevel(run->items[i], *run, *level, check, unsound, out);
     if (check.endsRun() && stopper == nullptr) stopper = &check;
     skipped += check.fate == ItemFate::Skipped;
     never += check.fate == ItemFate::NeverApplies;

@@ -10,8 +10,8 @@
 namespace greltix::authoring {
 
 std::vector<Command> allCommands() {
-  return {listCommand(),      checkCommand(),  previewCommand(),     addTextureCommand(),
-          addColourCommand(), exportCommand(), exportEntryCommand(), infoCommand()};
+  return {listCommand(),   checkCommand(),       previewCommand(), addTextureCommand(), addColourCommand(),
+          exportCommand(), exportEntryCommand(), infoCommand(),    texturesCommand()};
 }
 
 std::string overviewText() {

@@ -30,6 +30,7 @@ Command addColourCommand();
 Command exportCommand();
 Command exportEntryCommand();
 Command infoCommand();
+Command texturesCommand();
 
 /// Every command, in the order of the overview.
 std::vector<Command> allCommands();

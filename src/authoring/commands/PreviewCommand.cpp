@@ -41,6 +41,14 @@ constexpr std::string_view kHelp =
     "damage. For a file that is no TR1 level a warning says why, and the writes\n"
     "are shown without sections.\n"
     "\n"
+    "Under a block it also names the object textures and sprites the block\n"
+    "covers, wholly or in part, and how many room and mesh faces name them;\n"
+    "under a colour patch, the palette colours it changes and how many coloured\n"
+    "faces and texture pixels use them. A block that writes only pixels no\n"
+    "texture uses changes nothing the game draws: a warning. So is a .mod block\n"
+    "that puts index 0 where the .org has another index in a see-through\n"
+    "texture or a sprite (a hole in the game), or takes index 0 away there.\n"
+    "\n"
     "  /T /P /S /L /G     the set, as for greltix; /P (Parziale) when not given\n"
     "  --library FILE     the patch library (default: user.mod in the current directory)\n"
     "  --save FILE        also write the copy, as the run leaves it, to FILE (never\n"
@@ -84,7 +92,12 @@ constexpr std::string_view kHelp =
     "  block, in the palette for a colour); \"sections\" (each section written,\n"
     "  once) and \"sound\" (every write sound); the sections and \"sound\" are null\n"
     "  when \"tr1\" is false; \"errors\" (the writes that are not sound),\n"
-    "  \"changedBytes\", \"warnings\" (about its entries);\n"
+    "  \"objectTextures\" and \"spriteTextures\" (what its block touches: lists of\n"
+    "  {\"index\", \"whole\"}) and \"faces\" (the room and mesh faces of those object\n"
+    "  textures), \"paletteIndices\" (the colours a colour patch changes),\n"
+    "  \"colouredFaces\" and \"texturePixels\" (that use them), each null where it\n"
+    "  does not apply and when \"tr1\" is false; \"changedBytes\", \"warnings\"\n"
+    "  (about its entries and what its writes do to the textures);\n"
     "\"replaced\" (how many items); \"end\" {\"how\": \"normal\", \"stop\", \"failure\"\n"
     "or \"start-up\" (the run ends before its first item); \"failure\" (its number, or\n"
     "null); \"item\" (the item it ends in, or null); \"text\" (the failure's text or\n"
@@ -128,6 +141,8 @@ void printLanding(const Landing& landing, std::ostream& out) {
   if (!landing.named || landing.writes.empty()) return;
   out << "                   writes into " << sectionsText(landing) << "\n";
   for (const std::string& error : landing.errors) out << "                   error: " << error << "\n";
+  for (const std::string& line : textureLandingLines(landing.textures)) out << "                   " << line << "\n";
+  for (const std::string& warning : landing.textures.warnings) out << "                   warning: " << warning << "\n";
 }
 
 void printWarnings(const ItemCheck& check, std::ostream& out) {

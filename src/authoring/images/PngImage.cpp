@@ -83,13 +83,15 @@ namespace {
 // plain values, everything it fills belongs to the caller. Without colours
 // the rows are RGB.
 bool writePng(png_structp png, png_infop info, int width, int height, const std::vector<png_color>* colours,
-              std::vector<png_bytep>* rows, Output* output) {
+              const png_byte* zeroAlpha, std::vector<png_bytep>* rows, Output* output) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, output, writeToMemory, flushMemory);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                colours->empty() ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (!colours->empty()) png_set_PLTE(png, info, colours->data(), static_cast<int>(colours->size()));
+  // The alpha of index 0 alone; every later index stays opaque.
+  if (zeroAlpha != nullptr) png_set_tRNS(png, info, zeroAlpha, 1, nullptr);
   png_write_info(png, info);
   png_write_image(png, rows->data());
   png_write_end(png, info);
@@ -105,7 +107,9 @@ std::vector<png_bytep> rowsOf(const char* pixels, int height, std::size_t rowByt
   return rows;
 }
 
-EncodedPng encodeRows(int width, int height, const std::vector<png_color>& colours, std::vector<png_bytep> rows) {
+EncodedPng encodeRows(int width, int height, const std::vector<png_color>& colours, std::vector<png_bytep> rows,
+                      bool zeroTransparent = false) {
+  static constexpr png_byte kTransparent = 0;
   ByteString bytes;
   Output output{&bytes, false};
   ErrorSink sink;
@@ -113,7 +117,8 @@ EncodedPng encodeRows(int width, int height, const std::vector<png_color>& colou
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
   if (png == nullptr) return {{}, "libpng cannot start"};
   png_infop info = png_create_info_struct(png);
-  const bool written = info != nullptr && writePng(png, info, width, height, &colours, &rows, &output);
+  const bool written = info != nullptr && writePng(png, info, width, height, &colours,
+                                                   zeroTransparent ? &kTransparent : nullptr, &rows, &output);
   png_destroy_write_struct(&png, &info);
   if (!written) return {{}, withReason("libpng cannot write the image", sink)};
   if (output.full) return {{}, "out of memory"};
@@ -243,7 +248,8 @@ EncodedPng encodePng(const IndexedImage& image) {
   for (const Rgb& rgb : image.palette) colours.push_back({rgb[0], rgb[1], rgb[2]});
   if (colours.empty() || colours.size() > 256) return {{}, "the palette must have 1 to 256 colours"};
   return encodeRows(image.width, image.height, colours,
-                    rowsOf(image.pixels.data(), image.height, static_cast<std::size_t>(image.width)));
+                    rowsOf(image.pixels.data(), image.height, static_cast<std::size_t>(image.width)),
+                    image.zeroTransparent);
 }
 
 EncodedPng encodePng(const RgbImage& image) {

@@ -1,8 +1,9 @@
 #pragma once
 /// Images in PNG form, through libpng. Writing: a texture block or page is
 /// its bytes as palette indices, one byte per pixel, row by row, so an
-/// image and its block hold the same bytes; pictures for a person to look
-/// at are written as RGB. Reading: an indexed image keeps its indices,
+/// image and its block hold the same bytes, and index 0 may be marked
+/// transparent without changing them; pictures for a person to look at are
+/// written as RGB. Reading: an indexed image keeps its indices,
 /// whatever its bit depth, and its palette; a pixel whose index lies past
 /// the palette is refused. Any other image of up to 8 bits per channel is
 /// read as colours, RGBA; 16 bits per channel are refused, since no 8-bit
@@ -25,6 +26,8 @@ struct IndexedImage {
   int height = 0;
   ByteString pixels;         ///< width * height indices
   std::vector<Rgb> palette;  ///< up to 256 colours
+  /// Index 0 shows as transparent (a tRNS chunk with one alpha value, 0); the indices stay as they are.
+  bool zeroTransparent = false;
 };
 
 /// A picture of the tool's own making, for people to look at (no block's

@@ -65,6 +65,7 @@ void writeLanding(JsonWriter& json, const Landing& landing) {
   }
   json.key("errors");
   json.strings(landing.errors);
+  writeTextureLanding(json, landing.textures);
 }
 
 void writeItem(JsonWriter& json, const PreviewItem& item, const PreviewReport& report) {
@@ -88,7 +89,9 @@ void writeItem(JsonWriter& json, const PreviewItem& item, const PreviewReport& r
   json.key("changedBytes");
   json.number(item.run.changedBytes);
   json.key("warnings");
-  json.strings(item.check.warnings);
+  std::vector<std::string> warnings = item.check.warnings;
+  warnings.insert(warnings.end(), item.landing.textures.warnings.begin(), item.landing.textures.warnings.end());
+  json.strings(warnings);
   json.endObject();
 }
 

@@ -29,8 +29,8 @@ std::vector<PreviewItem> reportItems(const PreviewResult& run, ByteView library,
                                      const LibraryListing& listing, const Tr1Level& level) {
   std::vector<PreviewItem> items;
   for (const ItemPreview& item : run.items) {
-    items.push_back({item, checkItem(item.item, library, libraryName, listing),
-                     landWrites(item.item, item.writes, level), item.result(run.end)});
+    items.push_back({item, checkItem(item.item, library, libraryName, listing), landItem(item, level, run.level),
+                     item.result(run.end)});
   }
   return items;
 }

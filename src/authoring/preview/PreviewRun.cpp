@@ -32,7 +32,13 @@ class Recorder : public RunObserver {
     preview.endedRun = !result.ranToItsEnd();
     const auto& writes = memory_.host().writes;
     for (std::size_t i = writesBefore_; i < writes.size(); ++i) {
-      if (writes[i].path == MemoryRun::kLevelPath) preview.writes.push_back(writes[i]);
+      if (writes[i].path != MemoryRun::kLevelPath) continue;
+      preview.writes.push_back(writes[i]);
+      const auto offset = static_cast<std::size_t>(writes[i].offset);
+      preview.overwritten.push_back(
+          ByteString(ByteView(before_).substr(std::min(offset, before_.size()), writes[i].count)));
+      preview.written.push_back(
+          ByteString(ByteView(memory_.level()).substr(std::min(offset, memory_.level().size()), writes[i].count)));
     }
     preview.changedBytes = countChanges(before_, memory_.level());
     // The preview speaks from the outcomes; what the program printed goes.

@@ -35,6 +35,8 @@ struct ItemPreview {
   bool endedRun = false;                       ///< the run ended inside this item
   std::vector<MemoryHostFiles::Write> writes;  ///< to the level, in order, as the host saw them
   std::int64_t changedBytes = 0;               ///< bytes of the level that now differ
+  /// For each write, the level's bytes there before the item and after it.
+  std::vector<ByteString> overwritten{}, written{};
 
   /// end is the run's: it tells a stop from a failure.
   Result result(const RunEnd& end) const;

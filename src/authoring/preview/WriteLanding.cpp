@@ -94,6 +94,12 @@ Landing landWrites(const SetItem& item, std::span<const MemoryHostFiles::Write> 
   return landing;
 }
 
+Landing landItem(const ItemPreview& item, const Tr1Level& level, ByteView levelAfterRun) {
+  Landing landing = landWrites(item.item, item.writes, level);
+  landing.textures = landTextures(item, level, levelAfterRun);
+  return landing;
+}
+
 std::string sectionsText(const Landing& landing) {
   std::string text;
   for (const Tr1Section& section : landing.sections) text += (text.empty() ? "" : ", ") + sectionPhrase(section);

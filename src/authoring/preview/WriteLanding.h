@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "authoring/preview/PreviewRun.h"
+#include "authoring/preview/TextureLanding.h"
 #include "level/Tr1Level.h"
 #include "platform/MemoryHostFiles.h"
 #include "run/ModificationSet.h"
@@ -34,12 +36,17 @@ struct Landing {
   std::vector<Tr1Section> sections;
   /// One sentence per section written that the patch does not belong in.
   std::vector<std::string> errors;
+  /// What the writes change of what the game draws (TextureLanding.h).
+  TextureLanding textures;
 
   bool sound() const;
 };
 
 /// The landing of one item's writes to the level, in the order they were made.
 Landing landWrites(const SetItem& item, std::span<const MemoryHostFiles::Write> writes, const Tr1Level& level);
+/// The same, with what they change in the level's textures; `levelAfterRun`
+/// is the level as the whole run leaves it.
+Landing landItem(const ItemPreview& item, const Tr1Level& level, ByteView levelAfterRun);
 
 /// A section as a sentence names it: "texture page 1", "room 0 mesh data", "the palette".
 std::string sectionPhrase(const Tr1Section& section);

@@ -384,8 +384,8 @@ const char kOffGrey[] =
     ", which is not in the grey palette that export writes; paint with its colours, or give --nearest to take the "
     "nearest of them, or --level LEVEL for an image exported with a level's palette\n";
 const char kNoTransparency[] =
-    "; a texture block has no transparency, so no byte shows such a pixel: fill it, or save the image without its "
-    "alpha channel\n";
+    "; a byte of a texture block is a colour or, as index 0, a hole: make such a pixel opaque, or wholly transparent "
+    "(alpha 0) for index 0\n";
 
 ByteString rgbaPixels(const ByteString& alphas) {
   ByteString pixels;
@@ -415,14 +415,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--level", "LEVEL1.PHD"},
                   "the pixel at x 0, y 0 has the colour #010101, which is not in the palette of LEVEL1.PHD (at "
                   "position 540969); paint with its colours, or give --nearest to take the nearest of them\n"},
-        ImageCase{"TransparentRgbaPixels",
-                  pngFile({4, 2, 8, PNG_COLOR_TYPE_RGB_ALPHA, {}, rgbaPixels("\xFF\xFF\xFF\xFF\xFF\x00\xFF\x80"s)}),
+        // A wholly transparent pixel (alpha 0) is index 0; one partly so shows no one colour.
+        ImageCase{"PartlyTransparentRgbaPixels",
+                  pngFile({4, 2, 8, PNG_COLOR_TYPE_RGB_ALPHA, {}, rgbaPixels("\xFF\x01\xFF\xFF\xFF\x00\xFF\x80"s)}),
                   {},
-                  "the pixel at x 1, y 1 is not opaque (alpha 0), nor is 1 other pixel"s + kNoTransparency},
-        ImageCase{"TransparentPaletteColour",
-                  pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE, greyColours(), kIndices}, "\xFF\xFF\xFF\xFF\x00"s),
+                  "the pixel at x 1, y 0 is partly transparent (alpha 1), and so is 1 other pixel"s + kNoTransparency},
+        ImageCase{"PartlyTransparentPaletteColour",
+                  pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE, greyColours(), kIndices}, "\xFF\xFF\xFF\xFF\x40"s),
                   {},
-                  "the pixel at x 3, y 0 is not opaque (alpha 0)"s + kNoTransparency},
+                  "the pixel at x 3, y 0 is partly transparent (alpha 64)"s + kNoTransparency},
         ImageCase{"SixteenBitsPerChannel",
                   pngFile({4, 2, 16, PNG_COLOR_TYPE_RGB, {}, ByteString(4 * 2 * 6, '\x40')}),
                   {},

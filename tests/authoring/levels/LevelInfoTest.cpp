@@ -73,43 +73,47 @@ void expectString(const JsonValue& value, const std::optional<std::string>& expe
 std::vector<JsonCase> jsonCases() {
   std::vector<JsonCase> cases;
   const BuiltLevel standard = buildTr1Level();
-  cases.push_back({"Standard",
-                   "LEVEL1.PHD",
-                   standard.bytes,
-                   {},
-                   true,
-                   std::nullopt,
-                   0x20,
-                   2,
-                   kWorkedPagesEnd,
-                   position(standard, "Palette"),
-                   "standard",
-                   kWorkedBytes + 1,
-                   {{"texture page 1", position(standard, "Textiles") + 65536, 65536},
-                    {"light map", position(standard, "LightMap"), 8192},
-                    {"palette", position(standard, "Palette"), 768},
-                    {"camera count", position(standard, "NumCameras"), 4}},
-                   {"palette colour 0 at position 139527 is (0, 1, 2), not black; the game shows it black"}});
+  cases.push_back(
+      {"Standard",
+       "LEVEL1.PHD",
+       standard.bytes,
+       {},
+       true,
+       std::nullopt,
+       0x20,
+       2,
+       kWorkedPagesEnd,
+       position(standard, "Palette"),
+       "standard",
+       kWorkedBytes + 1,
+       {{"texture page 1", position(standard, "Textiles") + 65536, 65536},
+        {"light map", position(standard, "LightMap"), 8192},
+        {"palette", position(standard, "Palette"), 768},
+        {"camera count", position(standard, "NumCameras"), 4}},
+       {"the room 0 rectangle at position 131143 names object texture 0, but the level has 0 object textures",
+        "palette colour 0 at position 139527 is (0, 1, 2), not black; the game shows it black"}});
 
   LevelCounts movedCounts;
   movedCounts.paletteMoved = true;
   const BuiltLevel moved = buildTr1Level(movedCounts);
-  cases.push_back({"PaletteMoved",
-                   "LEVEL2.PHD",
-                   moved.bytes,
-                   {},
-                   true,
-                   std::nullopt,
-                   0x20,
-                   2,
-                   kWorkedPagesEnd,
-                   position(moved, "Palette"),
-                   "palette-moved",
-                   kWorkedBytes + 1,
-                   {{"palette", position(moved, "Palette"), 768},
-                    {"camera count", position(moved, "NumCameras"), 4},
-                    {"light map", position(moved, "LightMap"), 8192}},
-                   {"palette colour 0 at position 131311 is (0, 1, 2), not black; the game shows it black"}});
+  cases.push_back(
+      {"PaletteMoved",
+       "LEVEL2.PHD",
+       moved.bytes,
+       {},
+       true,
+       std::nullopt,
+       0x20,
+       2,
+       kWorkedPagesEnd,
+       position(moved, "Palette"),
+       "palette-moved",
+       kWorkedBytes + 1,
+       {{"palette", position(moved, "Palette"), 768},
+        {"camera count", position(moved, "NumCameras"), 4},
+        {"light map", position(moved, "LightMap"), 8192}},
+       {"the room 0 rectangle at position 131143 names object texture 0, but the level has 0 object textures",
+        "palette colour 0 at position 131311 is (0, 1, 2), not black; the game shows it black"}});
 
   // No pages, no rooms, zeros in the light map and the palette: both layouts fit.
   BuiltLevel both = buildTr1Level({.texturePages = 0, .rooms = {}});
@@ -415,7 +419,8 @@ TEST(LevelInfoText, SaysWhyAFileIsNoTr1LevelAndWhatWasRead) {
        0,
        {"X.PHD: a Tomb Raider 1 level",
         "  palette        position 131311, palette-moved layout (after the sprite sequences, as in demo levels)",
-        "warning: palette colour 0 at position 131311 is (0, 1, 2), not black; the game shows it black", "1 warning"},
+        "warning: the room 0 rectangle at position 131143 names object texture 0, but the level has 0 object textures",
+        "warning: palette colour 0 at position 131311 is (0, 1, 2), not black; the game shows it black", "2 warnings"},
        kWorkedBytes + 1},
       {"CutInsideTheSectors",
        standard.bytes.substr(0, 131200),
