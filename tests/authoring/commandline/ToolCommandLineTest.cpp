@@ -128,10 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "greltix-lib add-colour: --palette-index -0xFFFFFFFFFFFFFFFFFF is out of range: it must lie "
                   "between 0 and 255"},
         // Hex digits in either case.
-        UsageCase{{"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--palette-index", "0xfe", "--count",
-                   "0X3"},
-                  "greltix-lib add-colour: --palette-index 254 and --count 3 leave the palette, which has colours 0 "
-                  "to 255"},
+        UsageCase{
+            {"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--palette-index", "0xfe", "--count", "0X3"},
+            "greltix-lib add-colour: --palette-index 254 and --count 3 leave the palette, which has colours 0 "
+            "to 255"},
         UsageCase{{"add-colour", "u.mod", "color1.org", "--bytes", "b.bin", "--force", "--force"},
                   "greltix-lib add-colour: --force is given twice"},
         UsageCase{{"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--position", "1", "--count",
