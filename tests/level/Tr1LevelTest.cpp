@@ -540,6 +540,20 @@ TEST(Tr1LevelShortFile, TooShortForAVersionWordOrAPageCount) {
   EXPECT_EQ(six.texturePages, std::nullopt);
 }
 
+// The pages end exactly at the end of the file: they are all there, and the
+// first position after them is one past the file's last byte.
+TEST(Tr1LevelShortFile, OnlyTheHeaderAndItsPages) {
+  const ByteString pages = "\x20\0\0\0\x01\0\0\0"s + ByteString(65536, '\x07');
+  const Tr1Level whole = readTr1Level(pages);
+  EXPECT_FALSE(whole.tr1);
+  EXPECT_EQ(whole.texturePages, 1);
+  EXPECT_EQ(whole.pagesEnd, 65545);
+  EXPECT_NE(whole.reason.find("past the end of the file at position 65545 ("), std::string::npos) << whole.reason;
+  const Tr1Level cut = readTr1Level(ByteView(pages).substr(0, pages.size() - 1));
+  EXPECT_EQ(cut.texturePages, 1);
+  EXPECT_EQ(cut.pagesEnd, std::nullopt);
+}
+
 // ---------------------------------------------------------------------------
 // Random damage: cut and overwritten at many places, the reader always gives
 // a verdict, never reads beyond the file (the sanitizers watch), and what it

@@ -36,6 +36,20 @@ TEST(JsonWriter, PlacesCommasAndKeysInNestedValues) {
             "\"reason\":null,\"big\":-9007199254740993}\n");
 }
 
+// The final newline ends a whole document only: one cut off inside a value has none.
+TEST(JsonWriter, EndsOnlyAFinishedDocumentWithANewline) {
+  JsonWriter json;
+  json.beginObject();
+  json.key("list");
+  json.beginArray();
+  json.number(1);
+  EXPECT_EQ(json.text(), "{\"list\":[1");
+  json.endArray();
+  EXPECT_EQ(json.text(), "{\"list\":[1]");
+  json.endObject();
+  EXPECT_EQ(json.text(), "{\"list\":[1]}\n");
+}
+
 // Nothing to say is null; a list of texts is an array, empty or not.
 TEST(JsonWriter, WritesNullForNothingAndArraysOfTexts) {
   JsonWriter json;
@@ -61,6 +75,7 @@ TEST(JsonWriter, EscapesStringsAndReplacesBytesThatAreNotUtf8) {
       {"\x85", "\"\xEF\xBF\xBD\""},                                      // a lone code page 437 byte
       {"\xC3", "\"\xEF\xBF\xBD\""},                                      // cut short
       {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                      // overlong
+      {"\xE0\x82\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},      // overlong, in three bytes
       {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},      // a surrogate
       {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},                      // four bytes
       {std::string_view("a\0b", 3), "\"a\\u0000b\""},

@@ -127,6 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "-0xFFFFFFFFFFFFFFFFFF", "--count", "1"},
                   "greltix-lib add-colour: --palette-index -0xFFFFFFFFFFFFFFFFFF is out of range: it must lie "
                   "between 0 and 255"},
+        // Hex digits in either case.
+        UsageCase{
+            {"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--palette-index", "0xfe", "--count", "0X3"},
+            "greltix-lib add-colour: --palette-index 254 and --count 3 leave the palette, which has colours 0 "
+            "to 255"},
+        UsageCase{{"add-colour", "u.mod", "color1.org", "--bytes", "b.bin", "--force", "--force"},
+                  "greltix-lib add-colour: --force is given twice"},
         UsageCase{{"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--position", "1", "--count",
                    "99999999999999999999x"},
                   "greltix-lib add-colour: --count needs a whole number, not \"99999999999999999999x\""},
@@ -214,6 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "greltix-lib export: cannot write the image to .: it is a directory\n"},
         FileErrorCase{{"export-entry", "user.mod", "Q9.org", "q.png"},
                       "greltix-lib export-entry: Q9.org is not in user.mod\n"},
+        // A name's bytes outside printable ASCII, and the backslash that escapes them, are shown escaped.
+        FileErrorCase{{"export-entry", "user.mod", "Q\x1F\x7F ~\\.org", "q.png"},
+                      "greltix-lib export-entry: Q\\x1F\\x7F ~\\x5C.org is not in user.mod\n"},
         FileErrorCase{{"export-entry", "user.mod", "color1.org", "c.png"},
                       "greltix-lib export-entry: the built-in sets use \"color1.org\" as a colour entry, which is no "
                       "image\n"}));

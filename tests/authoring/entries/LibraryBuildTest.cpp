@@ -107,6 +107,27 @@ TEST_F(LibraryBuildTest, AppendingLeavesEverythingBeforeAsItWas) {
   EXPECT_NE(added.standardOutput.find(" at position " + std::to_string(sample.size() + 1) + ": "), std::string::npos);
 }
 
+// What is appended after an entry that the end of the library cuts short
+// would become part of its data; a tag inside the data of a whole entry is
+// no such entry, whatever its own length field says.
+TEST_F(LibraryBuildTest, NothingIsAppendedToAnEntryCutShortButATagInsideDataIsNone) {
+  dir.writeFile("b.bin", "\x01\x02\x03");
+  const ByteString cut = colourEntry("color2.org", "abcdef").substr(0, 20);
+  dir.writeFile("cut.mod", cut);
+  const ProcessResult refused = run({"add-colour", "cut.mod", "color1.org", "--bytes", "b.bin"});
+  EXPECT_EQ(exitOf(refused), 1);
+  EXPECT_EQ(refused.standardError,
+            "greltix-lib add-colour: cut.mod: its last entry \"color2.org\" at 1 is cut short by the end of the file: "
+            "what is appended would become part of its data; complete or replace it first\n");
+  EXPECT_TRUE(dir.readFile("cut.mod") == cut);
+
+  const ByteString holder = colourEntry("hold.org", entryHead("late.mod", 100) + "x");
+  dir.writeFile("inside.mod", holder);
+  const ProcessResult added = run({"add-colour", "inside.mod", "color1.org", "--bytes", "b.bin"});
+  EXPECT_EQ(exitOf(added), 0) << added.standardError;
+  EXPECT_TRUE(dir.readFile("inside.mod") == holder + colourEntry("color1.org", "\x01\x02\x03"));
+}
+
 struct DuplicateCase {
   const char* name;
   std::vector<std::string> second;  ///< the second add, after R1.org from the level
@@ -344,6 +365,11 @@ TEST_F(LibraryBuildTest, AColourRunThatIsSearchedForIsBoundByTheWindowsAndAModIs
             std::string::npos)
       << mod.standardError;
   EXPECT_EQ(mod.standardError.find("can be missed"), std::string::npos) << "a .mod entry is never searched for";
+  // Without its .org yet, a .mod as long as the longest .org greltix finds is written.
+  dir.writeFile("window.bin", ByteString(1000, '\x23'));
+  const ProcessResult window = run({"add-colour", "my.mod", "color2.mod", "--bytes", "window.bin"});
+  EXPECT_EQ(exitOf(window), 0) << window.standardError;
+  EXPECT_EQ(window.standardError.find("never write more"), std::string::npos) << window.standardError;
 }
 
 struct ImageCase {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -33,25 +35,50 @@ ByteString smallEntries(int count) {
   return library;
 }
 
-// The best of three, so that a busy machine's pause in one listing does not decide.
-std::chrono::duration<double> listingTime(const ByteString& library) {
+// The processor time this thread has spent, in seconds. A busy machine
+// stretches the wall clock of a long listing more than that of a short one
+// (a short one often runs in one time slice), which would make the ratio
+// below a measure of the machine's load. Windows counts thread time in
+// steps too coarse for a short listing: there the wall clock serves.
+double busySeconds() {
+#ifdef _WIN32
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+#else
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+#endif
+}
+
+// The best of three, so that one listing slowed by what else runs does not decide.
+double listingTime(const ByteString& library) {
   MemoryRun run("", library);
-  std::chrono::duration<double> best = std::chrono::duration<double>::max();
+  double best = std::numeric_limits<double>::max();
   for (int i = 0; i < 3; ++i) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = busySeconds();
     const authoring::LibraryListing listing = authoring::listLibrary(run);
-    best = std::min<std::chrono::duration<double>>(best, std::chrono::steady_clock::now() - start);
+    best = std::min(best, busySeconds() - start);
   }
   return best;
 }
 
 // Sixteen times the entries take about sixteen times as long; a lookup an
 // entry made it some 250 times (minutes for a library of 40,000 entries).
+// Measured afresh up to five times: one quiet measurement shows a listing
+// that grows with its length, and one that grows with its square fails them all.
 TEST(LibraryListingTest, SixteenTimesTheEntriesListInAboutSixteenTimesTheTime) {
   constexpr int kFew = 1000;
-  const auto few = listingTime(smallEntries(kFew));
-  const auto many = listingTime(smallEntries(16 * kFew));
-  EXPECT_LT(many.count(), 40 * few.count()) << few.count() << " s, then " << many.count() << " s";
+  const ByteString fewEntries = smallEntries(kFew);
+  const ByteString manyEntries = smallEntries(16 * kFew);
+  std::string measured;
+  double ratio = std::numeric_limits<double>::max();
+  for (int attempt = 0; attempt < 5 && ratio >= 40; ++attempt) {
+    const double few = listingTime(fewEntries);
+    const double many = listingTime(manyEntries);
+    ratio = std::min(ratio, many / few);
+    measured += std::to_string(few) + " s, then " + std::to_string(many) + " s\n";
+  }
+  EXPECT_LT(ratio, 40) << measured;
 }
 
 TEST(LibraryListingTest, EntriesNeverUsedAreToldApartInALongLibrary) {

@@ -9,12 +9,16 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "authoring/AuthoringRuns.h"
+#include "authoring/commandline/CommandErrors.h"
+#include "authoring/files/ToolFiles.h"
+#include "platform/ToolProcess.h"
 #include "support/LibraryBytes.h"
 
 namespace greltix::test {
@@ -232,6 +236,95 @@ TEST(LibraryWriteTest, AnOutputTheUserMayNotWriteIsNotReplaced) {
             "greltix-lib export: cannot write the image to out/page.png: you may not write it, or its directory\n");
   EXPECT_EQ(dir.readFile("out/page.png"), "keep me");
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"LEVEL1.PHD", "out/", "out/page.png"}));
+}
+
+// An output is a link to a file that anyone may write, in a directory
+// where no one may make or rename entries: the new file could not go beside
+// the file it replaces, so the output is refused when it is claimed.
+TEST(LibraryWriteTest, AnOutputLinkedIntoADirectoryTheUserMayNotWriteIsRefused) {
+  TempDir dir;
+  const ByteString image = greyPng(4, 4, ByteString(16, '\x01'));
+  dir.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  dir.setMode("LEVEL1.PHD", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  dir.writeFile("locked/page.png", image);
+  const fs::perms readWrite = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
+  dir.setMode("locked/page.png", readWrite);
+  dir.setMode("locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  // The link stands where anyone may make and rename entries.
+  dir.makeDirectory("out");
+  dir.setMode("out", fs::perms::all);
+  fs::create_symlink("../locked/page.png", dir.pathOf("out/page.png"));
+  dir.openToEveryone();
+  if (!canRunUnprivileged(dir.pathOf("LEVEL1.PHD"))) GTEST_SKIP() << "cannot take the right to write away";
+  const auto before = dir.listing();
+  ProcessRequest request;
+  request.program = GRELTIX_LIB_BINARY;
+  request.arguments = {"export", "LEVEL1.PHD", "--page", "0", "out/page.png"};
+  request.workingDirectory = dir.path();
+  request.unprivileged = true;
+  const ProcessResult result = runProcess(request);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.standardError,
+            "greltix-lib export: cannot write the image to out/page.png: you may not write it, or its directory\n");
+  EXPECT_TRUE(dir.readFile("locked/page.png") == image);
+  EXPECT_TRUE(fs::is_symlink(dir.pathOf("out/page.png")));
+  EXPECT_EQ(dir.listing(), before);
+}
+
+// The refusal of a name greltix takes for an input holds in one directory:
+// the same name in another directory is another file.
+TEST(LibraryWriteTest, ACopyUnderTheLevelsNameInAnotherDirectoryIsWritten) {
+  TempDir dir;
+  const ByteString level = readSample("LEVEL1.PHD");
+  dir.writeFile("a/LEVEL1.PHD", level);
+  dir.writeFile("user.mod", readSample("user.mod"));
+  dir.makeDirectory("b");
+  const ProcessResult copy = runLib(dir, {"preview", "a/LEVEL1.PHD", "/T", "--save", "b/LEVEL1.PHD"});
+  EXPECT_EQ(exitOf(copy), 0) << copy.standardError;
+  EXPECT_TRUE(dir.readFile("a/LEVEL1.PHD") == level);
+  const ByteString patched = dir.readFile("b/LEVEL1.PHD");
+  EXPECT_EQ(patched.size(), level.size());
+  EXPECT_FALSE(patched == level) << "the copy is not the patched level";
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"a/", "a/LEVEL1.PHD", "b/", "b/LEVEL1.PHD", "user.mod"}));
+}
+
+// An empty file is no file of another kind: a copy or an image replaces it.
+TEST(LibraryWriteTest, AnEmptyFileIsReplaced) {
+  TempDir dir;
+  const ByteString level = readSample("LEVEL1.PHD");
+  dir.writeFile("LEVEL1.PHD", level);
+  dir.writeFile("user.mod", readSample("user.mod"));
+  dir.writeFile("try.phd", "");
+  dir.writeFile("page.png", "");
+  const ProcessResult copy = runLib(dir, {"preview", "LEVEL1.PHD", "/T", "--save", "try.phd"});
+  EXPECT_EQ(exitOf(copy), 0) << copy.standardError;
+  EXPECT_EQ(dir.readFile("try.phd").size(), level.size());
+  const ProcessResult image = runLib(dir, {"export", "LEVEL1.PHD", "--page", "0", "page.png"});
+  EXPECT_EQ(exitOf(image), 0) << image.standardError;
+  const auto read = readPalettePng(dir.readFile("page.png"));
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read->indices == level.substr(pixelPosition(0, 0, 0) - 1, 65536));
+}
+
+// What stands at an output's path is checked again when it is written: an
+// output that became a directory after it was claimed is refused, and
+// nothing is written beside it.
+TEST(LibraryWriteTest, AnOutputThatBecameADirectoryIsRefusedWhenWritten) {
+  TempDir dir;
+  const std::unique_ptr<WholeFiles> host = makeWholeFiles();
+  authoring::ToolFiles files(*host);
+  const std::string path = dir.pathOf("try.phd").string();
+  const authoring::ToolFile& output = files.claimOutput(path, authoring::FileRole::Copy);
+  dir.makeDirectory("try.phd");
+  try {
+    files.write(output, "level bytes");
+    ADD_FAILURE() << "the write went on";
+  } catch (const authoring::ToolError& error) {
+    EXPECT_EQ(std::string(error.what()), "cannot write the copy to " + path + ": it is a directory");
+  }
+  EXPECT_EQ(dir.listing(), std::vector<std::string>{"try.phd/"});
 }
 
 }  // namespace

@@ -216,6 +216,7 @@ struct CreationCase {
   std::map<std::string, Content> libraries;  ///< there before
   std::string argument;                      ///< the library as the author names it
   std::string written;                       ///< the file that gets the entry
+  bool absolute = false;                     ///< the argument is named from the root, through the directory
 };
 
 void PrintTo(const CreationCase& c, std::ostream* out) { *out << c.name; }
@@ -231,8 +232,9 @@ TEST_P(LibraryNameTest, AnEntryGoesToTheLibraryGreltixReads) {
     before[name] = bytesOf(content);
     dir.writeFile(name, before[name]);
   }
+  const std::string argument = c.absolute ? dir.pathOf(c.argument).string() : c.argument;
   const ProcessResult added = runLib(
-      dir, {"add-colour", c.argument, "color9.mod", "--from", "LEVEL1.PHD", "--position", "541065", "--count", "48"});
+      dir, {"add-colour", argument, "color9.mod", "--from", "LEVEL1.PHD", "--position", "541065", "--count", "48"});
   ASSERT_EQ(exitOf(added), 0) << added.standardError;
 
   std::vector<std::string> expected{"LEVEL1.PHD", c.written};
@@ -260,6 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{"USER.MOD", Content::DecoyLibrary}, {"user.mod", Content::Library}},
                                  "USER.MOD",
                                  "user.mod"},
+                    CreationCase{"MissingNamedFromTheRoot", {}, "USER.MOD", "user.mod", true},
                     CreationCase{"AnotherLibraryKeepsTheAuthorsSpelling", {}, "My.Mod", "My.Mod"}),
     [](const auto& test) { return std::string(test.param.name); });
 

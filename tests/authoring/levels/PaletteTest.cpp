@@ -298,6 +298,16 @@ TEST_F(PaletteTest, AColourOutsideThePaletteIsRefusedOrTakesTheNearestOne) {
   EXPECT_TRUE(rowsOfEntryAt(dir.readFile("my.mod"), 1) == expected);
 }
 
+// Its pages fill the file to its end: the header's count holds, and names the pages there are.
+TEST_F(PaletteTest, APageBeyondThePagesOfAFileThatIsNoTr1LevelDoesNotExist) {
+  const ProcessResult result = run({"export", "PAGES.PHD", "--page", "1", "out.png"});
+  EXPECT_EQ(exitOf(result), 1);
+  EXPECT_EQ(result.standardError,
+            "greltix-lib export: PAGES.PHD: page 1 does not exist: its header (position 5) announces 1 texture "
+            "pages, 0 to 0\n");
+  EXPECT_FALSE(dir.contains("out.png"));
+}
+
 TEST_F(PaletteTest, APaintedImageIsReadAgainstGreyLevelsWhenTheLevelIsNoTr1Level) {
   dir.writeFile("grey.png", greyPng(4, 1, "\x05\x06\x07\x08"));
   const ProcessResult added = run({"add-texture", "my.mod", "X1.mod", "--image", "grey.png", "--level", "PAGES.PHD"});

@@ -179,6 +179,14 @@ TEST_P(PreviewTest, JsonTellsWhatTheTextTells) {
     }
     reached.push_back(c.items[i]);
     results.push_back(outcome == "not found" ? "not replaced" : outcome == "stopped" ? "stop" : outcome);
+    if (outcome == "not found") {
+      // The sentence of the text, which says what the level lacks.
+      const std::string org = item["org"].string();
+      const std::string reason =
+          colour ? "the bytes of " + org + " are not in the level" : "the block of " + org + " is not in the level";
+      EXPECT_EQ(item["reason"].string(), reason);
+      EXPECT_NE(text.standardOutput.find("NOT REPLACED     " + reason), std::string::npos) << text.standardOutput;
+    }
     for (const JsonValue& write : item["writes"].array()) {
       for (std::int64_t k = 0; k < write["length"].integer(); ++k) {
         written.insert(static_cast<std::size_t>(write["position"].integer() + k));
