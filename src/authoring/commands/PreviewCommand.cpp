@@ -10,9 +10,11 @@
 #include "authoring/commands/Commands.h"
 #include "authoring/entries/LibraryListing.h"
 #include "authoring/entries/NotALibrary.h"
+#include "authoring/files/GreltixNames.h"
 #include "authoring/files/ToolFiles.h"
 #include "authoring/pictures/PreviewPictures.h"
 #include "authoring/preview/ItemCheck.h"
+#include "authoring/preview/ItemReading.h"
 #include "authoring/preview/PreviewJson.h"
 #include "authoring/preview/PreviewReport.h"
 #include "authoring/preview/PreviewRun.h"
@@ -189,7 +191,13 @@ void printItem(const ItemPreview& item, const RunEnd& end, const ItemCheck& chec
   std::string name = printable(item.item.name);
   name.resize(std::max<std::size_t>(name.size(), 7), ' ');
   out << "  " << name << " ";
-  if (!item.outcome) {
+  if (const ItemPreview::Result result = item.result(end); result == ItemPreview::Result::PassesOver) {
+    out << "passes over (no change): " << passOverText(item.item) << "\n";
+  } else if (result == ItemPreview::Result::AppliedAlready) {
+    out << "APPLIED ALREADY  " << printable(item.item.orgName()) << " is not in the level, but "
+        << appliedAlreadyText(item.item, *item.appliedAt) << "\n";
+    printWarnings(check, out);
+  } else if (!item.outcome) {
     out << "not reached\n";
   } else if (item.endedRun) {
     out << "RUN STOPS        " << failureDescription(end.failureCode);
@@ -240,7 +248,7 @@ PreviewText previewText(const PreviewReport& report) {
   }
   std::ostringstream summary;
   summary << report.set.name << " on " << report.level << ": " << report.replacedCount() << " of "
-          << report.items.size() << " items replaced";
+          << report.items.size() << " items replaced" << readingsText(report);
   if (const PreviewItem* stopper = report.stopper()) {
     summary << "; the run stops at " << printable(stopper->run.item.name) << " with "
             << failureDescription(report.end.failureCode);
@@ -292,6 +300,9 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
   };
   // greltix finds its options anywhere in its command tail, the level's name included.
   const ByteString tail = normaliseTail(levelArgument + " " + std::string(info.option));
+  for (const std::string& name : {levelArgument, arguments.value("--library").value_or("")}) {
+    if (const auto blank = blankInName(name)) warn(*blank);
+  }
   if (const ModificationSetId programSet = selectSet(tail); programSet != set) {
     warn("\"greltix " + levelArgument + " " + std::string(info.option) + "\" would find " +
          std::string(setInfo(programSet).option) + " in the level's name and apply " +
