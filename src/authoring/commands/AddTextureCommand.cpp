@@ -14,12 +14,15 @@
 #include "authoring/entries/FirstMatch.h"
 #include "authoring/entries/LibraryEdit.h"
 #include "authoring/entries/LibraryListing.h"
+#include "authoring/entries/SwappedArguments.h"
 #include "authoring/entries/TextureEntryBlock.h"
 #include "authoring/files/ToolFiles.h"
+#include "authoring/images/OffPaletteCount.h"
 #include "authoring/images/PaletteMapping.h"
 #include "authoring/images/PngImage.h"
 #include "authoring/levels/ExportPalette.h"
 #include "authoring/levels/LevelPages.h"
+#include "authoring/levels/SourceLevel.h"
 #include "authoring/preview/ItemCheck.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
@@ -37,12 +40,13 @@ constexpr std::string_view kHelp =
     "      from the rectangle of W x H pixels at column X, row Y of texture page P\n"
     "      of the level (pages of {ROW} x {ROW} bytes from position {FIRST}): the bytes as\n"
     "      the level holds them, usually the .org side;\n"
-    "  --image FILE.png [--level LEVEL [--palette N]] [--like NAME] [--nearest]\n"
+    "  --image FILE.png (--level LEVEL [--palette N] | --grey) [--like NAME] [--nearest]\n"
     "      from a PNG, usually the .mod side; it must have the size of the item's\n"
     "      .org entry. Its pixels become the indices of their colours in the\n"
     "      palette export gave the image: with --level the level's palette, where\n"
-    "      the level reader finds it (--palette N: the {PALETTE} bytes at position N),\n"
-    "      else grey levels. An 8-bit indexed image with exactly that palette\n"
+    "      the level reader finds it (--palette N: the {PALETTE} bytes at position N);\n"
+    "      with --grey the grey levels export writes without a level (index i is\n"
+    "      grey i); one of the two is needed. An 8-bit indexed image with exactly that palette\n"
     "      keeps its indices. Any other image (indexed with another palette, RGB,\n"
     "      RGBA, grey; 8 bits a channel at most) is matched by colour, compared\n"
     "      in the 8-bit form export writes, so an exported image saved again in\n"
@@ -57,10 +61,16 @@ constexpr std::string_view kHelp =
     "                    red, green and blue, the lowest index on a tie (or\n"
     "                    --like's); the report says how many pixels moved and\n"
     "                    how far\n"
+    "      A pixel whose colour is not in the palette is refused with its place,\n"
+    "      and how many pixels and colours in all are not in it.\n"
     "\n"
     "  --replace   replace an entry of that name instead of refusing\n"
     "  --force     write even when a warning says greltix would not do what you\n"
-    "              want, or when LIBRARY does not look like a library\n"
+    "              want, when LIBRARY does not look like a library, or when --from\n"
+    "              names a file that is no Tomb Raider 1 level\n"
+    "\n"
+    "LIBRARY comes first, then NAME: a LIBRARY named as an entry is (D4.org) and a\n"
+    "NAME that names a file here (user.mod) are refused.\n"
     "\n"
     "The library is written whole as a new file beside the old one and renamed\n"
     "into place; nothing already in it changes when appending. A name that is\n"
@@ -138,9 +148,9 @@ Rectangle areaOf(const Arguments& arguments) {
   return area;
 }
 
-Block fromLevel(const Rectangle& area, const Arguments& arguments, ToolFiles& files) {
+Block fromLevel(const Rectangle& area, const Arguments& arguments, ToolFiles& files, const ToolOutput& output) {
   Block block;
-  block.level = &files.readLevel(arguments.required("--from"));
+  block.level = &readSourceLevel(files, arguments.required("--from"), arguments.has("--force"), output);
   block.rows = LevelPages(block.level->shown, block.level->bytes).rectangle(area);
   block.width = static_cast<int>(area.width);
   block.height = static_cast<int>(area.height);
@@ -148,6 +158,14 @@ Block fromLevel(const Rectangle& area, const Arguments& arguments, ToolFiles& fi
   block.source = block.level->shown + " page " + std::to_string(area.page) + " x " + std::to_string(area.x) + " y " +
                  std::to_string(area.y);
   return block;
+}
+
+// ", nor are 17 other pixels (5 colours in all)" after the first pixel a refusal names.
+std::string offPaletteText(const OffPaletteCount& count) {
+  if (count.pixels <= 1) return "";
+  const std::size_t others = count.pixels - 1;
+  return std::string(others == 1 ? ", nor is 1 other pixel" : ", nor are " + std::to_string(others) + " other pixels") +
+         " (" + std::to_string(count.colours) + (count.colours == 1 ? " colour" : " colours") + " in all)";
 }
 
 struct MatchedRows {
@@ -169,11 +187,13 @@ MatchedRows matchedRows(const ToolFile& file, const DecodedImage& image, const E
                     "image without its alpha channel");
   }
   const bool nearest = arguments.has("--nearest");
-  const auto matched = matchToPalette(std::get<std::vector<Rgb>>(colours), image.width, palette.colours, like, nearest);
+  const auto& pixels = std::get<std::vector<Rgb>>(colours);
+  const auto matched = matchToPalette(pixels, image.width, palette.colours, like, nearest);
   if (const auto* off = std::get_if<OffPalettePixel>(&matched)) {
     throw ToolError(
         file.shown + ": the pixel at x " + std::to_string(off->x) + ", y " + std::to_string(off->y) +
         " has the colour " + hexColour(off->colour) + ", which is not in " + palette.name +
+        offPaletteText(countOffPalette(pixels, palette.colours)) +
         "; paint with its colours, or give --nearest to take the nearest of them" +
         (arguments.has("--level") ? "" : ", or --level LEVEL for an image exported with a level's palette"));
   }
@@ -241,25 +261,29 @@ Block fromImage(const Arguments& arguments, ToolFiles& files, const ToolFile& li
 int runAddTexture(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
   const Arguments arguments(
       words, {{"--from", "--page", "--x", "--y", "--width", "--height", "--image", "--level", "--palette", "--like"},
-              {"--replace", "--force", "--nearest"}});
+              {"--replace", "--force", "--nearest", "--grey"}});
   const auto& positional = arguments.positional(2, 2);
   const ByteString name = positional[1];
   checkEntryName(name);
+  refuseEntryNamedLibrary(positional[0]);
+  refuseFileNamedEntry(positional[1], host);
   const bool fromLevelPage = arguments.has("--from");
   if (fromLevelPage == arguments.has("--image")) throw UsageError("give either --from LEVEL or --image FILE.png");
   for (const char* option : {"--page", "--x", "--y", "--width", "--height"}) {
     if (!fromLevelPage && arguments.has(option)) throw UsageError(std::string(option) + " goes with --from only");
   }
-  for (const char* option : {"--level", "--palette", "--like", "--nearest"}) {
+  for (const char* option : {"--level", "--palette", "--like", "--nearest", "--grey"}) {
     if (fromLevelPage && arguments.has(option)) throw UsageError(std::string(option) + " goes with --image only");
   }
   checkPaletteOptions(arguments);
+  if (!fromLevelPage) refuseUnnamedGrey(arguments);
   const std::optional<Rectangle> area = fromLevelPage ? std::optional(areaOf(arguments)) : std::nullopt;
   const bool force = arguments.has("--force");
 
   ToolFiles files(host);
   const LibraryToEdit library = libraryToEdit(files, positional[0], force, output);
-  const Block block = area ? fromLevel(*area, arguments, files) : fromImage(arguments, files, library.input, output);
+  const Block block =
+      area ? fromLevel(*area, arguments, files, output) : fromImage(arguments, files, library.input, output);
 
   Objections objections(output);
   checkKindUsedBySets(name, EntryKind::Texture, output);
@@ -287,8 +311,8 @@ int runAddTexture(const std::vector<std::string>& words, const ToolOutput& outpu
 Command addTextureCommand() {
   return {"add-texture",
           "add-texture LIBRARY NAME --from LEVEL --page P --x X --y Y --width W --height H [--replace] [--force]\n"
-          "add-texture LIBRARY NAME --image FILE.png [--level LEVEL [--palette N]] [--like NAME] [--nearest] "
-          "[--replace] [--force]",
+          "add-texture LIBRARY NAME --image FILE.png (--level LEVEL [--palette N] | --grey) [--like NAME] "
+          "[--nearest] [--replace] [--force]",
           "append a texture entry from a rectangle of a level's page or from a PNG", withFormatNumbers(kHelp),
           runAddTexture};
 }
