@@ -99,8 +99,8 @@ std::string itemText(const DerivedItem& item, std::int64_t palettePosition) {
     case DerivedItem::Kind::Block: {
       std::string text = "block        " + blockText(item.block);
       if (!(item.block == item.core)) {
-        text += "; grown from " + std::to_string(item.core.width) + " x " + std::to_string(item.core.height) +
-                " at " + pagePlaceText(item.core.position()) + " to be greltix's first match";
+        text += "; grown from " + std::to_string(item.core.width) + " x " + std::to_string(item.core.height) + " at " +
+                pagePlaceText(item.core.position()) + " to be greltix's first match";
       }
       return text;
     }
@@ -165,7 +165,7 @@ int runDerive(const std::vector<std::string>& words, const ToolOutput& output, W
       pages.push_back({*page, &files.readPlain(image, FileRole::Image)});
       changedName += (pages.size() == 1 ? " page " : ", page ") + std::to_string(*page) + " from " + image;
     }
-    changed = paintPages(original, pages, levelPalette(original, std::nullopt, output).colours);
+    changed = paintPages(original, pages, levelPalette(original, std::nullopt, output));
   }
   if (changed.size() != original.bytes.size()) {
     throw ToolError(changedName + " has " + std::to_string(changed.size()) + " bytes, " + original.shown + " " +
@@ -190,8 +190,8 @@ int runDerive(const std::vector<std::string>& words, const ToolOutput& output, W
 
   const LevelDifferences& differences = derived.differences;
   const std::int64_t palettePosition = *read.palettePosition;
-  output.out << "derive " << original.shown << " to " << changedName << ", set " << info.name << " ("
-             << info.option << "): " << differences.changedBytes
+  output.out << "derive " << original.shown << " to " << changedName << ", set " << info.name << " (" << info.option
+             << "): " << differences.changedBytes
              << (differences.changedBytes == 1 ? " byte differs\n" : " bytes differ\n");
   const ChangedBlocks& grouping = derived.grouping;
   if (differences.pageBytes > 0) {
@@ -220,9 +220,8 @@ int runDerive(const std::vector<std::string>& words, const ToolOutput& output, W
     output.out << "not expressed by any entry:\n";
     for (const std::string& text : derived.unexpressed) output.out << "  " << text << "\n";
   }
-  output.out << "wrote " << library.shown << (library.exists ? "" : " (a new file)") << ": "
-             << 2 * derived.items.size() << " entries, " << passOvers << (passOvers == 1 ? " item" : " items")
-             << " passing over\n";
+  output.out << "wrote " << library.shown << (library.exists ? "" : " (a new file)") << ": " << 2 * derived.items.size()
+             << " entries, " << passOvers << (passOvers == 1 ? " item" : " items") << " passing over\n";
   output.out << "greltix " << info.option << " on a copy of " << original.shown << " with " << library.shown;
   const bool made = derived.makesTheLevel() && derived.unexpressed.empty();
   if (derived.makesTheLevel()) {
@@ -238,11 +237,11 @@ int runDerive(const std::vector<std::string>& words, const ToolOutput& output, W
 }  // namespace
 
 Command deriveCommand() {
-  return {"derive",
-          "derive ORIGINAL CHANGED [/T|/P|/S|/L|/G] -o LIBRARY [--replace [--force]]\n"
-          "derive ORIGINAL --page N IMAGE.png [--page N IMAGE.png]... [/T|/P|/S|/L|/G] -o LIBRARY [--replace [--force]]",
-          "a library from the differences of two levels, checked by greltix's run", withFormatNumbers(kHelp),
-          runDerive};
+  return {
+      "derive",
+      "derive ORIGINAL CHANGED [/T|/P|/S|/L|/G] -o LIBRARY [--replace [--force]]\n"
+      "derive ORIGINAL --page N IMAGE.png [--page N IMAGE.png]... [/T|/P|/S|/L|/G] -o LIBRARY [--replace [--force]]",
+      "a library from the differences of two levels, checked by greltix's run", withFormatNumbers(kHelp), runDerive};
 }
 
 }  // namespace greltix::authoring

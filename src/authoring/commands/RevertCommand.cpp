@@ -50,9 +50,10 @@ std::string stepText(const RevertedItem& item, const std::string& stopper) {
   const std::string org = printable(item.item.orgName()), mod = printable(item.item.modName());
   switch (item.step) {
     case RevertedItem::Step::Reverted: {
-      const std::string place = item.item.colour || item.position < levelformat::kFirstRowPosition
-                                    ? "position " + std::to_string(item.position)
-                                    : pagePlaceText(item.position) + " (position " + std::to_string(item.position) + ")";
+      const std::string place =
+          item.item.colour || item.position < levelformat::kFirstRowPosition
+              ? "position " + std::to_string(item.position)
+              : pagePlaceText(item.position) + " (position " + std::to_string(item.position) + ")";
       return "reverted     " + mod + " at " + place + " put back as " + org;
     }
     case RevertedItem::Step::NotFound: return "NOT FOUND    " + mod + " is not in the level";
@@ -75,8 +76,8 @@ int runRevert(const std::vector<std::string>& words, const ToolOutput& output, W
 
   ToolFiles files(host);
   const ToolFile& level = files.readLevel(split.words.front());
-  const ToolFile& library =
-      files.readLibrary(arguments.value("--library").value_or(std::string(kDefaultLibrary)), ToolFiles::Missing::Refused);
+  const ToolFile& library = files.readLibrary(arguments.value("--library").value_or(std::string(kDefaultLibrary)),
+                                              ToolFiles::Missing::Refused);
   const ToolFile& copy = files.claimOutput(outputPath, FileRole::Copy);
   if (level.bytes.empty()) {
     throw ToolError(level.shown + " is empty, and greltix takes an empty level for a missing one: it applies nothing");
@@ -87,8 +88,8 @@ int runRevert(const std::vector<std::string>& words, const ToolOutput& output, W
   const Reversion reversion = revertLevel(level.bytes, library.bytes, library.shown, info.id);
   files.write(copy, reversion.level);
 
-  output.out << "revert " << level.shown << ", set " << info.name << " (" << info.option << "), with "
-             << library.shown << ":\n";
+  output.out << "revert " << level.shown << ", set " << info.name << " (" << info.option << "), with " << library.shown
+             << ":\n";
   std::string stopper;
   int reverted = 0;
   for (const RevertedItem& item : reversion.items) {
@@ -115,8 +116,7 @@ int runRevert(const std::vector<std::string>& words, const ToolOutput& output, W
 
 Command revertCommand() {
   return {"revert", "revert LEVEL [/T|/P|/S|/L|/G] -o OUTPUT [--library FILE]",
-          "a copy of a level with a set's changes taken back, checked by greltix's run", std::string(kHelp),
-          runRevert};
+          "a copy of a level with a set's changes taken back, checked by greltix's run", std::string(kHelp), runRevert};
 }
 
 }  // namespace greltix::authoring

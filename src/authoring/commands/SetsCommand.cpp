@@ -53,7 +53,8 @@ std::string sharedText(const SetItem& item, ModificationSetId own) {
   }
   if (sharers.empty()) return "";
   std::string others;
-  for (const auto& [name, sets] : sharers) others += (others.empty() ? "" : " and ") + printable(name) + " (" + sets + ")";
+  for (const auto& [name, sets] : sharers)
+    others += (others.empty() ? "" : " and ") + printable(name) + " (" + sets + ")";
   return "  " + printable(item.name) + " looks up " + printable(item.orgName()) + ", as " + others +
          (sharers.size() == 1 ? " does\n" : " do\n");
 }

@@ -1,5 +1,6 @@
 #include "authoring/derive/BlockPlacement.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "authoring/derive/ItemsRun.h"
@@ -64,6 +65,17 @@ std::optional<std::int64_t> growthToFail(const PageBlock& b, std::int64_t qRow, 
   }
 }
 
+// How far a block may grow on one side and stay on the pages.
+std::int64_t roomOn(const PageBlock& b, Side side, std::int64_t pageRows) {
+  switch (side) {
+    case Side::Up: return b.row;
+    case Side::Down: return pageRows - b.bottom();
+    case Side::Left: return b.column;
+    case Side::Right: return kColumns - b.right();
+  }
+  return 0;
+}
+
 PageBlock grown(const PageBlock& b, Side side, std::int64_t by) {
   switch (side) {
     case Side::Up: return {b.row - by, b.column, b.width, b.height + by};
@@ -80,6 +92,11 @@ PlacedBlock placeBlock(const SetItem& item, const PageBlock& core, ByteView leve
                        std::int64_t pageRows) {
   PlacedBlock placed;
   placed.block = core;
+  // Growing on the same side again, as in an area of one colour or of a
+  // repeating pattern, the block grows twice as far each time, so that it
+  // reaches what tells it apart in few tries.
+  std::optional<Side> lastSide;
+  std::int64_t lastBy = 0;
   for (int tries = 0; tries < kMostTries && placed.block.height <= std::numeric_limits<std::int16_t>::max(); ++tries) {
     const PageBlock& b = placed.block;
     const auto width = static_cast<int>(b.width), height = static_cast<int>(b.height);
@@ -94,7 +111,8 @@ PlacedBlock placeBlock(const SetItem& item, const PageBlock& core, ByteView leve
       placed.level = std::move(run.level);
       return placed;
     }
-    placed.earlier = at;
+    // What greltix finds first before any growth, for the message.
+    if (tries == 0) placed.earlier = at;
     if (!at) return placed;
     const std::int64_t qRow = (*at - levelformat::kFirstRowPosition) / kColumns;
     const std::int64_t qColumn = (*at - levelformat::kFirstRowPosition) % kColumns;
@@ -107,6 +125,9 @@ PlacedBlock placeBlock(const SetItem& item, const PageBlock& core, ByteView leve
       if (cost < bestCost) best = side, bestBy = *by, bestCost = cost;
     }
     if (!best) return placed;
+    if (best == lastSide) bestBy = std::min(std::max(bestBy, 2 * lastBy), roomOn(b, *best, pageRows));
+    lastSide = best;
+    lastBy = bestBy;
     placed.block = grown(b, *best, bestBy);
   }
   return placed;

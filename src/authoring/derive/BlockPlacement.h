@@ -17,11 +17,11 @@
 namespace greltix::authoring {
 
 struct PlacedBlock {
-  PageBlock block;                     ///< as grown
-  bool placed = false;                 ///< greltix's first match is its own place
-  std::optional<std::int64_t> earlier; ///< when not placed: where greltix finds it first
-  ByteString entries;                  ///< the `.org` and `.mod` entries, when placed
-  ByteString level;                    ///< the level as the item leaves it, when placed
+  PageBlock block;                      ///< as grown
+  bool placed = false;                  ///< greltix's first match is its own place
+  std::optional<std::int64_t> earlier;  ///< when not placed: where greltix finds it first
+  ByteString entries;                   ///< the `.org` and `.mod` entries, when placed
+  ByteString level;                     ///< the level as the item leaves it, when placed
 };
 
 /// `level` is the level as the item finds it, `changed` the level wanted;

@@ -14,7 +14,9 @@ constexpr std::size_t kPairwiseLimit = 256;
 struct Grid {
   std::int64_t rows = 0, columns = 0;
   std::vector<std::uint8_t> marked;
-  bool at(std::int64_t row, std::int64_t column) const { return marked[static_cast<std::size_t>(row * columns + column)]; }
+  bool at(std::int64_t row, std::int64_t column) const {
+    return marked[static_cast<std::size_t>(row * columns + column)];
+  }
 };
 
 // The 8-connected parts of a grid, each cell's part number (or -1), and how many.
@@ -57,8 +59,8 @@ std::vector<PageBlock> partBlocks(const Grid& pixels, std::int64_t cell, std::si
   }
   std::vector<std::int64_t> label;
   parts = static_cast<std::size_t>(labelParts(cells, label));
-  std::vector<PageBlock> blocks(parts, PageBlock{std::numeric_limits<std::int64_t>::max(),
-                                                 std::numeric_limits<std::int64_t>::max(), 0, 0});
+  std::vector<PageBlock> blocks(
+      parts, PageBlock{std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max(), 0, 0});
   std::vector<std::int64_t> bottom(parts, 0), right(parts, 0);
   for (std::int64_t r = 0; r < pixels.rows; ++r) {
     for (std::int64_t c = 0; c < kColumns; ++c) {

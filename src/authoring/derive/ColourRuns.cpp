@@ -86,7 +86,8 @@ PlacedRun placeRun(const SetItem& item, const ByteRun& core, ByteView level, Byt
       placed.level = std::move(tried.level);
       return placed;
     }
-    placed.earlier = at;
+    // What greltix finds first before any growth, for the message.
+    if (tries == 0) placed.earlier = at;
     if (!at) return placed;
     // A colour more on the side where the earlier place differs, the nearer side first.
     std::optional<ByteRun> next;

@@ -1,10 +1,10 @@
 #include "authoring/derive/DerivedLibrary.h"
 
 #include "authoring/commandline/MessageText.h"
-#include "authoring/entries/PassOver.h"
-#include "authoring/preview/PreviewRun.h"
 #include "authoring/derive/BlockPlacement.h"
 #include "authoring/derive/ColourRuns.h"
+#include "authoring/entries/PassOver.h"
+#include "authoring/preview/PreviewRun.h"
 #include "level/Tr1Format.h"
 
 namespace greltix::authoring {
@@ -26,8 +26,8 @@ std::string runText(const ByteRun& run, std::int64_t palettePosition) {
 std::string earlierText(const std::optional<std::int64_t>& earlier, bool colour) {
   if (!earlier) return "greltix does not find it there";
   return "greltix finds the same bytes first at " +
-         (colour ? "position " + std::to_string(*earlier) : pagePlaceText(*earlier)) +
-         ", and no growth within the " + (colour ? "palette" : "texture pages") + " makes it fail";
+         (colour ? "position " + std::to_string(*earlier) : pagePlaceText(*earlier)) + ", and no growth within the " +
+         (colour ? "palette" : "texture pages") + " makes it fail";
 }
 
 }  // namespace
@@ -51,9 +51,9 @@ Derivation deriveLibrary(ByteView original, ByteView changed, const Tr1Level& le
                                   "in the palette");
   }
   for (const ByteRun& run : colours.leftOver) {
-    derived.unexpressed.push_back(
-        runText(run, palettePosition) + ": more palette runs than the set's " + std::to_string(colourItems) +
-        (colourItems == 1 ? " colour item" : " colour items") + ", and no run greltix can find joins them");
+    derived.unexpressed.push_back(runText(run, palettePosition) + ": more palette runs than the set's " +
+                                  std::to_string(colourItems) + (colourItems == 1 ? " colour item" : " colour items") +
+                                  ", and no run greltix can find joins them");
   }
 
   // The items in run order, each placed in the level as the items before it leave it.

@@ -28,10 +28,10 @@ struct DerivedItem {
   enum class Kind { Block, Colours, PassOver };
   SetItem item;
   Kind kind = Kind::PassOver;
-  PageBlock block;     ///< with Block: as placed
-  PageBlock core;      ///< with Block: the changed pixels' block before it grew
-  ByteRun run;         ///< with Colours: as placed
-  ByteRun coreRun;     ///< with Colours: before it grew
+  PageBlock block;  ///< with Block: as placed
+  PageBlock core;   ///< with Block: the changed pixels' block before it grew
+  ByteRun run;      ///< with Colours: as placed
+  ByteRun coreRun;  ///< with Colours: before it grew
 };
 
 struct Derivation {

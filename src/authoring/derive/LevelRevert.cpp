@@ -36,7 +36,8 @@ std::optional<ByteString> inverseEntries(const SetItem& item, const PatchOutcome
   const auto& colour = std::get<ColourOutcome>(outcome);
   const ByteView org = bytesAt(library, colour.org.dataPosition, colour.count);
   const ByteView written = bytesAt(library, colour.mod.dataPosition, colour.count);
-  if (static_cast<std::int64_t>(org.size()) < colour.count || static_cast<std::int64_t>(written.size()) < colour.count) {
+  if (static_cast<std::int64_t>(org.size()) < colour.count ||
+      static_cast<std::int64_t>(written.size()) < colour.count) {
     return std::nullopt;
   }
   return entryformat::encodeColourEntry(item.orgName(), written) + entryformat::encodeColourEntry(item.modName(), org);
@@ -69,7 +70,8 @@ Reversion revertLevel(ByteView level, ByteView library, const std::string& libra
       continue;
     }
     if (check.fate != ItemFate::Ready) {
-      reverted.step = check.fate == ItemFate::PassesOver ? RevertedItem::Step::PassesOver : RevertedItem::Step::NoChange;
+      reverted.step =
+          check.fate == ItemFate::PassesOver ? RevertedItem::Step::PassesOver : RevertedItem::Step::NoChange;
       reverted.reason = check.reason;
       continue;
     }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "authoring/files/ToolFiles.h"
-#include "authoring/images/PngImage.h"
+#include "authoring/levels/ExportPalette.h"
 #include "platform/Bytes.h"
 
 namespace greltix::authoring {
@@ -23,8 +23,7 @@ struct PaintedPage {
   const ToolFile* image = nullptr;
 };
 
-/// The original with the pages replaced; `palette` is the level's, in 8-bit colours.
-ByteString paintPages(const ToolFile& original, const std::vector<PaintedPage>& pages,
-                      const std::vector<Rgb>& palette);
+/// The original with the pages replaced; `palette` is the level's.
+ByteString paintPages(const ToolFile& original, const std::vector<PaintedPage>& pages, const ExportPalette& palette);
 
 }  // namespace greltix::authoring

@@ -75,8 +75,8 @@ Removal removeEntries(const ToolFile& libraryFile, const std::vector<ByteString>
     }
   }
   if (const auto changed = changedLookup(library, listing, updated, tags)) {
-    throw ToolError(libraryFile.shown + ": removing these would change what the lookup finds for " +
-                    quoted(*changed) + nothing);
+    throw ToolError(libraryFile.shown + ": removing these would change what the lookup finds for " + quoted(*changed) +
+                    nothing);
   }
   MemoryRun left(ByteView(), updated);
   removal.entriesLeft = static_cast<std::int64_t>(listLibrary(left).entries.size());

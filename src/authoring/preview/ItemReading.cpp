@@ -48,8 +48,7 @@ std::string appliedAlreadyText(const SetItem& item, std::int64_t position) {
 }
 
 std::string passOverText(const SetItem& item) {
-  return printable(item.orgName()) + " is a pass-over entry: greltix never finds it, says \"sostituzione NON " +
-         "eseguita\" and goes on";
+  return "a pass-over pair: greltix never finds " + printable(item.orgName()) + " and goes on";
 }
 
 }  // namespace greltix::authoring

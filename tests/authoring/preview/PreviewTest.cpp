@@ -429,6 +429,35 @@ TEST(PreviewLevelTest, JsonNamesTheFilesAsTextOrByTheirBytes) {
   EXPECT_TRUE(document["copyHex"].isNull());
 }
 
+// greltix's command line ends a name at the first blank: it cannot be given these.
+TEST(PreviewLevelTest, WarnsAboutNamesWithABlank) {
+  TempDir dir;
+  dir.writeFile("my level.phd", readSample("LEVEL1.PHD"));
+  dir.writeFile("my lib.mod", readSample("user.mod"));
+  const std::string levelWarning =
+      "\"my level.phd\" holds a blank, and greltix's command line ends a name at the first one: greltix cannot be "
+      "given this name (it would take \"MY\"); rename it without blanks";
+  const std::string libraryWarning =
+      "\"my lib.mod\" holds a blank, and greltix's command line ends a name at the first one: greltix cannot be "
+      "given this name (it would take \"MY\"); rename it without blanks";
+  const ProcessResult preview = runLib(dir, {"preview", "my level.phd", "/P", "--library", "my lib.mod", "--json"});
+  EXPECT_EQ(exitOf(preview), 0) << preview.standardError;
+  EXPECT_EQ(preview.standardError, "greltix-lib preview: warning: " + levelWarning +
+                                       "\ngreltix-lib preview: warning: " + libraryWarning + "\n");
+  const JsonParse parsed = parseJson(preview.standardOutput);
+  ASSERT_TRUE(parsed.value) << parsed.error;
+  ASSERT_EQ((*parsed.value)["warnings"].array().size(), 2u);
+  EXPECT_EQ((*parsed.value)["warnings"][0].string(), levelWarning);
+
+  const ProcessResult check = runLib(dir, {"check", "my lib.mod", "/P", "--level", "my level.phd"});
+  EXPECT_EQ(exitOf(check), 0);
+  EXPECT_EQ(check.standardError,
+            "greltix-lib check: warning: " + libraryWarning + "\ngreltix-lib check: warning: " + levelWarning + "\n");
+  EXPECT_EQ(runLib(dir, {"preview", "my level.phd", "/P", "--library", "my lib.mod"}).standardOutput.find("blank"),
+            std::string::npos)
+      << "the warnings go to standard error";
+}
+
 TEST(PreviewLevelTest, AnEmptyLevelIsOneGreltixDoesNotFind) {
   TempDir dir;
   dir.writeFile("LEVEL1.PHD", "");
