@@ -180,7 +180,7 @@ int runAddColour(const std::vector<std::string>& words, const ToolOutput& output
   const auto& positional = arguments.positional(2, 2);
   const ByteString name = positional[1];
   checkEntryName(name);
-  refuseEntryNamedLibrary(positional[0]);
+  refuseEntryNamedLibrary(positional[0], host);
   refuseFileNamedEntry(positional[1], host);
   const bool fromLevel = arguments.has("--from");
   const bool fromColours = arguments.has("--colours");

@@ -266,7 +266,7 @@ int runAddTexture(const std::vector<std::string>& words, const ToolOutput& outpu
   const auto& positional = arguments.positional(2, 2);
   const ByteString name = positional[1];
   checkEntryName(name);
-  refuseEntryNamedLibrary(positional[0]);
+  refuseEntryNamedLibrary(positional[0], host);
   refuseFileNamedEntry(positional[1], host);
   const bool fromLevelPage = arguments.has("--from");
   if (fromLevelPage == arguments.has("--image")) throw UsageError("give either --from LEVEL or --image FILE.png");

@@ -13,7 +13,6 @@
 #include "authoring/derive/PaintedPages.h"
 #include "authoring/entries/LibraryListing.h"
 #include "authoring/entries/NotALibrary.h"
-#include "authoring/entries/SwappedArguments.h"
 #include "authoring/files/ToolFiles.h"
 #include "authoring/levels/ExportPalette.h"
 #include "level/Tr1Format.h"
@@ -133,7 +132,6 @@ int runDerive(const std::vector<std::string>& words, const ToolOutput& output, W
                      (split.pages.empty() ? "" : " (--page takes the place of CHANGED)"));
   }
   const std::string libraryArgument = arguments.required("--output");
-  refuseEntryNamedLibrary(libraryArgument);
   if (arguments.has("--force") && !arguments.has("--replace")) throw UsageError("--force goes with --replace only");
   const SetInfo& info = setInfo(positional.set.value_or(ModificationSetId::Parziale));
 

@@ -11,7 +11,6 @@
 #include "authoring/entries/LibraryEdit.h"
 #include "authoring/entries/PassOver.h"
 #include "authoring/entries/PassOverPlan.h"
-#include "authoring/entries/SwappedArguments.h"
 #include "authoring/files/ToolFiles.h"
 #include "authoring/preview/PreviewRun.h"
 #include "run/Driver.h"
@@ -80,7 +79,6 @@ int runInit(const std::vector<std::string>& words, const ToolOutput& output, Who
   if (split.words.size() > 1) throw UsageError("unexpected argument \"" + split.words[1] + "\"");
   if (!split.set) throw UsageError("give the set: /T, /P, /S, /L or /G");
   const std::string levelArgument = arguments.required("--level");
-  refuseEntryNamedLibrary(split.words.front());
   const ModificationSetId set = *split.set;
   const SetInfo& info = setInfo(set);
 

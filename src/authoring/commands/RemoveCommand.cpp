@@ -32,7 +32,7 @@ constexpr std::string_view kHelp =
 int runRemove(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
   const Arguments arguments(words, {{}, {"--force"}});
   const auto& positional = arguments.positional(2, SIZE_MAX);
-  refuseEntryNamedLibrary(positional[0]);
+  refuseEntryNamedLibrary(positional[0], host);
   std::vector<ByteString> names;
   for (std::size_t i = 1; i < positional.size(); ++i) {
     checkEntryName(positional[i]);

@@ -38,7 +38,7 @@ constexpr std::string_view kHelp =
 int runRename(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
   const Arguments arguments(words, {{}, {"--force"}});
   const auto& positional = arguments.positional(3, 3);
-  refuseEntryNamedLibrary(positional[0]);
+  refuseEntryNamedLibrary(positional[0], host);
   const ByteString oldName = positional[1], newName = positional[2];
   checkEntryName(newName);
   refuseFileNamedEntry(positional[1], host);

@@ -56,7 +56,7 @@ std::string stepText(const RevertedItem& item, const std::string& stopper) {
               : pagePlaceText(item.position) + " (position " + std::to_string(item.position) + ")";
       return "reverted     " + mod + " at " + place + " put back as " + org;
     }
-    case RevertedItem::Step::NotFound: return "NOT FOUND    " + mod + " is not in the level";
+    case RevertedItem::Step::NotFound: return "not found    " + mod + " is not in the level";
     case RevertedItem::Step::PassesOver: return "passes over  a pass-over pair: nothing to take back";
     case RevertedItem::Step::NoChange: return "no change    " + item.reason + ": nothing to take back";
     case RevertedItem::Step::StopsTheRun:

@@ -64,8 +64,12 @@ std::string setsText(const std::optional<ModificationSetId>& only) {
   for (const SetInfo& set : allSets()) {
     if (only && *only != set.id) continue;
     const std::vector<SetItem> items = setItems(set.id);
-    text += (text.empty() ? "" : "\n") + std::string(set.name) + " (" + std::string(set.option) +
-            "): " + std::to_string(items.size()) + " items, in the order greltix runs them\n";
+    // Appended piece by piece: g++ 12 warns wrongly about "literal" + a temporary string at -O3.
+    if (!text.empty()) text += '\n';
+    text += set.name;
+    text += " (";
+    text += set.option;
+    text += "): " + std::to_string(items.size()) + " items, in the order greltix runs them\n";
     text += "  item    kind     .org          .mod\n";
     std::string shared;
     for (const SetItem& item : items) {

@@ -48,7 +48,8 @@ ColourRuns colourRuns(const std::vector<ByteRun>& changed, std::int64_t paletteP
       runs.push_back(whole);
     }
   }
-  while (runs.size() > items) {
+  // A set without colour items changes no colour: the runs are left over as they are.
+  while (items > 0 && runs.size() > items) {
     // The nearest neighbours whose joined run greltix can still find.
     std::optional<std::size_t> best;
     for (std::size_t i = 0; i + 1 < runs.size(); ++i) {

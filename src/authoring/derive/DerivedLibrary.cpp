@@ -51,9 +51,12 @@ Derivation deriveLibrary(ByteView original, ByteView changed, const Tr1Level& le
                                   "in the palette");
   }
   for (const ByteRun& run : colours.leftOver) {
-    derived.unexpressed.push_back(runText(run, palettePosition) + ": more palette runs than the set's " +
-                                  std::to_string(colourItems) + (colourItems == 1 ? " colour item" : " colour items") +
-                                  ", and no run greltix can find joins them");
+    derived.unexpressed.push_back(runText(run, palettePosition) + ": " +
+                                  (colourItems == 0
+                                       ? "the set has no colour items"
+                                       : "more palette runs than the set's " + std::to_string(colourItems) +
+                                             (colourItems == 1 ? " colour item" : " colour items") +
+                                             ", and no run greltix can find joins them"));
   }
 
   // The items in run order, each placed in the level as the items before it leave it.

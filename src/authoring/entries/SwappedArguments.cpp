@@ -12,10 +12,12 @@ constexpr std::string_view kOrder = ": the library comes first, then the entry's
 
 }  // namespace
 
-void refuseEntryNamedLibrary(const std::string& library) {
+void refuseEntryNamedLibrary(const std::string& library, WholeFiles& host) {
   const auto slash = library.find_last_of("/\\");
   const std::string last = slash == std::string::npos ? library : library.substr(slash + 1);
-  if (kindUsedBySets(last) || endsWithFolded(last, ".ORG")) {
+  // A library of yours may be called d1.mod; one that is not there yet, under
+  // the name of an entry, is an entry's name in the library's place.
+  if (endsWithFolded(last, ".ORG") || (kindUsedBySets(last) && !host.checkOutput(library).existing)) {
     throw UsageError("the library \"" + library + "\" is named as an entry is" + std::string(kOrder));
   }
 }

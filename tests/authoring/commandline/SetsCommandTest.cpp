@@ -72,8 +72,8 @@ TEST(SetsCommandTest, OneSetAsTextWithTheItemsThatShareAnOrg) {
             "  R7L looks up R7.org, as R7 (Totale, Sotto) does\n");
   const ProcessResult all = runLib(dir, {"sets"});
   for (const KnownSet& set : kSets) {
-    EXPECT_NE(all.standardOutput.find(set.name + " (" + set.option + "): " +
-                                      std::to_string(setItems(set.id).size()) + " items"),
+    EXPECT_NE(all.standardOutput.find(set.name + " (" + set.option + "): " + std::to_string(setItems(set.id).size()) +
+                                      " items"),
               std::string::npos);
   }
   EXPECT_EQ(exitOf(runLib(dir, {"sets", "/X"})), 2);

@@ -106,9 +106,9 @@ TEST_P(DeriveRoundTripTest, GreltixWithTheLibraryMakesTheChangedLevel) {
   }
   const Derived derived = deriveAndApply(built.bytes, changed, c.option);
   EXPECT_EQ(exitOf(derived.derive), 0) << derived.derive.standardOutput << derived.derive.standardError;
-  EXPECT_TRUE(holdsLinesInOrder(derived.derive.standardOutput,
-                                {"greltix " + c.option + " on a copy of ORIGINAL.PHD with made.mod gives "
-                                 "CHANGED.PHD, byte for byte (checked by running it)"}));
+  EXPECT_TRUE(holdsLinesInOrder(derived.derive.standardOutput, {"greltix " + c.option +
+                                                                " on a copy of ORIGINAL.PHD with made.mod gives "
+                                                                "CHANGED.PHD, byte for byte (checked by running it)"}));
   EXPECT_TRUE(derived.greltixResult == changed)
       << changedPositions(changed, derived.greltixResult).size() << " bytes differ from the changed level\n"
       << derived.derive.standardOutput;
@@ -134,10 +134,10 @@ TEST(DeriveTest, ABlockGrowsUntilGreltixsFirstMatchIsItsOwnPlace) {
   const ByteString changed = repaint(built.bytes, {{1, 90, 120, 6, 5}}, random);
   const Derived derived = deriveAndApply(built.bytes, changed, "/P");
   EXPECT_EQ(exitOf(derived.derive), 0) << derived.derive.standardOutput;
-  EXPECT_TRUE(holdsLinesInOrder(derived.derive.standardOutput,
-                                {"  D1      block        page 0 x 90 y 255, 6 x 126 (position " +
-                                 std::to_string(pixelPosition(0, 90, 255)) +
-                                 "); grown from 6 x 5 at page 1 x 90 y 120 to be greltix's first match"}));
+  EXPECT_TRUE(holdsLinesInOrder(
+      derived.derive.standardOutput,
+      {"  D1      block        page 0 x 90 y 255, 6 x 126 (position " + std::to_string(pixelPosition(0, 90, 255)) +
+       "); grown from 6 x 5 at page 1 x 90 y 120 to be greltix's first match"}));
   EXPECT_TRUE(derived.greltixResult == changed) << derived.derive.standardOutput;
 }
 
@@ -158,9 +158,9 @@ TEST(DeriveTest, JoinedRegionsSayWhatTheyCostInUnchangedBytes) {
   const BuiltLevel built = noiseLevel(11);
   std::mt19937 random(11);
   // Five regions for Lunghi's four items: the two nearest are joined.
-  const ByteString changed = repaint(
-      built.bytes, {{0, 0, 0, 4, 4}, {0, 10, 0, 4, 4}, {1, 100, 100, 8, 8}, {2, 0, 0, 2, 2}, {2, 200, 200, 3, 3}},
-      random);
+  const ByteString changed =
+      repaint(built.bytes,
+              {{0, 0, 0, 4, 4}, {0, 10, 0, 4, 4}, {1, 100, 100, 8, 8}, {2, 0, 0, 2, 2}, {2, 200, 200, 3, 3}}, random);
   const Derived derived = deriveAndApply(built.bytes, changed, "/L");
   EXPECT_EQ(exitOf(derived.derive), 0) << derived.derive.standardOutput;
   EXPECT_TRUE(holdsLinesInOrder(derived.derive.standardOutput,
@@ -220,9 +220,9 @@ TEST_P(DeriveRefusalTest, NamesWhatNoEntryCanExpress) {
   const ByteString changed = c.change(built);
   const Derived derived = deriveAndApply(built.bytes, changed, c.option);
   EXPECT_EQ(exitOf(derived.derive), 1) << derived.derive.standardOutput;
-  EXPECT_TRUE(
-      holdsLinesInOrder(derived.derive.standardOutput, {"not expressed by any entry:", "  " + c.line(built)}));
-  EXPECT_NE(derived.derive.standardOutput.find("greltix " + c.option + " on a copy of ORIGINAL.PHD with made.mod "
+  EXPECT_TRUE(holdsLinesInOrder(derived.derive.standardOutput, {"not expressed by any entry:", "  " + c.line(built)}));
+  EXPECT_NE(derived.derive.standardOutput.find("greltix " + c.option +
+                                               " on a copy of ORIGINAL.PHD with made.mod "
                                                "does not give CHANGED.PHD: "),
             std::string::npos)
       << derived.derive.standardOutput;
@@ -246,8 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                     2},
         RefusalCase{"MorePaletteRunsThanColourItems", "/P", asBuilt, paletteEnds,
                     [](const BuiltLevel& built) {
-                      return "palette colours 255 to 255 " +
-                             positions(paletteOf(built) + 765, paletteOf(built) + 767) +
+                      return "palette colours 255 to 255 " + positions(paletteOf(built) + 765, paletteOf(built) + 767) +
                              ": more palette runs than the set's 1 colour item, and no run greltix can find joins "
                              "them";
                     },
@@ -255,8 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ASetWithoutColourItems", "/L", asBuilt, twoColours,
                     [](const BuiltLevel& built) {
                       return "palette colours 40 to 41 " + positions(paletteOf(built) + 120, paletteOf(built) + 125) +
-                             ": more palette runs than the set's 0 colour items, and no run greltix can find joins "
-                             "them";
+                             ": the set has no colour items";
                     },
                     6},
         RefusalCase{"AColourRunGreltixFindsFirstElsewhere", "/P", paletteOnAPage, twoColours,
@@ -328,7 +326,8 @@ TEST(DeriveTest, APaintedPixelOffThePaletteIsRefusedWithHowManyThereAre) {
   EXPECT_EQ(exitOf(refused), 1);
   EXPECT_EQ(refused.standardError,
             "greltix-lib derive: painted.png: 5 pixels (1 colour) are not in the palette of LEVEL1.PHD (at position " +
-                std::to_string(built.at("Palette") + 1) + "), the first at x 10, y 7 (#010203); paint with its colours\n");
+                std::to_string(built.at("Palette") + 1) +
+                "), the first at x 10, y 7 (#010203); paint with its colours\n");
   EXPECT_FALSE(dir.contains("made.mod"));
 }
 

@@ -54,11 +54,11 @@ TEST_P(RevertTest, AfterGreltixGivesTheLevelBack) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_NE(reverted.standardOutput.find(lines[i]), std::string::npos) << lines[i] << "\n" << reverted.standardOutput;
   }
-  EXPECT_TRUE(holdsLinesInOrder(reverted.standardOutput,
-                                {"wrote BACK.PHD: PATCHED.PHD with " + std::to_string(c.items.size()) +
-                                     " items taken back",
-                                 "greltix " + c.option + " on a copy of BACK.PHD with user.mod gives PATCHED.PHD "
-                                 "again, byte for byte (checked by running it)"}));
+  EXPECT_TRUE(holdsLinesInOrder(reverted.standardOutput, {"wrote BACK.PHD: PATCHED.PHD with " +
+                                                              std::to_string(c.items.size()) + " items taken back",
+                                                          "greltix " + c.option +
+                                                              " on a copy of BACK.PHD with user.mod gives PATCHED.PHD "
+                                                              "again, byte for byte (checked by running it)"}));
 
   // And greltix itself says so.
   TempDir again;
@@ -75,10 +75,11 @@ TEST_P(RevertTest, OnALevelWithoutTheChangesFindsNothing) {
   dir.writeFile("user.mod", readSample("user.mod"));
   const ProcessResult reverted = runLib(dir, {"revert", c.levelName, c.option, "-o", "BACK.PHD"});
   EXPECT_EQ(exitOf(reverted), 1);
-  EXPECT_NE(reverted.standardOutput.find("NOT FOUND    " + c.items.front() + ".mod is not in the level"),
+  EXPECT_NE(reverted.standardOutput.find("not found    " + c.items.front() + ".mod is not in the level"),
             std::string::npos)
       << reverted.standardOutput;
-  EXPECT_TRUE(holdsLinesInOrder(reverted.standardOutput, {"wrote BACK.PHD: " + c.levelName + " with 0 items taken back"}));
+  EXPECT_TRUE(
+      holdsLinesInOrder(reverted.standardOutput, {"wrote BACK.PHD: " + c.levelName + " with 0 items taken back"}));
   EXPECT_NE(reverted.standardOutput.find(" does not give " + c.levelName + " again: "), std::string::npos);
   EXPECT_TRUE(dir.readFile("BACK.PHD") == readSample(c.levelName));
 }

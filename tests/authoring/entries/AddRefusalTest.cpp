@@ -62,29 +62,27 @@ INSTANTIATE_TEST_SUITE_P(
                        2,
                        "the image's colours are read against a palette: give --level LEVEL for the level's, or "
                        "--grey for the grey levels that export writes without a level"},
-        AddRefusalCase{"GreyBesideALevel",
-                       {"add-texture", "user.mod", "D6.mod", "--image", "painted.png", "--grey", "--level",
-                        "LEVEL1.PHD"},
-                       2,
-                       "--grey and --level LEVEL exclude each other"},
+        AddRefusalCase{
+            "GreyBesideALevel",
+            {"add-texture", "user.mod", "D6.mod", "--image", "painted.png", "--grey", "--level", "LEVEL1.PHD"},
+            2,
+            "--grey and --level LEVEL exclude each other"},
         // It cut a block from the bytes of a PNG.
         AddRefusalCase{"ABlockFromAnImage",
-                       with({"add-texture", "user.mod", "X1.org", "--from", "painted.png"}, kRectangle),
-                       2,
+                       with({"add-texture", "user.mod", "X1.org", "--from", "painted.png"}, kRectangle), 2,
                        "painted.png: not a Tomb Raider 1 level: version 0x474E5089 (a Tomb Raider 1 level has "
                        "0x20); --from takes bytes from a Tomb Raider 1 level; nothing was written (--force takes "
                        "its bytes all the same)"},
-        AddRefusalCase{"ColoursFromALibrary",
-                       {"add-colour", "user.mod", "color3.org", "--from", "other.mod", "--position", "1", "--count",
-                        "6"},
-                       2,
-                       "other.mod: not a Tomb Raider 1 level: version 0x6C6F633E (a Tomb Raider 1 level has 0x20); "
-                       "--from takes bytes from a Tomb Raider 1 level; nothing was written (--force takes its bytes "
-                       "all the same)"},
+        AddRefusalCase{
+            "ColoursFromALibrary",
+            {"add-colour", "user.mod", "color3.org", "--from", "other.mod", "--position", "1", "--count", "6"},
+            2,
+            "other.mod: not a Tomb Raider 1 level: version 0x6C6F633E (a Tomb Raider 1 level has 0x20); "
+            "--from takes bytes from a Tomb Raider 1 level; nothing was written (--force takes its bytes "
+            "all the same)"},
         // It made a library called D4.org.
         AddRefusalCase{"TheLibraryAndTheNameSwapped",
-                       with({"add-texture", "D4.org", "user.mod", "--from", "LEVEL1.PHD"}, kRectangle),
-                       2,
+                       with({"add-texture", "D4.org", "user.mod", "--from", "LEVEL1.PHD"}, kRectangle), 2,
                        "the library \"D4.org\" is named as an entry is: the library comes first, then the entry's "
                        "name"},
         AddRefusalCase{"ANameThatIsAFile",
@@ -97,14 +95,27 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AddForcedTest, ForceTakesBytesFromAFileThatIsNoLevel) {
   TempDir dir;
   dir.writeFile("notes.bin", ByteString(300, '\x21'));
-  const ProcessResult added =
-      runLib(dir, {"add-colour", "my.mod", "color3.org", "--from", "notes.bin", "--position", "5", "--count", "6",
-                   "--force"});
+  const ProcessResult added = runLib(
+      dir, {"add-colour", "my.mod", "color3.org", "--from", "notes.bin", "--position", "5", "--count", "6", "--force"});
   EXPECT_EQ(exitOf(added), 0) << added.standardError;
   EXPECT_NE(added.standardError.find("greltix-lib add-colour: warning: notes.bin: not a Tomb Raider 1 level: "),
             std::string::npos)
       << added.standardError;
   EXPECT_TRUE(dir.readFile("my.mod") == colourEntry("color3.org", ByteString(6, '\x21')));
+}
+
+// Named as Gym's M2.mod is, but there already: a library of the author's.
+TEST(AddForcedTest, AnExistingLibraryMayHaveAnEntrysName) {
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  dir.writeFile("m2.mod", colourEntry("color1.org", "rgb"));
+  const ProcessResult added = runLib(dir, {"add-texture", "m2.mod", "X1.org", "--from", "LEVEL1.PHD", "--page", "0",
+                                           "--x", "0", "--y", "0", "--width", "4", "--height", "4"});
+  EXPECT_EQ(exitOf(added), 0) << added.standardError;
+  const ProcessResult missing = runLib(dir, {"add-texture", "m3.mod", "X1.org", "--from", "LEVEL1.PHD", "--page", "0",
+                                             "--x", "0", "--y", "0", "--width", "4", "--height", "4"});
+  EXPECT_EQ(exitOf(missing), 2);
+  EXPECT_FALSE(dir.contains("m3.mod"));
 }
 
 TEST(AddForcedTest, GreyAskedForByNameReadsTheImageAsGreyLevels) {

@@ -71,7 +71,10 @@ TEST_P(EntryEditRefusalTest, LeavesTheLibraryAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Edits, EntryEditRefusalTest,
     testing::Values(
-        RefusalCase{"RemoveANameThatIsNotThere", kD1Org + kD1Mod, {"remove", "user.mod", "D1.mod", "D2.org"}, 1,
+        RefusalCase{"RemoveANameThatIsNotThere",
+                    kD1Org + kD1Mod,
+                    {"remove", "user.mod", "D1.mod", "D2.org"},
+                    1,
                     "D2.org is not in user.mod; nothing was removed"},
         RefusalCase{"RemoveATagInsideAnotherEntrysData",
                     colourEntry("color2.org", entryHead("D1.org", 4) + "abcd") + kD1Org,
@@ -79,23 +82,43 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "user.mod: the lookup finds \"D1.org\" at 19, inside the data of another entry: removing it "
                     "would damage that entry; nothing was removed"},
-        RefusalCase{"RemoveSwapped", kD1Org, {"remove", "D1.org", "user.mod"}, 2,
+        RefusalCase{"RemoveSwapped",
+                    kD1Org,
+                    {"remove", "D1.org", "user.mod"},
+                    2,
                     "the library \"D1.org\" is named as an entry is: the library comes first, then the entry's name"},
-        RefusalCase{"RenameToANameFoundEarlier", kD1Org + kD1Mod, {"rename", "user.mod", "D1.mod", "d1.org"}, 1,
+        RefusalCase{"RenameToANameFoundEarlier",
+                    kD1Org + kD1Mod,
+                    {"rename", "user.mod", "D1.mod", "d1.org"},
+                    1,
                     "user.mod: the lookup finds \"d1.org\" at 1, before \"D1.mod\" at 31: the renamed entry would "
                     "never be used; nothing was renamed"},
-        RefusalCase{"RenameToANameFoundLater", kD1Org + kD1Mod, {"rename", "user.mod", "D1.org", "D1.MOD"}, 1,
+        RefusalCase{"RenameToANameFoundLater",
+                    kD1Org + kD1Mod,
+                    {"rename", "user.mod", "D1.org", "D1.MOD"},
+                    1,
                     "user.mod: the lookup finds \"D1.MOD\" at 31, after \"D1.org\" at 1: the renamed entry would be "
                     "found instead of it; nothing was renamed"},
-        RefusalCase{"RenameToATooLongName", kD1Org, {"rename", "user.mod", "D1.org", "D1-extra-long.org"}, 2,
+        RefusalCase{"RenameToATooLongName",
+                    kD1Org,
+                    {"rename", "user.mod", "D1.org", "D1-extra-long.org"},
+                    2,
                     "the entry name \"D1-extra-long.org\" has 17 bytes; a library holds at most 12 (it would be cut "
                     "to \"D1-extra-lon\")"},
-        RefusalCase{"RenameATextureToAColourName", kD1Org, {"rename", "user.mod", "D1.org", "color1.org"}, 1,
+        RefusalCase{"RenameATextureToAColourName",
+                    kD1Org,
+                    {"rename", "user.mod", "D1.org", "color1.org"},
+                    1,
                     "the built-in sets use \"color1.org\" as a colour entry, not a texture entry"},
-        RefusalCase{"RenameANameThatIsNotThere", kD1Org, {"rename", "user.mod", "D2.org", "D3.org"}, 1,
+        RefusalCase{"RenameANameThatIsNotThere",
+                    kD1Org,
+                    {"rename", "user.mod", "D2.org", "D3.org"},
+                    1,
                     "D2.org is not in user.mod; nothing was renamed"},
-        RefusalCase{"RenameShadowingALaterDuplicate", kD1Org + textureEntry("D1.ORG", {"zzzz"}),
-                    {"rename", "user.mod", "D1.org", "D2.org"}, 1,
+        RefusalCase{"RenameShadowingALaterDuplicate",
+                    kD1Org + textureEntry("D1.ORG", {"zzzz"}),
+                    {"rename", "user.mod", "D1.org", "D2.org"},
+                    1,
                     "warning: the later entry \"D1.ORG\" at 31 has the tag of \"D1.org\": the lookup finds it for "
                     "\"D1.org\" once this one is renamed"}),
     [](const auto& test) { return std::string(test.param.name); });
@@ -105,8 +128,8 @@ TEST_F(EntryEditTest, RenameChangesTheNameBytesOfTheTagAlone) {
   dir.writeFile("user.mod", library);
   const ProcessResult renamed = run({"rename", "user.mod", "d1.org", "D4.org"});
   EXPECT_EQ(exitOf(renamed), 0) << renamed.standardError;
-  EXPECT_EQ(renamed.standardOutput, "renamed \"d1.org\" at position " + std::to_string(kNote.size() + 1) +
-                                        " to \"D4.org\" in user.mod\n");
+  EXPECT_EQ(renamed.standardOutput,
+            "renamed \"d1.org\" at position " + std::to_string(kNote.size() + 1) + " to \"D4.org\" in user.mod\n");
   ByteString expected = library;
   expected.replace(kNote.size() + 1, 12, "D4.org      ");
   EXPECT_TRUE(dir.readFile("user.mod") == expected);

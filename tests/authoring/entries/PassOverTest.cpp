@@ -47,12 +47,12 @@ TEST_P(InitTest, GreltixPassesOverEveryItemAndChangesNothing) {
   dir.writeFile(c.levelName, readSample(c.levelName));
   const ProcessResult init = runLib(dir, {"init", "new.mod", c.option, "--level", c.levelName});
   EXPECT_EQ(exitOf(init), 0) << init.standardOutput << init.standardError;
-  EXPECT_TRUE(holdsLinesInOrder(init.standardOutput,
-                                {"added " + std::to_string(2 * c.items.size()) + " pass-over entries to new.mod (a new file)",
-                                 "greltix " + c.option + " on a copy of " + c.levelName + ": each of the " +
-                                     std::to_string(c.items.size()) +
-                                     " items given pass-overs says \"sostituzione NON eseguita\" and writes nothing "
-                                     "(checked by running it)"}))
+  EXPECT_TRUE(holdsLinesInOrder(
+      init.standardOutput,
+      {"added " + std::to_string(2 * c.items.size()) + " pass-over entries to new.mod (a new file)",
+       "greltix " + c.option + " on a copy of " + c.levelName + ": each of the " + std::to_string(c.items.size()) +
+           " items given pass-overs says \"sostituzione NON eseguita\" and writes nothing "
+           "(checked by running it)"}))
       << init.standardOutput;
 
   TempDir program;
@@ -75,7 +75,8 @@ TEST_P(InitTest, GreltixPassesOverEveryItemAndChangesNothing) {
   const ProcessResult preview = runLib(dir, {"preview", c.levelName, c.option, "--library", "new.mod"});
   EXPECT_EQ(exitOf(preview), 0) << preview.standardOutput;
   EXPECT_NE(preview.standardOutput.find(": 0 of " + std::to_string(c.items.size()) + " items replaced; " +
-                                        std::to_string(c.items.size()) + " pass over (no change); the run ends "
+                                        std::to_string(c.items.size()) +
+                                        " pass over (no change); the run ends "
                                         "normally\n"),
             std::string::npos)
       << preview.standardOutput;
