@@ -196,7 +196,8 @@ int runDerive(const std::vector<std::string>& words, const ToolOutput& output, W
     output.out << "  " << differences.pageBytes << " on the texture pages, in " << grouping.regions
                << (grouping.regions == 1 ? " region" : " regions");
     if (grouping.regions > grouping.blocks.size()) {
-      output.out << ", joined into " << grouping.blocks.size() << " blocks for the set's texture items";
+      output.out << ", joined into " << grouping.blocks.size() << (grouping.blocks.size() == 1 ? " block" : " blocks")
+                 << " for the set's texture items";
     }
     output.out << "; the blocks hold " << grouping.unchangedBytes()
                << " unchanged bytes, which greltix writes as they are\n";

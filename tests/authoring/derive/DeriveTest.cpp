@@ -191,10 +191,11 @@ void paletteOnAPage(BuiltLevel& built) {
   built.bytes.replace(pixelPosition(0, 0, 10) - 1, 768, built.bytes.substr(built.at("Palette"), 768));
 }
 
-ByteString lightMapAndPage(const BuiltLevel& built) {
+// Two bytes of the room's vertices, and a pixel of a page.
+ByteString roomDataAndPage(const BuiltLevel& built) {
   ByteString level = built.bytes;
-  level[built.at("LightMap") + 9] ^= 0x01;
-  level[built.at("LightMap") + 10] ^= 0x01;
+  level[built.at("room0.Data") + 4] ^= 0x01;
+  level[built.at("room0.Data") + 5] ^= 0x01;
   level[pixelPosition(0, 5, 5) - 1] ^= 0x10;
   return level;
 }
@@ -236,10 +237,10 @@ TEST_P(DeriveRefusalTest, NamesWhatNoEntryCanExpress) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, DeriveRefusalTest,
     testing::Values(
-        RefusalCase{"AChangeInTheLightMap", "/P", asBuilt, lightMapAndPage,
+        RefusalCase{"AChangeInTheRoomData", "/P", asBuilt, roomDataAndPage,
                     [](const BuiltLevel& built) {
-                      return "2 bytes changed in the light map " +
-                             positions(built.at("LightMap") + 10, built.at("LightMap") + 11) +
+                      return "2 bytes changed in room 0 mesh data " +
+                             positions(built.at("room0.Data") + 5, built.at("room0.Data") + 6) +
                              ": greltix writes only blocks it finds on the texture pages and colours it finds in the "
                              "palette";
                     },
