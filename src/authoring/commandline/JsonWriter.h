@@ -49,5 +49,7 @@ class JsonWriter {
 
 /// The JSON string literal of a UTF-8 text, quotes included.
 std::string jsonString(std::string_view utf8);
+/// Whether every byte of the text belongs to a valid UTF-8 sequence.
+bool validUtf8(std::string_view text);
 
 }  // namespace greltix::authoring

@@ -14,14 +14,17 @@
 #include "authoring/entries/FirstMatch.h"
 #include "authoring/entries/LibraryEdit.h"
 #include "authoring/entries/LibraryListing.h"
+#include "authoring/entries/SwappedArguments.h"
 #include "authoring/entries/TextureEntryBlock.h"
 #include "authoring/files/ToolFiles.h"
 #include "authoring/images/HoleMapping.h"
+#include "authoring/images/OffPaletteCount.h"
 #include "authoring/images/PaletteMapping.h"
 #include "authoring/images/PngImage.h"
 #include "authoring/levels/BlockPlace.h"
 #include "authoring/levels/ExportPalette.h"
 #include "authoring/levels/LevelPages.h"
+#include "authoring/levels/SourceLevel.h"
 #include "authoring/preview/ItemCheck.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
@@ -42,22 +45,23 @@ constexpr std::string_view kHelp =
     "  --from LEVEL --object-texture I\n"
     "      from the rectangle of object texture I of a Tomb Raider 1 level (its\n"
     "      page, x, y, width and height, as greltix-lib textures lists them);\n"
-    "  --image FILE.png [--level LEVEL [--palette N]] [--like NAME] [--nearest]\n"
+    "  --image FILE.png (--level LEVEL [--palette N] | --grey) [--like NAME] [--nearest]\n"
     "      from a PNG, usually the .mod side; it must have the size of the item's\n"
     "      .org entry. Its pixels become the indices of their colours in the\n"
     "      palette export gave the image: with --level the level's palette, where\n"
-    "      the level reader finds it (--palette N: the {PALETTE} bytes at position N),\n"
-    "      else grey levels. An 8-bit indexed image with exactly that palette\n"
-    "      keeps its indices. Any other image (indexed with another palette, RGB,\n"
-    "      RGBA, grey; 8 bits a channel at most) is matched by colour, compared\n"
-    "      in the 8-bit form export writes, so an exported image saved again in\n"
-    "      another form gives the same bytes. A wholly transparent pixel (alpha\n"
-    "      0) becomes index 0; a partly transparent one is refused, and so is a\n"
-    "      colour the palette does not hold. Where a NAME.mod block lands in a\n"
-    "      see-through object texture or a sprite of --level's level (where its\n"
-    "      item's .org block first stands), index 0 is a hole in the game: an\n"
-    "      opaque pixel there never takes index 0 when another index has its\n"
-    "      colour, and is refused when none has (black, in most levels).\n"
+    "      the level reader finds it (--palette N: the {PALETTE} bytes at position N);\n"
+    "      with --grey the grey levels export writes without a level (index i is\n"
+    "      grey i); one of the two is needed. An 8-bit indexed image with exactly\n"
+    "      that palette keeps its indices. Any other image (indexed with another\n"
+    "      palette, RGB, RGBA, grey; 8 bits a channel at most) is matched by\n"
+    "      colour, compared in the 8-bit form export writes, so an exported image\n"
+    "      saved again in another form gives the same bytes. A wholly transparent\n"
+    "      pixel (alpha 0) becomes index 0; a partly transparent one is refused,\n"
+    "      and so is a colour the palette does not hold. Where a NAME.mod block\n"
+    "      lands in a see-through object texture or a sprite of --level's level\n"
+    "      (where its item's .org block first stands), index 0 is a hole in the\n"
+    "      game: an opaque pixel there never takes index 0 when another index has\n"
+    "      its colour, and is refused when none has (black, in most levels).\n"
     "      --like NAME   where the palette holds a pixel's colour at several\n"
     "                    indices, take the index the texture entry NAME of\n"
     "                    LIBRARY (usually the .org side, of the image's size) has\n"
@@ -68,10 +72,16 @@ constexpr std::string_view kHelp =
     "                    red, green and blue, the lowest index on a tie (or\n"
     "                    --like's); the report says how many pixels moved and\n"
     "                    how far\n"
+    "      A pixel whose colour is not in the palette is refused with its place,\n"
+    "      and how many pixels and colours in all are not in it.\n"
     "\n"
     "  --replace   replace an entry of that name instead of refusing\n"
     "  --force     write even when a warning says greltix would not do what you\n"
-    "              want, or when LIBRARY does not look like a library\n"
+    "              want, when LIBRARY does not look like a library, or when --from\n"
+    "              names a file that is no Tomb Raider 1 level\n"
+    "\n"
+    "LIBRARY comes first, then NAME: a LIBRARY named as an entry is (D4.org) and a\n"
+    "NAME that names a file here (user.mod) are refused.\n"
     "\n"
     "The library is written whole as a new file beside the old one and renamed\n"
     "into place; nothing already in it changes when appending. A name that is\n"
@@ -155,9 +165,9 @@ Rectangle areaOf(const Arguments& arguments) {
 }
 
 Block fromLevel(const std::optional<Rectangle>& given, const Arguments& arguments, ToolFiles& files,
-                const ToolFile& library, ByteView name) {
+                const ToolFile& library, ByteView name, const ToolOutput& output) {
   Block block;
-  block.level = &files.readLevel(arguments.required("--from"));
+  block.level = &readSourceLevel(files, arguments.required("--from"), arguments.has("--force"), output);
   const auto texture = arguments.optionalNumber("--object-texture", 0, 32767);
   const Rectangle area = texture ? objectTextureRectangle(*block.level, *texture) : *given;
   block.rows = LevelPages(block.level->shown, block.level->bytes).rectangle(area);
@@ -168,6 +178,23 @@ Block fromLevel(const std::optional<Rectangle>& given, const Arguments& argument
                  std::to_string(area.page) + " x " + std::to_string(area.x) + " y " + std::to_string(area.y);
   block.landing = modLanding(library, name, *block.level);
   return block;
+}
+
+// ", nor are 17 other pixels (5 colours in all)" after the first pixel a refusal names.
+std::string offPaletteText(const OffPaletteCount& count) {
+  if (count.pixels <= 1) return "";
+  const std::size_t others = count.pixels - 1;
+  return std::string(others == 1 ? ", nor is 1 other pixel" : ", nor are " + std::to_string(others) + " other pixels") +
+         " (" + std::to_string(count.colours) + (count.colours == 1 ? " colour" : " colours") + " in all)";
+}
+
+// The colours of the pixels that are not holes: a transparent pixel takes index 0 whatever its colour.
+std::vector<Rgb> drawnColours(const ImageColours& pixels) {
+  std::vector<Rgb> drawn;
+  for (std::size_t i = 0; i < pixels.colours.size(); ++i) {
+    if (i >= pixels.transparent.size() || !pixels.transparent[i]) drawn.push_back(pixels.colours[i]);
+  }
+  return drawn;
 }
 
 struct MatchedRows {
@@ -204,6 +231,7 @@ MatchedRows matchedRows(const ToolFile& file, const DecodedImage& image, const E
     throw ToolError(
         file.shown + ": the pixel at x " + std::to_string(off->x) + ", y " + std::to_string(off->y) +
         " has the colour " + hexColour(off->colour) + ", which is not in " + palette.name +
+        offPaletteText(countOffPalette(drawnColours(pixels), palette.colours)) +
         "; paint with its colours, or give --nearest to take the nearest of them" +
         (arguments.has("--level") ? "" : ", or --level LEVEL for an image exported with a level's palette"));
   }
@@ -296,10 +324,12 @@ Block fromImage(const Arguments& arguments, ToolFiles& files, const ToolFile& li
 int runAddTexture(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
   const Arguments arguments(words, {{"--from", "--page", "--x", "--y", "--width", "--height", "--object-texture",
                                      "--image", "--level", "--palette", "--like"},
-                                    {"--replace", "--force", "--nearest"}});
+                                    {"--replace", "--force", "--nearest", "--grey"}});
   const auto& positional = arguments.positional(2, 2);
   const ByteString name = positional[1];
   checkEntryName(name);
+  refuseEntryNamedLibrary(positional[0], host);
+  refuseFileNamedEntry(positional[1], host);
   const bool fromLevelPage = arguments.has("--from");
   if (fromLevelPage == arguments.has("--image")) throw UsageError("give either --from LEVEL or --image FILE.png");
   const bool byTexture = arguments.has("--object-texture");
@@ -309,16 +339,17 @@ int runAddTexture(const std::vector<std::string>& words, const ToolOutput& outpu
       throw UsageError(std::string(option) + ": --object-texture gives the rectangle already");
     }
   }
-  for (const char* option : {"--level", "--palette", "--like", "--nearest"}) {
+  for (const char* option : {"--level", "--palette", "--like", "--nearest", "--grey"}) {
     if (fromLevelPage && arguments.has(option)) throw UsageError(std::string(option) + " goes with --image only");
   }
   checkPaletteOptions(arguments);
+  if (!fromLevelPage) refuseUnnamedGrey(arguments);
   const std::optional<Rectangle> area = fromLevelPage && !byTexture ? std::optional(areaOf(arguments)) : std::nullopt;
   const bool force = arguments.has("--force");
 
   ToolFiles files(host);
   const LibraryToEdit library = libraryToEdit(files, positional[0], force, output);
-  const Block block = fromLevelPage ? fromLevel(area, arguments, files, library.input, name)
+  const Block block = fromLevelPage ? fromLevel(area, arguments, files, library.input, name, output)
                                     : fromImage(arguments, files, library.input, name, output);
 
   Objections objections(output);
@@ -354,8 +385,8 @@ Command addTextureCommand() {
   return {"add-texture",
           "add-texture LIBRARY NAME --from LEVEL --page P --x X --y Y --width W --height H [--replace] [--force]\n"
           "add-texture LIBRARY NAME --from LEVEL --object-texture I [--replace] [--force]\n"
-          "add-texture LIBRARY NAME --image FILE.png [--level LEVEL [--palette N]] [--like NAME] [--nearest] "
-          "[--replace] [--force]",
+          "add-texture LIBRARY NAME --image FILE.png (--level LEVEL [--palette N] | --grey) [--like NAME] "
+          "[--nearest] [--replace] [--force]",
           "append a texture entry from a rectangle of a level's page or from a PNG", withFormatNumbers(kHelp),
           runAddTexture};
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "authoring/entries/PassOver.h"
 #include "level/Tr1Format.h"
 #include "library/EntryFormat.h"
 #include "patch/LevelFormat.h"
@@ -10,8 +11,9 @@
 namespace greltix::authoring {
 
 std::vector<Command> allCommands() {
-  return {listCommand(),   checkCommand(),       previewCommand(), addTextureCommand(), addColourCommand(),
-          exportCommand(), exportEntryCommand(), infoCommand(),    texturesCommand()};
+  return {setsCommand(),       initCommand(),      listCommand(),        checkCommand(),  previewCommand(),
+          addTextureCommand(), addColourCommand(), removeCommand(),      renameCommand(), deriveCommand(),
+          revertCommand(),     exportCommand(),    exportEntryCommand(), infoCommand(),   texturesCommand()};
 }
 
 std::string overviewText() {
@@ -68,6 +70,8 @@ std::string withFormatNumbers(std::string_view text) {
       {"{STEP}", std::to_string(levelformat::kColourStep)},
       {"{ALWAYS}", std::to_string(levelformat::kColourAlwaysFound)},
       {"{PALETTE}", std::to_string(tr1format::kPaletteBytes)},
+      {"{PASSWIDTH}", std::to_string(kPassOverWidth)},
+      {"{PASSCOUNT}", std::to_string(kPassOverCount)},
   };
   std::string filled(text);
   for (const auto& [mark, number] : numbers) {

@@ -18,7 +18,8 @@ namespace {
 constexpr std::string_view kHelp =
     "Lists every entry of the library in file order: the position of its tag, its\n"
     "name as stored, its kind and size (texture: row length x row count from its\n"
-    "header; colour: byte count) and whether its data is all there.\n"
+    "header; colour: byte count; \"pass-over\" for the entries init makes, which\n"
+    "greltix never finds) and whether its data is all there.\n"
     "\n"
     "Below an entry, warnings say where greltix's lookup would surprise you:\n"
     "  - a later entry with the same tag: the lookup takes the first, never this one;\n"

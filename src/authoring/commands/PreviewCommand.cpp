@@ -10,9 +10,11 @@
 #include "authoring/commands/Commands.h"
 #include "authoring/entries/LibraryListing.h"
 #include "authoring/entries/NotALibrary.h"
+#include "authoring/files/GreltixNames.h"
 #include "authoring/files/ToolFiles.h"
 #include "authoring/pictures/PreviewPictures.h"
 #include "authoring/preview/ItemCheck.h"
+#include "authoring/preview/ItemReading.h"
 #include "authoring/preview/PreviewJson.h"
 #include "authoring/preview/PreviewReport.h"
 #include "authoring/preview/PreviewRun.h"
@@ -70,28 +72,42 @@ constexpr std::string_view kHelp =
     "\n"
     "LEVEL and the library are found as greltix finds them: whatever the case of\n"
     "the stored names, by their 8.3 form, with \\ or / between directories.\n"
-    "Exit status 1 when the run would stop, some item would not apply, a write\n"
-    "lands outside the texture pages or the palette, and when greltix could not\n"
-    "write the level (it fails at its first write); the same with --json.\n"
+    "An item whose .org is a pass-over entry passes over (no change); one that\n"
+    "greltix does not find but whose .mod bytes greltix's own search finds in\n"
+    "the level (as the earlier items leave it) is applied already, with its place.\n"
+    "A level or library name with a blank, which greltix cannot be given, is\n"
+    "warned about.\n"
+    "\n"
+    "Exit status 1 when the run would stop, some item would not apply (a\n"
+    "pass-over is no problem), a write lands outside the texture pages or the\n"
+    "palette, and when greltix could not write the level (it fails at its first\n"
+    "write); the same with --json.\n"
     "When the command cannot run (its command line, a file it cannot read, an\n"
     "output it refuses or cannot write), the message goes to standard error and\n"
     "nothing to standard output, with --json too.\n"
     "\n"
     "The --json object's keys: \"set\" {\"option\", \"name\"}; \"level\" and \"library\"\n"
-    "(their names, bytes outside printable ASCII as \\xNN); \"tr1\" (whether the\n"
-    "level's sections are named) and \"tr1Reason\" (why not, or null); \"warnings\"\n"
+    "(their names as text) with \"levelHex\" and \"libraryHex\" (null, or, for a\n"
+    "name whose bytes are no valid UTF-8, which stand as U+FFFD in the text, all\n"
+    "its bytes in hex, to recover it exactly); \"tr1\" (whether the level's\n"
+    "sections are named) and \"tr1Reason\" (why not, or null); \"warnings\"\n"
     "(about the whole run, also on standard error); \"items\", one object per item\n"
     "of the set, in order, with\n"
     "  \"item\", \"kind\" (\"texture\" or \"colour\"), \"org\" and \"mod\" (the entry names),\n"
     "  \"outcome\": \"replaced\", \"nothing written\" (reported replaced, no byte\n"
-    "  written), \"not found\", \"skipped\", \"never applies\", \"stopped\" (STOP),\n"
-    "  \"failed\" or \"not reached\"; \"failure\" (the failure number with \"failed\",\n"
-    "  else null); \"reason\" (the sentence of the text form, or null); \"writes\",\n"
-    "  one object per write in order: \"position\" (1-based), \"length\", \"sections\"\n"
-    "  (the names of those it lies in) and \"sound\" (in the texture pages for a\n"
-    "  block, in the palette for a colour); \"sections\" (each section written,\n"
-    "  once) and \"sound\" (every write sound); the sections and \"sound\" are null\n"
-    "  when \"tr1\" is false; \"errors\" (the writes that are not sound),\n"
+    "  written), \"not found\", \"skipped\", \"never applies\", \"passes over\" (a\n"
+    "  pass-over pair, see init), \"applied-already\" (not found, but its .mod\n"
+    "  bytes stand where greltix's search finds them), \"stopped\" (STOP),\n"
+    "  \"failed\" or \"not reached\"; \"greltixOutcome\" (the same without the two\n"
+    "  readings of the tool: what greltix itself does, \"never applies\" for a\n"
+    "  pass-over, \"not found\" for a change applied already); \"appliedAt\" (the\n"
+    "  position of the .mod bytes, or null); \"failure\" (the failure number with\n"
+    "  \"failed\", else null); \"reason\" (the sentence of the text form, or null);\n"
+    "  \"writes\", one object per write in order: \"position\" (1-based), \"length\",\n"
+    "  \"sections\" (the names of those it lies in) and \"sound\" (in the texture\n"
+    "  pages for a block, in the palette for a colour); \"sections\" (each section\n"
+    "  written, once) and \"sound\" (every write sound); the sections and \"sound\"\n"
+    "  are null when \"tr1\" is false; \"errors\" (the writes that are not sound),\n"
     "  \"objectTextures\" and \"spriteTextures\" (what its block touches: lists of\n"
     "  {\"index\", \"whole\"}) and \"faces\" (the room and mesh faces of those object\n"
     "  textures), \"paletteIndices\" (the colours a colour patch changes),\n"
@@ -101,7 +117,8 @@ constexpr std::string_view kHelp =
     "\"replaced\" (how many items); \"end\" {\"how\": \"normal\", \"stop\", \"failure\"\n"
     "or \"start-up\" (the run ends before its first item); \"failure\" (its number, or\n"
     "null); \"item\" (the item it ends in, or null); \"text\" (the failure's text or\n"
-    "why start-up ends it, or null)}; \"copy\" (the --save file, or null).\n";
+    "why start-up ends it, or null)}; \"copy\" (the --save file, or null) and\n"
+    "\"copyHex\", as \"levelHex\".\n";
 
 std::string passesText(const TextureOutcome& texture) {
   std::string text = std::to_string(texture.passes) + (texture.passes == 1 ? " pass" : " passes");
@@ -206,7 +223,13 @@ void printItem(const ItemPreview& item, const RunEnd& end, const ItemCheck& chec
   std::string name = printable(item.item.name);
   name.resize(std::max<std::size_t>(name.size(), 7), ' ');
   out << "  " << name << " ";
-  if (!item.outcome) {
+  if (const ItemPreview::Result result = item.result(end); result == ItemPreview::Result::PassesOver) {
+    out << "passes over (no change): " << passOverText(item.item) << "\n";
+  } else if (result == ItemPreview::Result::AppliedAlready) {
+    out << "APPLIED ALREADY  " << printable(item.item.orgName()) << " is not in the level, but "
+        << appliedAlreadyText(item.item, *item.appliedAt) << "\n";
+    printWarnings(check, out);
+  } else if (!item.outcome) {
     out << "not reached\n";
   } else if (item.endedRun) {
     out << "RUN STOPS        " << failureDescription(end.failureCode);
@@ -257,7 +280,7 @@ PreviewText previewText(const PreviewReport& report) {
   }
   std::ostringstream summary;
   summary << report.set.name << " on " << report.level << ": " << report.replacedCount() << " of "
-          << report.items.size() << " items replaced";
+          << report.items.size() << " items replaced" << readingsText(report);
   if (const PreviewItem* stopper = report.stopper()) {
     summary << "; the run stops at " << printable(stopper->run.item.name) << " with "
             << failureDescription(report.end.failureCode);
@@ -317,6 +340,9 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
   };
   // greltix finds its options anywhere in its command tail, the level's name included.
   const ByteString tail = normaliseTail(levelArgument + " " + std::string(info.option));
+  for (const std::string& name : {levelArgument, arguments.value("--library").value_or("")}) {
+    if (const auto blank = blankInName(name)) warn(*blank);
+  }
   if (const ModificationSetId programSet = selectSet(tail); programSet != set) {
     warn("\"greltix " + levelArgument + " " + std::string(info.option) + "\" would find " +
          std::string(setInfo(programSet).option) + " in the level's name and apply " +

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "authoring/commandline/MessageText.h"
+#include "authoring/entries/PassOver.h"
 #include "library/EntryFormat.h"
 #include "patch/LevelFormat.h"
 
@@ -98,6 +99,8 @@ ListedEntry readEntry(ByteView library, std::size_t at) {
     entry.kind = texture ? EntryKind::Texture : EntryKind::Colour;
   }
 
+  entry.passOver = hasData && startsAsPassOver(library.substr(static_cast<std::size_t>(entry.dataPosition() - 1)),
+                                               entry.kind == EntryKind::Colour);
   if (!hasData) {
     entry.dataBytes = 0;
   } else if (entry.kind == EntryKind::Colour) {
@@ -126,7 +129,8 @@ void addOwnWarnings(ListedEntry& entry) {
                 ", and every name that "
                 "starts with them finds this entry");
   }
-  if (entry.kind == EntryKind::Texture && entry.header) {
+  // A pass-over is never found by design.
+  if (entry.kind == EntryKind::Texture && entry.header && !entry.passOver) {
     const TextureHeader& h = *entry.header;
     if (h.width() < 0 || h.rows() < 0) {
       w.push_back("its header gives a negative row length or row count (" + std::to_string(h.first) + ", " +
@@ -157,6 +161,7 @@ void addOwnWarnings(ListedEntry& entry) {
 }  // namespace
 
 std::string ListedEntry::sizeText() const {
+  if (passOver) return kind == EntryKind::Colour ? "pass-over colour" : "pass-over texture";
   if (kind == EntryKind::Colour) return "colour  " + std::to_string(dataBytes) + " bytes";
   if (!header) return "texture, no header";
   return "texture " + std::to_string(header->width()) + " x " + std::to_string(header->rows());

@@ -38,11 +38,12 @@ struct ListedEntry {
   std::int64_t dataBytes = 0;            ///< what the kind says the data holds
   std::int64_t available = 0;            ///< bytes from the data's first byte to the end
   std::optional<std::int64_t> insideOf;  ///< the position of the entry whose data holds this tag
+  bool passOver = false;                 ///< its data are a pass-over entry's (PassOver.h)
   std::vector<std::string> warnings;
 
   std::int64_t dataPosition() const { return position + static_cast<std::int64_t>(entryformat::kHeadBytes); }
   bool complete() const { return !lengthCutShort && available >= dataBytes; }
-  /// "texture 32 x 16" or "colour 48 bytes".
+  /// "texture 32 x 16", "colour 48 bytes", or "pass-over texture".
   std::string sizeText() const;
 };
 

@@ -24,6 +24,16 @@ void checkPaletteOptions(const Arguments& arguments) {
   }
 }
 
+void refuseUnnamedGrey(const Arguments& arguments) {
+  const bool level = arguments.has("--level");
+  if (level && arguments.has("--grey")) throw UsageError("--grey and --level LEVEL exclude each other");
+  if (!level && !arguments.has("--grey")) {
+    throw UsageError(
+        "the image's colours are read against a palette: give --level LEVEL for the level's, or --grey "
+        "for the grey levels that export writes without a level");
+  }
+}
+
 ExportPalette paletteOf(ToolFiles& files, const Arguments& arguments, const ToolOutput& output) {
   checkPaletteOptions(arguments);
   const auto position = arguments.optionalNumber("--palette", 1, kLargestFile);

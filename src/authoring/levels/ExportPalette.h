@@ -26,6 +26,11 @@ struct ExportPalette {
 
 /// Refuses (UsageError) "--palette N" without "--level LEVEL".
 void checkPaletteOptions(const Arguments& arguments);
+/// For an image read back into bytes: refuses (UsageError) grey levels that
+/// are not asked for by "--grey", since without "--level LEVEL" a painted
+/// image would become the indices of grey levels without a word; and
+/// "--grey" beside "--level".
+void refuseUnnamedGrey(const Arguments& arguments);
 /// The palette of the options "--level LEVEL [--palette N]"; grey levels without --level.
 ExportPalette paletteOf(ToolFiles& files, const Arguments& arguments, const ToolOutput& output);
 /// The palette of a level: the 768 bytes at `position` when it is given,

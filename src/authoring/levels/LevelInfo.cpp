@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "authoring/commandline/JsonName.h"
 #include "authoring/commandline/JsonWriter.h"
 #include "authoring/commandline/MessageText.h"
 #include "level/ForeignLevel.h"
@@ -95,8 +96,7 @@ std::string levelInfoJson(const LevelInfo& info) {
   const Tr1Level& level = info.level;
   JsonWriter json;
   json.beginObject();
-  json.key("file");
-  json.string(printable(info.name));
+  writeName(json, "file", info.name);
   json.key("bytes");
   json.number(info.fileBytes);
   json.key("tr1");

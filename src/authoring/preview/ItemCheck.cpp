@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "authoring/commandline/MessageText.h"
+#include "authoring/entries/PassOver.h"
+#include "authoring/preview/ItemReading.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
 #include "patch/LevelFormat.h"
@@ -208,6 +210,10 @@ ItemCheck checkItem(const SetItem& item, ByteView library, const std::string& li
     if (verdict.never && !check.endsRun()) {
       check.fate = ItemFate::NeverApplies;
       check.reason = neverText(*verdict.never, result.outcome, check.org.name);
+    }
+    if (!check.endsRun() && passesOver(result.outcome, library)) {
+      check.fate = ItemFate::PassesOver;
+      check.reason = "no change: " + passOverText(item);
     }
     for (std::string& text : noteTexts(result.outcome, libraryName)) check.warnings.push_back(std::move(text));
   }

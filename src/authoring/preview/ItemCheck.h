@@ -25,6 +25,7 @@ enum class ItemFate {
   Fails,         ///< the run ends here with a numbered failure
   Skipped,       ///< the headers disagree: the patch says so and the run goes on
   NeverApplies,  ///< the patch runs but can never write the block or colour
+  PassesOver,    ///< a pass-over pair: the patch never finds it and goes on, by design
 };
 
 struct ItemCheck {

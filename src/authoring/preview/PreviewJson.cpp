@@ -1,7 +1,9 @@
 #include "authoring/preview/PreviewJson.h"
 
+#include "authoring/commandline/JsonName.h"
 #include "authoring/commandline/JsonWriter.h"
 #include "authoring/commandline/MessageText.h"
+#include "authoring/preview/ItemReading.h"
 
 namespace greltix::authoring {
 
@@ -21,6 +23,8 @@ std::string reasonOf(const PreviewItem& item, const PreviewReport& report) {
     }
     case Result::Stopped:
     case Result::Failed: return item.check.endsRun() ? item.check.reason : report.refusedWrite;
+    case Result::PassesOver: return passOverText(item.run.item);
+    case Result::AppliedAlready: return appliedAlreadyText(item.run.item, *item.run.appliedAt);
     default: return item.check.reason;
   }
 }
@@ -81,6 +85,10 @@ void writeItem(JsonWriter& json, const PreviewItem& item, const PreviewReport& r
   json.string(printable(item.run.item.modName()));
   json.key("outcome");
   json.string(resultWord(item.result));
+  json.key("greltixOutcome");
+  json.string(resultWord(item.run.greltixResult(report.end)));
+  json.key("appliedAt");
+  json.numberOrNull(item.run.appliedAt);
   json.key("failure");
   json.numberOrNull(item.result == Result::Failed ? std::optional<std::int64_t>(report.end.failureCode) : std::nullopt);
   json.key("reason");
@@ -135,6 +143,8 @@ std::string_view resultWord(ItemPreview::Result result) {
     case Result::Stopped: return "stopped";
     case Result::Failed: return "failed";
     case Result::NotReached: return "not reached";
+    case Result::PassesOver: return "passes over";
+    case Result::AppliedAlready: return "applied-already";
   }
   return "";
 }
@@ -149,11 +159,9 @@ std::string previewJson(const PreviewReport& report) {
   json.key("name");
   json.string(report.set.name);
   json.endObject();
-  // File names as info --json gives them: printable, so every byte of the name survives.
-  json.key("level");
-  json.string(printable(report.level));
-  json.key("library");
-  json.string(printable(report.library));
+  // File names as info --json gives them: text, with their bytes in hex when they are no valid UTF-8.
+  writeName(json, "level", report.level);
+  writeName(json, "library", report.library);
   json.key("tr1");
   json.boolean(report.unnamedReason.empty());
   json.key("tr1Reason");
@@ -168,8 +176,7 @@ std::string previewJson(const PreviewReport& report) {
   json.number(report.replacedCount());
   json.key("end");
   writeEnd(json, report);
-  json.key("copy");
-  json.textOrNull(printable(report.copy.value_or("")));
+  writeNameOrNull(json, "copy", report.copy);
   json.endObject();
   return json.text();
 }

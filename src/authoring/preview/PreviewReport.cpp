@@ -17,12 +17,34 @@ int PreviewReport::replacedCount() const {
   }));
 }
 
+int PreviewReport::countOf(ItemPreview::Result result) const {
+  return static_cast<int>(
+      std::count_if(items.begin(), items.end(), [result](const PreviewItem& item) { return item.result == result; }));
+}
+
 int PreviewReport::exitStatus() const {
+  // A pass-over is meant to change nothing.
   const bool allWell =
       refusedWrite.empty() && !startUpEnd && std::all_of(items.begin(), items.end(), [](const PreviewItem& item) {
-        return item.result == ItemPreview::Result::Replaced && item.landing.sound();
+        return (item.result == ItemPreview::Result::Replaced || item.result == ItemPreview::Result::PassesOver) &&
+               item.landing.sound();
       });
   return allWell ? 0 : 1;
+}
+
+std::string readingsText(const PreviewReport& report) {
+  std::string text;
+  if (const int passing = report.countOf(ItemPreview::Result::PassesOver); passing > 0) {
+    text += "; " + std::to_string(passing) + " pass" + (passing == 1 ? "es" : "") + " over (no change)";
+  }
+  const int passing = report.countOf(ItemPreview::Result::PassesOver);
+  if (const int applied = report.countOf(ItemPreview::Result::AppliedAlready); applied > 0) {
+    text += "; " + std::to_string(applied) + " applied already";
+    if (static_cast<std::size_t>(applied + passing) == report.items.size()) {
+      text += ": " + report.level + " holds the set's changes already";
+    }
+  }
+  return text;
 }
 
 std::vector<PreviewItem> reportItems(const PreviewResult& run, ByteView library, const std::string& libraryName,

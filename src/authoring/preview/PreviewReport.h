@@ -44,10 +44,16 @@ struct PreviewReport {
   /// The item the run ends in, if it ends early.
   const PreviewItem* stopper() const;
   int replacedCount() const;
+  /// How many items have this result.
+  int countOf(ItemPreview::Result result) const;
   /// 1 when greltix could not write the level, the run would stop, some
   /// item would not apply or some write lands where it damages the level.
   int exitStatus() const;
 };
+
+/// "; 20 pass over (no change); 2 applied already": the tool's readings of
+/// the items, for the summary; empty when there are none.
+std::string readingsText(const PreviewReport& report);
 
 /// The items of a run as the report shows them.
 std::vector<PreviewItem> reportItems(const PreviewResult& run, ByteView library, const std::string& libraryName,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "authoring/entries/PassOver.h"
+#include "authoring/preview/ItemReading.h"
 #include "run/MemoryRun.h"
 
 namespace greltix::authoring {
@@ -41,6 +43,10 @@ class Recorder : public RunObserver {
           ByteString(ByteView(memory_.level()).substr(std::min(offset, memory_.level().size()), writes[i].count)));
     }
     preview.changedBytes = countChanges(before_, memory_.level());
+    if (!preview.endedRun) {
+      preview.passOver = passesOver(result.outcome, memory_.library());
+      if (!preview.passOver) preview.appliedAt = appliedAlreadyAt(result.outcome, memory_.library(), memory_.level());
+    }
     // The preview speaks from the outcomes; what the program printed goes.
     memory_.takeOutput();
   }
@@ -56,6 +62,12 @@ class Recorder : public RunObserver {
 }  // namespace
 
 ItemPreview::Result ItemPreview::result(const RunEnd& end) const {
+  if (outcome && !endedRun && passOver) return Result::PassesOver;
+  if (outcome && !endedRun && appliedAt) return Result::AppliedAlready;
+  return greltixResult(end);
+}
+
+ItemPreview::Result ItemPreview::greltixResult(const RunEnd& end) const {
   if (!outcome) return Result::NotReached;
   if (endedRun) return end.failureCode == failure::kStop ? Result::Stopped : Result::Failed;
   if (const auto* texture = std::get_if<TextureOutcome>(&*outcome)) {
@@ -79,7 +91,7 @@ PreviewResult previewSet(ModificationSetId set, ByteView level, ByteView library
   result.items = std::move(recorder.items);
   // The items the run never reached, so that every item of the set is shown.
   const std::vector<SetItem> all = setItems(set);
-  for (std::size_t i = result.items.size(); i < all.size(); ++i) result.items.push_back({all[i], {}, false, {}, 0});
+  for (std::size_t i = result.items.size(); i < all.size(); ++i) result.items.emplace_back().item = all[i];
   result.end = run.end;
   result.level = memory.level();
   return result;

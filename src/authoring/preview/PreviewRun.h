@@ -27,6 +27,8 @@ struct ItemPreview {
     Stopped,         ///< the run ends here with STOP
     Failed,          ///< the run ends here with a numbered failure
     NotReached,      ///< the run ended before it
+    PassesOver,      ///< a pass-over pair: not found, by design, and nothing written
+    AppliedAlready,  ///< not found, but its `.mod` bytes stand where greltix's search finds them
   };
 
   SetItem item;
@@ -35,11 +37,16 @@ struct ItemPreview {
   bool endedRun = false;                       ///< the run ended inside this item
   std::vector<MemoryHostFiles::Write> writes;  ///< to the level, in order, as the host saw them
   std::int64_t changedBytes = 0;               ///< bytes of the level that now differ
+  bool passOver = false;                       ///< its `.org` entry is a pass-over's
+  /// For an item not found: where greltix's own search finds its `.mod` bytes in the level as it stood.
+  std::optional<std::int64_t> appliedAt;
   /// For each write, the level's bytes there before the item and after it.
   std::vector<ByteString> overwritten{}, written{};
 
   /// end is the run's: it tells a stop from a failure.
   Result result(const RunEnd& end) const;
+  /// What greltix itself does, without the tool's reading of a pass-over or of a change applied already.
+  Result greltixResult(const RunEnd& end) const;
 };
 
 struct PreviewResult {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <random>
@@ -14,6 +15,7 @@
 
 #include "authoring/AuthoringRuns.h"
 #include "support/LibraryBytes.h"
+#include "support/Tr1LevelBuilder.h"
 
 namespace greltix::test {
 namespace {
@@ -100,7 +102,7 @@ TEST_F(LibraryBuildTest, AppendingLeavesEverythingBeforeAsItWas) {
   const ByteString sample = readSample("user.mod");
   dir.writeFile("user.mod", sample);
   dir.writeFile("block.png", greyPng(4, 2, "abcdefgh"));
-  const ProcessResult added = run({"add-texture", "user.mod", "Q1.mod", "--image", "block.png"});
+  const ProcessResult added = run({"add-texture", "user.mod", "Q1.mod", "--image", "block.png", "--grey"});
   ASSERT_EQ(exitOf(added), 0) << added.standardError;
   const ByteString after = dir.readFile("user.mod");
   EXPECT_TRUE(after == sample + textureEntry("Q1.mod", {"abcd", "efgh"}));
@@ -177,7 +179,7 @@ TEST_F(LibraryBuildTest, ReplacingWritesANewLibraryWithTheEntryInPlace) {
   dir.writeFile("new.png", greyPng(4, 3, "0123456789AB"));
   // The .mod entry keeps its size, so greltix would skip D1: only --force writes it.
   const ProcessResult replaced =
-      run({"add-texture", "user.mod", "d1.org", "--image", "new.png", "--replace", "--force"});
+      run({"add-texture", "user.mod", "d1.org", "--image", "new.png", "--grey", "--replace", "--force"});
   ASSERT_EQ(exitOf(replaced), 0) << replaced.standardError;
   EXPECT_EQ(replaced.standardOutput.substr(0, 48), "replaced \"d1.org\" in user.mod at position 1: tex");
   EXPECT_NE(replaced.standardError.find("\"D1.mod\" at 39 is 4 x 2, not 4 x 3"), std::string::npos)
@@ -210,20 +212,19 @@ TEST_F(LibraryBuildTest, ColoursComeFromTheLevelOrAFileAndTheModMustCoverTheOrg)
               colourEntry("color1.org", original) + colourEntry("color1.mod", ByteString(48, '\x10')));
 }
 
-// A level of one texture page of bytes that repeat nowhere, with the
-// version word and the page count in front.
+// A Tomb Raider 1 level of one texture page of bytes that repeat nowhere.
 ByteString randomLevel(unsigned seed) {
   std::mt19937 random(seed);
-  ByteString level = "\x20\0\0\0\x01\0\0\0"s;
-  for (int i = 0; i < 65536; ++i) level += static_cast<char>(random());
-  return level;
+  BuiltLevel built = buildTr1Level({.texturePages = 1});
+  for (std::size_t i = 8; i < 8 + 65536; ++i) built.bytes[i] = static_cast<char>(random());
+  return built.bytes;
 }
 
-// The same with bytes of 6-bit values, as a palette's colours are, for
+// The same with page bytes of 6-bit values, as a palette's colours are, for
 // colour runs taken from it.
 ByteString sixBitLevel(unsigned seed) {
   ByteString level = randomLevel(seed);
-  for (std::size_t i = 8; i < level.size(); ++i) level[i] = static_cast<char>(level[i] & 0x3F);
+  for (std::size_t i = 8; i < 8 + 65536; ++i) level[i] = static_cast<char>(level[i] & 0x3F);
   return level;
 }
 
@@ -396,6 +397,8 @@ TEST_P(ImageRefusalTest, ImagesWhoseIndicesAreNotThePaintedBytesAreRefused) {
   dir.writeFile("q1.png", c.image);
   std::vector<std::string> arguments{"add-texture", "my.mod", "Q1.mod", "--image", "q1.png"};
   arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+  // Grey levels, unless a level gives the palette.
+  if (std::find(c.extra.begin(), c.extra.end(), "--level") == c.extra.end()) arguments.push_back("--grey");
   const ProcessResult refused = run(arguments);
   EXPECT_EQ(exitOf(refused), 1);
   const std::string expected = "greltix-lib add-texture: q1.png: " + c.problem;
@@ -432,6 +435,21 @@ INSTANTIATE_TEST_SUITE_P(
                            kIndices}),
                   {},
                   "the pixel at x 2, y 1 has the colour #FF0000"s + kOffGrey},
+        // Every pixel off the palette is counted, and the colours among them.
+        ImageCase{"SeveralPixelsNotInThePalette",
+                  pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE,
+                           [] {
+                             auto colours = greyColours();
+                             colours[3] = {255, 0, 0};
+                             colours[5] = {0, 0, 255};
+                             colours[8] = {0, 0, 255};
+                             return colours;
+                           }(),
+                           "\x01\x02\x03\x04\x05\x03\x08\x03"}),
+                  {},
+                  "the pixel at x 2, y 0 has the colour #FF0000, which is not in the grey palette that export "
+                  "writes, nor are 4 other pixels (2 colours in all); paint with its colours, or give --nearest to "
+                  "take the nearest of them, or --level LEVEL for an image exported with a level's palette\n"},
         ImageCase{"IndexPastThePalette",
                   pngFile({4, 2, 8, PNG_COLOR_TYPE_PALETTE, greyColours(16), "\x01\x02\x03\x04\x05\x06\x07\x14"}),
                   {},
@@ -440,7 +458,8 @@ INSTANTIATE_TEST_SUITE_P(
                   greyPng(4, 2, kIndices),
                   {"--level", "LEVEL1.PHD"},
                   "the pixel at x 0, y 0 has the colour #010101, which is not in the palette of LEVEL1.PHD (at "
-                  "position 540969); paint with its colours, or give --nearest to take the nearest of them\n"},
+                  "position 540969), nor are 6 other pixels (7 colours in all); paint with its colours, or give "
+                  "--nearest to take the nearest of them\n"},
         // A wholly transparent pixel (alpha 0) is index 0; one partly so shows no one colour.
         ImageCase{"PartlyTransparentRgbaPixels",
                   pngFile({4, 2, 8, PNG_COLOR_TYPE_RGB_ALPHA, {}, rgbaPixels("\xFF\x01\xFF\xFF\xFF\x00\xFF\x80"s)}),
@@ -479,7 +498,7 @@ class ReadImageTest : public LibraryBuildTest, public testing::WithParamInterfac
 TEST_P(ReadImageTest, EveryPixelBecomesTheIndexOfItsColour) {
   const ReadImageCase& c = GetParam();
   dir.writeFile("q1.png", c.image);
-  const ProcessResult added = run({"add-texture", "my.mod", "Q1.mod", "--image", "q1.png"});
+  const ProcessResult added = run({"add-texture", "my.mod", "Q1.mod", "--image", "q1.png", "--grey"});
   ASSERT_EQ(exitOf(added), 0) << added.standardError;
   EXPECT_EQ(added.standardOutput,
             "added \"Q1.mod\" in my.mod (a new file) at position 1: texture 4 x 2 from q1.png, 12 data bytes\n" +
@@ -510,7 +529,7 @@ TEST_F(LibraryBuildTest, AnImageWithTheExportedPaletteIsTakenIndexForIndex) {
   ByteString indices;
   for (int i = 0; i < 16 * 3; ++i) indices += static_cast<char>(i * 5);
   dir.writeFile("grey.png", greyPng(16, 3, indices));
-  const ProcessResult added = run({"add-texture", "my.mod", "Q1.mod", "--image", "grey.png"});
+  const ProcessResult added = run({"add-texture", "my.mod", "Q1.mod", "--image", "grey.png", "--grey"});
   ASSERT_EQ(exitOf(added), 0) << added.standardError;
   EXPECT_TRUE(rowsOfEntryAt(dir.readFile("my.mod"), 1) == indices);
 }

@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "level, with the version word 0x00000020; --force: adding to it all the same\n" +
                         refusing("add-texture", "the library", "LEVEL1.PHD", "the level LEVEL1.PHD", false)},
         RefusalCase{"ForcedEntryIntoTheImageItIsTakenFrom",
-                    {"add-texture", "level.png", "D1.mod", "--image", "soft.png", "--force"},
+                    {"add-texture", "level.png", "D1.mod", "--image", "soft.png", "--grey", "--force"},
                     "greltix-lib add-texture: warning: level.png is not a patch library: it starts like a Tomb Raider "
                     "level, with the version word 0x00000020; --force: adding to it all the same\n" +
                         refusing("add-texture", "the library", "level.png", "the image soft.png", true)},

@@ -25,8 +25,8 @@ using namespace std::string_literals;
 constexpr std::int64_t kWorkedBytes = 140822;
 constexpr std::int64_t kWorkedPagesEnd = 131081;
 
-const std::set<std::string> kKeys{"file",     "bytes",           "tr1",    "reason",   "version", "texturePages",
-                                  "pagesEnd", "palettePosition", "layout", "sections", "warnings"};
+const std::set<std::string> kKeys{"file",         "fileHex",  "bytes",           "tr1",    "reason",   "version",
+                                  "texturePages", "pagesEnd", "palettePosition", "layout", "sections", "warnings"};
 
 /// A section the builder placed, at its 1-based position.
 struct Placed {
@@ -262,6 +262,7 @@ void expectJsonInfo(const JsonCase& c) {
   EXPECT_EQ(keys, kKeys);
 
   EXPECT_EQ(info["file"].string(), c.fileName);
+  EXPECT_TRUE(info["fileHex"].isNull());
   EXPECT_EQ(info["bytes"].integer(), static_cast<std::int64_t>(c.bytes.size()));
   EXPECT_EQ(info["tr1"].boolean(), c.tr1);
   expectString(info["reason"], c.reason, "reason");
@@ -302,15 +303,24 @@ TEST(LevelInfoJson, TellsWhatTheReaderFoundInOneObject) {
   }
 }
 
-TEST(LevelInfoJson, NamesTheFileInPrintableAscii) {
+// A name that is valid UTF-8 is text; one that is not keeps its bytes in hex beside it.
+TEST(LevelInfoJson, NamesTheFileAsTextWithItsBytesInHexWhenTheyAreNoText) {
   TempDir dir;
-  const std::string stored = "L\xE9VEL.PHD";  // code page 437 or Latin-1 bytes, no UTF-8
+  const std::string stored = "L\xE9VEL.PHD", accented = "Citt\xC3\xA0.PHD";  // Latin-1 bytes; UTF-8
   dir.writeFile(stored, buildTr1Level().bytes);
+  dir.writeFile(accented, buildTr1Level().bytes);
   const ProcessResult result = runLib(dir, {"info", stored, "--json"});
   EXPECT_EQ(exitOf(result), 0) << result.standardError;
   const JsonParse parsed = parseJson(result.standardOutput);
   ASSERT_TRUE(parsed.value) << parsed.error;
-  EXPECT_EQ((*parsed.value)["file"].string(), "L\\xE9VEL.PHD");
+  EXPECT_EQ((*parsed.value)["file"].string(), "L\xEF\xBF\xBDVEL.PHD");
+  EXPECT_EQ((*parsed.value)["fileHex"].string(), "4CE956454C2E504844");
+
+  const ProcessResult text = runLib(dir, {"info", accented, "--json"});
+  const JsonParse textParsed = parseJson(text.standardOutput);
+  ASSERT_TRUE(textParsed.value) << textParsed.error;
+  EXPECT_EQ((*textParsed.value)["file"].string(), accented);
+  EXPECT_TRUE((*textParsed.value)["fileHex"].isNull());
 }
 
 // ---------------------------------------------------------------------------

@@ -274,8 +274,8 @@ TEST_F(PaletteTest, AColourOutsideThePaletteIsRefusedOrTakesTheNearestOne) {
   EXPECT_EQ(exitOf(refused), 1);
   EXPECT_EQ(refused.standardError,
             "greltix-lib add-texture: painted.png: the pixel at x 10, y 3 has the colour #010203, which is not in the "
-            "palette of LEVEL1.PHD (at position 540969); paint with its colours, or give --nearest to take the "
-            "nearest of them\n");
+            "palette of LEVEL1.PHD (at position 540969), nor is 1 other pixel (2 colours in all); paint with its "
+            "colours, or give --nearest to take the nearest of them\n");
   EXPECT_FALSE(dir.contains("my.mod"));
 
   const ProcessResult nearest =
@@ -439,11 +439,12 @@ INSTANTIATE_TEST_SUITE_P(
                           {"color2.mod", "--colours", "sixteen.png", "--palette-index", "10", "--count", "8"},
                           "sixteen.png: it holds 16 colours, so --palette-index 10 --count 8 asks for colours 10 to "
                           "17, beyond them"},
+        // --force takes bytes from a file that is no level, but a palette only from a level.
         ColourRefusalCase{"PaletteIndexOfAFileThatIsNoTr1Level",
-                          {"color1.org", "--from", "PAGES.PHD", "--palette-index", "0", "--count", "4"},
+                          {"color1.org", "--from", "PAGES.PHD", "--palette-index", "0", "--count", "4", "--force"},
                           "PAGES.PHD: damaged: the unused word runs past the end of the file at position 65545 (4 "
                           "bytes, 0 left); --palette-index takes the palette of a Tomb Raider 1 level (--position N "
-                          "--count K takes bytes from any position)"}),
+                          "--count K --force takes bytes from any file)"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

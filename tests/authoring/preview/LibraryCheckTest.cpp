@@ -32,6 +32,17 @@ ByteString lunghiLibrary(const std::string& faultyItem = "", const ByteString& f
   return library;
 }
 
+/// Entries for the texture items of Parziale that never apply (rows of 257
+/// bytes), so that a run goes on to its colour item.
+ByteString parzialeTextures() {
+  ByteString library;
+  for (const std::string item : {"D1", "D2", "D3", "D9", "D4", "D5", "L0", "L1", "L2"}) {
+    library += rawTextureEntry(item + ".org", 8 * 257, 1, ByteString(257, 'a')) +
+               rawTextureEntry(item + ".mod", 8 * 257, 1, ByteString(257, 'b'));
+  }
+  return library;
+}
+
 struct CheckCase {
   const char* name;
   std::string option;
@@ -57,13 +68,26 @@ const std::vector<CheckCase> kCases = {
      lunghiLibrary("5", textureEntry("R5L.mod", kRows)),
      1,
      {"  R5L     stops the run  R5.org missing, R5L.mod at 61", reasonLine("R5.org is not in user.mod"),
-      "  R6L     ready          R6.org 4 x 2 at 91, R6L.mod 4 x 2 at 121", "  Lunghi: the run stops at R5L with STOP"}},
+      "  R6L     not reached    R6.org 4 x 2 at 91, R6L.mod 4 x 2 at 121", "  Lunghi: the run stops at R5L with STOP"}},
     {"BothEntriesMissingStopTheRun",
      "/L",
      lunghiLibrary("5", ""),
      1,
      {"  R5L     stops the run  R5.org missing, R5L.mod missing", reasonLine("R5.org is not in user.mod"),
       warningLine("R5L.mod is not in user.mod either"), "  Lunghi: the run stops at R5L with STOP"}},
+    // Past the stop each item says what its entries would do on their own, and that the run never gets there.
+    {"ItemsAfterTheStopAreNotReached",
+     "/L",
+     textureEntry("R4.org", kRows) + textureEntry("R5L.mod", kRows) + textureEntry("R6.org", kRows) +
+         textureEntry("R6L.mod", {"abcd"}) + textureEntry("R7L.mod", kRows),
+     1,
+     {"  R4L     stops the run  R4.org 4 x 2 at 1, R4L.mod missing", reasonLine("R4L.mod is not in user.mod"),
+      "  R5L     not reached    R5.org missing, R5L.mod at 31", reasonLine("on its own: R5.org is not in user.mod"),
+      "  R6L     not reached    R6.org 4 x 2 at 61, R6L.mod 4 x 1 at 91",
+      reasonLine("on its own: skipped, the headers differ: R6.org is 4 x 2, R6L.mod is 4 x 1; the patch skips the "
+                 "item"),
+      "  R7L     not reached    R7.org missing, R7L.mod at 117", reasonLine("on its own: R7.org is not in user.mod"),
+      "  Lunghi: the run stops at R4L with STOP"}},
     {"ModWithLengthZeroStopsTheRun",
      "/L",
      lunghiLibrary("6", textureEntry("R6.org", kRows) + entryHead("R6L.mod", 0) + "\x20\0\x02\0abcdefgh"s),
@@ -144,58 +168,61 @@ const std::vector<CheckCase> kCases = {
      0,
      {"  R4L     ready          R4.org 4 x 2 at 49, R4L.mod 4 x 2 at 19",
       warningLine("the lookup takes the tag of R4L.mod at 19, inside the data of the entry at 1")}},
-    // Colours, in the Parziale set; its texture items are missing, so it stops.
+    // Colours, in the Parziale set; its texture items never apply, so that the run reaches color1.
     {"ColourReady",
      "/P",
-     colourEntry("color1.org", "0123456789") + colourEntry("color1.mod", "ABCDEFGHIJ"),
-     1,
+     colourEntry("color1.org", "0123456789") + colourEntry("color1.mod", "ABCDEFGHIJ") + parzialeTextures(),
+     0,
      {"  color1  ready          color1.org 10 bytes at 1, color1.mod 10 bytes at 29",
-      "  Parziale: the run stops at D1 with STOP"}},
+      "  Parziale: runs to its end; 0 skipped, 9 never applying"}},
     {"ColourModMissingStops",
      "/P",
-     colourEntry("color1.org", "0123456789"),
+     colourEntry("color1.org", "0123456789") + parzialeTextures(),
      1,
      {"  color1  stops the run  color1.org 10 bytes at 1, color1.mod missing",
       reasonLine("color1.mod is not in user.mod")}},
     {"ColourModShorterThanTheCount",
      "/P",
-     colourEntry("color1.org", "0123456789") + colourEntry("color1.mod", "ABC") + "; trailing note"s,
-     1,
+     colourEntry("color1.org", "0123456789") + colourEntry("color1.mod", "ABC") + "; trailing note"s +
+         parzialeTextures(),
+     0,
      {"  color1  ready          color1.org 10 bytes at 1, color1.mod 3 bytes at 29",
       warningLine("color1.mod has 3 bytes, the patch writes 10: the last 7 come from whatever follows it in "
                   "user.mod")}},
     {"ColourModLongerThanTheCount",
      "/P",
-     colourEntry("color1.org", "01") + colourEntry("color1.mod", "ABCD"),
-     1,
+     colourEntry("color1.org", "01") + colourEntry("color1.mod", "ABCD") + parzialeTextures(),
+     0,
      {warningLine("color1.mod has 4 bytes: only the first 2 are written")}},
     {"ColourModCutShortByTheEnd",
      "/P",
-     colourEntry("color1.org", "0123456789") + entryHead("color1.mod", 10) + "ABCD"s,
-     1,
+     parzialeTextures() + colourEntry("color1.org", "0123456789") + entryHead("color1.mod", 10) + "ABCD"s,
+     0,
      {warningLine("user.mod ends 4 bytes after color1.mod's length field: the patch writes only those of the 10 "
                   "bytes")}},
     {"ColourOrgCutShortNeverApplies",
      "/P",
-     colourEntry("color1.mod", "ABCDEFGHIJ") + entryHead("color1.org", 10) + "0123"s,
-     1,
-     {"  color1  never applies  color1.org 10 bytes at 29, color1.mod 10 bytes at 1",
+     parzialeTextures() + colourEntry("color1.mod", "ABCDEFGHIJ") + entryHead("color1.org", 10) + "0123"s,
+     0,
+     {"  color1  never applies  color1.org 10 bytes at 5051, color1.mod 10 bytes at 5023",
       reasonLine("color1.org holds only 4 of its 10 bytes: the pattern is cut short")}},
     {"ColourLongerThanAWindowNeverApplies",
      "/P",
-     colourEntry("color1.org", ByteString(1001, 'o')) + colourEntry("color1.mod", ByteString(1001, 'm')),
-     1,
+     colourEntry("color1.org", ByteString(1001, 'o')) + colourEntry("color1.mod", ByteString(1001, 'm')) +
+         parzialeTextures(),
+     0,
      {reasonLine("a pattern of 1001 bytes is longer than the 1000-byte window")}},
     {"ColourThatCanBeMissedAtWindowBoundaries",
      "/P",
-     colourEntry("color1.org", ByteString(202, 'o')) + colourEntry("color1.mod", ByteString(202, 'm')),
-     1,
+     colourEntry("color1.org", ByteString(202, 'o')) + colourEntry("color1.mod", ByteString(202, 'm')) +
+         parzialeTextures(),
+     0,
      {"  color1  ready          color1.org 202 bytes at 1, color1.mod 202 bytes at 221",
       warningLine("a pattern of 202 bytes is missed where it crosses a window boundary (windows start every 800 "
                   "bytes); up to 201 bytes are always found")}},
     {"ColourCountReadingAsNegativeFails",
      "/P",
-     entryHead("color1.org", 0x8000) + "xy"s + colourEntry("color1.mod", "ab"),
+     entryHead("color1.org", 0x8000) + "xy"s + colourEntry("color1.mod", "ab") + parzialeTextures(),
      1,
      {"  color1  stops the run  color1.org -32768 bytes at 1, color1.mod 2 bytes at 21",
       reasonLine("failure 5 \"Chiamata di funzione non lecita\": the count of color1.org reads as -32768: "
@@ -203,8 +230,8 @@ const std::vector<CheckCase> kCases = {
       warningLine("the length field of color1.org is 32768: the patch takes its lower 16 bits, -32768")}},
     {"ColourCountZeroNeverApplies",
      "/P",
-     entryHead("color1.org", 0x10000) + "xy"s + colourEntry("color1.mod", "ab"),
-     1,
+     entryHead("color1.org", 0x10000) + "xy"s + colourEntry("color1.mod", "ab") + parzialeTextures(),
+     0,
      {reasonLine("the count of color1.org is 0: there is no pattern to find")}},
 };
 

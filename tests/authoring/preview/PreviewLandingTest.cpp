@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    withoutD2Org,
                                    1,
                                    {kUnder + "writes at position 9 into texture page 0",
-                                    "  D3      ready          D3.org 24 x 8 at 49378, D3.mod 24 x 8 at 42481",
+                                    "  D3      not reached    D3.org 24 x 8 at 49378, D3.mod 24 x 8 at 42481",
                                     kUnder + "not reached"}}),
     [](const auto& test) { return std::string(test.param.name); });
 

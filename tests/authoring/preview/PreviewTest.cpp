@@ -416,20 +416,54 @@ TEST(PreviewLevelTest, JsonTellsAFailureByItsNumber) {
   EXPECT_EQ(document["replaced"].integer(), 0);
 }
 
-// Scripts read the names of info --json and preview --json alike: every
-// byte of a stored name that is not printable ASCII as \xNN.
-TEST(PreviewLevelTest, JsonNamesTheFilesInPrintableAscii) {
+// Scripts read the names of info --json and preview --json alike: a name
+// is text, and one that is no valid UTF-8 has its bytes in hex beside it.
+TEST(PreviewLevelTest, JsonNamesTheFilesAsTextOrByTheirBytes) {
   TempDir dir;
-  const std::string level = "L\xE9VEL.PHD", library = "\x85.MOD", copy = "C\xF6PY.PHD";
-  dir.writeFile(level, readSample("LEVEL1.PHD"));
+  const std::string level = "L\xE9VEL.PHD", library = "\x85.MOD", copy = "C\xC3\xB6PY.PHD";
+  dir.writeFile("dir/" + level, readSample("LEVEL1.PHD"));
   dir.writeFile(library, readSample("user.mod"));
-  const ProcessResult preview = runLib(dir, {"preview", level, "/S", "--library", library, "--save", copy, "--json"});
+  const ProcessResult preview =
+      runLib(dir, {"preview", "dir\\" + level, "/S", "--library", library, "--save", copy, "--json"});
   EXPECT_EQ(exitOf(preview), 0) << preview.standardError;
   const JsonParse parsed = parseJson(preview.standardOutput);
   ASSERT_TRUE(parsed.value) << parsed.error;
-  EXPECT_EQ((*parsed.value)["level"].string(), "L\\xE9VEL.PHD");
-  EXPECT_EQ((*parsed.value)["library"].string(), "\\x85.MOD");
-  EXPECT_EQ((*parsed.value)["copy"].string(), "C\\xF6PY.PHD");
+  const JsonValue& document = *parsed.value;
+  EXPECT_EQ(document["level"].string(), "dir/L\xEF\xBF\xBDVEL.PHD");
+  EXPECT_EQ(document["levelHex"].string(), "6469722F4CE956454C2E504844");
+  EXPECT_EQ(document["library"].string(), "\xEF\xBF\xBD.MOD");
+  EXPECT_EQ(document["libraryHex"].string(), "852E4D4F44");
+  EXPECT_EQ(document["copy"].string(), copy);
+  EXPECT_TRUE(document["copyHex"].isNull());
+}
+
+// greltix's command line ends a name at the first blank: it cannot be given these.
+TEST(PreviewLevelTest, WarnsAboutNamesWithABlank) {
+  TempDir dir;
+  dir.writeFile("my level.phd", readSample("LEVEL1.PHD"));
+  dir.writeFile("my lib.mod", readSample("user.mod"));
+  const std::string levelWarning =
+      "\"my level.phd\" holds a blank, and greltix's command line ends a name at the first one: greltix cannot be "
+      "given this name (it would take \"MY\"); rename it without blanks";
+  const std::string libraryWarning =
+      "\"my lib.mod\" holds a blank, and greltix's command line ends a name at the first one: greltix cannot be "
+      "given this name (it would take \"MY\"); rename it without blanks";
+  const ProcessResult preview = runLib(dir, {"preview", "my level.phd", "/P", "--library", "my lib.mod", "--json"});
+  EXPECT_EQ(exitOf(preview), 0) << preview.standardError;
+  EXPECT_EQ(preview.standardError, "greltix-lib preview: warning: " + levelWarning +
+                                       "\ngreltix-lib preview: warning: " + libraryWarning + "\n");
+  const JsonParse parsed = parseJson(preview.standardOutput);
+  ASSERT_TRUE(parsed.value) << parsed.error;
+  ASSERT_EQ((*parsed.value)["warnings"].array().size(), 2u);
+  EXPECT_EQ((*parsed.value)["warnings"][0].string(), levelWarning);
+
+  const ProcessResult check = runLib(dir, {"check", "my lib.mod", "/P", "--level", "my level.phd"});
+  EXPECT_EQ(exitOf(check), 0);
+  EXPECT_EQ(check.standardError,
+            "greltix-lib check: warning: " + libraryWarning + "\ngreltix-lib check: warning: " + levelWarning + "\n");
+  EXPECT_EQ(runLib(dir, {"preview", "my level.phd", "/P", "--library", "my lib.mod"}).standardOutput.find("blank"),
+            std::string::npos)
+      << "the warnings go to standard error";
 }
 
 TEST(PreviewLevelTest, AnEmptyLevelIsOneGreltixDoesNotFind) {
