@@ -50,6 +50,7 @@ void writeLanding(JsonWriter& json, const Landing& landing) {
     } else {
       json.null();
     }
+    writeWriteTextures(json, landing.textures, write.position, write.length);
     json.endObject();
   }
   json.endArray();

@@ -324,4 +324,47 @@ void writeTextureLanding(JsonWriter& json, const TextureLanding& landing) {
   json.numberOrNull(colour ? std::optional<std::int64_t>(landing.texturePixels) : std::nullopt);
 }
 
+void writeWriteTextures(JsonWriter& json, const TextureLanding& landing, std::int64_t position, std::int64_t length) {
+  const bool block = landing.named && !landing.colour;
+  const levelformat::PagePlace place = levelformat::pagePlace(position);
+  // A block row lies within one row of one page.
+  const auto crosses = [&](const Tr1PageArea& area) {
+    return area.page == place.page && place.y >= area.y && place.y < area.y + area.height &&
+           place.x < area.x + area.width && place.x + length > area.x;
+  };
+  const auto touchedTexture = [&](const TouchedTexture& texture) {
+    json.beginObject();
+    json.key("index");
+    json.number(texture.index);
+    json.key("whole");
+    json.boolean(texture.whole());
+    json.endObject();
+  };
+  std::int64_t faces = 0;
+  for (const TextureKind kind : {TextureKind::Object, TextureKind::Sprite}) {
+    json.key(kind == TextureKind::Object ? "objectTextures" : "spriteTextures");
+    if (!block) {
+      json.null();
+      continue;
+    }
+    json.beginArray();
+    for (const BlockOnPage& page : landing.pages) {
+      if (kind == TextureKind::Object) {
+        for (const TouchedObjectTexture& touched : page.objectTextures) {
+          if (!crosses(touched.texture.overlap)) continue;
+          touchedTexture(touched.texture);
+          faces += touched.roomFaces + touched.meshFaces;
+        }
+      } else {
+        for (const TouchedTexture& touched : page.spriteTextures) {
+          if (crosses(touched.overlap)) touchedTexture(touched);
+        }
+      }
+    }
+    json.endArray();
+  }
+  json.key("faces");
+  json.numberOrNull(block ? std::optional<std::int64_t>(faces) : std::nullopt);
+}
+
 }  // namespace greltix::authoring

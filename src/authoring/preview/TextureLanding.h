@@ -69,4 +69,11 @@ std::vector<std::string> textureLandingLines(const TextureLanding& landing);
 /// "colouredFaces", "texturePixels"; null where they do not apply.
 void writeTextureLanding(JsonWriter& json, const TextureLanding& landing);
 
+/// The same three keys for one write of a block (one row of it, at a
+/// 1-based position): the object textures and sprites its bytes touch, with
+/// "whole" telling whether the block covers the texture wholly, and the faces
+/// of those object textures; null for a colour patch and where the textures
+/// are not known.
+void writeWriteTextures(JsonWriter& json, const TextureLanding& landing, std::int64_t position, std::int64_t length);
+
 }  // namespace greltix::authoring

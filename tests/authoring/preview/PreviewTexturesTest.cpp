@@ -63,14 +63,29 @@ TEST(PreviewTextures, JsonGivesEachItemsTexturesFacesAndColours) {
   EXPECT_TRUE(d1["spriteTextures"].array().empty());
   EXPECT_EQ(d1["faces"].integer(), 3);
   EXPECT_TRUE(d1["paletteIndices"].isNull());
+  // Each write, a row of the block, names what its own bytes touch: D1's last 8 rows reach object texture 22.
+  const JsonValue::Array& d1Writes = d1["writes"].array();
+  ASSERT_EQ(d1Writes.size(), 32u);
+  ASSERT_EQ(d1Writes[23]["objectTextures"].array().size(), 1u);
+  EXPECT_EQ(d1Writes[23]["objectTextures"][0]["index"].integer(), 0);
+  EXPECT_EQ(d1Writes[23]["faces"].integer(), 2);
+  ASSERT_EQ(d1Writes[24]["objectTextures"].array().size(), 2u);
+  EXPECT_EQ(d1Writes[24]["objectTextures"][1]["index"].integer(), 22);
+  EXPECT_FALSE(d1Writes[24]["objectTextures"][1]["whole"].boolean());
+  EXPECT_EQ(d1Writes[24]["faces"].integer(), 3);
+  EXPECT_TRUE(d1Writes[24]["spriteTextures"].array().empty());
   const JsonValue& r5 = items[13];
   ASSERT_EQ(r5["item"].string(), "R5");
   ASSERT_EQ(r5["spriteTextures"].array().size(), 1u);
   EXPECT_EQ(r5["spriteTextures"][0]["index"].integer(), 0);
   EXPECT_TRUE(r5["spriteTextures"][0]["whole"].boolean());
+  // The sprite spans all of R5's rows.
+  for (const JsonValue& write : r5["writes"].array()) EXPECT_EQ(write["spriteTextures"].array().size(), 1u);
   const JsonValue& color1 = items[21];
   ASSERT_EQ(color1["item"].string(), "color1");
   EXPECT_TRUE(color1["objectTextures"].isNull());
+  EXPECT_TRUE(color1["writes"][0]["objectTextures"].isNull());
+  EXPECT_TRUE(color1["writes"][0]["faces"].isNull());
   const JsonValue::Array& indices = color1["paletteIndices"].array();
   ASSERT_EQ(indices.size(), 16u);
   EXPECT_EQ(indices.front().integer(), 32);
