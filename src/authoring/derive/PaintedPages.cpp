@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "authoring/commandline/CommandErrors.h"
+#include "authoring/images/HoleMapping.h"
 #include "authoring/images/OffPaletteCount.h"
-#include "authoring/images/PaletteMapping.h"
 #include "authoring/levels/LevelPages.h"
+#include "authoring/levels/TextureAtlas.h"
+#include "level/Tr1Level.h"
 #include "patch/LevelFormat.h"
 
 namespace greltix::authoring {
@@ -14,7 +16,8 @@ namespace {
 
 constexpr int kSide = levelformat::kRowBytes;
 
-ByteString pageBytes(const ToolFile& file, ByteView originalPage, const ExportPalette& palette) {
+ByteString pageBytes(const ToolFile& file, std::int64_t page, ByteView originalPage, const ExportPalette& palette,
+                     const TextureAtlas& atlas) {
   auto decoded = decodePng(file.bytes, kSide, kSide);
   if (const auto* problem = std::get_if<std::string>(&decoded)) throw ToolError(file.shown + ": " + *problem);
   DecodedImage& image = std::get<DecodedImage>(decoded);
@@ -22,20 +25,40 @@ ByteString pageBytes(const ToolFile& file, ByteView originalPage, const ExportPa
     throw ToolError(file.shown + " is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
                     ": a texture page is " + std::to_string(kSide) + " x " + std::to_string(kSide));
   }
-  const bool exported = image.indexed && image.bitDepth == 8 && image.palette == palette.colours &&
-                        std::all_of(image.paletteAlpha.begin(), image.paletteAlpha.end(),
-                                    [](std::uint8_t alpha) { return alpha == 0xFF; });
-  if (exported) return std::move(image.indices);
-  const auto colours = opaqueColours(image);
-  if (const auto* seeThrough = std::get_if<SeeThroughPixel>(&colours)) {
-    throw ToolError(file.shown + ": " + std::to_string(seeThrough->count) + " pixels are not opaque, the first at x " +
-                    std::to_string(seeThrough->x) + ", y " + std::to_string(seeThrough->y) + " (alpha " +
-                    std::to_string(seeThrough->alpha) + "); a texture page has no transparency");
+  // The palette export wrote, index 0 transparent or not: the indices are the bytes.
+  bool exportedAlpha = true;
+  for (std::size_t i = 0; i < image.paletteAlpha.size(); ++i) {
+    exportedAlpha = exportedAlpha && (image.paletteAlpha[i] == 0xFF || (i == 0 && image.paletteAlpha[i] == 0));
   }
-  const auto& pixels = std::get<std::vector<Rgb>>(colours);
-  const auto matched = matchToPalette(pixels, kSide, palette.colours, originalPage, false);
+  if (image.indexed && image.bitDepth == 8 && image.palette == palette.colours && exportedAlpha) {
+    return std::move(image.indices);
+  }
+  const auto colours = coloursWithHoles(image);
+  if (const auto* seeThrough = std::get_if<SeeThroughPixel>(&colours)) {
+    throw ToolError(file.shown + ": " + std::to_string(seeThrough->count) +
+                    (seeThrough->count == 1 ? " pixel is" : " pixels are") + " partly transparent, the first at x " +
+                    std::to_string(seeThrough->x) + ", y " + std::to_string(seeThrough->y) + " (alpha " +
+                    std::to_string(seeThrough->alpha) +
+                    "); a byte of a page is a colour or, as index 0, a hole: make such a pixel opaque, or wholly "
+                    "transparent (alpha 0) for index 0");
+  }
+  const ImageColours& pixels = std::get<ImageColours>(colours);
+  const TextureAtlas::Holes holes = atlas.holesIn({page, 0, 0, kSide, kSide});
+  const auto matched = matchAroundHoles(pixels, kSide, palette.colours, originalPage, false, holes.pixels);
+  if (const auto* hole = std::get_if<HoleColourPixel>(&matched)) {
+    throw ToolError(file.shown + ": the pixel at x " + std::to_string(hole->x) + ", y " + std::to_string(hole->y) +
+                    " has the colour " + hexColour(hole->colour) + ", which " + palette.name +
+                    " holds at index 0 alone, and lies where index 0 is a hole in the game (" +
+                    seeThroughText(holes.by) +
+                    "): paint another colour, or make the pixel wholly transparent for a "
+                    "hole");
+  }
   if (const auto* off = std::get_if<OffPalettePixel>(&matched)) {
-    const OffPaletteCount count = countOffPalette(pixels, palette.colours);
+    std::vector<Rgb> drawn;
+    for (std::size_t i = 0; i < pixels.colours.size(); ++i) {
+      if (!pixels.transparent[i]) drawn.push_back(pixels.colours[i]);
+    }
+    const OffPaletteCount count = countOffPalette(drawn, palette.colours);
     throw ToolError(file.shown + ": " + std::to_string(count.pixels) + (count.pixels == 1 ? " pixel (" : " pixels (") +
                     std::to_string(count.colours) + (count.colours == 1 ? " colour)" : " colours)") +
                     (count.pixels == 1 ? " is" : " are") + " not in " + palette.name + ", the first at x " +
@@ -50,8 +73,9 @@ ByteString pageBytes(const ToolFile& file, ByteView originalPage, const ExportPa
 ByteString paintPages(const ToolFile& original, const std::vector<PaintedPage>& pages, const ExportPalette& palette) {
   ByteString level = original.bytes;
   const LevelPages read(original.shown, original.bytes);
+  const TextureAtlas atlas(readTr1Level(original.bytes, Tr1Hint{original.shown}).texturing);
   for (const PaintedPage& painted : pages) {
-    const ByteString bytes = pageBytes(*painted.image, read.page(painted.page), palette);
+    const ByteString bytes = pageBytes(*painted.image, painted.page, read.page(painted.page), palette, atlas);
     const auto at = static_cast<std::size_t>(levelformat::pixelPosition({painted.page, 0, 0}) - 1);
     level.replace(at, bytes.size(), bytes);
   }

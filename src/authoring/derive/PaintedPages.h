@@ -6,8 +6,11 @@
 /// any other is matched by colour). Where the palette holds a pixel's
 /// colour at several indices, the index the original page has there wins,
 /// so an exported page saved again in another form changes nothing. A
-/// pixel that is not opaque, or whose colour the palette does not hold, is
-/// refused with how many there are.
+/// wholly transparent pixel is index 0; where index 0 is a hole in the game
+/// (a see-through object texture or a sprite) an opaque pixel never takes
+/// it. A pixel partly transparent, whose colour the palette does not hold,
+/// or that only index 0 holds on a hole, is refused (with how many there
+/// are, for colours).
 
 #include <cstdint>
 #include <vector>

@@ -12,6 +12,7 @@
 
 #include "authoring/AuthoringRuns.h"
 #include "authoring/RunComparison.h"
+#include "support/SampleFiles.h"
 #include "support/Tr1LevelBuilder.h"
 
 namespace greltix::test {
@@ -310,6 +311,42 @@ TEST(DeriveTest, PaintedPagesTakeThePlaceOfAChangedLevel) {
   program.writeFile("LEVEL1.PHD", built.bytes);
   program.writeFile("user.mod", dir.readFile("made.mod"));
   runGreltix(program.path(), {"LEVEL1.PHD", "/P"});
+  EXPECT_TRUE(program.readFile("LEVEL1.PHD") == changed);
+}
+
+// Transparency reads as add-texture --image reads it: an exported page with
+// a see-through texture marks index 0 transparent, a wholly transparent pixel
+// painted into that texture becomes index 0 (a hole), and an opaque pixel
+// there never takes index 0.
+TEST(DeriveTest, PaintedPagesTakeHolesAsAddTextureDoes) {
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  // Page 3 holds object texture 21, see-through, from x 4 y 4, 52 x 36.
+  ASSERT_EQ(exitOf(runLib(dir, {"export", "LEVEL1.PHD", "--page", "3", "page3.png"})), 0);
+  const auto page = readPalettePng(dir.readFile("page3.png"));
+  ASSERT_TRUE(page);
+  ByteString rgba = coloursOf(*page, 4);
+  for (std::size_t i = 0; i < page->indices.size(); ++i) {
+    if (page->indices[i] == '\0') rgba[4 * i + 3] = '\0';  // as the export shows them
+  }
+  const std::size_t hole = 256 * 10 + 10;
+  ASSERT_NE(page->indices[hole], '\0');
+  rgba[4 * hole + 3] = '\0';
+  dir.writeFile("painted.png", colourPng(256, 256, 4, rgba));
+  ByteString changed = readSample("LEVEL1.PHD");
+  changed[pixelPosition(3, 10, 10) - 1] = '\0';
+
+  const ProcessResult derived =
+      runLib(dir, {"derive", "LEVEL1.PHD", "--page", "3", "painted.png", "/T", "-o", "made.mod"});
+  EXPECT_EQ(exitOf(derived), 0) << derived.standardOutput << derived.standardError;
+  EXPECT_TRUE(holdsLinesInOrder(derived.standardOutput,
+                                {"derive LEVEL1.PHD to LEVEL1.PHD with page 3 from painted.png, set Totale (/T): 1 "
+                                 "byte differs"}))
+      << derived.standardOutput;
+  TempDir program;
+  program.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  program.writeFile("user.mod", dir.readFile("made.mod"));
+  runGreltix(program.path(), {"LEVEL1.PHD", "/T"});
   EXPECT_TRUE(program.readFile("LEVEL1.PHD") == changed);
 }
 
