@@ -98,6 +98,9 @@ class WholeFiles : public DriveInfo {
   /// How to show a path to the user: relative to the working directory when
   /// it lies inside it.
   virtual ByteString shownName(const HostPath& path) const = 0;
+  /// The file standard output writes into, when it is an ordinary file (a
+  /// shell's > or >>); nullopt for a terminal, a pipe or a device.
+  virtual std::optional<FileIdentity> standardOutputIdentity() const { return std::nullopt; }
 };
 
 /// A name found as greltix finds one, from an argument as the shell gives it.

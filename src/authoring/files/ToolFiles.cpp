@@ -124,7 +124,17 @@ const ToolFile& ToolFiles::claimOutput(const std::string& path, FileRole role) {
   if (standardOutput_ != nullptr && path == kStandardOutputName) {
     file.shown = "standard output";
     file.standardOutput = true;
-    return files_.emplace_back(Known{std::move(file), true, std::nullopt, {}, nullptr}).file;
+    // A shell's >> can make standard output a file this command reads.
+    Known& output = files_.emplace_back(Known{std::move(file), true, host_.standardOutputIdentity(), {}, nullptr});
+    for (const Known& other : files_) {
+      if (&other == &output) continue;
+      if (other.output) {
+        refuseSecondWrite(other, output);
+      } else {
+        refuseClash(other, output);
+      }
+    }
+    return output.file;
   }
   Known& output = files_.emplace_back(Known{std::move(file), true, std::nullopt, {}, nullptr});
   checkOutput(output);
@@ -204,10 +214,10 @@ void ToolFiles::refuseClash(const Known& input, const Known& output) const {
 }
 
 void ToolFiles::refuseSecondWrite(const Known& earlier, const Known& output) const {
-  if (!earlier.place.directory || earlier.place.directory != output.place.directory ||
-      earlier.place.name != output.place.name) {
-    return;
-  }
+  const bool samePlace = earlier.place.directory && earlier.place.directory == output.place.directory &&
+                         earlier.place.name == output.place.name;
+  const bool sameFile = earlier.identity && output.identity && *earlier.identity == *output.identity;
+  if (!samePlace && !sameFile) return;
   throw Refusal("refusing to write " + roleText(output.file.role) + " to " + output.file.shown + ": it is where " +
                 "this command also writes " + roleText(earlier.file.role) + "; nothing was written");
 }

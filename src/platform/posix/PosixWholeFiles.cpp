@@ -252,6 +252,12 @@ DirectoryMade PosixWholeFiles::makeDirectory(const HostPath& path) {
 // rmdir removes nothing but an empty directory.
 bool PosixWholeFiles::removeEmptyDirectory(const HostPath& path) { return ::rmdir(path.c_str()) == 0; }
 
+std::optional<FileIdentity> PosixWholeFiles::standardOutputIdentity() const {
+  struct stat status {};
+  if (::fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return identityOf(status);
+}
+
 ByteString PosixWholeFiles::shownName(const HostPath& path) const {
   const auto levels = names_.currentDirectory(names_.currentDrive());
   if (!levels) return path;

@@ -33,6 +33,7 @@ class PosixWholeFiles final : public WholeFiles {
   DirectoryMade makeDirectory(const HostPath& path) override;
   bool removeEmptyDirectory(const HostPath& path) override;
   ByteString shownName(const HostPath& path) const override;
+  std::optional<FileIdentity> standardOutputIdentity() const override;
 
  private:
   RealPosixCalls ownCalls_;

@@ -348,6 +348,14 @@ bool WindowsWholeFiles::removeEmptyDirectory(const HostPath& path) {
   return RemoveDirectoryW(wideOfHost(path).c_str()) != 0;
 }
 
+std::optional<FileIdentity> WindowsWholeFiles::standardOutputIdentity() const {
+  const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) return std::nullopt;
+  return identityOf(info);
+}
+
 ByteString WindowsWholeFiles::shownName(const HostPath& path) const {
   const char drive = names_.currentDrive();
   const auto levels = names_.currentDirectory(drive);

@@ -36,6 +36,7 @@ class WindowsWholeFiles final : public WholeFiles {
   bool removeEmptyDirectory(const HostPath& path) override;
   /// Relative to the working directory, whatever the case of its letters.
   ByteString shownName(const HostPath& path) const override;
+  std::optional<FileIdentity> standardOutputIdentity() const override;
 
  private:
   WindowsHostFiles names_;

@@ -132,6 +132,33 @@ TEST_F(StandardStreamsTest, DoubleDashEndsTheOptions) {
             "greltix-lib export: unknown option --odd.png");
 }
 
+// A shell's >> can make standard output a file the command reads, or one it
+// also writes: such a "-" is refused as any such output is, before anything
+// is written.
+TEST_F(StandardStreamsTest, DashIntoAFileTheCommandReadsOrWritesIsRefused) {
+  const ByteString library = dir.readFile("user.mod");
+  const ProcessResult intoLibrary = runRedirected(">>user.mod", {"export-entry", "user.mod", "D6.mod", "-"});
+  EXPECT_EQ(exitOf(intoLibrary), 2);
+  EXPECT_EQ(intoLibrary.standardError,
+            "greltix-lib export-entry: refusing to write the image to standard output: it is the library user.mod, "
+            "which this command reads, under another name; nothing was written\n");
+  EXPECT_TRUE(dir.readFile("user.mod") == library);
+
+  dir.writeFile("outline.png", "");
+  const ProcessResult intoOutline =
+      runRedirected(">>outline.png", {"export", "LEVEL1.PHD", "--page", "3", "-", "--textures", "outline.png"});
+  EXPECT_EQ(exitOf(intoOutline), 2);
+  EXPECT_NE(intoOutline.standardError.find("it is where this command also writes the image; nothing was written"),
+            std::string::npos)
+      << intoOutline.standardError;
+  EXPECT_EQ(dir.readFile("outline.png"), "");
+
+  // Into a file that is neither, "-" writes as ever.
+  const ProcessResult intoOther = runRedirected(">page.png", {"export", "LEVEL1.PHD", "--page", "0", "-"});
+  EXPECT_EQ(exitOf(intoOther), 0) << intoOther.standardError;
+  EXPECT_TRUE(readPalettePng(dir.readFile("page.png")).has_value());
+}
+
 struct LostCase {
   std::vector<std::string> arguments;
   std::string message;  ///< standard error, whole
