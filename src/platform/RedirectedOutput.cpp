@@ -1,6 +1,7 @@
 #include "platform/RedirectedOutput.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/FitRule.h"
@@ -10,7 +11,7 @@ namespace greltix {
 
 namespace {
 constexpr std::size_t kFirstCapacity = 4096;
-constexpr std::size_t kFieldWidth = 8;
+constexpr std::size_t kFieldWidth = numberfield::kFieldWidth;
 }  // namespace
 
 void RedirectedOutput::printText(ByteView text) {
@@ -24,16 +25,26 @@ void RedirectedOutput::endLine() {
 }
 
 void RedirectedOutput::printNumberField(std::int32_t value) {
-  // The field and its line end go straight into the buffer; nearly every
-  // field has the 8 characters of a fixed copy.
+  if constexpr (std::endian::native == std::endian::little) {
+    // Nearly every field is a position of the level: 8 characters formed
+    // in a register and stored at once with the line end. A scan prints the
+    // same value for every candidate of a row, so the last one is kept.
+    if (value >= 0 && value <= numberfield::kLargestPlain) {
+      if (value != plainValue_) {
+        plainChars_ = numberfield::plainField(static_cast<std::uint32_t>(value));
+        plainValue_ = value;
+      }
+      char* out = extend(kFieldWidth + 2);
+      std::memcpy(out, &plainChars_, kFieldWidth);
+      std::memcpy(out + kFieldWidth, "\r\n", 2);
+      column_ = 1;
+      return;
+    }
+  }
   const NumberFieldText field(value);
   const ByteView chars = field.view();
   char* out = extend(chars.size() + 2);
-  if (chars.size() == kFieldWidth) {
-    std::memcpy(out, chars.data(), kFieldWidth);
-  } else {
-    std::memcpy(out, chars.data(), chars.size());
-  }
+  std::memcpy(out, chars.data(), chars.size());
   std::memcpy(out + chars.size(), "\r\n", 2);
   column_ = 1;
 }

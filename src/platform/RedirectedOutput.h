@@ -42,6 +42,10 @@ class RedirectedOutput {
 
   int columns_;
   int column_ = 1;
+  // The last field of a value from 0 to numberfield::kLargestPlain printed
+  // (-1: none yet), as numberfield::plainField formed it.
+  std::int32_t plainValue_ = -1;
+  std::uint64_t plainChars_ = 0;
   // The waiting bytes, written straight into a buffer that only grows: a
   // scan adds a short line for every pass.
   std::unique_ptr<char[]> pending_;
