@@ -142,10 +142,17 @@ void Console::printNumberFields(int row, int column, std::span<const std::int32_
   State& state = *state_;
   state.begin();
   if (state.redirected) {
-    // Redirected, a field leaves the model's cursor where it was.
+    // Redirected, a field leaves the model's cursor where it was. The
+    // fields go into the buffer as many at a time as come before the next
+    // look at the clock or the next write; each would have been printed
+    // and paced the same one by one.
     state.model.setCursor(row, column, where);
-    for (const std::int32_t value : values) {
-      state.output.printNumberField(value);
+    while (!values.empty()) {
+      const auto before = static_cast<std::size_t>(state.fieldsBeforeClockLook);
+      const std::size_t printed =
+          state.output.printNumberFields(values.first(std::min(values.size(), before)), kPendingOutputLimit);
+      values = values.subspan(printed);
+      state.fieldsBeforeClockLook -= static_cast<int>(printed - 1);
       state.paceField();
     }
   } else {

@@ -49,6 +49,16 @@ void RedirectedOutput::printNumberField(std::int32_t value) {
   column_ = 1;
 }
 
+std::size_t RedirectedOutput::printNumberFields(std::span<const std::int32_t> values, std::size_t until) {
+  std::size_t printed = 0;
+  for (const std::int32_t value : values) {
+    printNumberField(value);
+    ++printed;
+    if (pendingSize_ >= until) break;
+  }
+  return printed;
+}
+
 void RedirectedOutput::writeDirect(ByteView bytes) {
   if (!bytes.empty()) std::memcpy(extend(bytes.size()), bytes.data(), bytes.size());
   for (const char byte : bytes) {

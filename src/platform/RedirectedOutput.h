@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "platform/Bytes.h"
 
@@ -22,6 +23,9 @@ class RedirectedOutput {
   void endLine();
   /// The number field, without the fit rule, then the line end.
   void printNumberField(std::int32_t value);
+  /// printNumberField for the values in turn, until all are printed or the
+  /// waiting bytes reach `until`; returns how many were printed.
+  std::size_t printNumberFields(std::span<const std::int32_t> values, std::size_t until);
   /// Bytes as they are (the failure report); the column follows them.
   void writeDirect(ByteView bytes);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Failure.h"
+#include "platform/NumberField.h"
 #include "support/FakeConsoleHost.h"
 #include "support/FakeTerminal.h"
 
@@ -263,6 +264,24 @@ TEST_P(ConsoleLaggingClock, OutputGoesOutOnceTheWholeIntervalMayHavePassed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Console, ConsoleLaggingClock, testing::Values(0u, 4u, 16u));
+
+// Counters a row apart, as a scan prints them, across the places where a
+// field gains a digit or its "%"; and steps that change on the way.
+TEST_F(ConsoleTest, RedirectedCountersStepByStepAreTheirFields) {
+  const std::pair<std::int32_t, std::int32_t> runs[] = {
+      {9, 256}, {9'999'113, 256}, {99'996'937, 256}, {7, 1}, {0, 50'000'000}, {123, 256}, {50, 3}, {-600, 256}};
+  Console console(host);
+  std::string expected;
+  for (const auto& [first, step] : runs) {
+    for (std::int32_t i = 0; i < 30; ++i) {
+      const std::int32_t value = first + i * step;
+      console.printNumberField(value);
+      expected += numberField(value) + "\r\n";
+    }
+  }
+  console.flush();
+  EXPECT_EQ(host.output, expected);
+}
 
 // Many counters in one call are the counters one by one, each after its
 // cursor move: on a screen and redirected.
