@@ -27,9 +27,7 @@ class PagePainter {
  public:
   PagePainter(std::string& page, std::mt19937& random) : page_(page), random_(random) {}
 
-  void set(int x, int y, int value) {
-    page_[static_cast<std::size_t>(y * kSide + x)] = static_cast<char>(value);
-  }
+  void set(int x, int y, int value) { page_[static_cast<std::size_t>(y * kSide + x)] = static_cast<char>(value); }
   int get(int x, int y) const { return static_cast<unsigned char>(page_[static_cast<std::size_t>(y * kSide + x)]); }
   unsigned draw(unsigned below) { return static_cast<unsigned>(random_() % below); }
 
@@ -53,7 +51,8 @@ class PagePainter {
         } else if (y < darkRows) {
           value = rampIndex(rampA, static_cast<int>(draw(3)));
         } else {
-          const unsigned cell = (static_cast<unsigned>(x / 8) * 7919u + static_cast<unsigned>(y / 8) * 104729u) ^ blotchSeed;
+          const unsigned cell =
+              (static_cast<unsigned>(x / 8) * 7919u + static_cast<unsigned>(y / 8) * 104729u) ^ blotchSeed;
           const int ramp = (cell * 2654435761u >> 28) < 5 ? rampB : rampA;
           const int shade = baseShade + (gx * x) / 16 + (gy * y) / 16 + static_cast<int>(draw(3)) - 1;
           value = rampIndex(ramp, shade);

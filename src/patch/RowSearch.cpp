@@ -132,7 +132,8 @@ __attribute__((target("avx2"))) int findWide(const char* row, std::size_t from, 
   // Fewer than 32 places are left: the 32 that end at the last one (the
   // caller sees to it that there are), those before place masked off.
   const std::size_t at0 = last - 31;
-  for (std::uint32_t found = probed32(row, at0, probeA, probeB, byteA, byteB) & (~std::uint32_t{0} << (place - at0)); found != 0; found &= found - 1) {
+  for (std::uint32_t found = probed32(row, at0, probeA, probeB, byteA, byteB) & (~std::uint32_t{0} << (place - at0));
+       found != 0; found &= found - 1) {
     const std::size_t at = at0 + static_cast<std::size_t>(__builtin_ctz(found));
     if (sameBytes(row + at, pattern, n)) return static_cast<int>(at) + 1;
   }
@@ -168,8 +169,8 @@ int RowSearch::findFrom(const char* row, std::size_t size, std::size_t from) con
     // Fewer than 16 places are left: the 16 that end at the last one,
     // those before place masked off.
     const std::size_t at0 = last - 15;
-    for (unsigned found = probed16(row, at0, probeA_, probeB_, byteA, byteB) & (0xFFFFu << (place - at0));
-         found != 0; found &= found - 1) {
+    for (unsigned found = probed16(row, at0, probeA_, probeB_, byteA, byteB) & (0xFFFFu << (place - at0)); found != 0;
+         found &= found - 1) {
       const std::size_t at = at0 + static_cast<std::size_t>(__builtin_ctz(found));
       if (sameBytes(row + at, pattern, n)) return static_cast<int>(at) + 1;
     }

@@ -46,7 +46,7 @@ class RowSearch {
   int width_;
   std::size_t probeA_ = 0;
   std::size_t probeB_ = 0;
-  std::size_t period_ = 0;  // the pattern's smallest period (its length when it has none shorter)
+  std::size_t period_ = 0;       // the pattern's smallest period (its length when it has none shorter)
   std::size_t vectorBytes_ = 1;  // the places probed at once: 32, 16 or 1
 };
 

@@ -43,8 +43,8 @@ TEST_P(RowSearchAgrees, WithThePlainSearchEverywhere) {
     const int width = 1 + static_cast<int>(random() % (random() % 2 == 0 ? 6 : 70));
     ByteString pattern;
     if (random() % 3 != 0 && row.size() >= static_cast<std::size_t>(width)) {
-      pattern = row.substr(random() % (row.size() - static_cast<std::size_t>(width) + 1),
-                           static_cast<std::size_t>(width));
+      pattern =
+          row.substr(random() % (row.size() - static_cast<std::size_t>(width) + 1), static_cast<std::size_t>(width));
     } else {
       pattern = runs(random, static_cast<std::size_t>(width), alphabet);
     }
@@ -54,9 +54,9 @@ TEST_P(RowSearchAgrees, WithThePlainSearchEverywhere) {
       const RowSearch search(pattern, width, vectors);
       for (int start = 1; start <= 258; ++start) {
         const int expected = findInRow(row, pattern, width, start);
-        ASSERT_EQ(search.find(row, start), expected) << "row " << row << ", pattern " << pattern << " (width "
-                                                     << width << "), start " << start << ", vectors "
-                                                     << static_cast<int>(vectors);
+        ASSERT_EQ(search.find(row, start), expected)
+            << "row " << row << ", pattern " << pattern << " (width " << width << "), start " << start << ", vectors "
+            << static_cast<int>(vectors);
         if (expected > 0) {
           ASSERT_EQ(search.findAfter(row, expected), findInRow(row, pattern, width, expected + 1))
               << "row " << row << ", pattern " << pattern << ", after " << expected;
@@ -97,20 +97,20 @@ ByteString with(std::size_t length, std::size_t at, ByteView inside) {
   return row;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RowSearch, RowSearchEdges,
-    testing::Values(EdgeCase{"AtTheLastPlace", with(256, 252, "WXYZ"), "WXYZ", 4, 1},
-                    EdgeCase{"WideAtTheLastPlace", with(256, 192, ByteString(64, 'Q')), ByteString(64, 'Q'), 64, 1},
-                    EdgeCase{"JustBeforeTheStart", with(256, 40, "WXYZ"), "WXYZ", 4, 42},
-                    EdgeCase{"AtTheStart", with(256, 41, "WXYZ"), "WXYZ", 4, 42},
-                    EdgeCase{"InTheLast16Places", with(256, 247, "WXYZ"), "WXYZ", 4, 245},
-                    EdgeCase{"InTheLast32Places", with(256, 230, "WXYZ"), "WXYZ", 4, 226},
-                    EdgeCase{"ShortRow", with(20, 16, "WXYZ"), "WXYZ", 4, 3},
-                    EdgeCase{"RowAsLongAsThePattern", "WXYZ", "WXYZ", 4, 1},
-                    EdgeCase{"OneByte", with(256, 255, "W"), "W", 1, 200},
-                    EdgeCase{"OneRepeatedByte", with(256, 100, "WWWWWWW"), "WWWWW", 5, 102},
-                    EdgeCase{"EmptyPattern", "xyz", "", 0, 2}),
-    [](const testing::TestParamInfo<EdgeCase>& test) { return std::string(test.param.what); });
+INSTANTIATE_TEST_SUITE_P(RowSearch, RowSearchEdges,
+                         testing::Values(EdgeCase{"AtTheLastPlace", with(256, 252, "WXYZ"), "WXYZ", 4, 1},
+                                         EdgeCase{"WideAtTheLastPlace", with(256, 192, ByteString(64, 'Q')),
+                                                  ByteString(64, 'Q'), 64, 1},
+                                         EdgeCase{"JustBeforeTheStart", with(256, 40, "WXYZ"), "WXYZ", 4, 42},
+                                         EdgeCase{"AtTheStart", with(256, 41, "WXYZ"), "WXYZ", 4, 42},
+                                         EdgeCase{"InTheLast16Places", with(256, 247, "WXYZ"), "WXYZ", 4, 245},
+                                         EdgeCase{"InTheLast32Places", with(256, 230, "WXYZ"), "WXYZ", 4, 226},
+                                         EdgeCase{"ShortRow", with(20, 16, "WXYZ"), "WXYZ", 4, 3},
+                                         EdgeCase{"RowAsLongAsThePattern", "WXYZ", "WXYZ", 4, 1},
+                                         EdgeCase{"OneByte", with(256, 255, "W"), "W", 1, 200},
+                                         EdgeCase{"OneRepeatedByte", with(256, 100, "WWWWWWW"), "WWWWW", 5, 102},
+                                         EdgeCase{"EmptyPattern", "xyz", "", 0, 2}),
+                         [](const testing::TestParamInfo<EdgeCase>& test) { return std::string(test.param.what); });
 
 }  // namespace
 }  // namespace greltix::test
