@@ -37,7 +37,7 @@ class PassCounters {
   Console& console_;
   int row_;
   int column_;
-  std::array<std::int32_t, 16> values_{};
+  std::array<std::int32_t, 64> values_{};
   std::size_t count_ = 0;
 };
 

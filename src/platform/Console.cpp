@@ -16,10 +16,10 @@ namespace {
 // updates a second.
 constexpr std::uint64_t kUpdateInterval = 100;
 // A scan prints a number field for every pass, millions of them on some
-// levels: the clock is looked at on every 16th field only (every other
+// levels: the clock is looked at on every 64th field only (every other
 // operation looks at it each time). A pass takes a microsecond or so, so a
 // field takes an update that falls due within the next millisecond now.
-constexpr int kFieldsPerClockLook = 16;
+constexpr int kFieldsPerClockLook = 64;
 constexpr std::uint64_t kFieldsAhead = 1;  // ms
 // Redirected bytes beyond this are written at once, so memory stays small
 // however much is printed between two updates; a buffer of this size also

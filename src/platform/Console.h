@@ -28,7 +28,7 @@ class Console {
   void printText(ByteView text);
   void printLine(ByteView text);
   /// The value in the 8-column field "########", then the line end. A scan
-  /// prints one for every pass: fields look at the clock on every 16th only
+  /// prints one for every pass: fields look at the clock on every 64th only
   /// (taking an update that falls due within a millisecond), every other
   /// operation each time, so the pace of at least every 100 ms holds.
   void printNumberField(std::int32_t value);

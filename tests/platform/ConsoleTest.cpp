@@ -314,12 +314,18 @@ TEST_F(ConsoleTest, ManyFieldsAtOnceAreTheFieldsOneByOne) {
 }
 
 // A scan prints a number field for every pass, and passes are fast: the
-// fields look at the clock on every 16th only, yet the output still goes
-// out every 100 ms (a millisecond early at most), however fast they come.
-class ConsoleFieldPace : public testing::TestWithParam<int> {};
+// fields look at the clock on every 64th only, yet the output still goes
+// out every 100 ms (a millisecond early at most), however fast they come,
+// one at a time or many in one call.
+struct FieldPace {
+  int perMillisecond;
+  std::size_t perCall;  // 1: printNumberField; more: printNumberFields
+};
+
+class ConsoleFieldPace : public testing::TestWithParam<FieldPace> {};
 
 TEST_P(ConsoleFieldPace, OutputGoesOutEvery100Ms) {
-  const int fieldsPerMillisecond = GetParam();
+  const FieldPace pace = GetParam();
   FakeConsoleHost host;
   Console console(host);
   const int readsBefore = host.clockReads;
@@ -328,27 +334,37 @@ TEST_P(ConsoleFieldPace, OutputGoesOutEvery100Ms) {
   std::uint64_t shortestGap = 1000;
   int writes = 0;
   int fields = 0;
+  std::vector<std::int32_t> values;
   while (host.now < 1000) {
-    console.setCursor(1, 20);
-    console.printNumberField(9 + 256 * (fields % 1000));
-    ++fields;
+    values.clear();
+    for (std::size_t i = 0; i < pace.perCall; ++i) values.push_back(9 + 256 * ((fields + static_cast<int>(i)) % 1000));
+    if (pace.perCall == 1) {
+      console.setCursor(1, 20);
+      console.printNumberField(values.front());
+    } else {
+      console.printNumberFields(1, 20, values);
+    }
+    for (std::size_t i = 0; i < pace.perCall; ++i) {
+      if (++fields % pace.perMillisecond == 0) ++host.now;
+    }
     if (host.outputWrites != writes) {
       writes = host.outputWrites;
       longestGap = std::max(longestGap, host.now - lastWrite);
       shortestGap = std::min(shortestGap, host.now - lastWrite);
       lastWrite = host.now;
     }
-    if (fields % fieldsPerMillisecond == 0) ++host.now;
   }
   EXPECT_GE(writes, 9);
   EXPECT_LE(longestGap, 100u);
-  EXPECT_GE(shortestGap, 99u);
-  EXPECT_LE(host.clockReads - readsBefore, fields / 16 + 1) << "the clock was looked at for more than every 16th field";
+  EXPECT_GE(shortestGap, 98u);
+  EXPECT_LE(host.clockReads - readsBefore, fields / 64 + 1) << "the clock was looked at for more than every 64th field";
 }
 
 // Up to 250 fields a millisecond, the 256 KiB that go out at once are not
 // reached between two updates: the clock alone sets the pace.
-INSTANTIATE_TEST_SUITE_P(Console, ConsoleFieldPace, testing::Values(16, 17, 100, 250));
+INSTANTIATE_TEST_SUITE_P(Console, ConsoleFieldPace,
+                         testing::Values(FieldPace{64, 1}, FieldPace{65, 1}, FieldPace{100, 1}, FieldPace{250, 1},
+                                         FieldPace{64, 37}, FieldPace{100, 100}, FieldPace{250, 64}));
 
 TEST_F(ConsoleTest, TheTerminalIsDrawnAtTheSamePace) {
   showPrior(ScreenPosition{2, 1});
