@@ -18,6 +18,8 @@ namespace greltix {
 
 namespace {
 
+constexpr std::size_t kWholeRow = 256;
+
 // The smallest p such that the pattern's bytes repeat every p bytes (its
 // length when none is shorter), from its longest border: the longest start
 // that is also an end.
@@ -44,6 +46,13 @@ RowSearch::RowSearch(ByteView pattern, int width, [[maybe_unused]] Vectors vecto
   if (vectors == Vectors::Widest && __builtin_cpu_supports("avx2")) vectorBytes_ = 32;
 #endif
   period_ = smallestPeriod(pattern_);
+  // Place 32j + b of a 256-byte row fits the pattern when it is at most 256 - n.
+  for (std::size_t j = 0; j < fitting_.size() && pattern_.size() <= kWholeRow; ++j) {
+    const std::size_t fit = kWholeRow - pattern_.size();  // the last place that fits
+    if (32 * j > fit) continue;
+    const std::size_t places = fit - 32 * j + 1;
+    fitting_[j] = places >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << places) - 1;
+  }
   if (pattern_.size() < 2) return;
   // The bytes a row holds often (index 0 of unused space, the one colour of
   // a frame) are likely to be often in the level too: the probes take the
@@ -139,6 +148,26 @@ __attribute__((target("avx2"))) int findWide(const char* row, std::size_t from, 
   }
   return 0;
 }
+
+// The first place before end, of rows of 256 bytes from `rows` on, where the
+// pattern stands wholly inside a row (fitting: which places of each 32 of a
+// row it fits at); end when there is none. The probes of the places before
+// end read up to n - 1 + 31 bytes past them: the caller sees to it that
+// they are there.
+__attribute__((target("avx2"))) std::size_t sweepWide(const char* rows, std::size_t end, const char* pattern,
+                                                      std::size_t n, std::size_t probeA, std::size_t probeB,
+                                                      const std::array<std::uint32_t, 8>& fitting) {
+  const __m256i byteA = _mm256_set1_epi8(pattern[probeA]);
+  const __m256i byteB = _mm256_set1_epi8(pattern[probeB]);
+  for (std::size_t place = 0; place < end; place += 32) {
+    std::uint32_t found = probed32(rows, place, probeA, probeB, byteA, byteB);
+    for (found &= fitting[(place % kWholeRow) / 32]; found != 0; found &= found - 1) {
+      const std::size_t at = place + static_cast<std::size_t>(__builtin_ctz(found));
+      if (sameBytes(rows + at, pattern, n)) return at;
+    }
+  }
+  return end;
+}
 #endif
 
 }  // namespace
@@ -185,6 +214,27 @@ int RowSearch::findFrom(const char* row, std::size_t size, std::size_t from) con
     }
   }
   return 0;
+}
+
+RowSearch::Place RowSearch::findInRows(const char* rows, std::size_t count) const {
+#if defined(GRELTIX_WIDE_PROBES)
+  // All rows but the last in one sweep, 32 places at a time: the probes of
+  // a row's last places read into the next row, which is there.
+  const std::size_t n = pattern_.size();
+  if (vectorBytes_ == 32 && count >= 2 && n >= 2 && n <= kWholeRow &&
+      pattern_.size() == static_cast<std::size_t>(width_)) {
+    const std::size_t end = kWholeRow * (count - 1);
+    if (const std::size_t at = sweepWide(rows, end, pattern_.data(), n, probeA_, probeB_, fitting_); at < end) {
+      return {at / kWholeRow, static_cast<int>(at % kWholeRow) + 1};
+    }
+    const int column = find(ByteView(rows + end, kWholeRow), 1);
+    return column > 0 ? Place{count - 1, column} : Place{count, 0};
+  }
+#endif
+  for (std::size_t row = 0; row < count; ++row) {
+    if (const int column = find(ByteView(rows + kWholeRow * row, kWholeRow), 1); column > 0) return {row, column};
+  }
+  return {count, 0};
 }
 
 }  // namespace greltix

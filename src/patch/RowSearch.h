@@ -7,7 +7,9 @@
 /// holds least often, and only a place where both are there is compared
 /// whole.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/Bytes.h"
 
@@ -39,6 +41,15 @@ class RowSearch {
   /// one repeated byte is found again at the next column by one byte).
   int findAfter(ByteView row, int column) const;
 
+  /// The first of `count` whole rows (256 bytes each, one after another) in
+  /// which the pattern occurs, and the column: as find(row, 1) on each row
+  /// in turn, searched in one sweep. {count, 0} when it occurs in none.
+  struct Place {
+    std::size_t row;
+    int column;
+  };
+  Place findInRows(const char* rows, std::size_t count) const;
+
  private:
   int findFrom(const char* row, std::size_t size, std::size_t from) const;
 
@@ -48,6 +59,9 @@ class RowSearch {
   std::size_t probeB_ = 0;
   std::size_t period_ = 0;       // the pattern's smallest period (its length when it has none shorter)
   std::size_t vectorBytes_ = 1;  // the places probed at once: 32, 16 or 1
+  // For the sweep over whole rows: of each 32 places of a row, those where
+  // the pattern fits in the row.
+  std::array<std::uint32_t, 8> fitting_{};
 };
 
 }  // namespace greltix

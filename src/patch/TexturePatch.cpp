@@ -45,6 +45,10 @@ class PassCounters {
 // last: their rows are looked at where they lie, with no read, as reading
 // them one by one would only lend them from there again.
 struct InMemoryScan {
+  // Rows swept at once: a page's, a few microseconds' work before their
+  // counters go out.
+  static constexpr std::int64_t kRowsAtOnce = levelformat::kPageRows;
+
   BinaryFile& files;
   const RowSearch& firstRow;
   LowerRows& lowerRows;
@@ -64,11 +68,28 @@ struct InMemoryScan {
   void makePasses(std::int64_t& rowPosition, int& startColumn, PassCounters& counters, TextureOutcome& outcome) const {
     int knownAt = 0;  // the column of the candidate turned down last in this row, if that was in here
     for (;;) {
-      const ByteView row = files.lentBytes(file::kLevel, rowPosition, levelformat::kRowBytes);
-      if (row.empty()) return;
-      // After a candidate turned down, the search goes on from the next
-      // column, where what the candidate's row held is known.
-      const int column = knownAt > 0 ? firstRow.findAfter(row, knownAt) : firstRow.find(row, startColumn);
+      int column = 0;
+      if (startColumn == 1) {
+        // From the start of a row, the whole rows that lie here are searched
+        // in one sweep; each row before the first candidate is one pass.
+        const ByteView ahead = files.lentAhead(file::kLevel, rowPosition, kRowsAtOnce * levelformat::kRowBytes);
+        const std::size_t whole = ahead.size() / levelformat::kRowBytes;
+        if (whole == 0) return;
+        const RowSearch::Place found = firstRow.findInRows(ahead.data(), whole);
+        for (std::size_t k = 0; k < found.row; ++k) {
+          counters.add(static_cast<std::int32_t>(rowPosition));
+          ++outcome.passes;
+          rowPosition += levelformat::kRowBytes;
+        }
+        if (found.column == 0) continue;
+        column = found.column;
+      } else {
+        const ByteView row = files.lentBytes(file::kLevel, rowPosition, levelformat::kRowBytes);
+        if (row.empty()) return;
+        // After a candidate turned down, the search goes on from the next
+        // column, where what the candidate's row held is known.
+        column = knownAt > 0 ? firstRow.findAfter(row, knownAt) : firstRow.find(row, startColumn);
+      }
       knownAt = 0;
       if (column > 0) {
         const ByteView below = rowsBelow(rowPosition);

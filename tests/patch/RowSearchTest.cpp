@@ -70,6 +70,33 @@ INSTANTIATE_TEST_SUITE_P(RowSearch, RowSearchAgrees,
                          testing::Values(RandomRows{1, 1}, RandomRows{2, 2}, RandomRows{3, 2}, RandomRows{4, 3},
                                          RandomRows{5, 4}, RandomRows{6, 26}));
 
+// The sweep over whole rows finds the first row and column that the search
+// row by row finds.
+TEST_P(RowSearchAgrees, OverWholeRowsWithTheSearchRowByRow) {
+  std::mt19937 random(GetParam().seed + 100);
+  const int alphabet = GetParam().alphabet;
+  for (int round = 0; round < 300; ++round) {
+    const std::size_t count = 1 + random() % 6;
+    const ByteString rows = runs(random, 256 * count, alphabet);
+    const int width = 1 + static_cast<int>(random() % (random() % 2 == 0 ? 6 : 256));
+    const std::size_t from = random() % (rows.size() - static_cast<std::size_t>(width) + 1);
+    ByteString pattern = random() % 4 == 0 ? runs(random, static_cast<std::size_t>(width), alphabet)
+                                           : rows.substr(from, static_cast<std::size_t>(width));
+    if (random() % 10 == 0) pattern.resize(random() % pattern.size());
+    RowSearch::Place expected{count, 0};
+    for (std::size_t row = 0; row < count && expected.column == 0; ++row) {
+      if (const int column = findInRow(ByteView(rows).substr(256 * row, 256), pattern, width, 1); column > 0) {
+        expected = {row, column};
+      }
+    }
+    for (const auto vectors : {RowSearch::Vectors::Widest, RowSearch::Vectors::Sixteen, RowSearch::Vectors::None}) {
+      const RowSearch::Place found = RowSearch(pattern, width, vectors).findInRows(rows.data(), count);
+      ASSERT_EQ(found.row, expected.row) << "pattern " << pattern << " (width " << width << "), " << count << " rows";
+      ASSERT_EQ(found.column, expected.column) << "pattern " << pattern << " (width " << width << ")";
+    }
+  }
+}
+
 struct EdgeCase {
   const char* what;
   ByteString row;
