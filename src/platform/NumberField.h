@@ -28,22 +28,43 @@ inline constexpr std::array<char, 200> kDigitPairs = [] {
 /// The largest value whose field is 8 digits at most, without a sign.
 inline constexpr std::int32_t kLargestPlain = 99'999'999;
 
-/// The field of a value from 0 to kLargestPlain as 8 bytes, blanks and
-/// digits, in the order they stand in memory on a little-endian machine:
+/// The 8 decimal digits of a value from 0 to kLargestPlain, leading zeros
+/// too, one a byte (0 to 9), the most significant in the lowest byte:
 /// formed in a register, all digits at once, since bytes stored one by one
 /// and then read as a word stall the processor.
-inline std::uint64_t plainField(std::uint32_t value) {
-  // Two groups of four digits, then four groups of two, then eight digits,
-  // the most significant one in the lowest byte.
+inline std::uint64_t plainDigits(std::uint32_t value) {
+  // Two groups of four digits, then four groups of two, then eight digits.
   const std::uint64_t merged = (value / 10000) | (std::uint64_t{value % 10000} << 32);
   const std::uint64_t hundreds = ((merged * 10486u) >> 20) & ((std::uint64_t{0x7F} << 32) | 0x7F);
   const std::uint64_t pairs = ((merged - 100u * hundreds) << 16) + hundreds;
   std::uint64_t digits = ((pairs * 103u) >> 10) &
                          ((std::uint64_t{0xF} << 48) | (std::uint64_t{0xF} << 32) | (std::uint64_t{0xF} << 16) | 0xF);
   digits += (pairs - 10u * digits) << 8;
-  // The leading zeros become blanks, all but the last digit.
+  return digits;
+}
+
+/// The digits of the sum of two values given as plainDigits gives them; the
+/// sum must stay below 10^8. A scan's counters go up a row at a time, and
+/// adding the row's digits is cheaper than forming the new ones.
+inline std::uint64_t addPlainDigits(std::uint64_t digits, std::uint64_t more) {
+  // Least significant digit lowest, each byte raised by 246 so that a sum of
+  // 10 or more carries into the next byte by itself; a byte that did not
+  // carry gives the 246 back.
+  const std::uint64_t sum = __builtin_bswap64(digits) + 0xF6F6F6F6F6F6F6F6u + __builtin_bswap64(more);
+  const std::uint64_t uncarried = (sum >> 7) & 0x0101010101010101u;
+  return __builtin_bswap64(sum - uncarried * 0xF6u);
+}
+
+/// The bytes of the field that are blanks: the leading zeros of the digits,
+/// all but the last digit.
+inline std::uint64_t plainBlanks(std::uint64_t digits) {
   const unsigned leading = static_cast<unsigned>(std::countr_zero(digits | (std::uint64_t{1} << 56))) / 8;
-  const std::uint64_t blanks = leading == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * leading);
+  return leading == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * leading);
+}
+
+/// The field's 8 characters, in the order they stand in memory on a
+/// little-endian machine.
+inline std::uint64_t plainChars(std::uint64_t digits, std::uint64_t blanks) {
   return ((digits + 0x3030303030303030u) & ~blanks) | (0x2020202020202020u & blanks);
 }
 

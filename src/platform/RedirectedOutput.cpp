@@ -10,6 +10,7 @@
 namespace greltix {
 
 namespace {
+constexpr std::int32_t kPowersOfTen[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
 constexpr std::size_t kFirstCapacity = 4096;
 constexpr std::size_t kFieldWidth = numberfield::kFieldWidth;
 }  // namespace
@@ -28,10 +29,27 @@ void RedirectedOutput::printNumberField(std::int32_t value) {
   if constexpr (std::endian::native == std::endian::little) {
     // Nearly every field is a position of the level: 8 characters formed
     // in a register and stored at once with the line end. A scan prints the
-    // same value for every candidate of a row, so the last one is kept.
+    // same value for every candidate of a row, so the last one is kept, and
+    // then the next row's, so the last step up is kept too, with the blanks
+    // until the value gains a digit.
     if (value >= 0 && value <= numberfield::kLargestPlain) {
       if (value != plainValue_) {
-        plainChars_ = numberfield::plainField(static_cast<std::uint32_t>(value));
+        if (plainValue_ >= 0 && value - plainValue_ == stepValue_) {
+          plainDigits_ = numberfield::addPlainDigits(plainDigits_, stepDigits_);
+        } else {
+          if (plainValue_ >= 0 && value > plainValue_) {
+            stepValue_ = value - plainValue_;
+            stepDigits_ = numberfield::plainDigits(static_cast<std::uint32_t>(stepValue_));
+          }
+          plainDigits_ = numberfield::plainDigits(static_cast<std::uint32_t>(value));
+          widerFrom_ = 0;
+        }
+        if (value >= widerFrom_) {
+          // Only the step goes on from the last blanks, and only upwards.
+          plainBlanks_ = numberfield::plainBlanks(plainDigits_);
+          widerFrom_ = kPowersOfTen[8 - std::popcount(plainBlanks_) / 8];
+        }
+        plainChars_ = numberfield::plainChars(plainDigits_, plainBlanks_);
         plainValue_ = value;
       }
       char* out = extend(kFieldWidth + 2);

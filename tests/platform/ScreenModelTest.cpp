@@ -5,6 +5,7 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <random>
 #include <string>
 
 #include "platform/Failure.h"
@@ -147,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(ScreenModel, NumberFieldText,
 // same characters as the field, digit by digit, at every number of digits.
 TEST(NumberFieldText, PlainFieldIsTheField) {
   const auto plain = [](std::int32_t value) {
-    const std::uint64_t word = numberfield::plainField(static_cast<std::uint32_t>(value));
+    const std::uint64_t digits = numberfield::plainDigits(static_cast<std::uint32_t>(value));
+    const std::uint64_t word = numberfield::plainChars(digits, numberfield::plainBlanks(digits));
     ByteString chars(8, ' ');
     for (std::size_t i = 0; i < 8; ++i) chars[i] = static_cast<char>((word >> (8 * i)) & 0xFF);
     return chars;
@@ -160,6 +162,18 @@ TEST(NumberFieldText, PlainFieldIsTheField) {
   for (std::int32_t value = 1; value <= 10'000'000; value *= 10) {
     ASSERT_EQ(plain(value - 1), numberField(value - 1));
     ASSERT_EQ(plain(10 * value - 1), numberField(10 * value - 1));
+  }
+}
+
+// A counter's digits are formed once and then stepped, a row at a time.
+TEST(NumberFieldText, SteppedDigitsAreTheSumsDigits) {
+  std::mt19937 random(5);
+  for (int i = 0; i < 200'000; ++i) {
+    const auto a = static_cast<std::uint32_t>(random() % (numberfield::kLargestPlain + 1));
+    const auto b = static_cast<std::uint32_t>(random() % (numberfield::kLargestPlain + 1 - a));
+    ASSERT_EQ(numberfield::addPlainDigits(numberfield::plainDigits(a), numberfield::plainDigits(b)),
+              numberfield::plainDigits(a + b))
+        << a << " + " << b;
   }
 }
 
