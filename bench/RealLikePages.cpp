@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "library/LevelFormat.h"
+#include "patch/LevelFormat.h"
 
 namespace greltix::bench {
 

@@ -23,7 +23,7 @@
 #include <string_view>
 
 #include "library/EntryFormat.h"
-#include "library/LevelFormat.h"
+#include "patch/LevelFormat.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 
 #include "RealLikePages.h"
 #include "library/EntryFormat.h"
-#include "library/LevelFormat.h"
+#include "patch/LevelFormat.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <variant>
 
 #include "ReaderChecks.h"
-#include "authoring/ColourList.h"
-#include "library/Tr1Format.h"
+#include "authoring/images/ColourList.h"
+#include "level/Tr1Format.h"
 
 namespace greltix::fuzz {
 namespace {

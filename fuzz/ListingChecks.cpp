@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "ReaderChecks.h"
-#include "authoring/EntryFacts.h"
-#include "authoring/LibraryListing.h"
+#include "authoring/entries/EntryFacts.h"
+#include "authoring/entries/LibraryListing.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
 #include "run/MemoryRun.h"

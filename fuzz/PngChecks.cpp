@@ -14,6 +14,13 @@
 // pixel's (the like block's index when it has it, else the lowest), or
 // with `nearest` one as near as any; or, without, the first pixel whose
 // colour the palette lacks. Its counts agree with the indices.
+// With holes (settings[2] bits 4 to 7 not 0: pixel i lies on one when
+// (i + those bits) % 3 is 0): coloursWithHoles marks the pixels of alpha 0,
+// or gives the first that is partly transparent; matchAroundHoles gives
+// index 0 to every transparent pixel and to no opaque pixel on a hole, each
+// opaque pixel an index as near as any it may take, or the pixel it
+// refuses, which is one whose colour no index it may take holds (only index
+// 0, on a hole).
 
 #include <zlib.h>
 
@@ -24,8 +31,9 @@
 #include <vector>
 
 #include "ReaderChecks.h"
-#include "authoring/PaletteMapping.h"
-#include "authoring/PngImage.h"
+#include "authoring/images/HoleMapping.h"
+#include "authoring/images/PaletteMapping.h"
+#include "authoring/images/PngImage.h"
 
 namespace greltix::fuzz {
 namespace {
@@ -209,6 +217,79 @@ void checkMatch(const std::vector<Rgb>& pixels, int width, const std::vector<Rgb
   }
 }
 
+void checkHoles(const DecodedImage& image, const std::vector<Pixel>& pixels, const std::vector<Rgb>& palette,
+                ByteView like, bool nearest, int pattern) {
+  const auto colours = authoring::coloursWithHoles(image);
+  const auto partly = [](const Pixel& p) { return p.alpha != kOpaque && p.alpha != 0; };
+  if (const auto* first = std::get_if<authoring::SeeThroughPixel>(&colours)) {
+    const std::size_t at =
+        static_cast<std::size_t>(first->y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(first->x);
+    const auto firstPartly =
+        static_cast<std::size_t>(std::find_if(pixels.begin(), pixels.end(), partly) - pixels.begin());
+    if (at != firstPartly ||
+        first->count != static_cast<std::size_t>(std::count_if(pixels.begin(), pixels.end(), partly))) {
+      breakRule("coloursWithHoles", "not the first partly transparent pixel, or not their count");
+    }
+    return;
+  }
+  const auto& read = std::get<authoring::ImageColours>(colours);
+  if (read.colours.size() != pixels.size() || read.transparent.size() != pixels.size()) {
+    breakRule("coloursWithHoles", "not one colour a pixel");
+  }
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    if (read.colours[i] != pixels[i].colour || read.transparent[i] != (pixels[i].alpha == 0) || partly(pixels[i])) {
+      breakRule("coloursWithHoles", "pixel " + std::to_string(i) + "'s colour or transparency");
+    }
+  }
+  std::vector<bool> holes(pixels.size());
+  for (std::size_t i = 0; i < holes.size(); ++i) holes[i] = (i + static_cast<std::size_t>(pattern)) % 3 == 0;
+  // The nearest distance from a pixel to an index it may take; -1 when it may take none.
+  const auto nearestAllowed = [&](std::size_t i) {
+    int closest = -1;
+    for (std::size_t k = holes[i] ? 1 : 0; k < palette.size(); ++k) {
+      const int d = distance(read.colours[i], palette[k]);
+      if (closest < 0 || d < closest) closest = d;
+    }
+    return closest;
+  };
+  const auto matched = authoring::matchAroundHoles(read, image.width, palette, like, nearest, holes);
+  const auto place = [&](int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x);
+  };
+  if (const auto* hole = std::get_if<authoring::HoleColourPixel>(&matched)) {
+    const std::size_t at = place(hole->x, hole->y);
+    if (nearest || at >= pixels.size() || !holes[at] || read.transparent[at] || palette.empty() ||
+        read.colours[at] != palette.front() || nearestAllowed(at) == 0) {
+      breakRule("matchAroundHoles", "refused a pixel that is no hole-coloured pixel on a hole");
+    }
+    return;
+  }
+  if (const auto* off = std::get_if<authoring::OffPalettePixel>(&matched)) {
+    const std::size_t at = place(off->x, off->y);
+    if (at >= pixels.size() || read.transparent[at] || (nearest && nearestAllowed(at) >= 0) ||
+        nearestAllowed(at) == 0) {
+      breakRule("matchAroundHoles", "refused a pixel that an index it may take holds");
+    }
+    return;
+  }
+  const auto& match = std::get<authoring::PaletteMatch>(matched);
+  if (match.indices.size() != pixels.size()) breakRule("matchAroundHoles", "not one index a pixel");
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const auto index = static_cast<unsigned char>(match.indices[i]);
+    if (read.transparent[i]) {
+      if (index != 0) breakRule("matchAroundHoles", "a transparent pixel is not index 0");
+      continue;
+    }
+    if (index >= palette.size() || (holes[i] && index == 0)) {
+      breakRule("matchAroundHoles", "pixel " + std::to_string(i) + " took an index it may not take");
+    }
+    const int closest = nearestAllowed(i);
+    if (distance(read.colours[i], palette[index]) != closest || (!nearest && closest != 0)) {
+      breakRule("matchAroundHoles", "pixel " + std::to_string(i) + " took a colour farther than the nearest");
+    }
+  }
+}
+
 }  // namespace
 
 void checkPngReading(ByteView file, const Settings& settings) {
@@ -229,6 +310,12 @@ void checkPngReading(ByteView file, const Settings& settings) {
   const std::vector<Pixel> pixels = pixelsOf(*image);
   const auto colours = authoring::opaqueColours(*image);
   checkOpaque(*image, pixels, colours);
+  const int holePattern = settings[2] >> 4;
+  if (holePattern != 0) {
+    std::vector<Rgb> palette = image->palette.empty() ? authoring::greyPalette() : image->palette;
+    if (dropFirst && !palette.empty()) palette.erase(palette.begin());
+    checkHoles(*image, pixels, palette, noLike ? ByteView() : ByteView(image->indices), nearest, holePattern);
+  }
   const auto* opaque = std::get_if<std::vector<Rgb>>(&colours);
   if (opaque == nullptr) return;
 

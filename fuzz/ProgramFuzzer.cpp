@@ -169,6 +169,10 @@ class WatchedCalls final : public PosixCalls {
   int stat(const char* path, struct stat* status) override { return real_.stat(path, status); }
   int access(const char* path, int mode) override { return real_.access(path, mode); }
   int unlink(const char* path) override { return real_.unlink(path); }
+  int rename(const char* from, const char* to) override { return real_.rename(from, to); }
+  int fsync(int fd) override { return real_.fsync(fd); }
+  int fchmod(int fd, mode_t mode) override { return real_.fchmod(fd, mode); }
+  int fchown(int fd, uid_t owner, gid_t group) override { return real_.fchown(fd, owner, group); }
   char* getcwd(char* buffer, std::size_t size) override { return real_.getcwd(buffer, size); }
   int listDirectory(const char* path, std::vector<ByteString>& names) override {
     return real_.listDirectory(path, names);

@@ -3,11 +3,14 @@
 /// outside files to, whatever the bytes. A reading that breaks one prints
 /// why and aborts, which libFuzzer records as a crash with its input.
 ///
-///   checkTr1Reading     readTr1Level; settings[0] bit 0: the hint asks for
-///                       the moved palette, bit 1: the file is named .TUB
+///   checkTr1Reading     readTr1Level, its sections and its texturing;
+///                       settings[0] bit 0: the hint asks for the moved
+///                       palette, bit 1: the file is named .TUB
 ///   checkPngReading     decodePng, decodePngPalette, opaqueColours,
-///                       matchToPalette; settings[0] and [1] give the size
-///                       limits, settings[2] the matching (PngChecks.cpp)
+///                       matchToPalette, coloursWithHoles,
+///                       matchAroundHoles; settings[0] and [1] give the size
+///                       limits, settings[2] the matching and the holes
+///                       (PngChecks.cpp)
 ///   checkColourReading  readColourList
 ///   checkListing        listLibrary of the bytes as user.mod
 

@@ -3,7 +3,8 @@
 // Writes the reader fuzzer's seed corpus into DIRECTORY, one file per input
 // in the layout of ReaderInput.h: small TR1 levels in both layouts (built
 // from counts by the tests' builder, without texture pages to keep them
-// short, and one with a page), cut and foreign ones; PNGs written by the
+// short, and one with a page; one with every table that names a texture),
+// cut and foreign ones; PNGs written by the
 // tool's own encodePng, and others put together chunk by chunk for the kinds
 // it never writes (grey, grey with alpha, RGBA, 16 bits, interlaced, a
 // palette with transparency, an index past the palette); colour files in
@@ -18,7 +19,7 @@
 
 #include "ReaderInput.h"
 #include "SeedFiles.h"
-#include "authoring/PngImage.h"
+#include "authoring/images/PngImage.h"
 #include "support/LibraryBytes.h"
 #include "support/Tr1LevelBuilder.h"
 
@@ -175,6 +176,23 @@ std::vector<Seed> levelSeeds() {
   counts.demoData = 3;
   counts.cinematicFrames = 1;
   all.push_back(seed("tr1-two-rooms", 0, test::buildTr1Level(counts).bytes));
+  // Every table of the texturing: textures, a sprite and its sequence, room
+  // faces and a sprite, a mesh with normals shared by two pointers and one
+  // with light values, coloured faces, an animated range.
+  counts = {};
+  counts.texturePages = 0;
+  counts.objectTextureRecords = {test::rectangleTexture(0, 16, 32, 64, 8),
+                                 test::triangleTexture(0, {{{10, 10}, {40, 10}, {10, 30}}}, 1)};
+  counts.spriteTextureRecords = {{.page = 0, .x = 100, .y = 20, .width = 40, .height = 24}};
+  counts.spriteSequenceRecords = {{.object = 170, .count = 1, .first = 0}};
+  counts.rooms[0].rectangleTextures = {1};
+  counts.rooms[0].triangles = 1;
+  counts.rooms[0].sprites = 1;
+  const test::MeshContent shared{.vertices = 3, .normals = 3, .texturedRectangles = {0}, .texturedTriangles = {1, 1}};
+  counts.meshes = {shared, {.vertices = 2, .normals = -2, .colouredRectangles = {0x1234}, .colouredTriangles = {7}}};
+  counts.meshPointerValues = {0, static_cast<std::uint32_t>(test::meshBytes(shared).size()), 0};
+  counts.animatedRanges = {{0, 1}};
+  all.push_back(seed("tr1-texturing", 0, test::buildTr1Level(counts).bytes));
   counts = {};
   counts.texturePages = 1;
   counts.rooms = {};

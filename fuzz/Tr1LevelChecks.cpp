@@ -3,14 +3,24 @@
 // tile it exactly when the file is taken for a TR1 level; then the palette
 // is the palette section's bytes, all 6-bit; sectionAt agrees with the list
 // at every section's edges; whether a file is a TR1 level does not depend on
-// the hint, which only chooses between layouts.
+// the hint, which only chooses between layouts. What names the pages'
+// pixels is read from inside its sections alone: one record a whole record
+// of each table at its place, each room's faces and sprites inside its mesh
+// data, each mesh inside the mesh data where its pointers say, its faces
+// inside it and none when it is damaged, each pointer that reaches into the
+// data in exactly one mesh, each animated range inside the animated
+// textures; and nothing of it for a file that is no TR1 level.
 
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ReaderChecks.h"
-#include "library/Tr1Format.h"
-#include "library/Tr1Level.h"
+#include "level/Tr1Format.h"
+#include "level/Tr1Level.h"
+#include "patch/LevelFormat.h"
+#include "platform/LittleEndian.h"
 
 namespace greltix::fuzz {
 namespace {
@@ -127,6 +137,122 @@ void checkPalette(ByteView file, const Tr1Level& level) {
   }
 }
 
+const Tr1Section* firstOf(const Tr1Level& level, Tr1Field field) {
+  for (const Tr1Section& section : level.sections) {
+    if (section.field == field) return &section;
+  }
+  return nullptr;
+}
+
+template <typename PositionOf>
+void checkRecords(const Tr1Level& level, Tr1Field field, std::int64_t recordBytes, std::size_t records,
+                  PositionOf positionOf) {
+  const Tr1Section* section = firstOf(level, field);
+  const std::int64_t whole = section ? section->length / recordBytes : 0;
+  if (static_cast<std::int64_t>(records) != whole) {
+    breakRule(kReader, std::string(tr1FieldName(field)) + ": " + std::to_string(records) + " records read of " +
+                           std::to_string(whole));
+  }
+  for (std::size_t i = 0; i < records; ++i) {
+    if (positionOf(i) != section->position + static_cast<std::int64_t>(i) * recordBytes) {
+      breakRule(kReader, std::string(tr1FieldName(field)) + " record " + std::to_string(i) + " not at its place");
+    }
+  }
+}
+
+bool inside(std::int64_t position, std::int64_t bytes, const Tr1Section& section) {
+  return bytes >= 0 && position >= section.position && position + bytes <= section.end();
+}
+
+std::int64_t bytesOf(const Tr1Face& face) { return (face.vertexCount() + 1) * tr1format::kWordBytes; }
+
+std::optional<std::uint32_t> pointerValue(ByteView file, const Tr1Section& pointers, std::int64_t pointer) {
+  if ((pointer + 1) * tr1format::kMeshPointerBytes > pointers.length) return std::nullopt;
+  return littleEndianAt(file, pointers.position - 1 + pointer * tr1format::kMeshPointerBytes,
+                        static_cast<int>(tr1format::kMeshPointerBytes));
+}
+
+void checkTexturing(ByteView file, const Tr1Level& level) {
+  const Tr1Texturing& t = level.texturing;
+  if (!level.tr1) {
+    if (!t.objectTextures.empty() || !t.spriteTextures.empty() || !t.spriteSequences.empty() || !t.rooms.empty() ||
+        !t.meshes.empty() || !t.animatedRanges.empty()) {
+      breakRule(kReader, "a file that is no TR1 level has texturing");
+    }
+    return;
+  }
+  checkRecords(level, Tr1Field::ObjectTextures, tr1format::kObjectTextureBytes, t.objectTextures.size(),
+               [&](std::size_t i) { return t.objectTextures[i].position; });
+  checkRecords(level, Tr1Field::SpriteTextures, tr1format::kSpriteTextureBytes, t.spriteTextures.size(),
+               [&](std::size_t i) { return t.spriteTextures[i].position; });
+  checkRecords(level, Tr1Field::SpriteSequences, tr1format::kSpriteSequenceBytes, t.spriteSequences.size(),
+               [&](std::size_t i) { return t.spriteSequences[i].position; });
+  for (const Tr1ObjectTexture& texture : t.objectTextures) {
+    const Tr1PageArea area = texture.area();
+    if (area.width < 1 || area.height < 1 || area.x + area.width > tr1format::kPageWidth ||
+        area.y + area.height > tr1format::kPageHeight) {
+      breakRule(kReader, "an object texture's rectangle leaves its page");
+    }
+  }
+
+  std::vector<const Tr1Section*> roomData;
+  for (const Tr1Section& section : level.sections) {
+    if (section.field == Tr1Field::RoomMeshData) roomData.push_back(&section);
+  }
+  if (roomData.size() != t.rooms.size()) breakRule(kReader, "not one room's surfaces a room");
+  for (std::size_t r = 0; r < t.rooms.size() && r < roomData.size(); ++r) {
+    for (const Tr1Face& face : t.rooms[r].faces) {
+      if (face.coloured || !inside(face.position, bytesOf(face), *roomData[r])) {
+        breakRule(kReader, "a room face outside the room's mesh data, or coloured");
+      }
+    }
+    for (const Tr1RoomSprite& sprite : t.rooms[r].sprites) {
+      if (!inside(sprite.position, tr1format::kSpriteWords * tr1format::kWordBytes, *roomData[r])) {
+        breakRule(kReader, "a room sprite outside the room's mesh data");
+      }
+    }
+  }
+
+  const Tr1Section* data = firstOf(level, Tr1Field::MeshData);
+  const Tr1Section* pointers = firstOf(level, Tr1Field::MeshPointers);
+  std::set<std::int64_t> named;
+  for (const Tr1Mesh& mesh : t.meshes) {
+    if (data == nullptr || pointers == nullptr) breakRule(kReader, "a mesh without mesh data or pointers");
+    if (mesh.position != data->position + mesh.offset || !inside(mesh.position, mesh.length, *data) ||
+        mesh.pointers.empty()) {
+      breakRule(kReader, "a mesh outside the mesh data, or not where its pointers say");
+    }
+    if (mesh.damaged() && !mesh.faces.empty()) breakRule(kReader, "a damaged mesh with faces");
+    for (const Tr1Face& face : mesh.faces) {
+      if (face.position < mesh.position || face.position + bytesOf(face) > mesh.position + mesh.length) {
+        breakRule(kReader, "a mesh face outside its mesh");
+      }
+    }
+    for (const std::int64_t pointer : mesh.pointers) {
+      const auto value = pointerValue(file, *pointers, pointer);
+      if (!value || *value != mesh.offset || !named.insert(pointer).second) {
+        breakRule(kReader, "mesh pointer " + std::to_string(pointer) + " is not this mesh's, or names two");
+      }
+    }
+  }
+  const std::int64_t pointerCount = pointers ? pointers->length / tr1format::kMeshPointerBytes : 0;
+  for (std::int64_t pointer = 0; pointer < pointerCount; ++pointer) {
+    const auto value = pointerValue(file, *pointers, pointer);
+    const bool reaches = value && data && *value < static_cast<std::uint64_t>(data->length);
+    if (reaches != (named.count(pointer) > 0)) {
+      breakRule(kReader, "mesh pointer " + std::to_string(pointer) + " reaches the mesh data but no mesh, or not");
+    }
+  }
+
+  const Tr1Section* animated = firstOf(level, Tr1Field::AnimatedTextures);
+  for (const Tr1AnimatedRange& range : t.animatedRanges) {
+    const auto bytes = static_cast<std::int64_t>(range.textures.size() + 1) * tr1format::kWordBytes;
+    if (animated == nullptr || range.textures.empty() || !inside(range.position, bytes, *animated)) {
+      breakRule(kReader, "an animated range outside the animated textures");
+    }
+  }
+}
+
 }  // namespace
 
 void checkTr1Reading(ByteView file, const Settings& settings) {
@@ -137,6 +263,7 @@ void checkTr1Reading(ByteView file, const Settings& settings) {
   checkHeader(file, level);
   checkSections(file, level);
   checkPalette(file, level);
+  checkTexturing(file, level);
 
   const Tr1Hint opposite{{}, !hint.prefersPaletteMoved()};
   const Tr1Level other = readTr1Level(file, opposite);

@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 build=${GRELTIX_FUZZ_BUILD:-build/fuzz}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DGRELTIX_FUZZ=ON -DGRELTIX_TESTS=OFF >/dev/null
+  -DGRELTIX_FUZZ=ON >/dev/null
 cmake --build "$build" --target greltix_fuzzer greltix_fuzz_seeds greltix_reader_fuzzer greltix_reader_seeds
 
 program_seconds=$(( (seconds + 1) / 2 ))

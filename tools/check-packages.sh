@@ -1,22 +1,34 @@
 #!/usr/bin/env bash
 # Checks the packages tools/package.sh made in build/packages/:
-#   - each holds exactly the files it must, the README and the sample as in
-#     the repository, the programs stripped;
-#   - the Linux programs need no library but the C library's, and the .deb
-#     says so and carries the very programs of the .tar.gz;
+#   - each holds exactly the files it must, the README, the sample, LICENSE
+#     and THIRD-PARTY-NOTICES (the .deb: its copyright file, changelog, man
+#     pages and bash completion) as in the repository, the programs stripped;
+#   - the tarball's Linux programs need no library but the C library's; the
+#     .deb's use the system's libraries, and its Depends names the package
+#     of each; both are hardened (PIE, RELRO bound at start, stack
+#     protector, fortified calls);
 #   - the .exe programs need no DLL but Windows' own;
+#   - no program holds the path of the folder it was built in;
+#   - lintian (when installed) finds no error and no warning in the .deb;
 #   - unpacked in a clean directory, the programs run on a copy of the
 #     sample: greltix LEVEL1.PHD /T with its output redirected, greltix-lib
-#     list and --version on Linux; greltix.exe under Wine, whose output and
-#     files afterwards must be byte for byte those of the Linux run, and
-#     greltix-lib.exe list (the Linux tool's listing) and --version.
+#     list and --version, from the tarball and from the .deb alike;
+#     greltix.exe under Wine, whose output and files afterwards must be byte
+#     for byte those of the Linux run, and greltix-lib.exe list (the Linux
+#     tool's listing) and --version;
+#   - the bash completion offers what it must on the sample;
+#   - a second clone of the commit in another folder, packaged by
+#     tools/package.sh, gives the same three archives byte for byte
+#     (--no-second-clone leaves this out, for a quick look at uncommitted work).
 # Installs nothing: needs tar, unzip, dpkg-deb, binutils, MinGW-w64's
-# objdump and wine.
+# objdump, wine, git, and what tools/package.sh needs; lintian if present.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 packages="$root/build/packages"
+second_clone=yes
+[ "${1:-}" = --no-second-clone ] && second_clone=no
 
 export WINEPREFIX="$root/build/mingw/wine"
 export WINEDEBUG=-all
@@ -56,10 +68,13 @@ expect_list() {
     fail "$name" "the files are not the expected ones:"$'\n'"$(diff <(echo "$expected") <(LC_ALL=C sort <<<"$actual") || true)"
 }
 
-# same_as_repository NAME DIRECTORY: the README and the sample as in the repository.
+# same_as_repository NAME DIRECTORY [FILE...]: the README, the sample and the
+# FILEs as in the repository.
 same_as_repository() {
-  for file in README.md sample/GYM.PHD sample/LEVEL1.PHD sample/user.mod; do
-    cmp -s "$file" "$2/$file" || fail "$1" "$file is not the repository's"
+  local name=$1 directory=$2
+  shift 2
+  for file in README.md sample/GYM.PHD sample/LEVEL1.PHD sample/user.mod "$@"; do
+    cmp -s "$file" "$directory/$file" || fail "$name" "$file is not the repository's"
   done
 }
 
@@ -67,40 +82,77 @@ echo "== contents"
 linux_dir=greltix-$version-linux-x86_64
 expect_list tar.gz "$(tar -tzf "$tarball" | sed 's,/$,,')" \
   "$linux_dir" "$linux_dir/greltix" "$linux_dir/greltix-lib" "$linux_dir/README.md" \
+  "$linux_dir/LICENSE" "$linux_dir/THIRD-PARTY-NOTICES" \
   "$linux_dir/sample" "$linux_dir/sample/GYM.PHD" "$linux_dir/sample/LEVEL1.PHD" "$linux_dir/sample/user.mod"
 mkdir -p "$work/tar"
 tar -C "$work/tar" -xzf "$tarball"
 linux="$work/tar/$linux_dir"
-same_as_repository tar.gz "$linux"
+same_as_repository tar.gz "$linux" LICENSE THIRD-PARTY-NOTICES
 
 windows_dir=greltix-$version-windows-x64
 expect_list zip "$(unzip -Z1 "$zipfile" | sed 's,/$,,')" \
   "$windows_dir" "$windows_dir/greltix.exe" "$windows_dir/greltix-lib.exe" "$windows_dir/README.md" \
+  "$windows_dir/LICENSE" "$windows_dir/THIRD-PARTY-NOTICES" \
   "$windows_dir/sample" "$windows_dir/sample/GYM.PHD" "$windows_dir/sample/LEVEL1.PHD" "$windows_dir/sample/user.mod"
 mkdir -p "$work/zip"
 (cd "$work/zip" && unzip -q "$zipfile")
 windows="$work/zip/$windows_dir"
-same_as_repository zip "$windows"
+same_as_repository zip "$windows" LICENSE THIRD-PARTY-NOTICES
 
+doc=usr/share/doc/greltix
 expect_list deb "$(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's,^\./,,; s,/$,,' | grep -v '^\.\?$')" \
-  usr usr/bin usr/bin/greltix usr/bin/greltix-lib usr/share usr/share/doc usr/share/doc/greltix \
-  usr/share/doc/greltix/README.md usr/share/doc/greltix/sample usr/share/doc/greltix/sample/GYM.PHD \
-  usr/share/doc/greltix/sample/LEVEL1.PHD usr/share/doc/greltix/sample/user.mod
-mkdir -p "$work/deb"
+  usr usr/bin usr/bin/greltix usr/bin/greltix-lib usr/share usr/share/doc "$doc" \
+  "$doc/README.md" "$doc/copyright" "$doc/changelog.gz" "$doc/sample" "$doc/sample/GYM.PHD" \
+  "$doc/sample/LEVEL1.PHD" "$doc/sample/user.mod" usr/share/man usr/share/man/man1 \
+  usr/share/man/man1/greltix.1.gz usr/share/man/man1/greltix-lib.1.gz usr/share/bash-completion \
+  usr/share/bash-completion/completions usr/share/bash-completion/completions/greltix-lib
+mkdir -p "$work/deb" "$work/deb-control"
 dpkg-deb -x "$deb" "$work/deb"
-same_as_repository deb "$work/deb/usr/share/doc/greltix"
-for program in greltix greltix-lib; do
-  cmp -s "$linux/$program" "$work/deb/usr/bin/$program" || fail deb "usr/bin/$program is not the program of the .tar.gz"
-  [ -x "$work/deb/usr/bin/$program" ] || fail deb "usr/bin/$program is not executable"
+dpkg-deb -e "$deb" "$work/deb-control"
+same_as_repository deb "$work/deb/$doc"
+for page in greltix.1 greltix-lib.1; do
+  zcat "$work/deb/usr/share/man/man1/$page.gz" | cmp -s - "doc/$page" || fail deb "the man page $page is not doc/$page"
+  grep -q "^\.TH [A-Z-]* 1 [0-9-]* \"greltix $version\"" "doc/$page" || fail "doc/$page" "its .TH line is not of version $version"
 done
+cmp -s completion/greltix-lib "$work/deb/usr/share/bash-completion/completions/greltix-lib" ||
+  fail deb "the bash completion is not completion/greltix-lib"
+# The copyright file in Debian's machine-readable form, with the licence's text.
+copyright="$work/deb/$doc/copyright"
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail deb "copyright is not in the machine-readable format"
+[ "$(sed -n 's/^Copyright: //p' "$copyright")" = "$(sed -n 's/^Copyright (c) //p' LICENSE)" ] ||
+  fail deb "copyright does not name the holders of LICENSE"
+sed -n '/^License: Expat$/,$p' "$copyright" | sed '1d; s/^ //; s/^\.$//' | cmp -s - <(sed '1,/^Copyright/d' LICENSE | sed '/./,$!d') ||
+  fail deb "copyright does not hold the text of LICENSE"
+# The changelog: a Debian changelog whose newest entry is this version.
+zcat "$work/deb/$doc/changelog.gz" >"$work/changelog"
+if command -v dpkg-parsechangelog >/dev/null; then
+  [ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] ||
+    fail deb "the newest entry of changelog.gz is not $version"
+  dpkg-parsechangelog -l "$work/changelog" --all >/dev/null || fail deb "changelog.gz is no Debian changelog"
+fi
+[ "$(grep -c '^greltix (' "$work/changelog")" = "$(grep -c '^## [0-9]' CHANGELOG.md)" ] ||
+  fail deb "changelog.gz has not one entry for each version of CHANGELOG.md"
+(cd "$work/deb" && md5sum --quiet -c "$work/deb-control/md5sums") || fail deb "md5sums does not match the files"
+[ "$(wc -l <"$work/deb-control/md5sums")" = "$(find "$work/deb" -type f | wc -l)" ] ||
+  fail deb "md5sums does not list every file"
 [ "$(dpkg-deb -f "$deb" Package)" = greltix ] || fail deb "the package is not named greltix"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail deb "the version is not $version"
 [ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ] || fail deb "the architecture is not amd64"
+[ "$(dpkg-deb -f "$deb" Section)" = utils ] || fail deb "the section is not utils"
+
+if command -v lintian >/dev/null; then
+  echo "== lintian"
+  lintian --fail-on error,warning "$deb" 2>&1 | grep -v '^running with root privileges' || true
+  lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail deb "lintian finds errors or warnings"
+else
+  echo "== lintian is not installed: the .deb is not linted"
+fi
 
 echo "== Linux programs: stripped, the C library alone"
 newest_glibc=
 for program in greltix greltix-lib; do
-  readelf -S "$linux/$program" | grep -q '\.symtab' && fail "$program" "not stripped"
+  grep -q '\.symtab' <<<"$(readelf -S "$linux/$program")" && fail "$program" "not stripped"
   for library in $(readelf -d "$linux/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     case $library in
       ld-linux-x86-64.so.2 | libc.so.6 | libm.so.6) ;;
@@ -110,9 +162,49 @@ for program in greltix greltix-lib; do
   glibc=$(objdump -T "$linux/$program" | sed -n 's/.*GLIBC_\([0-9][0-9.]*\).*/\1/p' | sort -V | tail -1)
   newest_glibc=$(printf '%s\n' "$newest_glibc" "$glibc" | sort -V | tail -1)
 done
-[ "$(dpkg-deb -f "$deb" Depends)" = "libc6 (>= $newest_glibc)" ] ||
-  fail deb "Depends is \"$(dpkg-deb -f "$deb" Depends)\", the programs need libc6 (>= $newest_glibc)"
-echo "the Linux programs need the C library $newest_glibc or newer"
+echo "the tarball's programs need the C library $newest_glibc or newer"
+
+echo "== the .deb's programs: stripped, the system's libraries, each one's package in Depends"
+depends=$(dpkg-deb -f "$deb" Depends)
+for program in greltix greltix-lib; do
+  binary="$work/deb/usr/bin/$program"
+  [ -x "$binary" ] || fail deb "usr/bin/$program is not executable"
+  grep -q '\.symtab' <<<"$(readelf -S "$binary")" && fail "deb $program" "not stripped"
+  for library in $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    owner=$( (dpkg -S "*/x86_64-linux-gnu/$library" 2>/dev/null || true) | sed -n 's/^\([^:,]*\)\(:amd64\)\{0,1\}: .*/\1/p' | head -1)
+    [ -n "$owner" ] || { fail "deb $program" "no installed package holds $library"; continue; }
+    case ", $depends," in
+      *", $owner "* | *", $owner,"*) ;;
+      *) fail "deb $program" "needs $library of $owner, which Depends does not name: $depends" ;;
+    esac
+  done
+done
+grep -q '(NEEDED).*\[libpng16\.so\.16\]' <<<"$(readelf -d "$work/deb/usr/bin/greltix-lib")" ||
+  fail "deb greltix-lib" "does not use the system's libpng"
+echo "Depends: $depends"
+
+echo "== hardening of the Linux programs"
+# (Each tool's output is read whole first: grep -q ending a pipe early would fail it.)
+for binary in "$linux/greltix" "$linux/greltix-lib" "$work/deb/usr/bin/greltix" "$work/deb/usr/bin/greltix-lib"; do
+  name=${binary#"$work/"}
+  grep -q 'Type:.*DYN' <<<"$(readelf -h "$binary")" || fail "$name" "is no position-independent executable"
+  grep -q 'GNU_RELRO' <<<"$(readelf -lW "$binary")" || fail "$name" "has no read-only relocations"
+  grep -q 'BIND_NOW' <<<"$(readelf -d "$binary")" || fail "$name" "does not bind its symbols at start"
+  symbols=$(objdump -T "$binary")
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$name" "has no stack protector"
+  # Only calls whose sizes the compiler knows are fortified: greltix-lib has them.
+  if [ "${binary##*/}" = greltix-lib ]; then
+    grep -q '__[a-z_]*_chk' <<<"$(grep -v '__stack_chk_fail' <<<"$symbols")" || fail "$name" "calls no fortified function"
+  fi
+done
+
+echo "== no program holds the folder it was built in"
+for binary in "$linux/greltix" "$linux/greltix-lib" "$work/deb/usr/bin/greltix" "$work/deb/usr/bin/greltix-lib" \
+  "$windows/greltix.exe" "$windows/greltix-lib.exe"; do
+  if grep -q -a -F "$root" "$binary"; then
+    fail "${binary#"$work/"}" "holds $root: $(strings -a "$binary" | grep -F "$root" | head -3 | tr '\n' ' ')"
+  fi
+done
 
 echo "== Windows programs: stripped, Windows' DLLs alone"
 for program in greltix.exe greltix-lib.exe; do
@@ -155,6 +247,54 @@ grep -q '^user.mod: [0-9][0-9]* entries in 54585 bytes$' "$work/list.out" || fai
 [ "$(env -i "$linux/greltix-lib" --version)" = "greltix-lib $version" ] || fail greltix-lib "--version is not $version"
 echo "greltix-lib list: $(head -1 "$work/list.out")"
 
+# The .deb's programs, on the system's libraries: the same run, the same listing.
+mkdir -p "$work/run-deb"
+cp "$linux/sample/"* "$work/run-deb/"
+status=0
+(cd "$work/run-deb" && detached env -i PATH=/usr/bin:/bin "$work/deb/usr/bin/greltix" LEVEL1.PHD /T \
+  </dev/null >"$work/deb.out" 2>"$work/deb.err") || status=$?
+[ "$status" = 0 ] || fail "deb greltix" "ended with status $status"
+[ ! -s "$work/deb.err" ] || fail "deb greltix" "wrote to standard error: $(head -c 200 "$work/deb.err")"
+cmp -s "$work/linux.out" "$work/deb.out" || fail "deb greltix" "standard output is not the tarball's program's"
+for file in GYM.PHD LEVEL1.PHD user.mod; do
+  cmp -s "$work/run-linux/$file" "$work/run-deb/$file" || fail "deb greltix" "$file is not as the tarball's program left it"
+done
+(cd "$work/run-deb" && env -i PATH=/usr/bin:/bin "$work/deb/usr/bin/greltix-lib" list </dev/null >"$work/list-deb.out" 2>&1) ||
+  fail "deb greltix-lib" "list failed: $(head -c 200 "$work/list-deb.out")"
+cmp -s "$work/list.out" "$work/list-deb.out" || fail "deb greltix-lib" "list is not the tarball's tool's"
+[ "$(env -i "$work/deb/usr/bin/greltix-lib" --version)" = "greltix-lib $version" ] ||
+  fail "deb greltix-lib" "--version is not $version"
+echo "the .deb's greltix and greltix-lib: the tarball's output and listing"
+
+echo "== the bash completion, on the sample"
+# complete WORDS...: what the completion offers for the last word, sorted, on one line.
+complete_words() {
+  (cd "$work/run-deb" && PATH="$work/deb/usr/bin:/usr/bin:/bin" bash --norc --noprofile -c '
+    source "$0"
+    COMP_WORDS=("$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    _greltix_lib
+    [ ${#COMPREPLY[@]} -eq 0 ] || printf "%s\n" "${COMPREPLY[@]}" | LC_ALL=C sort | tr "\n" " "' \
+    "$work/deb/usr/share/bash-completion/completions/greltix-lib" greltix-lib "$@")
+}
+mkdir -p "$work/run-deb/pictures"
+# expect_completion EXPECTED WORDS...
+expect_completion() {
+  local expected=$1 got
+  shift
+  got=$(complete_words "$@")
+  [ "$got" = "$expected" ] || fail completion "\"greltix-lib $*\" offers \"$got\", not \"$expected\""
+}
+expect_completion "export export-entry " ex
+expect_completion "add-colour add-texture " help add
+expect_completion "GYM.PHD LEVEL1.PHD pictures " export ""
+expect_completion "--page --palette " export LEVEL1.PHD --pa
+expect_completion "/G /L /P /S /T " preview LEVEL1.PHD /
+expect_completion "pictures " preview LEVEL1.PHD --pictures ""
+expect_completion "pictures user.mod " preview LEVEL1.PHD --library ""
+expect_completion "pictures user.mod " check ""
+expect_completion "" export LEVEL1.PHD --page ""
+
 if [ ! -d "$WINEPREFIX" ]; then
   echo "check-packages: creating the Wine configuration"
   mkdir -p "$WINEPREFIX"
@@ -180,6 +320,36 @@ cmp -s "$work/list.out" "$work/list-windows.out" || fail greltix-lib.exe "list i
 version_out=$(wine "$windows/greltix-lib.exe" --version </dev/null) || fail greltix-lib.exe "--version failed"
 [ "$version_out" = "greltix-lib $version" ] || fail greltix-lib.exe "--version is \"$version_out\", not $version"
 echo "greltix-lib.exe list under Wine: $(head -1 "$work/list-windows.out")"
+
+if [ "$second_clone" = yes ]; then
+  echo "== a second clone of the commit, in another folder, gives the same archives"
+  if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+    fail reproducible "the working tree has uncommitted changes, and a clone builds the commit: commit them, or give --no-second-clone"
+  elif [ ! -f build/windows-sources/libpng/png.h ]; then
+    fail reproducible "build/windows-sources holds no libpng sources (tools/fetch-windows-sources.sh) to give the second clone"
+  else
+    second="$work/another folder/greltix"
+    git clone -q --no-hardlinks "$root" "$second"
+    git -C "$second" checkout -q --detach "$(git rev-parse HEAD)"
+    mkdir -p "$second/build"
+    cp -a build/windows-sources "$second/build/"
+    if ! "$second/tools/package.sh" </dev/null >"$work/second-clone.log" 2>&1; then
+      tail -20 "$work/second-clone.log" >&2
+      fail reproducible "tools/package.sh failed in the second clone"
+    else
+      for package in "$tarball" "$deb" "$zipfile"; do
+        name=$(basename "$package")
+        first_sum=$(sha256sum <"$package" | cut -d' ' -f1)
+        second_sum=$(sha256sum <"$second/build/packages/$name" | cut -d' ' -f1)
+        if [ "$first_sum" = "$second_sum" ]; then
+          echo "$first_sum  $name"
+        else
+          fail reproducible "$name differs between $root and $second: $first_sum and $second_sum"
+        fi
+      done
+    fi
+  fi
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "check-packages: $failures check(s) failed" >&2

@@ -3,9 +3,11 @@
 // Writes the bundled sample into DIRECTORY: two synthetic Tomb Raider 1
 // levels (LEVEL1.PHD and GYM.PHD), laid out as the game's are: version word,
 // page count, 256 x 256 8-bit texture pages, then every section after them
-// in the standard layout (a few small rooms, object textures that frame the
-// planted blocks, boxes, Lara, a light map, the 6-bit palette after it, a
-// little demo data and an empty sound part), and a patch library user.mod
+// in the standard layout (a few small rooms whose faces name object
+// textures, two small meshes, object textures that frame the planted blocks
+// and a few more, opaque and see-through, a triangle among them, a sprite
+// texture, boxes, Lara, a light map, the 6-bit palette after it, a little
+// demo data and an empty sound part), and a patch library user.mod
 // with a `.org` and a `.mod` entry for every item of the built-in
 // modification sets. All content comes from fixed seeds, so every run writes
 // the same bytes; the committed sample is checked against a fresh run. A
@@ -15,8 +17,9 @@
 // occurs exactly once in its level, applying each set in order lands every
 // patch on the block planted for it, and the level reader finds each level a
 // Tomb Raider 1 level in the standard layout with no warning, its palette
-// where it was written and every block and colour inside the pages and the
-// palette. A sample that fails this is not written.
+// where it was written, every block and colour inside the pages and the
+// palette, and the textures, sprites and meshes as planned. A sample that
+// fails this is not written.
 
 #include <algorithm>
 #include <array>
@@ -30,10 +33,10 @@
 #include <utility>
 #include <vector>
 
+#include "level/Tr1Format.h"
+#include "level/Tr1Level.h"
 #include "library/EntryFormat.h"
-#include "library/LevelFormat.h"
-#include "library/Tr1Format.h"
-#include "library/Tr1Level.h"
+#include "patch/LevelFormat.h"
 
 namespace {
 
@@ -110,6 +113,27 @@ struct RoomPlan {
   int zSectors, xSectors;
 };
 
+/// An object texture besides those that frame the blocks: a rectangle, or a
+/// triangle with its right angle at (x, y) and legs width and height long.
+struct TexturePlan {
+  int page, x, y, width, height;
+  bool seeThrough;
+  bool triangle;
+};
+
+/// A sprite texture, and a sprite sequence that shows it.
+struct SpritePlan {
+  int page, x, y, width, height;
+};
+
+/// A small mesh: its vertices, normals or light values, and the object
+/// textures (or, for coloured faces, palette indices) its faces name.
+struct MeshPlan {
+  int vertices;
+  bool lights;
+  std::vector<int> texturedRectangles, texturedTriangles, colouredRectangles, colouredTriangles;
+};
+
 struct LevelPlan {
   std::string_view fileName;
   std::uint64_t seed;
@@ -123,6 +147,19 @@ struct LevelPlan {
   /// The modification sets meant for this level, each in its order; colour
   /// names stand for colour patches, every other name is a texture item.
   std::vector<std::vector<std::string_view>> sets;
+  /// Object textures after the blocks' own, by index from there on.
+  std::vector<TexturePlan> textures = {};
+  std::vector<SpritePlan> sprites = {};
+  /// The object texture every room's triangle names; -1: room r's names texture r.
+  int triangleTexture = -1;
+  /// Rectangles added to room 0, each naming one object texture.
+  std::vector<int> wallTextures = {};
+  /// Sprites standing in rooms: (room, sprite texture).
+  std::vector<std::pair<std::size_t, int>> roomSprites = {};
+  std::vector<std::vector<int>> animatedRanges = {};
+  /// The meshes at the start of the mesh data, and the mesh each pointer names.
+  std::vector<MeshPlan> meshes = {};
+  std::vector<std::size_t> meshPointers = {};
 };
 
 std::vector<LevelPlan> samplePlans() {
@@ -176,6 +213,19 @@ std::vector<LevelPlan> samplePlans() {
               {"D1", "D6", "D7", "D8", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "L3", "L4", "color2"},
               {"R4L", "R5L", "R6L", "R7L"},
           },
+      // 21: see-through, around R1; 22: the rows below D1; 23: a triangle;
+      // 24: named by no face.
+      .textures = {{3, 4, 4, 52, 36, true, false},
+                   {0, 0, 24, 32, 16, false, false},
+                   {2, 100, 100, 41, 31, false, true},
+                   {4, 200, 200, 32, 32, false, false}},
+      .sprites = {{5, 96, 128, 16, 16}},
+      .triangleTexture = 23,
+      .wallTextures = {21, 22},
+      .roomSprites = {{1, 0}},
+      .animatedRanges = {{5, 6}},
+      .meshes = {{4, false, {12, 21}, {23}, {40, 44}, {203}}, {3, true, {13}, {23}, {}, {40}}},
+      .meshPointers = {0, 1, 0, 1},
   };
   LevelPlan gym{
       .fileName = "GYM.PHD",
@@ -207,6 +257,8 @@ std::vector<LevelPlan> samplePlans() {
           {
               {"G0", "G1", "G2", "G3", "Y1", "Y2", "Y3", "M0", "M1", "M2", "M3"},
           },
+      .meshes = {{4, false, {0}, {1}, {40}, {}}, {3, true, {}, {2}, {}, {17}}},
+      .meshPointers = {0, 1, 1, 0},
   };
   return {level1, gym};
 }
@@ -354,7 +406,7 @@ Image makeReplacement(const Image& original, const ModPlan& plan, Random& random
   return out;
 }
 
-/// The packed meshes, opaque to everything here.
+/// What fills the mesh data after the meshes: bytes no mesh pointer reaches.
 Bytes drawMeshData(std::size_t length, Random& random) {
   Bytes data;
   // Vertex-like records: a count, then 16-bit coordinates on a random walk.
@@ -374,6 +426,42 @@ Bytes drawMeshData(std::size_t length, Random& random) {
   data.append(std::min<std::size_t>(64, length - data.size()), '\0');
   while (data.size() < length) data += byteOf(random.below(256));
   return data;
+}
+
+/// One mesh as the level holds it: centre and radius, vertices on a small
+/// cube, unit normals along y or a light value a vertex, then its four face
+/// lists, each face over the mesh's first vertices.
+Bytes drawMesh(const MeshPlan& mesh) {
+  Bytes out;
+  for (const int c : {0, -256, 0}) appendLe(out, static_cast<std::uint32_t>(static_cast<std::uint16_t>(c)), 2);
+  appendLe(out, 512, 4);
+  appendLe(out, static_cast<std::uint32_t>(mesh.vertices), 2);
+  for (int v = 0; v < mesh.vertices; ++v) {
+    for (const int c : {(v & 1) ? 256 : -256, (v & 2) ? -512 : 0, (v & 4) ? 256 : -256}) {
+      appendLe(out, static_cast<std::uint32_t>(static_cast<std::uint16_t>(c)), 2);
+    }
+  }
+  appendLe(out, static_cast<std::uint32_t>(static_cast<std::uint16_t>(mesh.lights ? -mesh.vertices : mesh.vertices)),
+           2);
+  for (int v = 0; v < mesh.vertices; ++v) {
+    if (mesh.lights) {
+      appendLe(out, 0x1000, 2);
+    } else {
+      for (const int c : {0, -16384, 0}) appendLe(out, static_cast<std::uint32_t>(static_cast<std::uint16_t>(c)), 2);
+    }
+  }
+  const std::pair<const std::vector<int>*, int> lists[] = {{&mesh.texturedRectangles, 4},
+                                                           {&mesh.texturedTriangles, 3},
+                                                           {&mesh.colouredRectangles, 4},
+                                                           {&mesh.colouredTriangles, 3}};
+  for (const auto& [faces, corners] : lists) {
+    appendLe(out, static_cast<std::uint32_t>(faces->size()), 2);
+    for (const int named : *faces) {
+      for (int c = 0; c < corners; ++c) appendLe(out, static_cast<std::uint32_t>(c % mesh.vertices), 2);
+      appendLe(out, static_cast<std::uint32_t>(named), 2);
+    }
+  }
+  return out;
 }
 
 /// 256 colours of three 6-bit components: black, then ramps of 16 colours
@@ -444,6 +532,7 @@ void appendPortal(Bytes& out, std::size_t toRoom, int wallX, int depth, int norm
 /// object textures in turn, and one triangle; portals to its neighbours;
 /// every sector in the room's own box; one light.
 void appendRoom(Bytes& out, const LevelPlan& plan, std::size_t r, int objectTextures) {
+  const bool first = r == 0;
   const RoomPlan& room = plan.rooms[r];
   const int zs = room.zSectors, xs = room.xSectors;
   for (const int v : {roomX(plan, r), 0, 0, -kRoomHeight}) appendSigned(out, v, 4);  // x, z, yBottom, yTop
@@ -459,7 +548,7 @@ void appendRoom(Bytes& out, const LevelPlan& plan, std::size_t r, int objectText
     }
   }
   const auto vertex = [&](int i, int j) { return static_cast<std::uint32_t>(j * (xs + 1) + i); };
-  appendLe(data, static_cast<std::uint32_t>(xs * zs), 2);
+  appendLe(data, static_cast<std::uint32_t>(xs * zs + (first ? plan.wallTextures.size() : 0)), 2);
   for (int j = 0; j < zs; ++j) {
     for (int i = 0; i < xs; ++i) {
       for (const std::uint32_t v : {vertex(i, j), vertex(i + 1, j), vertex(i + 1, j + 1), vertex(i, j + 1)}) {
@@ -468,10 +557,27 @@ void appendRoom(Bytes& out, const LevelPlan& plan, std::size_t r, int objectText
       appendLe(data, static_cast<std::uint32_t>((static_cast<int>(r) * 7 + i + j) % objectTextures), 2);
     }
   }
+  for (std::size_t w = 0; first && w < plan.wallTextures.size(); ++w) {  // walls over the first sectors' edge
+    for (const std::uint32_t v : {vertex(static_cast<int>(w), 0), vertex(static_cast<int>(w) + 1, 0),
+                                  vertex(static_cast<int>(w) + 1, 0), vertex(static_cast<int>(w), 0)}) {
+      appendLe(data, v, 2);
+    }
+    appendLe(data, static_cast<std::uint32_t>(plan.wallTextures[w]), 2);
+  }
   appendLe(data, 1, 2);  // one triangle over the first sector
   for (const std::uint32_t v : {vertex(0, 0), vertex(1, 0), vertex(0, 1)}) appendLe(data, v, 2);
-  appendLe(data, static_cast<std::uint32_t>(r % static_cast<std::size_t>(objectTextures)), 2);
-  appendLe(data, 0, 2);  // no sprites
+  const std::size_t triangleTexture = plan.triangleTexture >= 0 ? static_cast<std::size_t>(plan.triangleTexture)
+                                                                : r % static_cast<std::size_t>(objectTextures);
+  appendLe(data, static_cast<std::uint32_t>(triangleTexture), 2);
+  std::vector<int> sprites;
+  for (const auto& [inRoom, sprite] : plan.roomSprites) {
+    if (inRoom == r) sprites.push_back(sprite);
+  }
+  appendLe(data, static_cast<std::uint32_t>(sprites.size()), 2);
+  for (const int sprite : sprites) {
+    appendLe(data, 0, 2);  // on the room's first vertex
+    appendLe(data, static_cast<std::uint32_t>(sprite), 2);
+  }
   appendLe(out, static_cast<std::uint32_t>(data.size() / 2), 4);
   out += data;
 
@@ -517,6 +623,50 @@ void appendObjectTexture(Bytes& out, const BlockPlan& block) {
     out += byteOf(y == block.y ? 1 : 255);
     out += byteOf(y);
   }
+}
+
+/// One of the other object textures: a rectangle's corners clockwise from
+/// the top left, or a triangle's three with the fourth all zero.
+void appendObjectTexture(Bytes& out, const TexturePlan& texture) {
+  appendLe(out, texture.seeThrough ? tr1format::kSeeThroughAttribute : tr1format::kOpaqueAttribute, 2);
+  appendLe(out, static_cast<std::uint32_t>(texture.page), 2);
+  const int right = texture.x + texture.width - 1, bottom = texture.y + texture.height - 1;
+  std::vector<std::pair<int, int>> corners{{texture.x, texture.y}, {right, texture.y}};
+  if (!texture.triangle) corners.emplace_back(right, bottom);
+  corners.emplace_back(texture.x, bottom);
+  for (const auto& [x, y] : corners) {
+    out += byteOf(x == texture.x ? 1 : 255);
+    out += byteOf(x);
+    out += byteOf(y == texture.y ? 1 : 255);
+    out += byteOf(y);
+  }
+  if (texture.triangle) out.append(static_cast<std::size_t>(tr1format::kCornerBytes), '\0');
+}
+
+/// A sprite texture: page, x, y, width and height as pixels x 256 + 255, and
+/// the sides a quarter of a sector out from its centre.
+void appendSpriteTexture(Bytes& out, const SpritePlan& sprite) {
+  appendLe(out, static_cast<std::uint32_t>(sprite.page), 2);
+  out += byteOf(sprite.x);
+  out += byteOf(sprite.y);
+  // The pixels, and the fraction of a pixel that the value's low byte always holds.
+  const std::uint32_t fraction = tr1format::kSpriteSizeUnit - 1;
+  appendLe(out, static_cast<std::uint32_t>(sprite.width) * tr1format::kSpriteSizeUnit + fraction, 2);
+  appendLe(out, static_cast<std::uint32_t>(sprite.height) * tr1format::kSpriteSizeUnit + fraction, 2);
+  for (const int side : {-256, -512, 256, 0}) appendSigned(out, side, 2);
+}
+
+/// The bytes the texturing adds before the palette, beyond what the sample
+/// held before it had any: the mesh data give them up, so that the palette
+/// and everything after it keep their places.
+std::size_t addedTexturingBytes(const LevelPlan& plan) {
+  std::size_t added =
+      plan.textures.size() * static_cast<std::size_t>(tr1format::kObjectTextureBytes) +
+      plan.sprites.size() * static_cast<std::size_t>(tr1format::kSpriteTextureBytes + tr1format::kSpriteSequenceBytes) +
+      plan.wallTextures.size() * static_cast<std::size_t>(tr1format::kRectangleWords * 2) +
+      plan.roomSprites.size() * static_cast<std::size_t>(tr1format::kSpriteWords * 2);
+  for (const auto& range : plan.animatedRanges) added += 2 * (range.size() + 1);
+  return added;
 }
 
 /// One box a room, its floor in the room's extent; overlaps join each box
@@ -582,6 +732,7 @@ struct Level {
   /// 0-based offsets of the sections the summary names.
   std::size_t roomsOffset = 0, meshDataOffset = 0, lightMapOffset = 0, paletteOffset = 0, demoDataOffset = 0,
               soundOffset = 0;
+  std::size_t meshDataBytes = 0;
   std::vector<PlantedBlock> blocks;
   std::vector<PlantedColour> colours;
 };
@@ -629,22 +780,50 @@ Level buildLevel(const LevelPlan& plan) {
   for (std::size_t r = 0; r < plan.rooms.size(); ++r) appendRoom(bytes, plan, r, objectTextures);
   appendLe(bytes, 1, 4);  // floor data: the dummy word 0 alone
   appendLe(bytes, 0, 2);
-  appendLe(bytes, static_cast<std::uint32_t>(plan.meshDataBytes / 2), 4);
+  // The meshes, then the drawn filler, cut so that the texturing's own
+  // bytes and the meshes together take no more room than the filler did.
+  Bytes meshes;
+  std::vector<std::uint32_t> meshOffsets;
+  for (const MeshPlan& mesh : plan.meshes) {
+    meshOffsets.push_back(static_cast<std::uint32_t>(meshes.size()));
+    meshes += drawMesh(mesh);
+  }
+  const Bytes filler = drawMeshData(plan.meshDataBytes, random);
+  const Bytes meshData = meshes + filler.substr(0, plan.meshDataBytes - meshes.size() - addedTexturingBytes(plan));
+  appendLe(bytes, static_cast<std::uint32_t>(meshData.size() / 2), 4);
   level.meshDataOffset = bytes.size();
-  bytes += drawMeshData(plan.meshDataBytes, random);
-  const std::vector<std::uint32_t> meshPointers{0, 24, 96, 1200};
-  appendLe(bytes, static_cast<std::uint32_t>(meshPointers.size()), 4);
-  for (const std::uint32_t pointer : meshPointers) appendLe(bytes, pointer, 4);
+  level.meshDataBytes = meshData.size();
+  bytes += meshData;
+  appendLe(bytes, static_cast<std::uint32_t>(plan.meshPointers.size()), 4);
+  for (const std::size_t mesh : plan.meshPointers) appendLe(bytes, meshOffsets[mesh], 4);
   for (int empty = 0; empty < 8; ++empty) appendLe(bytes, 0, 4);  // animations to static meshes
-  appendLe(bytes, static_cast<std::uint32_t>(objectTextures), 4);
+  appendLe(bytes, static_cast<std::uint32_t>(objectTextures + static_cast<int>(plan.textures.size())), 4);
   for (const BlockPlan& block : plan.blocks) appendObjectTexture(bytes, block);
-  appendLe(bytes, 0, 4);  // sprite textures
-  appendLe(bytes, 0, 4);  // sprite sequences
+  for (const TexturePlan& texture : plan.textures) appendObjectTexture(bytes, texture);
+  appendLe(bytes, static_cast<std::uint32_t>(plan.sprites.size()), 4);
+  for (const SpritePlan& sprite : plan.sprites) appendSpriteTexture(bytes, sprite);
+  appendLe(bytes, static_cast<std::uint32_t>(plan.sprites.size()), 4);  // a sequence of one sprite each
+  for (std::size_t i = 0; i < plan.sprites.size(); ++i) {
+    appendLe(bytes, static_cast<std::uint32_t>(164 + i), 4);  // the object it shows
+    appendSigned(bytes, -1, 2);
+    appendLe(bytes, static_cast<std::uint32_t>(i), 2);
+  }
   appendLe(bytes, 0, 4);  // cameras
   appendLe(bytes, 0, 4);  // sound sources
   appendBoxes(bytes, plan);
-  appendLe(bytes, 1, 4);  // animated textures: one word, no ranges
-  appendLe(bytes, 0, 2);
+  if (plan.animatedRanges.empty()) {
+    appendLe(bytes, 1, 4);  // animated textures: one word, no ranges
+    appendLe(bytes, 0, 2);
+  } else {
+    std::size_t words = 1;
+    for (const auto& range : plan.animatedRanges) words += range.size() + 1;
+    appendLe(bytes, static_cast<std::uint32_t>(words), 4);
+    appendLe(bytes, static_cast<std::uint32_t>(plan.animatedRanges.size()), 2);
+    for (const auto& range : plan.animatedRanges) {
+      appendLe(bytes, static_cast<std::uint32_t>(range.size() - 1), 2);
+      for (const int texture : range) appendLe(bytes, static_cast<std::uint32_t>(texture), 2);
+    }
+  }
   appendLe(bytes, 1, 4);                                 // one entity: Lara, in the middle of room 0
   for (const int v : {0, 0}) appendSigned(bytes, v, 2);  // type, room
   for (const int v : {plan.rooms[0].xSectors * kSectorUnits / 2, 0, plan.rooms[0].zSectors * kSectorUnits / 2}) {
@@ -733,6 +912,20 @@ std::optional<Bytes> checkLayout(const Level& level) {
   for (const PlantedColour& c : level.colours) {
     if (!read.inPalette(static_cast<std::int64_t>(c.offset) + 1, static_cast<std::int64_t>(c.org.size()))) {
       return name + ": " + std::string(c.plan->name) + " leaves the palette";
+    }
+  }
+  const Tr1Texturing& texturing = read.texturing;
+  if (texturing.objectTextures.size() != level.plan->blocks.size() + level.plan->textures.size() ||
+      texturing.spriteTextures.size() != level.plan->sprites.size() ||
+      texturing.meshes.size() != level.plan->meshes.size()) {
+    return name + ": the level reader finds other textures, sprites or meshes than planned";
+  }
+  for (std::size_t i = 0; i < level.plan->textures.size(); ++i) {
+    const TexturePlan& plan = level.plan->textures[i];
+    const Tr1ObjectTexture& texture = texturing.objectTextures[level.plan->blocks.size() + i];
+    if (texture.area() != Tr1PageArea{plan.page, plan.x, plan.y, plan.width, plan.height} ||
+        texture.triangle() != plan.triangle || texture.seeThrough() != plan.seeThrough) {
+      return name + ": object texture " + std::to_string(level.plan->blocks.size() + i) + " is not as planned";
     }
   }
   return std::nullopt;
@@ -899,7 +1092,7 @@ void printSummary(const std::vector<Level>& levels, const Bytes& library, const 
     std::printf("  %d pages of %d x %d from position %d to %zu, %zu rooms from %zu, mesh data at %zu (%zu bytes),\n",
                 plan.pageCount, kPageSide, kPageSide, levelformat::kFirstRowPosition,
                 kPagesOffset + kPageBytes * static_cast<std::size_t>(plan.pageCount), plan.rooms.size(),
-                level.roomsOffset + 1, level.meshDataOffset + 1, plan.meshDataBytes);
+                level.roomsOffset + 1, level.meshDataOffset + 1, level.meshDataBytes);
     std::printf("  light map at %zu, palette at %zu (%zu bytes), demo data at %zu (%zu bytes), sound from %zu\n",
                 level.lightMapOffset + 1, level.paletteOffset + 1, kPaletteBytes, level.demoDataOffset + 1,
                 plan.demoDataBytes, level.soundOffset + 1);
@@ -917,6 +1110,19 @@ void printSummary(const std::vector<Level>& levels, const Bytes& library, const 
       std::printf("  decoy: first %d row(s) of %s again at page %d x %3d y %3d (position %zu)\n", d.rowsCopied,
                   orgName(d.item).c_str(), d.page, d.x, d.y, pixelOffset(d.page, d.x, d.y) + 1);
     }
+    std::printf("  object textures 0 to %zu frame the blocks, in their order\n", plan.blocks.size() - 1);
+    for (std::size_t i = 0; i < plan.textures.size(); ++i) {
+      const TexturePlan& t = plan.textures[i];
+      std::printf("  object texture %zu: page %d x %3d y %3d  %2dx%-2d  %s%s\n", plan.blocks.size() + i, t.page, t.x,
+                  t.y, t.width, t.height, t.seeThrough ? "see-through" : "opaque", t.triangle ? ", a triangle" : "");
+    }
+    for (std::size_t i = 0; i < plan.sprites.size(); ++i) {
+      const SpritePlan& sprite = plan.sprites[i];
+      std::printf("  sprite texture %zu: page %d x %3d y %3d  %2dx%-2d\n", i, sprite.page, sprite.x, sprite.y,
+                  sprite.width, sprite.height);
+    }
+    std::printf("  %zu meshes at the start of the mesh data, named by %zu mesh pointers\n", plan.meshes.size(),
+                plan.meshPointers.size());
     for (const PlantedColour& c : level.colours) {
       std::printf("  %s  colours %d..%d of the palette: %zu bytes at %zu -> %s.mod (warmed)\n",
                   (std::string(c.plan->name) + ".org").c_str(), c.plan->firstColour,

@@ -266,13 +266,22 @@ cp sample/* "$work/fixture/"
 (cd "$work/fixture" && "$linux_lib" export-entry user.mod D6.mod d6.png --level LEVEL1.PHD </dev/null >/dev/null)
 # Colours for add-colour --colours, in both of its forms and with a comment.
 printf '# two colours\r\n63 0 31\r\n#FF8000\r\n' >"$work/fixture/colours.txt"
+# A level the Linux greltix applied Totale to, for derive, revert and the
+# changes applied already; and a page exported from the sample, for derive --page.
+mkdir -p "$work/fixture/patch"
+cp sample/LEVEL1.PHD sample/user.mod "$work/fixture/patch/"
+(cd "$work/fixture/patch" && detached "$linux_program" LEVEL1.PHD /T </dev/null >/dev/null)
+cp "$work/fixture/patch/LEVEL1.PHD" "$work/fixture/PATCHED.PHD"
+(cd "$work/fixture" && "$linux_lib" export LEVEL1.PHD --page 2 page2.png </dev/null >/dev/null)
 
 # lib_files FILES DIRECTORY: "sample", "sample+image" (with d6.png),
-# "level-only", or "as:NAME", the sample with its level under NAME.
+# "sample+patched" (with PATCHED.PHD and page2.png), "level-only", or
+# "as:NAME", the sample with its level under NAME.
 lib_files() {
   case $1 in
     sample) cp sample/* "$2/" ;;
     sample+image) cp sample/* "$work/fixture/d6.png" "$work/fixture/colours.txt" "$2/" ;;
+    sample+patched) cp sample/* "$work/fixture/PATCHED.PHD" "$work/fixture/page2.png" "$2/" ;;
     level-only) cp sample/LEVEL1.PHD "$2/" ;;
     as:*) cp sample/user.mod "$2/" && cp sample/LEVEL1.PHD "$2/${1#as:}" ;;
   esac
@@ -351,6 +360,17 @@ lib_case export-at           sample        0      export LEVEL1.PHD --page 3 pag
 lib_case export-page1         sample        0      export LEVEL1.PHD --page 1 page1.png
 lib_case export-entry         sample        0      export-entry user.mod D6.mod d6.png --level LEVEL1.PHD
 lib_case export-entry-grey    sample        0      export-entry user.mod D6.org d6.png
+lib_case export-to-stdout     sample        0      export LEVEL1.PHD --page 0 -
+lib_case entry-to-stdout      sample        0      export-entry user.mod D6.mod - --level LEVEL1.PHD
+lib_case copy-to-stdout       sample        0      preview LEVEL1.PHD /S --save -
+lib_case end-of-options       sample        0      export LEVEL1.PHD --page 0 -- --odd.png
+lib_case textures             sample        0      textures LEVEL1.PHD
+lib_case textures-json        sample        0      textures level1.phd --json
+lib_case textures-page        sample        0      textures GYM.PHD --page 1
+lib_case textures-foreign     sample        1      textures user.mod
+lib_case export-textures      sample        0      export LEVEL1.PHD --page 3 page3.png --textures outline3.png
+lib_case export-entry-holes   sample        0      export-entry user.mod R5.org r5.png --level LEVEL1.PHD
+lib_case add-texture-object   sample        0      add-texture user.mod X2.org --from LEVEL1.PHD --object-texture 23 --force
 lib_case refuse-same-file     sample        2      export LEVEL1.PHD --page 0 ./LEVEL1.PHD
 lib_case refuse-other-case    sample        2      --any-message export-entry user.mod D6.mod USER.MOD
 lib_case refuse-library       sample        2      export LEVEL1.PHD --page 0 user.mod
@@ -361,10 +381,49 @@ lib_case accented-level       as:città.phd  0      preview città.phd /T
 lib_case cyrillic-image       sample        0      export LEVEL1.PHD --page 2 'Игры.png'
 lib_case cyrillic-folder      sample        0      --in 'Игры' export-entry user.mod D6.mod d6.png --level LEVEL1.PHD
 lib_case accented-folder      sample        0      --in 'Università' preview LEVEL1.PHD /T
-for name in export export-entry cyrillic-image cyrillic-folder; do
+lib_case sets                 sample        0      sets
+lib_case sets-json            sample        0      sets /L --json
+lib_case init                 level-only    0      init new.mod /P --level LEVEL1.PHD
+lib_case init-nothing         sample        0      init user.mod /L --level LEVEL1.PHD
+lib_case remove               sample        0      remove user.mod D1.org color1.mod
+lib_case rename               sample        0      rename user.mod D1.org X1.org
+lib_case rename-shadowed      sample        1      rename user.mod D1.org D2.org
+lib_case derive               sample+patched 0     derive LEVEL1.PHD PATCHED.PHD /T -o made.mod
+lib_case derive-page          sample+patched 0     derive LEVEL1.PHD --page 2 page2.png /P -o made.mod
+lib_case derive-lunghi        sample+patched 1     derive LEVEL1.PHD PATCHED.PHD /L -o made.mod
+lib_case revert               sample+patched 0     revert PATCHED.PHD /T -o back.phd
+lib_case revert-unpatched     sample        1      revert LEVEL1.PHD /P -o back.phd
+lib_case applied-already      sample+patched 1     preview PATCHED.PHD /T --json
+lib_case check-applied        sample+patched 0     check /P --level PATCHED.PHD
+lib_case image-without-level  sample+image  2      add-texture user.mod D6.mod --replace --image d6.png
+lib_case swapped-arguments    sample        2      add-texture D4.org user.mod --from LEVEL1.PHD --page 0 --x 0 --y 0 --width 8 --height 8
+lib_case from-an-image        sample+image  2      add-texture user.mod X1.org --from d6.png --page 0 --x 0 --y 0 --width 8 --height 8
+for name in export export-entry cyrillic-image cyrillic-folder end-of-options export-textures export-entry-holes; do
   [ -n "$(find "$work/lib-$name/windows" -name '*.png')" ] || fail "lib-$name" "no image was written"
 done
+# Standard output carries the image and the copy byte for byte: no line end is translated.
+for name in export-to-stdout entry-to-stdout; do
+  [ "$(head -c 8 "$work/lib-$name/windows.out" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
+    fail "lib-$name" "standard output does not begin as a PNG file"
+done
+cmp -s "$work/lib-copy-to-stdout/windows.out" "$work/lib-preview-save/windows/try.phd" ||
+  fail lib-copy-to-stdout "standard output is not the copy that --save try.phd writes"
 cmp -s sample/user.mod "$work/lib-add-texture-from/windows/user.mod" && fail lib-add-texture-from "the entry was not added"
+cmp -s sample/user.mod "$work/lib-add-texture-object/windows/user.mod" && fail lib-add-texture-object "the entry was not added"
+[ -f "$work/lib-export-textures/windows/outline3.png" ] || fail lib-export-textures "no outline picture was written"
+cmp -s sample/LEVEL1.PHD "$work/lib-revert/windows/back.phd" || fail lib-revert "the revert is not the sample level"
+[ -f "$work/lib-derive/windows/made.mod" ] || fail lib-derive "no library was made"
+
+# JSON names a file in a folder as Windows spells it: the backslash is "\\"
+# in the document (Linux spells the folder with "/", so this is Windows' alone).
+mkdir -p "$work/lib-json-folder/windows/data"
+cp sample/LEVEL1.PHD sample/user.mod "$work/lib-json-folder/windows/data/"
+(cd "$work/lib-json-folder/windows" && detached wine "$windows_lib" info --json 'data\LEVEL1.PHD' </dev/null \
+  >"$work/lib-json-folder/windows.out" 2>"$work/lib-json-folder/windows.err") ||
+  fail lib-json-folder "greltix-lib.exe info --json ended with status $?"
+grep -q '^{"file":"data\\\\LEVEL1.PHD","fileHex":null,' "$work/lib-json-folder/windows.out" ||
+  fail lib-json-folder "the folder's backslash is not \\\\ in the JSON: $(head -c 80 "$work/lib-json-folder/windows.out")"
+echo "ran lib-json-folder on Windows: $(head -c 44 "$work/lib-json-folder/windows.out")"
 echo "greltix-lib.exe under Wine: $((lib_seconds / 1000000)) ms for the runs"
 
 if [ "$failures" -ne 0 ]; then

@@ -5,9 +5,11 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "authoring/CommandErrors.h"
+#include "authoring/commandline/Arguments.h"
+#include "authoring/commandline/CommandErrors.h"
 #include "authoring/commands/Commands.h"
 #include "platform/ToolProcess.h"
 
@@ -23,10 +25,16 @@ int usageError(const Command& command, const std::string& message) {
   return 2;
 }
 
-int runCommand(const Command& command, const std::vector<std::string>& words) {
+// Whether standard output was found lost and said so.
+struct Said {
+  bool standardOutputLost = false;
+};
+
+int runCommand(const Command& command, const std::vector<std::string>& words, Said& said) {
   const ToolOutput output{std::cout, std::cerr, command.name};
   const std::unique_ptr<greltix::WholeFiles> files = greltix::makeWholeFiles();
   for (const std::string& word : words) {
+    if (word == kEndOfOptions) break;
     if (word == "--help" || word == "-h") {
       std::cout << helpText(command);
       return 0;
@@ -40,6 +48,10 @@ int runCommand(const Command& command, const std::vector<std::string>& words) {
     std::cout.flush();
     std::cerr << "greltix-lib " << command.name << ": " << error.what() << "\n";
     return 2;
+  } catch (const StandardOutputLost& error) {
+    std::cerr << "greltix-lib " << command.name << ": " << error.what() << "\n";
+    said.standardOutputLost = true;
+    return 1;
   } catch (const ToolError& error) {
     std::cout.flush();
     std::cerr << "greltix-lib " << command.name << ": " << error.what() << "\n";
@@ -50,11 +62,7 @@ int runCommand(const Command& command, const std::vector<std::string>& words) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  greltix::prepareToolProcess();
-  const std::vector<std::string> words = greltix::toolArguments(argc, argv);
+int runWords(const std::vector<std::string>& words, Said& said) {
   if (words.empty()) {
     std::cerr << overviewText();
     return 2;
@@ -62,8 +70,7 @@ int main(int argc, char** argv) {
   const std::string& name = words.front();
   if (name == "--version") {
     std::cout << "greltix-lib " << GRELTIX_VERSION << "\n";
-    std::cout.flush();
-    return std::cout ? 0 : 1;
+    return 0;
   }
   if (name == "--help" || name == "-h" || name == "help") {
     if (name == "help" && words.size() > 1) {
@@ -78,13 +85,37 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (const Command& command : allCommands()) {
-    if (command.name == name) {
-      const int status = runCommand(command, {words.begin() + 1, words.end()});
-      std::cout.flush();
-      return std::cout ? status : 1;
-    }
+    if (command.name == name) return runCommand(command, {words.begin() + 1, words.end()}, said);
   }
   std::cerr << "greltix-lib: unknown command \"" << name << "\"\n"
             << "(greltix-lib --help lists the commands)\n";
   return 2;
+}
+
+// What was printed must have arrived: a write to standard output or error
+// that failed (a full disk, a closed pipe) is said on standard error where
+// that still works, and the run ends with status 1 whatever it did.
+int checkedStatus(int status, std::string_view speaker, const Said& said) {
+  std::cout.flush();
+  if (!std::cout && !said.standardOutputLost) {
+    std::cerr << speaker << ": standard output could not be written\n";
+    status = 1;
+  }
+  std::cerr.flush();
+  return std::cerr ? status : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  greltix::prepareToolProcess();
+  const std::vector<std::string> words = greltix::toolArguments(argc, argv);
+  std::string speaker = "greltix-lib";
+  for (const Command& command : allCommands()) {
+    // Piece by piece: g++ 12 at -O3 takes " " + a string for an overlapping copy.
+    if (!words.empty() && command.name == words.front()) speaker.append(" ").append(command.name);
+  }
+  Said said;
+  const int status = runWords(words, said);
+  return checkedStatus(status, speaker, said);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "library/LittleEndian.h"
+#include "platform/LittleEndian.h"
 
 namespace greltix::entryformat {
 

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "library/FileNumbers.h"
-#include "library/LevelFormat.h"
 #include "library/PatchLibrary.h"
+#include "patch/LevelFormat.h"
 #include "platform/Failure.h"
 
 namespace greltix {

@@ -1,6 +1,6 @@
 #include "patch/LowerRows.h"
 
-#include "library/LevelFormat.h"
+#include "patch/LevelFormat.h"
 #include "patch/SameBytes.h"
 
 namespace greltix {

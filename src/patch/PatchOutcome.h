@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "library/EntryFormat.h"
-#include "library/LevelFormat.h"
+#include "patch/LevelFormat.h"
 #include "patch/PatchVerdict.h"
 #include "platform/Bytes.h"
 

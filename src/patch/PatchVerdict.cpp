@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "library/LevelFormat.h"
+#include "patch/LevelFormat.h"
 
 namespace greltix {
 

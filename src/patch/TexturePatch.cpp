@@ -6,9 +6,9 @@
 #include <span>
 
 #include "library/FileNumbers.h"
-#include "library/LevelFormat.h"
 #include "library/PatchLibrary.h"
 #include "library/TextureHeader.h"
+#include "patch/LevelFormat.h"
 #include "patch/LowerRows.h"
 #include "patch/RowSearch.h"
 #include "platform/Failure.h"

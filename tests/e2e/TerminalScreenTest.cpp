@@ -414,6 +414,9 @@ TEST_F(TerminalScreenTest, ParzialeDrawsOneLinePerItemOnAClearedWindow) {
 TEST_F(TerminalScreenTest, UsageFollowsWhatTheWindowShows) {
   openWindow(80, 25);
   window->enter("echo earlier output");
+  // Typed before the shell is back at its prompt, the next line would be
+  // echoed among the earlier output.
+  expectScreen({kPrompt + " echo earlier output", "earlier output", kPrompt});
   start("greltix /?");
   ASSERT_EQ(waitForEnd(), 0);
 

@@ -48,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"StoredWithoutPadding", ">D1.org<" + len(3) + filler(40), "D1.org", 0, 53, true},
                     LookupCase{"StoredWithLeadingBlank", "> D1.org     <" + len(3) + filler(40), "D1.org", 0, 58 + 1,
                                true},
+                    // The next ">" is sought from the byte after the last one, not from past a tag.
+                    LookupCase{"GreaterThanRightBeforeTheTag", ">" + kD1, "D1.org", 7, 20, false},
+                    LookupCase{"GreaterThanThirteenBytesBeforeTheTag", ">" + filler(12) + kD1, "D1.org", 7, 32, false},
                     LookupCase{"ThirteenthByteIgnored", entryHead("ABCDEFGHIJKLmnop", 4) + "wxyz", "ABCDEFGHIJKLzzzz",
                                4, 19, false},
                     LookupCase{"FirstOfTwoEqualTags", entryHead("D1.org", 1) + "a" + entryHead("D1.org", 2) + "bb",

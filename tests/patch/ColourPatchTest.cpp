@@ -209,6 +209,17 @@ std::vector<OutcomeCase> outcomeCases() {
                    0,
                    0,
                    {NeverWrites::PatternLongerThanWindow, {}}});
+  cases.push_back({"APatternOf201IsNeverMissed", placed(level, 100, letters(201)),
+                   entries(letters(201), letters(201, 'a')), R::Replaced, 201, 1, 100, 201});
+  cases.push_back({"APatternAWindowLongIsFound",
+                   placed(level, 801, letters(1000)),
+                   entries(letters(1000), letters(1000, 'a')),
+                   R::Replaced,
+                   1000,
+                   2,
+                   801,
+                   1000,
+                   {std::nullopt, {PatchNote::MissedAcrossWindows}}});
   cases.push_back({"ALongPatternMayBeMissed",
                    placed(level, 100, letters(202)),
                    entries(letters(202), letters(202, 'a')),

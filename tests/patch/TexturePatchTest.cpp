@@ -285,6 +285,27 @@ std::vector<OutcomeCase> outcomeCases() {
                    0,
                    0,
                    {NeverWrites::RowLongerThanLevelRow, {}}});
+  {
+    // The widest block there is: whole level rows.
+    ByteString upper(256, 'A');
+    ByteString lower(256, 'B');
+    for (std::size_t i = 0; i < 256; ++i) upper[i] = static_cast<char>('A' + i % 26);
+    const std::vector<ByteString> org{upper, lower};
+    const std::vector<ByteString> mod{ByteString(256, 'x'), ByteString(256, 'y')};
+    cases.push_back({"RowsExactlyALevelRowWide", Level(size).block(2, 1, org).bytes,
+                     textureEntry("D1.org", org) + textureEntry("D1.mod", mod), R::Replaced, 3, 0, 9 + 512, 512});
+  }
+  // The never-write verdict says nothing of the .mod rows: nothing is written.
+  cases.push_back({"NeverWhenWiderThanALevelRowHasNoNoteOnShortModRows",
+                   plain,
+                   rawTextureEntry("D1.org", 8 * 257, 1, ByteString(257, 'a')) +
+                       rawTextureEntry("D1.mod", 8 * 257, 1, ByteString(10, 'b')),
+                   R::NeverApplicable,
+                   rows,
+                   0,
+                   0,
+                   0,
+                   {NeverWrites::RowLongerThanLevelRow, {}}});
   cases.push_back({"NeverWhenThereIsNothingToReplace",
                    plain,
                    rawTextureEntry("D1.org", 0, 3, "") + rawTextureEntry("D1.mod", 0, 3, ""),
@@ -303,6 +324,18 @@ std::vector<OutcomeCase> outcomeCases() {
                    0,
                    0,
                    {NeverWrites::OrgRowsCutShort, {}}});
+  cases.push_back({"NeverWhenTheOrgRowsLackTheirLastByte",
+                   Level(size).block(0, 1, kOrg).bytes,
+                   textureEntry("D1.mod", kMod) + rawTextureEntry("D1.org", 32, 3, "ABCDEFGHIJK"),
+                   R::NeverApplicable,
+                   rows + 1,
+                   1,
+                   0,
+                   0,
+                   {NeverWrites::OrgRowsCutShort, {}}});
+  // The .org rows are the last bytes of the library, and all there.
+  cases.push_back({"OrgRowsEndingWithTheLibraryAreWhole", Level(size).block(0, 1, kOrg).bytes,
+                   textureEntry("D1.mod", kMod) + textureEntry("D1.org", kOrg), R::Replaced, 1, 0, 9, 12});
   cases.push_back({"ModRowsCutShortWriteWhatTheyHold",
                    Level(size).block(0, 1, kOrg).bytes,
                    textureEntry("D1.org", kOrg) + rawTextureEntry("D1.mod", 32, 3, "abcdef"),

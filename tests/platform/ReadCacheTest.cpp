@@ -191,6 +191,38 @@ TEST(ReadCacheTest, ReadingALevelRowByRowCostsOneHostReadPerBlock) {
   EXPECT_EQ(host.reads, expected);
 }
 
+// On a level larger than the cache, a candidate in the last row of a block
+// is rejected by the row below it, which lies in the next block; going back
+// to the candidate's row must find its block still there: loading the next
+// one replaced the block used longest ago, not the one just used.
+TEST(ReadCacheTest, SteppingBackAcrossABlockBoundaryInALargeLevelCostsNoHostRead) {
+  constexpr std::size_t kLevelBlocks = ReadCache::kBlocks + 2;
+  MemoryHostFiles host;
+  host.files["C:\\DATA.BIN"] = numbered(ReadCache::kBlockBytes * kLevelBlocks + 100);
+  BinaryFile files(host);
+  files.openFile("DATA.BIN", 1);
+  // The first block beyond the cache's own count ends here.
+  const std::int64_t boundary = std::int64_t{kBlock} * (ReadCache::kBlocks + 1);
+  int steppedBack = 0;
+  files.setPosition(1, 9);
+  while (!files.atEnd(1)) {
+    const std::int32_t row = files.currentPosition(1);
+    files.readBytes(1, 256);
+    if (row - 1 + 256 <= boundary && row - 1 + 512 > boundary) {
+      files.readBytes(1, 256);
+      files.setPosition(1, row);
+      files.readBytes(1, 256);
+      ++steppedBack;
+    }
+  }
+  ASSERT_EQ(steppedBack, 1);
+  std::vector<MemoryHostFiles::Read> expected;
+  for (std::size_t block = 0; block <= kLevelBlocks; ++block) {
+    expected.push_back({0, kBlock * static_cast<std::int64_t>(block), ReadCache::kBlockBytes});
+  }
+  EXPECT_EQ(host.reads, expected);
+}
+
 TEST(ReadCacheTest, AFailedLoadIsReportedAndNotKept) {
   ReadCache cache;
   char into[10];

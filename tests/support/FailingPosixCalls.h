@@ -2,7 +2,8 @@
 // The running system's calls with faults on request: the n-th call of one
 // kind, counted from when the fault is set, fails with a chosen errno. A
 // fault can be narrowed to one file (by the end of its path: opens, stats
-// and unlinks by the path, transfers, fstat and close by the descriptor an
+// and unlinks by the path, renames by the path they rename from;
+// transfers, fstat, fsync, fchmod, fchown and close by the descriptor an
 // open of that path returned) and, for opens, to those that ask for
 // writing. Transfers can also be delivered in pieces, and the working
 // directory pretended, so a test needs neither chdir nor a broken disk.
@@ -25,7 +26,23 @@ namespace greltix::test {
 
 class FailingPosixCalls : public PosixCalls {
  public:
-  enum class Call { Open, Close, Pread, Pwrite, Fstat, Stat, Access, Unlink, Getcwd, ListDirectory, Count };
+  enum class Call {
+    Open,
+    Close,
+    Pread,
+    Pwrite,
+    Fstat,
+    Stat,
+    Access,
+    Unlink,
+    Rename,
+    Fsync,
+    Fchmod,
+    Fchown,
+    Getcwd,
+    ListDirectory,
+    Count
+  };
 
   /// The nth call of this kind from now on (1 = the next one) fails with error.
   void failCall(Call call, int nth, int error) { faults_.push_back({call, nth, error, std::nullopt}); }
@@ -88,6 +105,22 @@ class FailingPosixCalls : public PosixCalls {
   int unlink(const char* path) override {
     if (fails(Call::Unlink, path)) return -1;
     return real_.unlink(path);
+  }
+  int rename(const char* from, const char* to) override {
+    if (fails(Call::Rename, from)) return -1;
+    return real_.rename(from, to);
+  }
+  int fsync(int fd) override {
+    if (fails(Call::Fsync, pathOf(fd))) return -1;
+    return real_.fsync(fd);
+  }
+  int fchmod(int fd, mode_t mode) override {
+    if (fails(Call::Fchmod, pathOf(fd))) return -1;
+    return real_.fchmod(fd, mode);
+  }
+  int fchown(int fd, uid_t owner, gid_t group) override {
+    if (fails(Call::Fchown, pathOf(fd))) return -1;
+    return real_.fchown(fd, owner, group);
   }
   char* getcwd(char* buffer, std::size_t size) override {
     if (fails(Call::Getcwd, {})) return nullptr;

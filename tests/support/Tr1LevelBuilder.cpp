@@ -44,12 +44,10 @@ class Writer {
     mark(r + "Data");
     number(room.vertices, 2);
     level_.bytes.append(8u * room.vertices, '\0');
-    number(room.rectangles, 2);
-    level_.bytes.append(10u * room.rectangles, '\0');
-    number(room.triangles, 2);
-    level_.bytes.append(8u * room.triangles, '\0');
-    number(room.sprites, 2);
-    level_.bytes.append(4u * room.sprites + 2u * room.slackWords, '\0');
+    list(r + "Rectangles", room.rectangles, 8, room.rectangleTextures);
+    list(r + "Triangles", room.triangles, 6, room.triangleTextures);
+    list(r + "Sprites", room.sprites, 2, room.spriteTextures);
+    level_.bytes.append(2u * room.slackWords, '\0');
     counted(r + "Portals", room.portals, 32, 2);
     field(r + "NumZsectors", room.zSectors, 2);
     field(r + "NumXsectors", room.xSectors, 2);
@@ -65,6 +63,24 @@ class Writer {
     field(r + "Flags", 0, 2);
   }
 
+  /// A count, then records of `before` zero bytes and a texture word each.
+  void list(const std::string& name, std::uint16_t count, std::size_t before,
+            const std::vector<std::uint16_t>& textures) {
+    number(count, 2);
+    level_.records[name] = level_.bytes.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      level_.bytes.append(before, '\0');
+      number(i < textures.size() ? textures[i] : 0, 2);
+    }
+  }
+
+  /// A count, then the records' bytes.
+  void records(const std::string& name, std::uint64_t count, const ByteString& bytes) {
+    field(countName(name), count, 4);
+    mark(name);
+    level_.bytes += bytes;
+  }
+
   void palette() {
     mark("Palette");
     for (int i = 0; i < 768; ++i) level_.bytes += static_cast<char>(i % 64);
@@ -74,9 +90,59 @@ class Writer {
   BuiltLevel& level_;
 };
 
+void append(ByteString& out, std::uint64_t value, int width) {
+  for (int i = 0; i < width; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
 }  // namespace
 
+ObjectTextureRecord rectangleTexture(std::uint16_t page, int x, int y, int width, int height, std::uint16_t attribute) {
+  const auto corner = [](int cx, int cy, bool farX, bool farY) {
+    return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(farX ? 255 : 1), static_cast<std::uint8_t>(cx),
+                                       static_cast<std::uint8_t>(farY ? 255 : 1), static_cast<std::uint8_t>(cy)};
+  };
+  const int right = x + width - 1, bottom = y + height - 1;
+  return {attribute,
+          page,
+          {corner(x, y, false, false), corner(right, y, true, false), corner(right, bottom, true, true),
+           corner(x, bottom, false, true)}};
+}
+
+ObjectTextureRecord triangleTexture(std::uint16_t page, std::array<std::array<int, 2>, 3> corners,
+                                    std::uint16_t attribute) {
+  ObjectTextureRecord texture{attribute, page, {}};
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    texture.corners[i] = {1, static_cast<std::uint8_t>(corners[i][0]), 1, static_cast<std::uint8_t>(corners[i][1])};
+  }
+  return texture;
+}
+
+ByteString meshBytes(const MeshContent& mesh) {
+  ByteString out;
+  append(out, 0, 6);  // centre
+  append(out, 0, 4);  // collision radius
+  append(out, static_cast<std::uint16_t>(mesh.vertices), 2);
+  out.append(6u * static_cast<std::size_t>(std::max<int>(mesh.vertices, 0)), '\0');
+  append(out, static_cast<std::uint16_t>(mesh.normals), 2);
+  out.append(
+      mesh.normals >= 0 ? 6u * static_cast<std::size_t>(mesh.normals) : 2u * static_cast<std::size_t>(-mesh.normals),
+      '\0');
+  const std::pair<const std::vector<std::uint16_t>*, std::size_t> lists[] = {{&mesh.texturedRectangles, 8},
+                                                                             {&mesh.texturedTriangles, 6},
+                                                                             {&mesh.colouredRectangles, 8},
+                                                                             {&mesh.colouredTriangles, 6}};
+  for (const auto& [faces, vertexBytes] : lists) {
+    append(out, faces->size(), 2);
+    for (const std::uint16_t last : *faces) {
+      out.append(vertexBytes, '\0');
+      append(out, last, 2);
+    }
+  }
+  return out;
+}
+
 std::size_t BuiltLevel::at(const std::string& name) const {
+  if (const auto record = records.find(name); record != records.end()) return record->second;
   const auto found = offsets.find(name);
   if (found == offsets.end()) {
     ADD_FAILURE() << "the built level has no field " << name;
@@ -106,8 +172,37 @@ BuiltLevel buildTr1Level(const LevelCounts& c) {
   w.field("NumRooms", c.rooms.size(), 2);
   for (std::size_t r = 0; r < c.rooms.size(); ++r) w.room(r, c.rooms[r]);
   w.counted("FloorData", c.floorData, 2);
-  w.counted("MeshData", c.meshData, 2);
-  w.counted("MeshPointers", c.meshPointers, 4);
+  if (c.meshes.empty()) {
+    w.counted("MeshData", c.meshData, 2);
+  } else {
+    ByteString data;
+    std::vector<std::size_t> meshOffsets;
+    for (const MeshContent& mesh : c.meshes) {
+      meshOffsets.push_back(data.size());
+      data += meshBytes(mesh);
+    }
+    data.append(2u * c.meshData, '\0');
+    const std::size_t start = level.bytes.size() + 4;
+    w.records("MeshData", data.size() / 2, data);
+    for (std::size_t m = 0; m < meshOffsets.size(); ++m) {
+      level.records["mesh" + std::to_string(m)] = start + meshOffsets[m];
+    }
+  }
+  if (!c.meshPointerValues.empty() || !c.meshes.empty()) {
+    std::vector<std::uint32_t> pointers = c.meshPointerValues;
+    if (pointers.empty()) {
+      std::uint32_t offset = 0;
+      for (const MeshContent& mesh : c.meshes) {
+        pointers.push_back(offset);
+        offset += static_cast<std::uint32_t>(meshBytes(mesh).size());
+      }
+    }
+    ByteString bytes;
+    for (const std::uint32_t pointer : pointers) append(bytes, pointer, 4);
+    w.records("MeshPointers", pointers.size(), bytes);
+  } else {
+    w.counted("MeshPointers", c.meshPointers, 4);
+  }
   w.counted("Animations", c.animations, 32);
   w.counted("StateChanges", c.stateChanges, 6);
   w.counted("AnimDispatches", c.animDispatches, 8);
@@ -116,16 +211,61 @@ BuiltLevel buildTr1Level(const LevelCounts& c) {
   w.counted("Frames", c.frames, 2);
   w.counted("Models", c.models, 18);
   w.counted("StaticMeshes", c.staticMeshes, 32);
-  w.counted("ObjectTextures", c.objectTextures, 20);
-  w.counted("SpriteTextures", c.spriteTextures, 16);
-  w.counted("SpriteSequences", c.spriteSequences, 8);
+  if (c.objectTextureRecords.empty()) {
+    w.counted("ObjectTextures", c.objectTextures, 20);
+  } else {
+    ByteString bytes;
+    for (const ObjectTextureRecord& texture : c.objectTextureRecords) {
+      append(bytes, texture.attribute, 2);
+      append(bytes, texture.page, 2);
+      for (const auto& corner : texture.corners) {
+        for (const std::uint8_t b : corner) bytes += static_cast<char>(b);
+      }
+    }
+    w.records("ObjectTextures", c.objectTextureRecords.size(), bytes);
+  }
+  if (c.spriteTextureRecords.empty()) {
+    w.counted("SpriteTextures", c.spriteTextures, 16);
+  } else {
+    ByteString bytes;
+    for (const SpriteTextureRecord& sprite : c.spriteTextureRecords) {
+      append(bytes, sprite.page, 2);
+      bytes += static_cast<char>(sprite.x);
+      bytes += static_cast<char>(sprite.y);
+      append(bytes, static_cast<std::uint32_t>(sprite.width) * 256 + 255, 2);
+      append(bytes, static_cast<std::uint32_t>(sprite.height) * 256 + 255, 2);
+      bytes.append(8, '\0');  // left, top, right, bottom
+    }
+    w.records("SpriteTextures", c.spriteTextureRecords.size(), bytes);
+  }
+  if (c.spriteSequenceRecords.empty()) {
+    w.counted("SpriteSequences", c.spriteSequences, 8);
+  } else {
+    ByteString bytes;
+    for (const SpriteSequenceRecord& sequence : c.spriteSequenceRecords) {
+      append(bytes, static_cast<std::uint32_t>(sequence.object), 4);
+      append(bytes, static_cast<std::uint16_t>(-sequence.count), 2);
+      append(bytes, static_cast<std::uint16_t>(sequence.first), 2);
+    }
+    w.records("SpriteSequences", c.spriteSequenceRecords.size(), bytes);
+  }
   if (c.paletteMoved) w.palette();
   w.counted("Cameras", c.cameras, 16);
   w.counted("SoundSources", c.soundSources, 16);
   w.counted("Boxes", c.boxes, 20);
   w.counted("Overlaps", c.overlaps, 2);
   w.zeros("Zones", 12ull * c.boxes);
-  w.counted("AnimatedTextures", c.animatedTextures, 2);
+  if (c.animatedRanges.empty()) {
+    w.counted("AnimatedTextures", c.animatedTextures, 2);
+  } else {
+    ByteString words;
+    append(words, c.animatedRanges.size(), 2);
+    for (const auto& range : c.animatedRanges) {
+      append(words, range.size() - 1, 2);
+      for (const std::uint16_t texture : range) append(words, texture, 2);
+    }
+    w.records("AnimatedTextures", words.size() / 2, words);
+  }
   w.counted("Entities", c.entities, 22);
   w.mark("LightMap");
   for (int i = 0; i < 8192; ++i) level.bytes += static_cast<char>(64 + i % 192);

@@ -12,8 +12,12 @@
 /// are all above 63 (so a reader that takes them for the palette fails),
 /// texture pages hold a non-zero pattern, the sound map is all -1, sectors
 /// name no box and no room above or below, the alternate room is -1. Every
-/// other record is zeros.
+/// other record is zeros, unless its contents are given: object and sprite
+/// textures, the texture words of room faces and sprites, meshes (laid out
+/// one after another at the start of the mesh data, one pointer each unless
+/// the pointers are given), sprite sequences and animated texture ranges.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -23,6 +27,44 @@
 #include "platform/Bytes.h"
 
 namespace greltix::test {
+
+/// An object texture record: attribute, page and four corners of
+/// {x fraction, x, y fraction, y}.
+struct ObjectTextureRecord {
+  std::uint16_t attribute = 0;
+  std::uint16_t page = 0;
+  std::array<std::array<std::uint8_t, 4>, 4> corners{};
+};
+/// The rectangle from (x, y), width x height pixels, corners clockwise from
+/// the top left, fraction bytes 1 on the near edges and 255 on the far ones.
+ObjectTextureRecord rectangleTexture(std::uint16_t page, int x, int y, int width, int height,
+                                     std::uint16_t attribute = 0);
+/// Three corners; the fourth all zero.
+ObjectTextureRecord triangleTexture(std::uint16_t page, std::array<std::array<int, 2>, 3> corners,
+                                    std::uint16_t attribute = 0);
+
+/// A sprite texture of width x height pixels at (x, y); sizes are written as pixels x 256 + 255.
+struct SpriteTextureRecord {
+  std::uint16_t page = 0;
+  std::uint8_t x = 0, y = 0;
+  int width = 0, height = 0;
+};
+
+/// An object shown as `count` sprite textures from `first`; the count is written negated.
+struct SpriteSequenceRecord {
+  std::int32_t object = 0;
+  std::int16_t count = 0;
+  std::int16_t first = 0;
+};
+
+/// A mesh: counts of vertices and normals (negative: that many light
+/// values), and the last word of each face of its four lists. Vertex
+/// indices are 0.
+struct MeshContent {
+  std::int16_t vertices = 0;
+  std::int16_t normals = 0;
+  std::vector<std::uint16_t> texturedRectangles{}, texturedTriangles{}, colouredRectangles{}, colouredTriangles{};
+};
 
 struct RoomCounts {
   std::uint16_t vertices = 4;
@@ -36,6 +78,8 @@ struct RoomCounts {
   std::uint16_t xSectors = 2;
   std::uint16_t lights = 1;
   std::uint16_t staticMeshes = 0;
+  /// The texture words of the first rectangles, triangles and sprites.
+  std::vector<std::uint16_t> rectangleTextures{}, triangleTextures{}, spriteTextures{};
 };
 
 struct LevelCounts {
@@ -69,6 +113,16 @@ struct LevelCounts {
   std::uint32_t sampleIndices = 0;
   /// The palette between the sprite sequences and the cameras, as in demo levels.
   bool paletteMoved = false;
+
+  /// Contents; when given, they set their counts. Meshes come first in the
+  /// mesh data, then `meshData` more zero words.
+  std::vector<ObjectTextureRecord> objectTextureRecords{};
+  std::vector<SpriteTextureRecord> spriteTextureRecords{};
+  std::vector<SpriteSequenceRecord> spriteSequenceRecords{};
+  std::vector<MeshContent> meshes{};
+  /// Byte offsets into the mesh data; when empty and meshes are given, one for each mesh.
+  std::vector<std::uint32_t> meshPointerValues{};
+  std::vector<std::vector<std::uint16_t>> animatedRanges{};
 };
 
 struct BuiltLevel {
@@ -78,8 +132,12 @@ struct BuiltLevel {
   /// "NumFloorData", "Zones", "LightMap", "Palette", "SampleIndices"; "end"
   /// is the file length.
   std::map<std::string, std::size_t> offsets;
+  /// The 0-based offsets of records inside the fields: "room0.Rectangles",
+  /// "room0.Triangles", "room0.Sprites" (the first of each list in the
+  /// room's data), "mesh0", "mesh1" (each mesh given).
+  std::map<std::string, std::size_t> records;
 
-  /// The offset of a field; a name that is not there fails the test.
+  /// The offset of a field or record; a name that is not there fails the test.
   std::size_t at(const std::string& name) const;
   /// Overwrites bytes at a field's offset plus `delta`.
   void put(const std::string& name, std::size_t delta, ByteView replacement);
@@ -88,5 +146,8 @@ struct BuiltLevel {
 };
 
 BuiltLevel buildTr1Level(const LevelCounts& counts = {});
+
+/// The bytes of one mesh as MeshContent describes it.
+ByteString meshBytes(const MeshContent& mesh);
 
 }  // namespace greltix::test

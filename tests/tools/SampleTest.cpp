@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "library/Tr1Level.h"
+#include "level/Tr1Level.h"
 #include "support/PlainSearches.h"
 #include "support/SampleFiles.h"
 #include "support/TempDir.h"

@@ -1,26 +1,28 @@
 // greltix-lib add-colour: appends a colour entry taken from a level's bytes
 // or from a file of colours or bytes.
 
-#include "authoring/Arguments.h"
-#include "authoring/ColourDepth.h"
-#include "authoring/ColourList.h"
-#include "authoring/CommandErrors.h"
-#include "authoring/EntryFacts.h"
-#include "authoring/FirstMatch.h"
-#include "authoring/LevelPages.h"
-#include "authoring/LibraryEdit.h"
-#include "authoring/MessageText.h"
-#include "authoring/Objections.h"
-#include "authoring/PngImage.h"
-#include "authoring/SetOptions.h"
-#include "authoring/ToolFiles.h"
+#include "authoring/commandline/Arguments.h"
+#include "authoring/commandline/CommandErrors.h"
+#include "authoring/commandline/MessageText.h"
+#include "authoring/commandline/Objections.h"
+#include "authoring/commandline/SetOptions.h"
 #include "authoring/commands/Commands.h"
+#include "authoring/entries/EntryFacts.h"
+#include "authoring/entries/FirstMatch.h"
+#include "authoring/entries/LibraryEdit.h"
+#include "authoring/entries/SwappedArguments.h"
+#include "authoring/files/ToolFiles.h"
+#include "authoring/images/ColourDepth.h"
+#include "authoring/images/ColourList.h"
+#include "authoring/images/PngImage.h"
+#include "authoring/levels/LevelPages.h"
+#include "authoring/levels/SourceLevel.h"
+#include "level/Tr1Format.h"
+#include "level/Tr1Level.h"
+#include "level/Tr1Palette.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
-#include "library/LevelFormat.h"
-#include "library/Tr1Format.h"
-#include "library/Tr1Level.h"
-#include "library/Tr1Palette.h"
+#include "patch/LevelFormat.h"
 #include "run/MemoryRun.h"
 
 namespace greltix::authoring {
@@ -35,7 +37,8 @@ constexpr std::string_view kHelp =
     "      the level must be a Tomb Raider 1 level, whose palette the level\n"
     "      reader finds;\n"
     "  --from LEVEL --position N --count K\n"
-    "      from K bytes of the level starting at position N (1-based);\n"
+    "      from K bytes of the level starting at position N (1-based); the level\n"
+    "      must be a Tomb Raider 1 level here too, unless --force;\n"
     "  --colours FILE [--palette-index I --count K]\n"
     "      from the colours in FILE, usually the .mod side: the palette of an\n"
     "      indexed PNG, all its colours in order, or a text file of colours, one\n"
@@ -54,7 +57,11 @@ constexpr std::string_view kHelp =
     "\n"
     "  --replace   replace an entry of that name instead of refusing\n"
     "  --force     write even when a warning says greltix would not do what you\n"
-    "              want, or when LIBRARY does not look like a library\n"
+    "              want, when LIBRARY does not look like a library, or when --from\n"
+    "              names a file that is no Tomb Raider 1 level\n"
+    "\n"
+    "LIBRARY comes first, then NAME: a LIBRARY named as an entry is (color1.org)\n"
+    "and a NAME that names a file here (user.mod) are refused.\n"
     "\n"
     "The library is written whole as a new file beside the old one and renamed\n"
     "into place; nothing already in it changes when appending. greltix searches\n"
@@ -173,6 +180,8 @@ int runAddColour(const std::vector<std::string>& words, const ToolOutput& output
   const auto& positional = arguments.positional(2, 2);
   const ByteString name = positional[1];
   checkEntryName(name);
+  refuseEntryNamedLibrary(positional[0], host);
+  refuseFileNamedEntry(positional[1], host);
   const bool fromLevel = arguments.has("--from");
   const bool fromColours = arguments.has("--colours");
   if (int{fromLevel} + int{fromColours} + int{arguments.has("--bytes")} != 1) {
@@ -202,13 +211,13 @@ int runAddColour(const std::vector<std::string>& words, const ToolOutput& output
   std::string source;
   const ToolFile* level = nullptr;
   if (fromLevel) {
-    level = &files.readLevel(arguments.required("--from"));
+    level = &readSourceLevel(files, arguments.required("--from"), force, output);
     const LevelPages pages(level->shown, level->bytes);
     if (range.given()) {
       const Tr1Level read = readTr1Level(level->bytes, {level->shown});
       if (!read.tr1) {
         throw ToolError(level->shown + ": " + read.reason + "; --palette-index takes the palette of a Tomb Raider 1 " +
-                        "level (--position N --count K takes bytes from any position)");
+                        "level (--position N --count K --force takes bytes from any file)");
       }
       position = *read.palettePosition + kColourBytes * range.first;
       data = pages.bytesAt(position, kColourBytes * range.count);

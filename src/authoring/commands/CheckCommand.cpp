@@ -3,17 +3,19 @@
 
 #include <cstdio>
 
-#include "authoring/Arguments.h"
-#include "authoring/CommandErrors.h"
-#include "authoring/ItemCheck.h"
-#include "authoring/LibraryListing.h"
-#include "authoring/MessageText.h"
-#include "authoring/NotALibrary.h"
-#include "authoring/PreviewRun.h"
-#include "authoring/ToolFiles.h"
-#include "authoring/WriteLanding.h"
+#include "authoring/commandline/Arguments.h"
+#include "authoring/commandline/CommandErrors.h"
+#include "authoring/commandline/MessageText.h"
 #include "authoring/commands/Commands.h"
-#include "library/Tr1Level.h"
+#include "authoring/entries/LibraryListing.h"
+#include "authoring/entries/NotALibrary.h"
+#include "authoring/files/GreltixNames.h"
+#include "authoring/files/ToolFiles.h"
+#include "authoring/preview/ItemCheck.h"
+#include "authoring/preview/ItemReading.h"
+#include "authoring/preview/PreviewRun.h"
+#include "authoring/preview/WriteLanding.h"
+#include "level/Tr1Level.h"
 #include "run/MemoryRun.h"
 
 namespace greltix::authoring {
@@ -29,17 +31,27 @@ constexpr std::string_view kHelp =
     "  skipped        the two headers differ: greltix says so and goes on\n"
     "  never applies  greltix goes on, but can never write it (rows cut short,\n"
     "                 nothing to replace, longer than a level row or a window)\n"
+    "  passes over    a pass-over pair (see init): greltix never finds it and goes\n"
+    "                 on, with no change\n"
     "  stops the run  an entry is missing (STOP) or greltix fails on it; the run\n"
-    "                 ends there and the items after it are not reached\n"
+    "                 ends there\n"
+    "  not reached    the run stopped at an earlier item; below it, what the\n"
+    "                 item's entries would do on their own\n"
     "and warnings say what may surprise you even so.\n"
     "\n"
     "With --level, each set is also run on a copy of the level in memory, as\n"
     "preview runs it (the level is only read), and a line under each item says\n"
     "where in the level it writes and the sections of the Tomb Raider 1 level\n"
-    "that hold the bytes, or that the level does not hold it, that the run\n"
-    "does not reach it, or that the run stops there because greltix may not\n"
-    "write the level. A block written outside the texture pages, or a colour\n"
+    "that hold the bytes, or that the level does not hold it, that it holds its\n"
+    ".mod bytes instead (the change is applied already, with its place), that\n"
+    "the run does not reach it, or that the run stops there because greltix may\n"
+    "not write the level. A block written outside the texture pages, or a colour\n"
     "outside the palette, is an error that says what greltix would damage.\n"
+    "Under a block the object textures and sprites it covers and the faces that\n"
+    "name them follow, under a colour the palette colours it changes and who\n"
+    "uses them, with preview's warnings about holes and about blocks that change\n"
+    "nothing the game draws. A level or library name with a blank, which greltix\n"
+    "cannot be given, is warned about.\n"
     "\n"
     "  /T /P /S /L /G   Totale, Parziale, Sotto, Lunghi, Gym (any letter case)\n"
     "  --level LEVEL    also run the set on a copy of this level (found as greltix\n"
@@ -55,6 +67,7 @@ std::string fateText(const ItemCheck& check) {
     case ItemFate::Ready: return "ready";
     case ItemFate::Skipped: return "skipped";
     case ItemFate::NeverApplies: return "never applies";
+    case ItemFate::PassesOver: return "passes over";
     case ItemFate::Stops:
     case ItemFate::Fails: return "stops the run";
   }
@@ -75,10 +88,11 @@ struct SetVerdict {
 };
 
 // What the run on the level did with one item, under the item's lines.
-void printOnLevel(const ItemPreview& run, const RunEnd& end, const CheckLevel& level, const ItemCheck& check,
+void printOnLevel(const ItemPreview& run, const PreviewResult& whole, const CheckLevel& level, const ItemCheck& check,
                   std::string& unsound, std::ostream& out) {
+  const RunEnd& end = whole.end;
   const std::string indent = "                         in " + level.file->shown + ": ";
-  const Landing landing = landWrites(run.item, run.writes, *level.sections);
+  const Landing landing = landItem(run, *level.sections, whole.level);
   if (run.endedRun && !check.endsRun()) {
     // The entries alone let the item run: the level ended it, by its refusal when it has one.
     out << indent << "the run stops here with " << failureDescription(end.failureCode);
@@ -91,9 +105,18 @@ void printOnLevel(const ItemPreview& run, const RunEnd& end, const CheckLevel& l
     if (landing.named) out << " into " << sectionsText(landing);
     out << "\n";
     for (const std::string& error : landing.errors) out << "                         error: " << error << "\n";
+    for (const std::string& line : textureLandingLines(landing.textures))
+      out << "                         " << line << "\n";
+    for (const std::string& warning : landing.textures.warnings) {
+      out << "                         warning: " << warning << "\n";
+    }
     if (!landing.sound()) unsound += (unsound.empty() ? "" : ", ") + printable(run.item.name);
   } else if (const ItemPreview::Result result = run.result(end); result == ItemPreview::Result::NotFound) {
     out << indent << "not found\n";
+  } else if (result == ItemPreview::Result::AppliedAlready) {
+    out << indent << appliedAlreadyText(run.item, *run.appliedAt) << "\n";
+  } else if (result == ItemPreview::Result::PassesOver) {
+    out << indent << "passes over (no change)\n";
   } else if (result == ItemPreview::Result::NotReached) {
     out << indent << "not reached\n";
   }
@@ -109,23 +132,31 @@ SetVerdict checkSet(const SetInfo& set, ByteView library, const std::string& pat
   std::optional<PreviewResult> run;
   if (level) run = previewSet(set.id, level->file->bytes, library, level->refusal);
   std::string unsound;
-  int skipped = 0, never = 0;
+  int skipped = 0, never = 0, passing = 0, applied = 0;
   for (std::size_t i = 0; i < checks.size(); ++i) {
     const ItemCheck& check = checks[i];
+    // Past the item that stops the run, greltix reaches nothing: what the
+    // entries would do is said as what they do on their own.
+    const bool reached = stopper == nullptr;
     char line[300];
-    std::snprintf(line, sizeof line, "  %-7s %-14s %s\n", printable(check.item.name).c_str(), fateText(check).c_str(),
-                  check.entriesText().c_str());
+    std::snprintf(line, sizeof line, "  %-7s %-14s %s\n", printable(check.item.name).c_str(),
+                  reached ? fateText(check).c_str() : "not reached", check.entriesText().c_str());
     out << line;
+    const std::string onItsOwn =
+        reached ? std::string() : "on its own: " + (check.endsRun() ? std::string() : fateText(check) + ", ");
     if (check.fate == ItemFate::Fails) {
-      out << "                         " << failureDescription(check.failureCode) << ": " << check.reason << "\n";
+      out << "                         " << onItsOwn << failureDescription(check.failureCode) << ": " << check.reason
+          << "\n";
     } else if (check.fate != ItemFate::Ready) {
-      out << "                         " << check.reason << "\n";
+      out << "                         " << onItsOwn << check.reason << "\n";
     }
     for (const std::string& warning : check.warnings) out << "                         warning: " << warning << "\n";
-    if (run) printOnLevel(run->items[i], run->end, *level, check, unsound, out);
+    if (run) printOnLevel(run->items[i], *run, *level, check, unsound, out);
+    if (run) applied += run->items[i].result(run->end) == ItemPreview::Result::AppliedAlready;
     if (check.endsRun() && stopper == nullptr) stopper = &check;
     skipped += check.fate == ItemFate::Skipped;
     never += check.fate == ItemFate::NeverApplies;
+    passing += check.fate == ItemFate::PassesOver;
   }
   if (!unsound.empty()) {
     out << "  " << set.name << " on " << level->file->shown << ": greltix would damage the level: " << unsound
@@ -143,16 +174,18 @@ SetVerdict checkSet(const SetInfo& set, ByteView library, const std::string& pat
   const SetVerdict verdict{stopper == nullptr && levelStopper == nullptr, unsound.empty()};
   out << "  " << set.name << ": ";
   if (stopper != nullptr) {
-    out << "the run stops at " << printable(stopper->item.name) << " with " << failureDescription(stopper->failureCode)
-        << "\n\n";
-    return verdict;
-  }
-  out << "runs to its end";
-  if (skipped == 0 && never == 0) {
-    out << "; all " << checks.size() << " items ready\n\n";
+    out << "the run stops at " << printable(stopper->item.name) << " with " << failureDescription(stopper->failureCode);
   } else {
-    out << "; " << skipped << " skipped, " << never << " never applying\n\n";
+    out << "runs to its end";
+    if (skipped == 0 && never == 0 && passing == 0) {
+      out << "; all " << checks.size() << " items ready";
+    } else {
+      out << "; " << skipped << " skipped, " << never << " never applying";
+      if (passing > 0) out << ", " << passing << " passing over (no change)";
+    }
   }
+  if (applied > 0) out << "; " << applied << " applied already in " << level->file->shown;
+  out << "\n\n";
   return verdict;
 }
 
@@ -164,6 +197,9 @@ int runCheck(const std::vector<std::string>& words, const ToolOutput& output, Wh
   const ToolFile& library = files.readLibrary(split.words.empty() ? std::string(kDefaultLibrary) : split.words.front(),
                                               ToolFiles::Missing::Refused);
   const std::string& path = library.shown;
+  if (arguments.has("--level") && !split.words.empty()) {
+    if (const auto blank = blankInName(split.words.front())) output.warning(*blank);
+  }
   MemoryRun run(ByteView(), library.bytes);
   const LibraryListing listing = listLibrary(run);
   if (const auto foreign = notALibrary(library.bytes, listing, path)) throw ToolError(*foreign);
@@ -173,6 +209,7 @@ int runCheck(const std::vector<std::string>& words, const ToolOutput& output, Wh
   bool levelMissed = false;
   if (const auto levelArgument = arguments.value("--level")) {
     const ToolFile& levelFile = files.readLevel(*levelArgument);
+    if (const auto blank = blankInName(*levelArgument)) output.warning(*blank);
     sections = readTr1Level(levelFile.bytes, Tr1Hint{levelFile.shown});
     if (levelFile.bytes.empty()) {
       levelMissed = true;

@@ -3,15 +3,17 @@
 #include <string>
 #include <utility>
 
+#include "authoring/entries/PassOver.h"
+#include "level/Tr1Format.h"
 #include "library/EntryFormat.h"
-#include "library/LevelFormat.h"
-#include "library/Tr1Format.h"
+#include "patch/LevelFormat.h"
 
 namespace greltix::authoring {
 
 std::vector<Command> allCommands() {
-  return {listCommand(),      checkCommand(),  previewCommand(),     addTextureCommand(),
-          addColourCommand(), exportCommand(), exportEntryCommand(), infoCommand()};
+  return {setsCommand(),       initCommand(),      listCommand(),        checkCommand(),  previewCommand(),
+          addTextureCommand(), addColourCommand(), removeCommand(),      renameCommand(), deriveCommand(),
+          revertCommand(),     exportCommand(),    exportEntryCommand(), infoCommand(),   texturesCommand()};
 }
 
 std::string overviewText() {
@@ -35,10 +37,13 @@ std::string overviewText() {
       "names, \\ or / between directories). No command writes a file it reads.\n"
       "Positions are 1-based file positions, as greltix counts them; texture pages, x\n"
       "and y count from 0. Numbers may be written in hex after \"0x\".\n"
+      "An image or a copy named - goes to standard output. -- ends the options:\n"
+      "every word after it is an argument, even one that starts with -.\n"
       "\n"
       "Exit status: 0 when all is well, 1 when a problem is found or an operation\n"
-      "fails, 2 when the command line cannot be understood or names a file the\n"
-      "command refuses to write.\n";
+      "fails (writing to standard output or standard error too), 2 when the\n"
+      "command line cannot be understood or names a file the command refuses to\n"
+      "write.\n";
   return text;
 }
 
@@ -65,6 +70,8 @@ std::string withFormatNumbers(std::string_view text) {
       {"{STEP}", std::to_string(levelformat::kColourStep)},
       {"{ALWAYS}", std::to_string(levelformat::kColourAlwaysFound)},
       {"{PALETTE}", std::to_string(tr1format::kPaletteBytes)},
+      {"{PASSWIDTH}", std::to_string(kPassOverWidth)},
+      {"{PASSCOUNT}", std::to_string(kPassOverCount)},
   };
   std::string filled(text);
   for (const auto& [mark, number] : numbers) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "authoring/ToolOutput.h"
+#include "authoring/commandline/ToolOutput.h"
 #include "platform/WholeFiles.h"
 #include "run/StartUp.h"
 
@@ -30,6 +30,13 @@ Command addColourCommand();
 Command exportCommand();
 Command exportEntryCommand();
 Command infoCommand();
+Command setsCommand();
+Command initCommand();
+Command removeCommand();
+Command renameCommand();
+Command deriveCommand();
+Command revertCommand();
+Command texturesCommand();
 
 /// Every command, in the order of the overview.
 std::vector<Command> allCommands();
@@ -43,7 +50,8 @@ std::string helpText(const Command& command);
 /// names them: {ROW} bytes a level row, {PAGE} bytes a texture page, {FIRST}
 /// the position of the first row, {NAME} bytes an entry name, {WINDOW} and
 /// {STEP} the colour search's window and step, {ALWAYS} the longest colour
-/// run always found, {PALETTE} bytes a level's palette.
+/// run always found, {PALETTE} bytes a level's palette, {PASSWIDTH} and
+/// {PASSCOUNT} the row and the colour run of a pass-over pair.
 std::string withFormatNumbers(std::string_view text);
 
 /// The library argument: greltix's own, user.mod in the current directory, when not given.

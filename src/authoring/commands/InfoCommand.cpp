@@ -1,11 +1,11 @@
 // greltix-lib info: what a level file is, section by section, as the level
 // reader finds it.
 
-#include "authoring/Arguments.h"
-#include "authoring/LevelInfo.h"
-#include "authoring/ToolFiles.h"
+#include "authoring/commandline/Arguments.h"
 #include "authoring/commands/Commands.h"
-#include "library/Tr1Level.h"
+#include "authoring/files/ToolFiles.h"
+#include "authoring/levels/LevelInfo.h"
+#include "level/Tr1Level.h"
 
 namespace greltix::authoring {
 
@@ -23,7 +23,10 @@ constexpr std::string_view kHelp =
     "both do, the standard one is, unless the name ends in .TUB or:\n"
     "  --palette-moved   prefer the palette-moved layout\n"
     "\n"
-    "  --json   print one JSON object instead: \"file\", \"bytes\", \"tr1\" (true or\n"
+    "  --json   print one JSON object instead: \"file\" (the name as text) and\n"
+    "           \"fileHex\" (null, or, for a name whose bytes are no valid UTF-8,\n"
+    "           which stand as U+FFFD in \"file\", all its bytes in hex, to\n"
+    "           recover it exactly), \"bytes\", \"tr1\" (true or\n"
     "           false), \"reason\" (why it is not a TR1 level), \"version\",\n"
     "           \"texturePages\", \"pagesEnd\" (the first position after the pages),\n"
     "           \"palettePosition\", \"layout\" (\"standard\" or \"palette-moved\"; for\n"

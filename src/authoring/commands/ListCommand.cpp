@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "authoring/Arguments.h"
-#include "authoring/CommandErrors.h"
-#include "authoring/LibraryListing.h"
-#include "authoring/MessageText.h"
-#include "authoring/NotALibrary.h"
-#include "authoring/ToolFiles.h"
+#include "authoring/commandline/Arguments.h"
+#include "authoring/commandline/CommandErrors.h"
+#include "authoring/commandline/MessageText.h"
 #include "authoring/commands/Commands.h"
+#include "authoring/entries/LibraryListing.h"
+#include "authoring/entries/NotALibrary.h"
+#include "authoring/files/ToolFiles.h"
 #include "run/MemoryRun.h"
 
 namespace greltix::authoring {
@@ -18,7 +18,8 @@ namespace {
 constexpr std::string_view kHelp =
     "Lists every entry of the library in file order: the position of its tag, its\n"
     "name as stored, its kind and size (texture: row length x row count from its\n"
-    "header; colour: byte count) and whether its data is all there.\n"
+    "header; colour: byte count; \"pass-over\" for the entries init makes, which\n"
+    "greltix never finds) and whether its data is all there.\n"
     "\n"
     "Below an entry, warnings say where greltix's lookup would surprise you:\n"
     "  - a later entry with the same tag: the lookup takes the first, never this one;\n"

@@ -4,20 +4,22 @@
 #include <functional>
 #include <sstream>
 
-#include "authoring/Arguments.h"
-#include "authoring/CommandErrors.h"
-#include "authoring/ItemCheck.h"
-#include "authoring/LibraryListing.h"
-#include "authoring/MessageText.h"
-#include "authoring/NotALibrary.h"
-#include "authoring/PreviewJson.h"
-#include "authoring/PreviewPictures.h"
-#include "authoring/PreviewReport.h"
-#include "authoring/PreviewRun.h"
-#include "authoring/ToolFiles.h"
+#include "authoring/commandline/Arguments.h"
+#include "authoring/commandline/CommandErrors.h"
+#include "authoring/commandline/MessageText.h"
 #include "authoring/commands/Commands.h"
-#include "library/LevelFormat.h"
-#include "library/Tr1Level.h"
+#include "authoring/entries/LibraryListing.h"
+#include "authoring/entries/NotALibrary.h"
+#include "authoring/files/GreltixNames.h"
+#include "authoring/files/ToolFiles.h"
+#include "authoring/pictures/PreviewPictures.h"
+#include "authoring/preview/ItemCheck.h"
+#include "authoring/preview/ItemReading.h"
+#include "authoring/preview/PreviewJson.h"
+#include "authoring/preview/PreviewReport.h"
+#include "authoring/preview/PreviewRun.h"
+#include "level/Tr1Level.h"
+#include "patch/LevelFormat.h"
 #include "run/CommandLine.h"
 #include "run/MemoryRun.h"
 
@@ -41,11 +43,21 @@ constexpr std::string_view kHelp =
     "damage. For a file that is no TR1 level a warning says why, and the writes\n"
     "are shown without sections.\n"
     "\n"
+    "Under a block it also names the object textures and sprites the block\n"
+    "covers, wholly or in part, and how many room and mesh faces name them;\n"
+    "under a colour patch, the palette colours it changes and how many coloured\n"
+    "faces and texture pixels use them. A block that writes only pixels no\n"
+    "texture uses changes nothing the game draws: a warning. So is a .mod block\n"
+    "that puts index 0 where the .org has another index in a see-through\n"
+    "texture or a sprite (a hole in the game), or takes index 0 away there.\n"
+    "\n"
     "  /T /P /S /L /G     the set, as for greltix; /P (Parziale) when not given\n"
     "  --library FILE     the patch library (default: user.mod in the current directory)\n"
     "  --save FILE        also write the copy, as the run leaves it, to FILE (never\n"
     "                     the level or the library, under whatever name); it is\n"
-    "                     written even when a write is an error, since it is a copy\n"
+    "                     written even when a write is an error, since it is a copy;\n"
+    "                     --save - writes it to standard output, and the report\n"
+    "                     then goes to standard error (not with --json)\n"
     "  --json             one JSON object on standard output instead of the text\n"
     "  --pictures DIR     also draw what the run writes, into DIR (made when missing):\n"
     "                     for each texture page it writes, the page before and after\n"
@@ -60,33 +72,55 @@ constexpr std::string_view kHelp =
     "\n"
     "LEVEL and the library are found as greltix finds them: whatever the case of\n"
     "the stored names, by their 8.3 form, with \\ or / between directories.\n"
-    "Exit status 1 when the run would stop, some item would not apply, a write\n"
-    "lands outside the texture pages or the palette, and when greltix could not\n"
-    "write the level (it fails at its first write); the same with --json.\n"
+    "An item whose .org is a pass-over entry passes over (no change); one that\n"
+    "greltix does not find but whose .mod bytes greltix's own search finds in\n"
+    "the level (as the earlier items leave it) is applied already, with its place.\n"
+    "A level or library name with a blank, which greltix cannot be given, is\n"
+    "warned about.\n"
+    "\n"
+    "Exit status 1 when the run would stop, some item would not apply (a\n"
+    "pass-over is no problem), a write lands outside the texture pages or the\n"
+    "palette, and when greltix could not write the level (it fails at its first\n"
+    "write); the same with --json.\n"
     "When the command cannot run (its command line, a file it cannot read, an\n"
     "output it refuses or cannot write), the message goes to standard error and\n"
     "nothing to standard output, with --json too.\n"
     "\n"
     "The --json object's keys: \"set\" {\"option\", \"name\"}; \"level\" and \"library\"\n"
-    "(their names, bytes outside printable ASCII as \\xNN); \"tr1\" (whether the\n"
-    "level's sections are named) and \"tr1Reason\" (why not, or null); \"warnings\"\n"
+    "(their names as text) with \"levelHex\" and \"libraryHex\" (null, or, for a\n"
+    "name whose bytes are no valid UTF-8, which stand as U+FFFD in the text, all\n"
+    "its bytes in hex, to recover it exactly); \"tr1\" (whether the level's\n"
+    "sections are named) and \"tr1Reason\" (why not, or null); \"warnings\"\n"
     "(about the whole run, also on standard error); \"items\", one object per item\n"
     "of the set, in order, with\n"
     "  \"item\", \"kind\" (\"texture\" or \"colour\"), \"org\" and \"mod\" (the entry names),\n"
     "  \"outcome\": \"replaced\", \"nothing written\" (reported replaced, no byte\n"
-    "  written), \"not found\", \"skipped\", \"never applies\", \"stopped\" (STOP),\n"
-    "  \"failed\" or \"not reached\"; \"failure\" (the failure number with \"failed\",\n"
-    "  else null); \"reason\" (the sentence of the text form, or null); \"writes\",\n"
-    "  one object per write in order: \"position\" (1-based), \"length\", \"sections\"\n"
-    "  (the names of those it lies in) and \"sound\" (in the texture pages for a\n"
-    "  block, in the palette for a colour); \"sections\" (each section written,\n"
-    "  once) and \"sound\" (every write sound); the sections and \"sound\" are null\n"
-    "  when \"tr1\" is false; \"errors\" (the writes that are not sound),\n"
-    "  \"changedBytes\", \"warnings\" (about its entries);\n"
+    "  written), \"not found\", \"skipped\", \"never applies\", \"passes over\" (a\n"
+    "  pass-over pair, see init), \"applied-already\" (not found, but its .mod\n"
+    "  bytes stand where greltix's search finds them), \"stopped\" (STOP),\n"
+    "  \"failed\" or \"not reached\"; \"greltixOutcome\" (the same without the two\n"
+    "  readings of the tool: what greltix itself does, \"never applies\" for a\n"
+    "  pass-over, \"not found\" for a change applied already); \"appliedAt\" (the\n"
+    "  position of the .mod bytes, or null); \"failure\" (the failure number with\n"
+    "  \"failed\", else null); \"reason\" (the sentence of the text form, or null);\n"
+    "  \"writes\", one object per write in order: \"position\" (1-based), \"length\",\n"
+    "  \"sections\" (the names of those it lies in), \"sound\" (in the texture\n"
+    "  pages for a block, in the palette for a colour), and \"objectTextures\",\n"
+    "  \"spriteTextures\" and \"faces\" as below for the bytes of that write (null\n"
+    "  for a colour); \"sections\" (each section written, once) and \"sound\"\n"
+    "  (every write sound); the sections and \"sound\" are null when \"tr1\" is\n"
+    "  false; \"errors\" (the writes that are not sound),\n"
+    "  \"objectTextures\" and \"spriteTextures\" (what its block touches: lists of\n"
+    "  {\"index\", \"whole\"}) and \"faces\" (the room and mesh faces of those object\n"
+    "  textures), \"paletteIndices\" (the colours a colour patch changes),\n"
+    "  \"colouredFaces\" and \"texturePixels\" (that use them), each null where it\n"
+    "  does not apply and when \"tr1\" is false; \"changedBytes\", \"warnings\"\n"
+    "  (about its entries and what its writes do to the textures);\n"
     "\"replaced\" (how many items); \"end\" {\"how\": \"normal\", \"stop\", \"failure\"\n"
     "or \"start-up\" (the run ends before its first item); \"failure\" (its number, or\n"
     "null); \"item\" (the item it ends in, or null); \"text\" (the failure's text or\n"
-    "why start-up ends it, or null)}; \"copy\" (the --save file, or null).\n";
+    "why start-up ends it, or null)}; \"copy\" (the --save file, or null) and\n"
+    "\"copyHex\", as \"levelHex\".\n";
 
 std::string passesText(const TextureOutcome& texture) {
   std::string text = std::to_string(texture.passes) + (texture.passes == 1 ? " pass" : " passes");
@@ -126,6 +160,8 @@ void printLanding(const Landing& landing, std::ostream& out) {
   if (!landing.named || landing.writes.empty()) return;
   out << "                   writes into " << sectionsText(landing) << "\n";
   for (const std::string& error : landing.errors) out << "                   error: " << error << "\n";
+  for (const std::string& line : textureLandingLines(landing.textures)) out << "                   " << line << "\n";
+  for (const std::string& warning : landing.textures.warnings) out << "                   warning: " << warning << "\n";
 }
 
 void printWarnings(const ItemCheck& check, std::ostream& out) {
@@ -189,7 +225,13 @@ void printItem(const ItemPreview& item, const RunEnd& end, const ItemCheck& chec
   std::string name = printable(item.item.name);
   name.resize(std::max<std::size_t>(name.size(), 7), ' ');
   out << "  " << name << " ";
-  if (!item.outcome) {
+  if (const ItemPreview::Result result = item.result(end); result == ItemPreview::Result::PassesOver) {
+    out << "passes over (no change): " << passOverText(item.item) << "\n";
+  } else if (result == ItemPreview::Result::AppliedAlready) {
+    out << "APPLIED ALREADY  " << printable(item.item.orgName()) << " is not in the level, but "
+        << appliedAlreadyText(item.item, *item.appliedAt) << "\n";
+    printWarnings(check, out);
+  } else if (!item.outcome) {
     out << "not reached\n";
   } else if (item.endedRun) {
     out << "RUN STOPS        " << failureDescription(end.failureCode);
@@ -240,7 +282,7 @@ PreviewText previewText(const PreviewReport& report) {
   }
   std::ostringstream summary;
   summary << report.set.name << " on " << report.level << ": " << report.replacedCount() << " of "
-          << report.items.size() << " items replaced";
+          << report.items.size() << " items replaced" << readingsText(report);
   if (const PreviewItem* stopper = report.stopper()) {
     summary << "; the run stops at " << printable(stopper->run.item.name) << " with "
             << failureDescription(report.end.failureCode);
@@ -270,7 +312,15 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
   const ModificationSetId set = split.set.value_or(ModificationSetId::Parziale);
   const SetInfo& info = setInfo(set);
 
-  ToolFiles files(host);
+  const bool json = arguments.has("--json");
+  if (json && arguments.value("--save") == kStandardOutputName) {
+    throw UsageError("--json and --save - would both write to standard output");
+  }
+  if (arguments.value("--pictures") == kStandardOutputName) {
+    throw UsageError("--pictures needs a directory, which standard output (-) is not; ./- names one called -");
+  }
+
+  ToolFiles files(host, output.out);
   const ToolFile& levelFile = files.readLevel(levelArgument);
   const ToolFile& libraryFile =
       files.readLibrary(arguments.value("--library").value_or(std::string(kDefaultLibrary)), ToolFiles::Missing::Empty);
@@ -292,6 +342,9 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
   };
   // greltix finds its options anywhere in its command tail, the level's name included.
   const ByteString tail = normaliseTail(levelArgument + " " + std::string(info.option));
+  for (const std::string& name : {levelArgument, arguments.value("--library").value_or("")}) {
+    if (const auto blank = blankInName(name)) warn(*blank);
+  }
   if (const ModificationSetId programSet = selectSet(tail); programSet != set) {
     warn("\"greltix " + levelArgument + " " + std::string(info.option) + "\" would find " +
          std::string(setInfo(programSet).option) + " in the level's name and apply " +
@@ -323,7 +376,6 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
   }
   if (copy != nullptr) report.copy = copy->shown;
 
-  const bool json = arguments.has("--json");
   const PreviewText text = previewText(report);
   // Every output is drawn and claimed, then written, and only then is the
   // report printed: a refusal or a failed write leaves no report that
@@ -335,10 +387,12 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
   if (drawing) drawn.emplace(pictures->write(*drawing));
   if (copy != nullptr) files.write(*copy, patched);
 
+  // With the copy on standard output, the report goes to standard error.
+  std::ostream& out = copy != nullptr && copy->standardOutput ? output.err : output.out;
   if (json) {
-    output.out << previewJson(report);
+    out << previewJson(report);
   } else {
-    printPreview(text, output.out);
+    printPreview(text, out);
   }
   if (drawn) {
     const std::string said = "the pictures are in " + drawn->page + (drawn->madeDirectory ? " (a new directory)" : "") +
@@ -349,10 +403,12 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
     if (json) {
       output.note(said);
     } else {
-      output.out << said << "\n";
+      out << said << "\n";
     }
   }
-  if (copy != nullptr && !json) output.out << "the copy as the run leaves it is in " << copy->shown << "\n";
+  if (copy != nullptr && !json) {
+    out << "the copy as the run leaves it " << (copy->standardOutput ? "went to " : "is in ") << copy->shown << "\n";
+  }
   return report.exitStatus();
 }
 

@@ -2,9 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace greltix {
 
@@ -27,6 +29,14 @@ int RealPosixCalls::stat(const char* path, struct stat* status) { return ::stat(
 int RealPosixCalls::access(const char* path, int mode) { return ::access(path, mode); }
 
 int RealPosixCalls::unlink(const char* path) { return ::unlink(path); }
+
+int RealPosixCalls::rename(const char* from, const char* to) { return ::rename(from, to); }
+
+int RealPosixCalls::fsync(int fd) { return ::fsync(fd); }
+
+int RealPosixCalls::fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+
+int RealPosixCalls::fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
 
 char* RealPosixCalls::getcwd(char* buffer, std::size_t size) { return ::getcwd(buffer, size); }
 

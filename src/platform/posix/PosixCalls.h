@@ -1,5 +1,5 @@
 #pragma once
-/// The few system calls the POSIX file host makes, behind one interface so a
+/// The few system calls the POSIX file hosts make, behind one interface so a
 /// test can stand in for any of them (fail the n-th call with a chosen errno,
 /// deliver transfers in pieces). Every call reports as the system call does:
 /// -1 (or null) with errno set.
@@ -25,6 +25,10 @@ class PosixCalls {
   virtual int stat(const char* path, struct stat* status) = 0;
   virtual int access(const char* path, int mode) = 0;
   virtual int unlink(const char* path) = 0;
+  virtual int rename(const char* from, const char* to) = 0;
+  virtual int fsync(int fd) = 0;
+  virtual int fchmod(int fd, mode_t mode) = 0;
+  virtual int fchown(int fd, uid_t owner, gid_t group) = 0;
   virtual char* getcwd(char* buffer, std::size_t size) = 0;
   /// The entry names of a directory, "." and ".." included, in directory
   /// order (opendir, readdir, closedir). 0, or -1 with errno.
@@ -42,6 +46,10 @@ class RealPosixCalls final : public PosixCalls {
   int stat(const char* path, struct stat* status) override;
   int access(const char* path, int mode) override;
   int unlink(const char* path) override;
+  int rename(const char* from, const char* to) override;
+  int fsync(int fd) override;
+  int fchmod(int fd, mode_t mode) override;
+  int fchown(int fd, uid_t owner, gid_t group) override;
   char* getcwd(char* buffer, std::size_t size) override;
   int listDirectory(const char* path, std::vector<ByteString>& names) override;
 };

@@ -60,29 +60,35 @@ HostPath finalTarget(const HostPath& path) {
   return resolved;
 }
 
-HostError writeAll(int fd, ByteView bytes) {
+HostError writeAll(PosixCalls& calls, int fd, ByteView bytes) {
+  off_t offset = 0;
   while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t put = calls.pwrite(fd, bytes.data(), bytes.size(), offset);
     if (put < 0) {
       if (errno == EINTR) continue;
       return hostErrorOf(errno);
     }
     if (put == 0) return HostError::NoSpace;
     bytes.remove_prefix(static_cast<std::size_t>(put));
+    offset += put;
   }
   return HostError::None;
 }
 
 // A rename is durable once the directory itself has reached the disk; a
 // directory that cannot be flushed loses nothing that is not lost anyway.
-void flushDirectory(const HostPath& directory) {
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void flushDirectory(PosixCalls& calls, const HostPath& directory) {
+  const int fd = calls.open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  calls.fsync(fd);
+  calls.close(fd);
 }
 
 }  // namespace
+
+PosixWholeFiles::PosixWholeFiles() : calls_(ownCalls_), names_(ownCalls_) {}
+
+PosixWholeFiles::PosixWholeFiles(PosixCalls& calls) : calls_(calls), names_(calls) {}
 
 char PosixWholeFiles::currentDrive() const { return names_.currentDrive(); }
 
@@ -188,13 +194,13 @@ WriteResult PosixWholeFiles::replaceWhole(const HostPath& path, ByteView bytes) 
   const HostPath target = finalTarget(path);
   const Split parts = split(target);
   struct stat old {};
-  const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool replacing = calls_.stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
   int fd = -1;
   for (int n = 0; fd < 0 && n < 100; ++n) {
     result.newFile =
         parts.directory + "/." + parts.name + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(n);
-    fd = ::open(result.newFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = calls_.open(result.newFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
@@ -204,24 +210,26 @@ WriteResult PosixWholeFiles::replaceWhole(const HostPath& path, ByteView bytes) 
   }
 
   result.step = WriteResult::Step::Write;
-  result.error = writeAll(fd, bytes);
+  result.error = writeAll(calls_, fd, bytes);
   if (result.error == HostError::None && replacing) {
     // Best effort: only the owner (or root) may hand a file to another owner;
     // the mode comes after, since a change of owner clears some of its bits.
-    [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
-    if (::fchmod(fd, old.st_mode & 07777) != 0) result.error = hostErrorOf(errno);
+    [[maybe_unused]] const int owned = calls_.fchown(fd, old.st_uid, old.st_gid);
+    if (calls_.fchmod(fd, old.st_mode & 07777) != 0) result.error = hostErrorOf(errno);
   }
-  if (result.error == HostError::None && ::fsync(fd) != 0) result.error = hostErrorOf(errno);
-  if (::close(fd) != 0 && result.error == HostError::None) result.error = hostErrorOf(errno);
+  // On the disk before it takes the old file's name: a crash after the
+  // rename must not leave a name that holds nothing.
+  if (result.error == HostError::None && calls_.fsync(fd) != 0) result.error = hostErrorOf(errno);
+  if (calls_.close(fd) != 0 && result.error == HostError::None) result.error = hostErrorOf(errno);
   if (result.error == HostError::None) {
     result.step = WriteResult::Step::Rename;
-    if (::rename(result.newFile.c_str(), target.c_str()) != 0) result.error = hostErrorOf(errno);
+    if (calls_.rename(result.newFile.c_str(), target.c_str()) != 0) result.error = hostErrorOf(errno);
   }
   if (result.error != HostError::None) {
-    ::unlink(result.newFile.c_str());
+    calls_.unlink(result.newFile.c_str());
     return result;
   }
-  flushDirectory(parts.directory);
+  flushDirectory(calls_, parts.directory);
   return result;
 }
 

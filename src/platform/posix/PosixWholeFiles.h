@@ -6,14 +6,22 @@
 /// written to a hidden new file in the directory of the file it replaces
 /// (".NAME.new-PID-N", a name greltix never takes for another), flushed to
 /// the disk, given the old file's owner and permissions, and renamed over it.
+/// The replacement makes its system calls through PosixCalls, so a test can
+/// fail any step of it.
 
 #include "platform/WholeFiles.h"
+#include "platform/posix/PosixCalls.h"
 #include "platform/posix/PosixHostFiles.h"
 
 namespace greltix {
 
 class PosixWholeFiles final : public WholeFiles {
  public:
+  /// On the system calls of the running system.
+  PosixWholeFiles();
+  /// On calls that a test provides; they must outlive this object.
+  explicit PosixWholeFiles(PosixCalls& calls);
+
   char currentDrive() const override;
   std::optional<std::vector<ByteString>> currentDirectory(char drive) const override;
   Resolution resolve(const FullName& name) override;
@@ -27,6 +35,8 @@ class PosixWholeFiles final : public WholeFiles {
   ByteString shownName(const HostPath& path) const override;
 
  private:
+  RealPosixCalls ownCalls_;
+  PosixCalls& calls_;
   PosixHostFiles names_;
 };
 

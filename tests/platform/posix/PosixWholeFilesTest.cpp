@@ -9,11 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <iterator>
 
 #include "platform/WholeFilesContract.h"
+#include "support/FailingPosixCalls.h"
 #include "support/TempDir.h"
 
 namespace greltix::test {
@@ -95,6 +97,48 @@ TEST_F(PosixWholeFilesTest, AWriteThatFailsHalfWayLeavesTheOldFileWhole) {
   EXPECT_EQ(written.newFile.rfind(at(".user.mod.new-"), 0), 0u) << written.newFile;
   EXPECT_TRUE(dir.readFile("user.mod") == old);
   EXPECT_EQ(dir.listing(), std::vector<std::string>{"user.mod"}) << "the new file was left behind";
+}
+
+// The new file reaches the disk before it takes the old one's name: when the
+// flush fails, nothing is renamed and the old file is as it was.
+TEST_F(PosixWholeFilesTest, AFlushThatFailsLeavesTheOldFileWhole) {
+  dir.writeFile("user.mod", "old library");
+  FailingPosixCalls calls;
+  PosixWholeFiles failing(calls);
+  calls.failCallOn(FailingPosixCalls::Call::Fsync, ".new-" + std::to_string(::getpid()) + "-0", 1, EIO);
+  const WriteResult written = failing.replaceWhole(at("user.mod"), "new library");
+  EXPECT_EQ(written.error, HostError::IoError);
+  EXPECT_EQ(written.step, WriteResult::Step::Write);
+  EXPECT_EQ(dir.readFile("user.mod"), "old library");
+  EXPECT_EQ(dir.listing(), std::vector<std::string>{"user.mod"}) << "the new file was left behind";
+  EXPECT_EQ(calls.openDescriptors(), 0);
+}
+
+// Written in pieces, the new file still holds every byte in its place.
+TEST_F(PosixWholeFilesTest, AReplacementWrittenInPiecesIsWhole) {
+  dir.writeFile("user.mod", "old library");
+  FailingPosixCalls calls;
+  calls.maxTransfer = 3;
+  PosixWholeFiles pieces(calls);
+  const ByteString bytes = "a new library, longer than the old one";
+  EXPECT_EQ(pieces.replaceWhole(at("user.mod"), bytes).error, HostError::None);
+  EXPECT_EQ(dir.readFile("user.mod"), bytes);
+  EXPECT_EQ(calls.openDescriptors(), 0);
+}
+
+// The hidden new file is made, never opened: a file that already bears its
+// name is someone else's and is left alone; the next name is taken.
+TEST_F(PosixWholeFilesTest, AFileUnderTheNewFilesNameIsNotTouched) {
+  const std::string pid = std::to_string(::getpid());
+  const std::string taken = ".user.mod.new-" + pid + "-0";
+  dir.writeFile("user.mod", "old library");
+  dir.writeFile(taken, "someone else's");
+  const WriteResult written = files.replaceWhole(at("user.mod"), "new library");
+  EXPECT_EQ(written.error, HostError::None);
+  EXPECT_EQ(written.newFile, at(".user.mod.new-" + pid + "-1"));
+  EXPECT_EQ(dir.readFile("user.mod"), "new library");
+  EXPECT_EQ(dir.readFile(taken), "someone else's");
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{taken, "user.mod"}));
 }
 
 // The shared contract on this host, in a fresh directory that is the

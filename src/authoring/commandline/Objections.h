@@ -1,0 +1,30 @@
+#pragma once
+/// Warnings that predict an entry will not do what its author wants:
+/// greltix would replace another place, never find the bytes, skip the
+/// item, or write what the author did not give. Each is printed as a
+/// warning when it is found; before anything is written they stop the
+/// command (exit status 1, nothing written), unless the author forces it.
+
+#include <cstddef>
+#include <string>
+
+#include "authoring/commandline/ToolOutput.h"
+
+namespace greltix::authoring {
+
+class Objections {
+ public:
+  explicit Objections(const ToolOutput& output) : output_(output) {}
+
+  /// Prints the warning and keeps it against the write.
+  void raise(const std::string& text);
+  /// Whether the write may go ahead: nothing was raised, or force is given.
+  /// When it may not, says that nothing was written and why.
+  bool allowWrite(bool force) const;
+
+ private:
+  const ToolOutput& output_;
+  std::size_t raised_ = 0;
+};
+
+}  // namespace greltix::authoring

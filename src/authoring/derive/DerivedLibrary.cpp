@@ -1,0 +1,110 @@
+#include "authoring/derive/DerivedLibrary.h"
+
+#include "authoring/commandline/MessageText.h"
+#include "authoring/derive/BlockPlacement.h"
+#include "authoring/derive/ColourRuns.h"
+#include "authoring/entries/PassOver.h"
+#include "authoring/preview/PreviewRun.h"
+#include "level/Tr1Format.h"
+
+namespace greltix::authoring {
+
+namespace {
+
+std::string blockText(const PageBlock& block) {
+  return pagePlaceText(block.position()) + ", " + std::to_string(block.width) + " x " + std::to_string(block.height);
+}
+
+std::string runText(const ByteRun& run, std::int64_t palettePosition) {
+  constexpr std::int64_t kColourBytes = tr1format::kPaletteBytes / tr1format::kPaletteColours;
+  const std::int64_t first = (run.position - palettePosition) / kColourBytes;
+  const std::int64_t last = (run.end() - 1 - palettePosition) / kColourBytes;
+  return "palette colours " + std::to_string(first) + " to " + std::to_string(last) + " (positions " +
+         std::to_string(run.position) + " to " + std::to_string(run.end() - 1) + ")";
+}
+
+std::string earlierText(const std::optional<std::int64_t>& earlier, bool colour) {
+  if (!earlier) return "greltix does not find it there";
+  return "greltix finds the same bytes first at " +
+         (colour ? "position " + std::to_string(*earlier) : pagePlaceText(*earlier)) + ", and no growth within the " +
+         (colour ? "palette" : "texture pages") + " makes it fail";
+}
+
+}  // namespace
+
+Derivation deriveLibrary(ByteView original, ByteView changed, const Tr1Level& level, ModificationSetId set) {
+  Derivation derived;
+  derived.differences = levelDifferences(original, changed, level);
+  const std::vector<SetItem> items = setItems(set);
+  std::size_t textureItems = 0, colourItems = 0;
+  for (const SetItem& item : items) (item.colour ? colourItems : textureItems) += 1;
+  const std::int64_t pageRows = *level.texturePages * levelformat::kPageRows;
+  const std::int64_t palettePosition = *level.palettePosition;
+  derived.grouping = groupChanges(original, changed, pageRows, textureItems);
+  const ColourRuns colours = colourRuns(derived.differences.palette, palettePosition, colourItems);
+
+  for (const ForeignChange& change : derived.differences.foreign) {
+    derived.unexpressed.push_back(std::to_string(change.bytes) + (change.bytes == 1 ? " byte" : " bytes") +
+                                  " changed in " + change.section + " (positions " + std::to_string(change.first) +
+                                  " to " + std::to_string(change.last) +
+                                  "): greltix writes only blocks it finds on the texture pages and colours it finds "
+                                  "in the palette");
+  }
+  for (const ByteRun& run : colours.leftOver) {
+    derived.unexpressed.push_back(runText(run, palettePosition) + ": " +
+                                  (colourItems == 0
+                                       ? "the set has no colour items"
+                                       : "more palette runs than the set's " + std::to_string(colourItems) +
+                                             (colourItems == 1 ? " colour item" : " colour items") +
+                                             ", and no run greltix can find joins them"));
+  }
+
+  // The items in run order, each placed in the level as the items before it leave it.
+  ByteString state(original);
+  std::size_t nextBlock = 0, nextRun = 0;
+  for (const SetItem& item : items) {
+    DerivedItem& derivedItem = derived.items.emplace_back();
+    derivedItem.item = item;
+    ByteString entries;
+    if (!item.colour && nextBlock < derived.grouping.blocks.size()) {
+      const PageBlock& core = derived.grouping.blocks[nextBlock++];
+      PlacedBlock placed = placeBlock(item, core, state, changed, pageRows);
+      if (placed.placed) {
+        derivedItem.kind = DerivedItem::Kind::Block;
+        derivedItem.block = placed.block;
+        derivedItem.core = core;
+        entries = std::move(placed.entries);
+        state = std::move(placed.level);
+      } else {
+        derived.unexpressed.push_back("the block " + blockText(core) + ": " + earlierText(placed.earlier, false));
+      }
+    } else if (item.colour && nextRun < colours.runs.size()) {
+      const ByteRun& core = colours.runs[nextRun++];
+      PlacedRun placed = placeRun(item, core, state, changed, palettePosition);
+      if (placed.placed) {
+        derivedItem.kind = DerivedItem::Kind::Colours;
+        derivedItem.run = placed.run;
+        derivedItem.coreRun = core;
+        entries = std::move(placed.entries);
+        state = std::move(placed.level);
+      } else {
+        derived.unexpressed.push_back(runText(core, palettePosition) + ": " + earlierText(placed.earlier, true));
+      }
+    }
+    if (entries.empty()) {
+      entries = passOverEntry(item.orgName(), item.colour) + passOverEntry(item.modName(), item.colour);
+    }
+    derived.library += entries;
+  }
+
+  // The proof: greltix's whole run of the set on a copy of the original.
+  derived.result = previewSet(set, original, derived.library).level;
+  for (std::size_t i = 0; i < changed.size() || i < derived.result.size(); ++i) {
+    if (i < changed.size() && i < derived.result.size() && changed[i] == derived.result[i]) continue;
+    ++derived.differingBytes;
+    if (!derived.firstDifference) derived.firstDifference = static_cast<std::int64_t>(i) + 1;
+  }
+  return derived;
+}
+
+}  // namespace greltix::authoring

@@ -1,0 +1,112 @@
+#include "authoring/derive/LevelRevert.h"
+
+#include <algorithm>
+
+#include "authoring/derive/ItemsRun.h"
+#include "authoring/entries/LibraryListing.h"
+#include "authoring/preview/ItemCheck.h"
+#include "authoring/preview/PreviewRun.h"
+#include "library/EntryFormat.h"
+#include "run/MemoryRun.h"
+
+namespace greltix::authoring {
+
+namespace {
+
+ByteView bytesAt(ByteView library, std::int64_t position, std::int64_t count) {
+  const auto from = static_cast<std::size_t>(std::max<std::int64_t>(position - 1, 0));
+  if (position < 1 || from >= library.size()) return {};
+  return library.substr(from, static_cast<std::size_t>(std::max<std::int64_t>(count, 0)));
+}
+
+// The inverse entries of an item that ran to its end with the library, or
+// nothing when its bytes are not all there: what greltix writes becomes
+// what is searched for, and what it searched for what is written.
+std::optional<ByteString> inverseEntries(const SetItem& item, const PatchOutcome& outcome, ByteView library) {
+  if (const auto* texture = std::get_if<TextureOutcome>(&outcome)) {
+    const std::int64_t bytes = std::int64_t{texture->orgHeader.width()} * texture->orgHeader.rows();
+    const ByteView org = bytesAt(library, texture->org.dataPosition + entryformat::kTextureHeaderBytes, bytes);
+    const ByteView mod = bytesAt(library, texture->mod.dataPosition + entryformat::kTextureHeaderBytes, bytes);
+    if (static_cast<std::int64_t>(org.size()) < bytes || static_cast<std::int64_t>(mod.size()) < bytes) {
+      return std::nullopt;
+    }
+    return entryformat::encodeTextureEntry(item.orgName(), texture->orgHeader, mod) +
+           entryformat::encodeTextureEntry(item.modName(), texture->orgHeader, org);
+  }
+  const auto& colour = std::get<ColourOutcome>(outcome);
+  const ByteView org = bytesAt(library, colour.org.dataPosition, colour.count);
+  const ByteView written = bytesAt(library, colour.mod.dataPosition, colour.count);
+  if (static_cast<std::int64_t>(org.size()) < colour.count ||
+      static_cast<std::int64_t>(written.size()) < colour.count) {
+    return std::nullopt;
+  }
+  return entryformat::encodeColourEntry(item.orgName(), written) + entryformat::encodeColourEntry(item.modName(), org);
+}
+
+}  // namespace
+
+bool Reversion::anyNotFound() const {
+  return std::any_of(items.begin(), items.end(),
+                     [](const RevertedItem& item) { return item.step == RevertedItem::Step::NotFound; });
+}
+
+Reversion revertLevel(ByteView level, ByteView library, const std::string& libraryName, ModificationSetId set) {
+  Reversion reversion;
+  MemoryRun listed(ByteView(), library);
+  const LibraryListing listing = listLibrary(listed);
+  ByteString inverse;
+  std::vector<SetItem> backwards;
+  std::vector<std::size_t> indexOf;
+  bool stopped = false;
+  for (const SetItem& item : setItems(set)) {
+    RevertedItem& reverted = reversion.items.emplace_back();
+    reverted.item = item;
+    if (stopped) continue;
+    const ItemCheck check = checkItem(item, library, libraryName, listing);
+    if (check.endsRun()) {
+      reverted.step = RevertedItem::Step::StopsTheRun;
+      reverted.reason = check.reason;
+      stopped = true;
+      continue;
+    }
+    if (check.fate != ItemFate::Ready) {
+      reverted.step =
+          check.fate == ItemFate::PassesOver ? RevertedItem::Step::PassesOver : RevertedItem::Step::NoChange;
+      reverted.reason = check.reason;
+      continue;
+    }
+    // The item's outcome on its own says where its entries' bytes are.
+    const SetItem one[] = {item};
+    const ItemsRun alone = runOnCopy(one, ByteView(), library);
+    const auto entries = inverseEntries(item, alone.result.items.front().outcome, library);
+    if (!entries) {
+      reverted.step = RevertedItem::Step::NoChange;
+      reverted.reason = "its entries' rows are cut short by the end of " + libraryName;
+      continue;
+    }
+    reverted.step = RevertedItem::Step::NotFound;
+    inverse += *entries;
+    backwards.insert(backwards.begin(), item);
+    indexOf.insert(indexOf.begin(), reversion.items.size() - 1);
+  }
+
+  const ItemsRun run = runOnCopy(backwards, level, inverse);
+  for (std::size_t i = 0; i < run.result.items.size(); ++i) {
+    if (const auto at = replacedAt(run.result.items[i].outcome)) {
+      RevertedItem& reverted = reversion.items[indexOf[i]];
+      reverted.step = RevertedItem::Step::Reverted;
+      reverted.position = *at;
+    }
+  }
+  reversion.level = run.level;
+
+  const ByteString again = previewSet(set, reversion.level, library).level;
+  for (std::size_t i = 0; i < again.size() || i < level.size(); ++i) {
+    if (i < again.size() && i < level.size() && again[i] == level[i]) continue;
+    ++reversion.differingBytes;
+    if (!reversion.firstDifference) reversion.firstDifference = static_cast<std::int64_t>(i) + 1;
+  }
+  return reversion;
+}
+
+}  // namespace greltix::authoring

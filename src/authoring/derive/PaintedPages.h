@@ -1,0 +1,29 @@
+#pragma once
+/// A level made from an original and texture pages painted as images: each
+/// image, 256 x 256, takes the place of its page, each pixel the index of
+/// its colour in the level's palette, as add-texture --image reads an image
+/// (an 8-bit indexed image with exactly that palette keeps its indices;
+/// any other is matched by colour). Where the palette holds a pixel's
+/// colour at several indices, the index the original page has there wins,
+/// so an exported page saved again in another form changes nothing. A
+/// pixel that is not opaque, or whose colour the palette does not hold, is
+/// refused with how many there are.
+
+#include <cstdint>
+#include <vector>
+
+#include "authoring/files/ToolFiles.h"
+#include "authoring/levels/ExportPalette.h"
+#include "platform/Bytes.h"
+
+namespace greltix::authoring {
+
+struct PaintedPage {
+  std::int64_t page = 0;
+  const ToolFile* image = nullptr;
+};
+
+/// The original with the pages replaced; `palette` is the level's.
+ByteString paintPages(const ToolFile& original, const std::vector<PaintedPage>& pages, const ExportPalette& palette);
+
+}  // namespace greltix::authoring

@@ -1,0 +1,31 @@
+#include "authoring/entries/SameLookups.h"
+
+#include <algorithm>
+
+#include "authoring/entries/EntryFacts.h"
+#include "library/EntryFormat.h"
+#include "library/FileNumbers.h"
+#include "run/MemoryRun.h"
+
+namespace greltix::authoring {
+
+std::optional<ByteString> changedLookup(ByteView oldLibrary, const LibraryListing& oldListing, ByteView newLibrary,
+                                        const std::set<ByteString>& except) {
+  MemoryRun before(ByteView(), oldLibrary);
+  MemoryRun after(ByteView(), newLibrary);
+  std::set<ByteString> compared;
+  for (const ListedEntry& entry : oldListing.entries) {
+    const ByteString tag = entryformat::lookupTag(entry.name);
+    if (except.count(tag) != 0 || !compared.insert(tag).second) continue;
+    const EntryFacts old = findNamedEntry(before.files(), file::kOrgLibrary, oldLibrary, entry.name);
+    const EntryFacts now = findNamedEntry(after.files(), file::kOrgLibrary, newLibrary, entry.name);
+    const ListedEntry* listed = old.tagPosition ? oldListing.at(*old.tagPosition) : nullptr;
+    const auto bytes = static_cast<std::size_t>(listed != nullptr ? std::min(listed->dataBytes, listed->available) : 0);
+    if (old.length != now.length || old.data(oldLibrary).substr(0, bytes) != now.data(newLibrary).substr(0, bytes)) {
+      return entry.name;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace greltix::authoring

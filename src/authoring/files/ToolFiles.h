@@ -1,0 +1,117 @@
+#pragma once
+/// The files one command of the tool reads and writes, all of them through
+/// the platform's WholeFiles. A level and a library are found as greltix
+/// finds them, by greltix's name rules and host resolution: a level by its
+/// name upper-cased, as greltix's command line hands it on; a library by
+/// its name as given, except that a name greltix would take for the
+/// user.mod of the current directory is spelled as greltix spells it, so
+/// that the tool finds, or creates, the very file greltix uses. Any other
+/// file (an image, a file of bytes, an output) is the host path as given.
+///
+/// No file a command reads is written by it: every output is compared with
+/// every input, by file identity and by the name greltix would take for it
+/// (one 8.3 fold in one directory), and a clash is a Refusal before
+/// anything is written. An image or a copy replaces only an earlier image
+/// or copy (a PNG, a level), never a library or anything else that stands
+/// under its name, and a picture page only an earlier picture page. Two
+/// outputs of one command are never one name in one directory. A directory
+/// for outputs is made when missing, never over a file, and taken away
+/// again when the command writes nothing into it. An output is
+/// checked when it is claimed, which commands do before their work, and
+/// written whole as a new file renamed into place. Every other failure is a
+/// ToolError that names the file.
+///
+/// Where the command gives its standard output, an image or a copy named
+/// "-" goes there (its bytes as they are), and is checked against nothing:
+/// the command then prints its report on standard error.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Bytes.h"
+#include "platform/WholeFiles.h"
+
+namespace greltix::authoring {
+
+/// Positions are signed 32-bit in the program, so no file may be longer.
+inline constexpr std::int64_t kLargestFile = 0x7FFFFFFE;
+
+enum class FileRole { Level, Library, Image, Bytes, Copy, Page };
+
+/// How a picture page that the tool writes begins; only such a file is replaced by one.
+inline constexpr std::string_view kPageStart = "<!DOCTYPE html>";
+
+/// The output name that stands for standard output.
+inline constexpr std::string_view kStandardOutputName = "-";
+
+struct ToolFile {
+  FileRole role = FileRole::Level;
+  std::string shown;  ///< the name messages use: the stored name, or the one greltix would create
+  HostPath path;
+  bool exists = true;           ///< false for a library that is not there yet
+  ByteString bytes;             ///< an input's, whole
+  bool standardOutput = false;  ///< an output named "-", written to standard output
+};
+
+class ToolFiles {
+ public:
+  explicit ToolFiles(WholeFiles& host) : host_(host) {}
+  /// An image or a copy named "-" goes to standardOutput.
+  ToolFiles(WholeFiles& host, std::ostream& standardOutput) : host_(host), standardOutput_(&standardOutput) {}
+  /// Takes away each directory it made that is still empty: a command
+  /// that is refused or fails after making one leaves nothing behind.
+  ~ToolFiles();
+  ToolFiles(const ToolFiles&) = delete;
+  ToolFiles& operator=(const ToolFiles&) = delete;
+
+  enum class Missing { Refused, Empty };
+  const ToolFile& readLevel(const std::string& argument);
+  /// With Missing::Empty a library that is not there reads as empty.
+  const ToolFile& readLibrary(const std::string& argument, Missing missing);
+  const ToolFile& readPlain(const std::string& path, FileRole role);
+
+  /// Checks now that the command may write the output (an image or a copy), and returns it.
+  const ToolFile& claimOutput(const std::string& path, FileRole role);
+  /// Makes a directory for outputs unless it is there; a file under its name is a Refusal.
+  /// Whether it was made.
+  bool prepareDirectory(const std::string& path);
+  /// The library that was read, as the output that replaces it.
+  const ToolFile& claimLibrary(const ToolFile& library);
+  /// Writes a claimed output whole, after checking it once more.
+  void write(const ToolFile& output, ByteView bytes);
+
+  /// Why greltix could not open the file for writing (or create it); None when it could.
+  HostError writeRefusal(const ToolFile& file) { return host_.mayWrite(file.path); }
+
+ private:
+  struct Known {
+    ToolFile file;
+    bool output = false;
+    std::optional<FileIdentity> identity;  ///< of the file read, or of the file an output replaces
+    FilePlace place;
+    const Known* replaces = nullptr;  ///< the input an output stands for
+  };
+
+  Known& known(const ToolFile& file);
+  const ToolFile& readLocated(const std::string& argument, const Located& located, FileRole role, Missing missing);
+  const ToolFile& addInput(ToolFile file, WholeRead read);
+  OutputCheck checkOutput(Known& output);
+  /// Throws a Refusal when an image or a copy would replace a file of another kind.
+  void refuseForeignTarget(const Known& output);
+  /// Throws a Refusal when the output clashes with an input.
+  void refuseClash(const Known& input, const Known& output) const;
+  /// Throws a Refusal when another output has the same name in the same directory.
+  void refuseSecondWrite(const Known& earlier, const Known& output) const;
+
+  WholeFiles& host_;
+  std::ostream* standardOutput_ = nullptr;
+  std::deque<Known> files_;  // stable: commands hold references to the files
+  std::vector<HostPath> madeDirectories_;
+};
+
+}  // namespace greltix::authoring

@@ -1,0 +1,21 @@
+#pragma once
+/// How many pixels of a painted image have a colour that the palette does
+/// not hold, and how many colours those are: a refusal that names only the
+/// first such pixel leaves the author guessing how much is left to repaint.
+/// Colours are compared as PaletteMapping compares them.
+
+#include <cstddef>
+#include <vector>
+
+#include "authoring/images/PngImage.h"
+
+namespace greltix::authoring {
+
+struct OffPaletteCount {
+  std::size_t pixels = 0;
+  std::size_t colours = 0;  ///< distinct colours among those pixels
+};
+
+OffPaletteCount countOffPalette(const std::vector<Rgb>& pixels, const std::vector<Rgb>& palette);
+
+}  // namespace greltix::authoring

@@ -1,0 +1,185 @@
+#include "authoring/preview/PreviewJson.h"
+
+#include "authoring/commandline/JsonName.h"
+#include "authoring/commandline/JsonWriter.h"
+#include "authoring/commandline/MessageText.h"
+#include "authoring/preview/ItemReading.h"
+
+namespace greltix::authoring {
+
+namespace {
+
+// The sentence the text form gives for an item that does not simply replace.
+std::string reasonOf(const PreviewItem& item, const PreviewReport& report) {
+  using Result = ItemPreview::Result;
+  switch (item.result) {
+    case Result::Replaced:
+    case Result::NotReached: return "";
+    case Result::NotFound: {
+      const ByteString& org =
+          std::visit([](const auto& patch) -> const ByteString& { return patch.org.name; }, *item.run.outcome);
+      return item.run.item.colour ? "the bytes of " + printable(org) + " are not in the level"
+                                  : "the block of " + printable(org) + " is not in the level";
+    }
+    case Result::Stopped:
+    case Result::Failed: return item.check.endsRun() ? item.check.reason : report.refusedWrite;
+    case Result::PassesOver: return passOverText(item.run.item);
+    case Result::AppliedAlready: return appliedAlreadyText(item.run.item, *item.run.appliedAt);
+    default: return item.check.reason;
+  }
+}
+
+void writeLanding(JsonWriter& json, const Landing& landing) {
+  json.key("writes");
+  json.beginArray();
+  for (const LandedWrite& write : landing.writes) {
+    json.beginObject();
+    json.key("position");
+    json.number(write.position);
+    json.key("length");
+    json.number(write.length);
+    json.key("sections");
+    if (landing.named) {
+      json.strings(write.sections);
+    } else {
+      json.null();
+    }
+    json.key("sound");
+    if (landing.named) {
+      json.boolean(write.sound);
+    } else {
+      json.null();
+    }
+    writeWriteTextures(json, landing.textures, write.position, write.length);
+    json.endObject();
+  }
+  json.endArray();
+  json.key("sections");
+  if (landing.named) {
+    json.beginArray();
+    for (const Tr1Section& section : landing.sections) json.string(section.name);
+    json.endArray();
+  } else {
+    json.null();
+  }
+  json.key("sound");
+  if (landing.named) {
+    json.boolean(landing.sound());
+  } else {
+    json.null();
+  }
+  json.key("errors");
+  json.strings(landing.errors);
+  writeTextureLanding(json, landing.textures);
+}
+
+void writeItem(JsonWriter& json, const PreviewItem& item, const PreviewReport& report) {
+  using Result = ItemPreview::Result;
+  json.beginObject();
+  json.key("item");
+  json.string(printable(item.run.item.name));
+  json.key("kind");
+  json.string(item.run.item.colour ? "colour" : "texture");
+  json.key("org");
+  json.string(printable(item.run.item.orgName()));
+  json.key("mod");
+  json.string(printable(item.run.item.modName()));
+  json.key("outcome");
+  json.string(resultWord(item.result));
+  json.key("greltixOutcome");
+  json.string(resultWord(item.run.greltixResult(report.end)));
+  json.key("appliedAt");
+  json.numberOrNull(item.run.appliedAt);
+  json.key("failure");
+  json.numberOrNull(item.result == Result::Failed ? std::optional<std::int64_t>(report.end.failureCode) : std::nullopt);
+  json.key("reason");
+  json.textOrNull(reasonOf(item, report));
+  writeLanding(json, item.landing);
+  json.key("changedBytes");
+  json.number(item.run.changedBytes);
+  json.key("warnings");
+  std::vector<std::string> warnings = item.check.warnings;
+  warnings.insert(warnings.end(), item.landing.textures.warnings.begin(), item.landing.textures.warnings.end());
+  json.strings(warnings);
+  json.endObject();
+}
+
+void writeEnd(JsonWriter& json, const PreviewReport& report) {
+  json.beginObject();
+  const PreviewItem* stopper = report.stopper();
+  json.key("how");
+  if (report.startUpEnd) {
+    json.string("start-up");
+  } else if (report.end.normal()) {
+    json.string("normal");
+  } else {
+    json.string(report.end.failureCode == failure::kStop ? "stop" : "failure");
+  }
+  json.key("failure");
+  const bool failed = !report.startUpEnd && !report.end.normal() && report.end.failureCode != failure::kStop;
+  json.numberOrNull(failed ? std::optional<std::int64_t>(report.end.failureCode) : std::nullopt);
+  json.key("item");
+  json.textOrNull(stopper != nullptr ? printable(stopper->run.item.name) : std::string());
+  json.key("text");
+  if (report.startUpEnd) {
+    json.string(*report.startUpEnd);
+  } else if (!report.end.normal()) {
+    json.string(failureDescription(report.end.failureCode));
+  } else {
+    json.null();
+  }
+  json.endObject();
+}
+
+}  // namespace
+
+std::string_view resultWord(ItemPreview::Result result) {
+  using Result = ItemPreview::Result;
+  switch (result) {
+    case Result::Replaced: return "replaced";
+    case Result::NothingWritten: return "nothing written";
+    case Result::NotFound: return "not found";
+    case Result::Skipped: return "skipped";
+    case Result::NeverApplies: return "never applies";
+    case Result::Stopped: return "stopped";
+    case Result::Failed: return "failed";
+    case Result::NotReached: return "not reached";
+    case Result::PassesOver: return "passes over";
+    case Result::AppliedAlready: return "applied-already";
+  }
+  return "";
+}
+
+std::string previewJson(const PreviewReport& report) {
+  JsonWriter json;
+  json.beginObject();
+  json.key("set");
+  json.beginObject();
+  json.key("option");
+  json.string(report.set.option);
+  json.key("name");
+  json.string(report.set.name);
+  json.endObject();
+  // File names as info --json gives them: text, with their bytes in hex when they are no valid UTF-8.
+  writeName(json, "level", report.level);
+  writeName(json, "library", report.library);
+  json.key("tr1");
+  json.boolean(report.unnamedReason.empty());
+  json.key("tr1Reason");
+  json.textOrNull(report.unnamedReason);
+  json.key("warnings");
+  json.strings(report.warnings);
+  json.key("items");
+  json.beginArray();
+  for (const PreviewItem& item : report.items) writeItem(json, item, report);
+  json.endArray();
+  json.key("replaced");
+  json.number(report.replacedCount());
+  json.key("end");
+  writeEnd(json, report);
+  writeNameOrNull(json, "copy", report.copy);
+  json.endObject();
+  return json.text();
+}
+
+}  // namespace greltix::authoring

@@ -1,0 +1,26 @@
+#pragma once
+/// The soft checks of a Tomb Raider 1 level whose walk is complete: things
+/// a level that the game loads should not hold, but that do not stop its
+/// layout from being read (a portal into a room the level lacks, a sample
+/// index that points at no sample, an unused word that is not 0). Each check
+/// gives one warning, naming its first case by position (1-based) and how
+/// many more there are. The texturing read from the same sections is
+/// checked too: a face that names an object texture the level lacks, an
+/// attribute that is neither opaque nor see-through, a damaged mesh.
+
+#include <string>
+#include <vector>
+
+#include "level/Tr1Section.h"
+#include "level/Tr1Texturing.h"
+#include "platform/Bytes.h"
+
+namespace greltix {
+
+/// The warnings for the file whose complete walk (Tr1Walk.h) gave
+/// `sections` and whose records are `texturing`; a room or array missing
+/// from them is passed over.
+std::vector<std::string> checkTr1Level(ByteView file, const std::vector<Tr1Section>& sections,
+                                       const Tr1Texturing& texturing);
+
+}  // namespace greltix
