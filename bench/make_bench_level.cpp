@@ -1,7 +1,7 @@
 // Writes a large synthetic level file and a patch library for every item of
 // Totale into a directory, for timing greltix.
 //
-//   make_bench_level DIR SIZE typical|adversarial|tiled     (SIZE: 256K, 4M, ...; whole 64 KiB pages)
+//   make_bench_level DIR SIZE typical|adversarial|tiled|real-like     (SIZE: 256K, 4M, ...; whole 64 KiB pages)
 //
 // typical: texture pages with noise, gradients and uniform squares; half of
 // the blocks are planted in the last pages (so their scans run almost to the
@@ -15,6 +15,11 @@
 // those pages, so their first rows stand in many places and candidates are
 // often rejected. A third of them have their last row altered to bytes no
 // page holds, so their scans run to the end.
+// real-like: pages as real Tomb Raider 1 levels' are measured to be
+// (RealLikePages.h): textures of a few dozen indices with short runs between
+// areas of index 0; the blocks are whole textures cut from them, many of them
+// starting on a dark, uniform or see-through row, and a third of them with
+// their last row altered, so that their scans run to the end.
 
 #include <algorithm>
 #include <array>
@@ -27,6 +32,7 @@
 #include <variant>
 #include <vector>
 
+#include "RealLikePages.h"
 #include "library/EntryFormat.h"
 #include "patch/LevelFormat.h"
 
@@ -122,23 +128,40 @@ void appendTiledPage(Bytes& level, const std::vector<Tile>& tiles, std::mt19937&
   level += page;
 }
 
+// The texture a real-like block is cut from: of every seven blocks, two
+// start on a dark row, one on a uniform row, one on a see-through row.
+const bench::PlacedTexture& realLikeBlock(const std::vector<bench::PlacedTexture>& textures, int index,
+                                          std::mt19937& random) {
+  constexpr std::array<bench::FirstRow, 7> kCycle = {
+      bench::FirstRow::Dark, bench::FirstRow::Plain,      bench::FirstRow::Uniform, bench::FirstRow::Plain,
+      bench::FirstRow::Dark, bench::FirstRow::SeeThrough, bench::FirstRow::Plain};
+  const bench::FirstRow wanted = kCycle[static_cast<std::size_t>(index) % kCycle.size()];
+  std::vector<std::size_t> candidates;
+  for (std::size_t i = 0; i < textures.size(); ++i) {
+    if (textures[i].firstRow == wanted) candidates.push_back(i);
+  }
+  if (candidates.empty()) return textures[random() % textures.size()];
+  return textures[candidates[random() % candidates.size()]];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: make_bench_level DIR SIZE(K|M) typical|adversarial|tiled\n");
+    std::fprintf(stderr, "usage: make_bench_level DIR SIZE(K|M) typical|adversarial|tiled|real-like\n");
     return 2;
   }
   const std::string dir = argv[1];
   const std::string size = argv[2];
   const long kib = std::atol(size.c_str()) * (size.back() == 'M' ? 1024 : 1);
   const std::string kind = argv[3];
-  if (kind != "typical" && kind != "adversarial" && kind != "tiled") {
+  if (kind != "typical" && kind != "adversarial" && kind != "tiled" && kind != "real-like") {
     std::fprintf(stderr, "make_bench_level: unknown kind %s\n", kind.c_str());
     return 2;
   }
   const bool adversarial = kind == "adversarial";
   const bool tiled = kind == "tiled";
+  const bool realLike = kind == "real-like";
   std::mt19937 random(20261222);
   const auto byte = [&] { return static_cast<char>(random() & 0xFF); };
 
@@ -147,7 +170,11 @@ int main(int argc, char** argv) {
   putInt(level, 0x20, 4);
   putInt(level, static_cast<std::uint32_t>(pages), 4);
   const std::size_t pageStart = level.size();
-  if (tiled) {
+  bench::RealLikePages realPages;
+  if (realLike) {
+    realPages = bench::makeRealLikePages(pages, random);
+    level += realPages.bytes;
+  } else if (tiled) {
     std::vector<Tile> tiles;
     for (int t = 0; t < kTileKinds; ++t) tiles.push_back(makeTile(t, random));
     for (std::size_t p = 0; p < pages; ++p) appendTiledPage(level, tiles, random);
@@ -186,7 +213,15 @@ int main(int argc, char** argv) {
     const int width = 8 + static_cast<int>(random() % 57);
     const int height = 8 + static_cast<int>(random() % 25);
     std::vector<Bytes> org;
-    if (adversarial) {
+    if (realLike) {
+      const bench::PlacedTexture& texture = realLikeBlock(realPages.textures, index, random);
+      org = cut(texture.page, texture.x, texture.y, texture.width, texture.height);
+      if (index % 3 == 2) {
+        for (int i = 0; i < texture.width; ++i) {
+          org.back()[static_cast<std::size_t>(i)] = static_cast<char>(bench::kRealLikeUnusedIndex + i % 16);
+        }
+      }
+    } else if (adversarial) {
       for (int k = 0; k + 1 < height; ++k) org.emplace_back(static_cast<std::size_t>(width), '\0');
       Bytes last;
       for (int i = 0; i < width; ++i) last += static_cast<char>(1 + random() % 255);

@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
-# Times greltix against the floor program (the same work in plain code on a
-# copy in memory), counts its system calls and measures its peak memory, on
-# synthetic levels made here. One command:
+# Times greltix's Totale against two plain-C floors, side by side in one run,
+# on synthetic levels made here, and counts its system calls and measures its
+# peak memory. One command:
 #   bench/run.sh            RUNS=11 bench/run.sh for more runs per figure (default 7)
 #   GRELTIX=/path/to/greltix bench/run.sh   times another build of greltix (an older one)
-# Needs strace and GNU time (/usr/bin/time); prints a table of figures and
-# exits with 1 when the floor's output or level differ from greltix's.
+#   GRELTIX_BENCH_FLOORS=/path/to/bench-floors bench/run.sh   where floor-limit.c and
+#       floor-bound.c are (default: ../shared/bench-floors beside the repository)
+# The floors (the project's shared material, not kept in this repository):
+#   floor-limit: the same passes and standard output as a redirected greltix,
+#     written for speed in plain C (glibc memmem for the first row);
+#   floor-bound: a lower bound, not a program that does the job: the level read
+#     once, every byte the scans reach swept once, the output's bytes written once.
+# Without them the ratios to them are not measured, and the goals line says so.
+# Needs gcc, strace and GNU time (/usr/bin/time); exits with 1 when bench/floor
+# (the same work in plain C++) or floor-limit disagree with greltix.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 runs=${RUNS:-7}
+floors=${GRELTIX_BENCH_FLOORS:-$root/../shared/bench-floors}
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target greltix make_bench_level floor greltix_benchmarks >/dev/null
 bin="$root/build/bench"
@@ -17,6 +26,21 @@ greltix=$(realpath "${GRELTIX:-$bin/greltix}")
 floor="$bin/bench/floor"
 work=$(mktemp -d "${TMPDIR:-/tmp}/greltix-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
+echo "== Machine: $(nproc) cores ($cpu), load $(uptime | sed 's/.*load average: //'); greltix: $greltix"
+
+haveFloors=false
+if [ -f "$floors/floor-limit.c" ] && [ -f "$floors/floor-bound.c" ]; then
+  # Built as their README says.
+  gcc -O2 -o "$work/floor-limit" "$floors/floor-limit.c"
+  gcc -O3 -march=native -o "$work/floor-bound" "$floors/floor-bound.c"
+  haveFloors=true
+  echo "== Floors: floor-limit and floor-bound from $(realpath "$floors")"
+else
+  echo "== Floors: floor-limit.c and floor-bound.c are not in $floors (set GRELTIX_BENCH_FLOORS):"
+  echo "   the ratios to them are NOT measured"
+fi
 
 level() {  # level NAME SIZE KIND
   mkdir -p "$work/$1"
@@ -27,10 +51,21 @@ level() {  # level NAME SIZE KIND
 # write-back of the copy runs while greltix writes to it.
 fresh() { cp "$work/$1/original.phd" "$work/$1/LEVEL.PHD" && sync "$work/$1/LEVEL.PHD"; }
 
-# Both programs run in a session of their own (setsid), so that neither
-# finds a controlling terminal to draw on; standard output goes to $sink.
+# Every program runs in a session of its own (setsid), so that none finds a
+# controlling terminal to draw on; standard output goes to $sink. greltix
+# patches LEVEL.PHD (fresh before each of its runs); the floors read
+# original.phd and patch it in memory.
 runGreltix() { (cd "$work/$1" && setsid -w "$greltix" LEVEL.PHD /T </dev/null >"$sink"); }
-runFloor() { (cd "$work/$1" && setsid -w "$floor" original.phd user.mod </dev/null >"$sink"); }
+runLimit() { (cd "$work/$1" && setsid -w "$work/floor-limit" original.phd user.mod </dev/null >"$sink" 2>/dev/null); }
+runBound() {
+  (cd "$work/$1" && setsid -w "$work/floor-bound" original.phd user.mod "${outBytes[$1]}" </dev/null >"$sink" 2>/dev/null)
+}
+
+# The passes in greltix's redirected output: every line that ends in a
+# counter (the first of each item stands after "Ricerca di XX.org").
+countPasses() { tr -d '\r' | grep -ac '[0-9]$'; }
+
+newSink() { if [ "$sink" != /dev/null ]; then rm -f "$sink"; fi; }
 
 # Wall-clock seconds of one command.
 seconds() {
@@ -40,53 +75,79 @@ seconds() {
 }
 smaller() { awk -v a="$1" -v b="$2" 'BEGIN{print (b == "" || a < b) ? a : b}'; }
 
-echo "== Machine: $(nproc) cores, load $(uptime | sed 's/.*load average: //'); greltix: $greltix"
-
+# The kinds the goals are measured on, with the most floor-bound may take.
+kinds=(typical4 tiled4 reallike3 adversarial256K)
+declare -A boundGoal=([typical4]=2.0 [tiled4]=2.0 [reallike3]=2.0 [adversarial256K]=3.0)
 level typical4 4M typical
-level adversarial128K 128K adversarial
 level tiled4 4M tiled
+level reallike3 3M real-like
+level adversarial256K 256K adversarial
 level typical1 1M typical
 level typical64 64M typical
-for k in 256K 512K; do level "adversarial$k" "$k" adversarial; done
+for k in 128K 512K; do level "adversarial$k" "$k" adversarial; done
 
-echo "== The floor does what greltix does: same standard output, same level afterwards"
-for name in typical4 adversarial128K tiled4; do
+echo "== The floors do what greltix does (bench/floor: same output and level; floor-limit: same passes)"
+declare -A outBytes
+for name in "${kinds[@]}"; do
   fresh "$name"
   sink="$work/greltix.out" runGreltix "$name"
+  outBytes[$name]=$(wc -c <"$work/greltix.out")
+  passes=$(countPasses <"$work/greltix.out")
   (cd "$work/$name" && setsid -w "$floor" original.phd user.mod "$work/floor.phd" </dev/null >"$work/floor.out")
-  if cmp -s "$work/greltix.out" "$work/floor.out" && cmp -s "$work/$name/LEVEL.PHD" "$work/floor.phd"; then
-    printf '  %-16s same (%d bytes of output)\n' "$name" "$(wc -c <"$work/greltix.out")"
-  else
-    echo "  $name: the floor's output or level differ from greltix's" >&2
+  if ! cmp -s "$work/greltix.out" "$work/floor.out" || ! cmp -s "$work/$name/LEVEL.PHD" "$work/floor.phd"; then
+    echo "  $name: bench/floor's output or level differ from greltix's" >&2
     exit 1
   fi
+  limitPasses=""
+  if $haveFloors; then
+    limitPasses=$(cd "$work/$name" && "$work/floor-limit" original.phd user.mod 2>&1 >/dev/null | awk '{print $1}')
+    if [ "$limitPasses" != "$passes" ]; then
+      echo "  $name: floor-limit makes $limitPasses passes, greltix $passes" >&2
+      exit 1
+    fi
+  fi
+  printf '  %-16s same (%d passes, %d bytes of output)\n' "$name" "$passes" "${outBytes[$name]}"
 done
 
-echo "== Totale, greltix against the floor (best of $runs, runs side by side; goal: ratio at most 1.25)"
-ratios=""
 goals=""  # the goals not met
-for name in typical4 adversarial128K tiled4; do
-  worst=0
-  line=""
-  for sink in /dev/null "$work/out.txt"; do
-    g="" f=""
-    for _ in $(seq "$runs"); do
-      fresh "$name"
-      g=$(smaller "$(seconds runGreltix "$name")" "$g")
-      f=$(smaller "$(seconds runFloor "$name")" "$f")
+if $haveFloors; then
+  echo "== Totale, greltix against floor-limit and floor-bound (best of $runs, the three side by side;"
+  echo "   goals: greltix / floor-limit at most 1.0; greltix / floor-bound at most 2.0, adversarial 3.0)"
+  printf '  %-16s %-9s %9s %11s %11s %10s %10s\n' level sink greltix floor-limit floor-bound "g/limit" "g/bound"
+  summary=""
+  for name in "${kinds[@]}"; do
+    worstLimit=0
+    worstBound=0
+    for sink in /dev/null "$work/out.txt"; do
+      g="" l="" b=""
+      for _ in $(seq "$runs"); do
+        # The file each run writes is made new, before its time starts:
+        # emptying the last run's output is not this run's work.
+        fresh "$name"
+        newSink
+        g=$(smaller "$(seconds runGreltix "$name")" "$g")
+        newSink
+        l=$(smaller "$(seconds runLimit "$name")" "$l")
+        newSink
+        b=$(smaller "$(seconds runBound "$name")" "$b")
+      done
+      label=$([ "$sink" = /dev/null ] && echo /dev/null || echo file)
+      awk -v n="$name" -v s="$label" -v g="$g" -v l="$l" -v b="$b" \
+        'BEGIN{printf "  %-16s %-9s %8.4fs %10.4fs %10.4fs %10.2f %10.2f\n", n, s, g, l, b, g / l, g / b}'
+      worstLimit=$(awk -v w="$worstLimit" -v g="$g" -v l="$l" 'BEGIN{r = g / l; print (r > w) ? r : w}')
+      worstBound=$(awk -v w="$worstBound" -v g="$g" -v b="$b" 'BEGIN{r = g / b; print (r > w) ? r : w}')
     done
-    label=$([ "$sink" = /dev/null ] && echo /dev/null || echo file)
-    line+=$(awk -v l="$label" -v g="$g" -v f="$f" 'BEGIN{printf "  %-9s greltix %.3f s  floor %.3f s  ratio %.2f", l, g, f, g / f}')
-    worst=$(awk -v w="$worst" -v g="$g" -v f="$f" 'BEGIN{r = g / f; print (r > w) ? r : w}')
+    summary+=$(printf ' %s %.2f/%.2f' "$name" "$worstLimit" "$worstBound")
+    goals+=$(awk -v r="$worstLimit" -v n="$name" 'BEGIN{if (r > 1.0) printf " %s-limit", n}')
+    goals+=$(awk -v r="$worstBound" -v n="$name" -v goal="${boundGoal[$name]}" 'BEGIN{if (r > goal) printf " %s-bound", n}')
   done
-  printf '  %-16s%s\n' "$name" "$line"
-  ratios+=$(printf ' %s %.2f' "$name" "$worst")
-  goals+=$(awk -v r="$worst" -v n="$name" 'BEGIN{if (r > 1.25) printf " %s-ratio", n}')
-done
-echo "  ratios (the worse of the two sinks):$ratios"
+  echo "  ratios to limit/bound (the worse of the two sinks):$summary"
+else
+  goals+=" floors-not-measured"
+fi
 
-echo "== System calls of a whole Totale run (strace -c -f; at most 1,000)"
-for name in typical4 tiled4 adversarial128K; do
+echo "== System calls of a whole Totale run (strace -c -f; at most 1,000 on the typical level)"
+for name in "${kinds[@]}"; do
   fresh "$name"
   calls=$(cd "$work/$name" && setsid -w strace -c -f -o "$work/strace.txt" "$greltix" LEVEL.PHD /T </dev/null >/dev/null; tail -1 "$work/strace.txt" | awk '{print $4}')
   echo "  $name: $calls"
@@ -109,10 +170,10 @@ for k in 128K 256K 512K; do
   name="adversarial$k"
   fresh "$name"
   start=$EPOCHREALTIME
-  passes=$(cd "$work/$name" && setsid -w "$greltix" LEVEL.PHD /T </dev/null | tr -d '\r' | grep -ac '^ *[0-9][0-9]*$')
+  passes=$(cd "$work/$name" && setsid -w "$greltix" LEVEL.PHD /T </dev/null | countPasses)
   end=$EPOCHREALTIME
   awk -v k="$k" -v p="$passes" -v s="$start" -v e="$end" \
-    'BEGIN{printf "  %-5s %10d passes  %6.2f s  %5.3f us per pass\n", k, p, e - s, (e - s) * 1e6 / p}'
+    'BEGIN{printf "  %-5s %10d passes  %6.3f s  %6.4f us per pass\n", k, p, e - s, (e - s) * 1e6 / p}'
 done
 
 if [ -z "${GRELTIX:-}" ]; then  # the benchmarks are built from this tree
@@ -120,4 +181,10 @@ if [ -z "${GRELTIX:-}" ]; then  # the benchmarks are built from this tree
   "$bin/bench/greltix_benchmarks" --benchmark_min_time=0.2 2>/dev/null | grep -E '^[a-zA-Z]'
 fi
 echo "== Load at the end: $(uptime | sed 's/.*load average: //')"
-echo "== Goals: ${goals:- all met}${goals:+ NOT met}"
+if [ -z "$goals" ]; then
+  echo "== Goals: all met"
+elif [ "$goals" = " floors-not-measured" ]; then
+  echo "== Goals: NOT measured (no floors); system calls and memory met"
+else
+  echo "== Goals: NOT met:$goals"
+fi

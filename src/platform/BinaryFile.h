@@ -66,6 +66,24 @@ class BinaryFile {
     }
     return transferView(file, count, where);
   }
+  /// The count bytes from position on, when the block read last holds them
+  /// all and viewBytes would lend them, one read after another; empty
+  /// otherwise. Neither reads nor moves the position: a scan looks ahead
+  /// with it at the rows it would read next.
+  ByteView lentBytes(int number, std::int64_t position, std::int64_t count, Where where = Where::current()) {
+    Record& file = record(number, where);
+    const std::int64_t offset = position - 1;
+    if (offset < 0 || count <= 0 || offset + count > kMaxNextOffset) return {};
+    return file.cache.lend(offset, static_cast<std::size_t>(count));
+  }
+  /// As lentBytes, as many of the count bytes from position on as the block
+  /// read last holds (none when it does not hold the first).
+  ByteView lentAhead(int number, std::int64_t position, std::int64_t count, Where where = Where::current()) {
+    Record& file = record(number, where);
+    const std::int64_t offset = position - 1;
+    if (offset < 0) return {};
+    return file.cache.lendUpTo(offset, count < kMaxNextOffset - offset ? count : kMaxNextOffset - offset);
+  }
   /// Four bytes little-endian; missing high bytes are 0.
   std::int32_t readInt32(int number, Where where = Where::current());
   void writeBytesAt(int number, std::int32_t position, ByteView data, Where where = Where::current());

@@ -15,6 +15,12 @@ namespace {
 // while the run prints, so a counter rewritten thousands of times costs a few
 // updates a second.
 constexpr std::uint64_t kUpdateInterval = 100;
+// A scan prints a number field for every pass, millions of them on some
+// levels: the clock is looked at on every 64th field only (every other
+// operation looks at it each time). A pass takes a microsecond or so, so a
+// field takes an update that falls due within the next millisecond now.
+constexpr int kFieldsPerClockLook = 64;
+constexpr std::uint64_t kFieldsAhead = 1;  // ms
 // Redirected bytes beyond this are written at once, so memory stays small
 // however much is printed between two updates; a buffer of this size also
 // stays in the processor's cache while it fills (1 MiB did not).
@@ -57,6 +63,15 @@ struct Console::State {
     if (now >= lastUpdate + interval) update(now);
   }
 
+  // The end of a number field: as pace, but the clock only now and then.
+  void paceField() {
+    if (output.pending().size() >= kPendingOutputLimit) writeOutput();
+    if (--fieldsBeforeClockLook > 0) return;
+    fieldsBeforeClockLook = kFieldsPerClockLook;
+    const std::uint64_t now = host.milliseconds();
+    if (now + kFieldsAhead >= lastUpdate + interval) update(now);
+  }
+
   void update(std::uint64_t now) {
     writeOutput();
     if (renderer) renderer->update(model);
@@ -78,6 +93,7 @@ struct Console::State {
   RedirectedOutput output;
   const std::uint64_t interval;
   std::uint64_t lastUpdate;
+  int fieldsBeforeClockLook = kFieldsPerClockLook;
   bool finished = false;
 };
 
@@ -119,7 +135,33 @@ void Console::printNumberField(std::int32_t value) {
   } else {
     state_->model.printNumberField(value);
   }
-  state_->pace();
+  state_->paceField();
+}
+
+void Console::printNumberFields(int row, int column, std::span<const std::int32_t> values, greltix::CallSite where) {
+  State& state = *state_;
+  state.begin();
+  if (state.redirected) {
+    // Redirected, a field leaves the model's cursor where it was. The
+    // fields go into the buffer as many at a time as come before the next
+    // look at the clock or the next write; each would have been printed
+    // and paced the same one by one.
+    state.model.setCursor(row, column, where);
+    while (!values.empty()) {
+      const auto before = static_cast<std::size_t>(state.fieldsBeforeClockLook);
+      const std::size_t printed =
+          state.output.printNumberFields(values.first(std::min(values.size(), before)), kPendingOutputLimit);
+      values = values.subspan(printed);
+      state.fieldsBeforeClockLook -= static_cast<int>(printed - 1);
+      state.paceField();
+    }
+  } else {
+    for (const std::int32_t value : values) {
+      state.model.setCursor(row, column, where);
+      state.model.printNumberField(value);
+      state.paceField();
+    }
+  }
 }
 
 // The queries only ask. Being operations, they settle the start scroll in

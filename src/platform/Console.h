@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+
 #include "platform/Location.h"
 
 #include "platform/Bytes.h"
@@ -25,8 +27,15 @@ class Console {
   /// Prints by the fit rule; the line is not ended.
   void printText(ByteView text);
   void printLine(ByteView text);
-  /// The value in the 8-column field "########", then the line end.
+  /// The value in the 8-column field "########", then the line end. A scan
+  /// prints one for every pass: fields look at the clock on every 64th only
+  /// (taking an update that falls due within a millisecond), every other
+  /// operation each time, so the pace of at least every 100 ms holds.
   void printNumberField(std::int32_t value);
+  /// For each value in turn, setCursor(row, column) and printNumberField:
+  /// the counters of many passes in one call.
+  void printNumberFields(int row, int column, std::span<const std::int32_t> values,
+                         greltix::CallSite where = greltix::CallSite::current());
   /// Where the next character goes. Only asks: a start scroll still pending
   /// is settled in the model and drawn by the next update.
   int cursorRow() const;

@@ -41,6 +41,13 @@ class ReadCache {
     if (offset < lentStart_ || offset + static_cast<std::int64_t>(count) > lentEnd_) return {};
     return ByteView(lentBytes_ + (offset - lentStart_), count);
   }
+  /// The bytes from offset on in the block used last, at most maxCount of
+  /// them; empty when offset does not lie there.
+  ByteView lendUpTo(std::int64_t offset, std::int64_t maxCount) const {
+    if (offset < lentStart_ || offset >= lentEnd_ || maxCount <= 0) return {};
+    const std::int64_t count = lentEnd_ - offset < maxCount ? lentEnd_ - offset : maxCount;
+    return ByteView(lentBytes_ + (offset - lentStart_), static_cast<std::size_t>(count));
+  }
   /// Brings the cached bytes in line with bytes the host has written.
   void written(std::int64_t offset, ByteView data);
   /// Forgets every block (after a write whose outcome is not known).

@@ -1,6 +1,7 @@
 #include "platform/RedirectedOutput.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/FitRule.h"
@@ -9,8 +10,9 @@
 namespace greltix {
 
 namespace {
+constexpr std::int32_t kPowersOfTen[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
 constexpr std::size_t kFirstCapacity = 4096;
-constexpr std::size_t kFieldWidth = 8;
+constexpr std::size_t kFieldWidth = numberfield::kFieldWidth;
 }  // namespace
 
 void RedirectedOutput::printText(ByteView text) {
@@ -24,18 +26,55 @@ void RedirectedOutput::endLine() {
 }
 
 void RedirectedOutput::printNumberField(std::int32_t value) {
-  // The field and its line end go straight into the buffer; nearly every
-  // field has the 8 characters of a fixed copy.
+  if constexpr (std::endian::native == std::endian::little) {
+    // Nearly every field is a position of the level: 8 characters formed
+    // in a register and stored at once with the line end. A scan prints the
+    // same value for every candidate of a row, so the last one is kept, and
+    // then the next row's, so the last step up is kept too, with the blanks
+    // until the value gains a digit.
+    if (value >= 0 && value <= numberfield::kLargestPlain) {
+      if (value != plainValue_) {
+        if (plainValue_ >= 0 && value - plainValue_ == stepValue_) {
+          plainDigits_ = numberfield::addPlainDigits(plainDigits_, stepDigits_);
+        } else {
+          if (plainValue_ >= 0 && value > plainValue_) {
+            stepValue_ = value - plainValue_;
+            stepDigits_ = numberfield::plainDigits(static_cast<std::uint32_t>(stepValue_));
+          }
+          plainDigits_ = numberfield::plainDigits(static_cast<std::uint32_t>(value));
+          widerFrom_ = 0;
+        }
+        if (value >= widerFrom_) {
+          // Only the step goes on from the last blanks, and only upwards.
+          plainBlanks_ = numberfield::plainBlanks(plainDigits_);
+          widerFrom_ = kPowersOfTen[8 - std::popcount(plainBlanks_) / 8];
+        }
+        plainChars_ = numberfield::plainChars(plainDigits_, plainBlanks_);
+        plainValue_ = value;
+      }
+      char* out = extend(kFieldWidth + 2);
+      std::memcpy(out, &plainChars_, kFieldWidth);
+      std::memcpy(out + kFieldWidth, "\r\n", 2);
+      column_ = 1;
+      return;
+    }
+  }
   const NumberFieldText field(value);
   const ByteView chars = field.view();
   char* out = extend(chars.size() + 2);
-  if (chars.size() == kFieldWidth) {
-    std::memcpy(out, chars.data(), kFieldWidth);
-  } else {
-    std::memcpy(out, chars.data(), chars.size());
-  }
+  std::memcpy(out, chars.data(), chars.size());
   std::memcpy(out + chars.size(), "\r\n", 2);
   column_ = 1;
+}
+
+std::size_t RedirectedOutput::printNumberFields(std::span<const std::int32_t> values, std::size_t until) {
+  std::size_t printed = 0;
+  for (const std::int32_t value : values) {
+    printNumberField(value);
+    ++printed;
+    if (pendingSize_ >= until) break;
+  }
+  return printed;
 }
 
 void RedirectedOutput::writeDirect(ByteView bytes) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "platform/Bytes.h"
 
@@ -22,6 +23,9 @@ class RedirectedOutput {
   void endLine();
   /// The number field, without the fit rule, then the line end.
   void printNumberField(std::int32_t value);
+  /// printNumberField for the values in turn, until all are printed or the
+  /// waiting bytes reach `until`; returns how many were printed.
+  std::size_t printNumberFields(std::span<const std::int32_t> values, std::size_t until);
   /// Bytes as they are (the failure report); the column follows them.
   void writeDirect(ByteView bytes);
 
@@ -42,6 +46,17 @@ class RedirectedOutput {
 
   int columns_;
   int column_ = 1;
+  // The last field of a value from 0 to numberfield::kLargestPlain printed
+  // (-1: none yet): its digits, blanks (as long as the values stay below
+  // widerFrom_) and characters; and the last step up from one such value
+  // to the next (0: none yet) with its digits.
+  std::int32_t plainValue_ = -1;
+  std::uint64_t plainDigits_ = 0;
+  std::uint64_t plainBlanks_ = 0;
+  std::int32_t widerFrom_ = 0;
+  std::uint64_t plainChars_ = 0;
+  std::int32_t stepValue_ = 0;
+  std::uint64_t stepDigits_ = 0;
   // The waiting bytes, written straight into a buffer that only grows: a
   // scan adds a short line for every pass.
   std::unique_ptr<char[]> pending_;

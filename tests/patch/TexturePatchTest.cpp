@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "support/LibraryBytes.h"
@@ -399,6 +403,142 @@ INSTANTIATE_TEST_SUITE_P(Table, SearchRuleTest,
                                          SearchCase{"xABxAB", "AB", 2, 3, 5}, SearchCase{"xABxAB", "AB", 2, 6, 0},
                                          SearchCase{"xABxAB", "AB", 2, 9, 0}, SearchCase{"ABC", "ABCD", 4, 1, 0},
                                          SearchCase{"xA", "A", 2, 1, 0}, SearchCase{"xyz", "", 3, 1, 0}));
+
+// The scan written out plainly, pass by pass: the counter of every pass
+// (a candidate turned down is a pass of its own, on the same row) and the
+// place of the first full match. `org` is the block as the library holds
+// it, cut short where the library ends.
+struct PlainScan {
+  std::vector<std::int32_t> counters;
+  int rejected = 0;
+  std::optional<std::size_t> match;  // 0-based offset
+};
+
+PlainScan plainScan(ByteView level, ByteView org, std::size_t width, int rows) {
+  const auto patternRow = [&](int k) {
+    const std::size_t at = static_cast<std::size_t>(k) * width;
+    return at < org.size() ? org.substr(at, width) : ByteView();
+  };
+  PlainScan scan;
+  for (std::size_t rowStart = 8;; rowStart += 256) {
+    const ByteView row = rowStart < level.size() ? level.substr(rowStart, 256) : ByteView();
+    for (std::size_t from = 0;;) {
+      scan.counters.push_back(static_cast<std::int32_t>(rowStart + 1));
+      const std::size_t at = patternRow(0).size() == width ? row.find(patternRow(0), from) : ByteView::npos;
+      if (at == ByteView::npos) break;
+      bool whole = true;
+      for (int k = 1; whole && k < rows; ++k) {
+        const std::size_t below = rowStart + 256 * static_cast<std::size_t>(k) + at;
+        whole = patternRow(k).size() == width && below + width <= level.size() &&
+                level.substr(below, width) == patternRow(k);
+      }
+      if (whole) {
+        scan.match = rowStart + at;
+        return scan;
+      }
+      ++scan.rejected;
+      from = at + 1;
+    }
+    if (row.size() < 256) return scan;  // the last row: the scan ends with it
+  }
+}
+
+struct RandomScan {
+  const char* what;
+  unsigned seed;
+  std::size_t levelBytes;  // about this many
+  int rounds;
+  unsigned alphabet = 3;      // the level's bytes are the first letters; 3 or fewer: uniform areas too
+  std::size_t cutAcross = 0;  // an offset the block's rows stand across (0: anywhere)
+};
+
+class RandomScans : public testing::TestWithParam<RandomScan> {};
+
+// Levels of a few bytes in runs and uniform areas, blocks cut from them (so
+// their first rows stand in many places, and candidates are turned down at
+// every lower row), some altered below, some cut short by the end of the
+// library: the patch prints and writes what the plain scan says, whether
+// the reads are served from the cache (rows compared where they lie in its
+// blocks, and read one by one where they stand across a block's end) or
+// each goes to the host.
+TEST_P(RandomScans, AgreeWithThePlainScan) {
+  const RandomScan& c = GetParam();
+  std::mt19937 random(c.seed);
+  for (int round = 0; round < c.rounds; ++round) {
+    ByteString level = "\x20\0\0\0\x01\0\0\0";
+    level.resize(8);
+    const std::size_t length = 8 + c.levelBytes - 128 + random() % 256;
+    while (level.size() < length) {
+      const bool uniform = random() % 4 == 0 && c.alphabet <= 3;
+      const char byte = static_cast<char>('A' + random() % c.alphabet);
+      const std::size_t run = uniform ? 64 + random() % 1024 : 1 + random() % 3;
+      level.append(run, byte);
+    }
+    level.resize(length);
+    const std::size_t width = 1 + random() % 12;
+    const int rows = 1 + static_cast<int>(random() % 5);
+    std::vector<ByteString> org;
+    std::size_t at = 8 + random() % (level.size() - 8);
+    if (c.cutAcross != 0) {
+      // One of the block's rows stands in the level row that holds the
+      // offset, and across the offset.
+      const std::size_t acrossRow = 8 + (c.cutAcross - 8) / 256 * 256;
+      const std::size_t before = c.cutAcross - acrossRow;
+      const auto acrossAt = [&] {
+        return acrossRow - 256 * (random() % static_cast<unsigned>(rows)) + std::max(before + 1, width) - width +
+               random() % std::min<std::size_t>(width, 256 - before);
+      };
+      at = acrossAt();
+      // Its first row again where the rows below stand across the offset
+      // too, for candidates to be turned down there.
+      const ByteString first = level.substr(at, width);
+      for (int copy = 0; copy < 4; ++copy) level.replace(acrossAt(), width, first);
+    }
+    for (int k = 0; k < rows; ++k) {
+      const std::size_t from = at + 256 * static_cast<std::size_t>(k);
+      ByteString row = from < level.size() ? level.substr(from, width) : ByteString();
+      row.resize(width, 'A');
+      org.push_back(row);
+    }
+    if (random() % 3 == 0) org[random() % org.size()][random() % width] = 'B';
+    std::vector<ByteString> mod = org;
+    for (ByteString& row : mod) {
+      for (char& byte : row) byte = static_cast<char>(byte + 0x20);
+    }
+    // The .org entry last, so that cutting the library cuts its block.
+    ByteString library = textureEntry("D1.mod", mod) + textureEntry("D1.org", org);
+    if (random() % 6 == 0) library.resize(library.size() - 1 - random() % (width * static_cast<std::size_t>(rows)));
+    const ByteView orgBlock = ByteView(library).substr(textureEntry("D1.mod", mod).size() + 22);
+
+    const PlainScan plain = plainScan(level, orgBlock, width, rows);
+    const ByteString expectedOutput = line("D1.org", plain.counters, plain.match.has_value());
+    ByteString expectedLevel = level;
+    if (plain.match) {
+      for (int k = 0; k < rows; ++k) {
+        expectedLevel.replace(*plain.match + 256 * static_cast<std::size_t>(k), width,
+                              mod[static_cast<std::size_t>(k)]);
+      }
+    }
+    for (const auto caching : {BinaryFile::Caching::On, BinaryFile::Caching::Off}) {
+      PatchFixture f;
+      f.open(level, library, caching);
+      TextureOutcome outcome;
+      ASSERT_EQ(f.run([&] { applyTexturePatch("D1", f.files(), f.console(), outcome); }), std::nullopt);
+      EXPECT_EQ(outcome.passes, static_cast<int>(plain.counters.size()));
+      EXPECT_EQ(outcome.rejected, plain.rejected);
+      ASSERT_EQ(f.output(), expectedOutput)
+          << "round " << round << (caching == BinaryFile::Caching::On ? "" : ", uncached");
+      ASSERT_EQ(f.level(), expectedLevel) << "round " << round;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texture, RandomScans,
+                         testing::Values(RandomScan{"SmallLevels", 1, 2048, 300},
+                                         RandomScan{"PagesOfLevel", 2, 65536, 20},
+                                         // The cache's blocks are 1 MiB.
+                                         RandomScan{"AcrossACacheBlocksEnd", 3, 1024 * 1024 + 2048, 8, 8, 1024 * 1024}),
+                         [](const testing::TestParamInfo<RandomScan>& test) { return std::string(test.param.what); });
 
 }  // namespace
 }  // namespace greltix::test

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Failure.h"
+#include "platform/NumberField.h"
 #include "support/FakeConsoleHost.h"
 #include "support/FakeTerminal.h"
 
@@ -46,11 +49,14 @@ TEST_F(ConsoleTest, RedirectedCounterLineIsTheTextTheFieldAndCrLf) {
 // length, and lines enough for the buffer to grow several times under them.
 TEST_F(ConsoleTest, RedirectedCountersOfEveryFieldLengthComeOutWhole) {
   const std::pair<std::int32_t, const char*> fields[] = {
-      {9, "       9"}, {-1234567, "-1234567"}, {123456789, "%123456789"}, {INT32_MIN, "%-2147483648"}};
+      {9, "       9"},        {-1234567, "-1234567"}, {123456789, "%123456789"}, {INT32_MIN, "%-2147483648"},
+      {99999999, "99999999"}, {99999999, "99999999"}, {100000000, "%100000000"}, {0, "       0"},
+      {0, "       0"},        {-1, "      -1"}};
+  constexpr std::size_t kFields = sizeof fields / sizeof fields[0];
   Console console(host);
   std::string expected;
-  for (int i = 0; i < 3000; ++i) {
-    const auto& [value, field] = fields[i % 4];
+  for (std::size_t i = 0; i < 3000; ++i) {
+    const auto& [value, field] = fields[i % kFields];
     console.printNumberField(value);
     expected += std::string(field) + "\r\n";
   }
@@ -258,6 +264,107 @@ TEST_P(ConsoleLaggingClock, OutputGoesOutOnceTheWholeIntervalMayHavePassed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Console, ConsoleLaggingClock, testing::Values(0u, 4u, 16u));
+
+// Counters a row apart, as a scan prints them, across the places where a
+// field gains a digit or its "%"; and steps that change on the way.
+TEST_F(ConsoleTest, RedirectedCountersStepByStepAreTheirFields) {
+  const std::pair<std::int32_t, std::int32_t> runs[] = {
+      {9, 256}, {9'999'113, 256}, {99'996'937, 256}, {7, 1}, {0, 50'000'000}, {123, 256}, {50, 3}, {-600, 256}};
+  Console console(host);
+  std::string expected;
+  for (const auto& [first, step] : runs) {
+    for (std::int32_t i = 0; i < 30; ++i) {
+      const std::int32_t value = first + i * step;
+      console.printNumberField(value);
+      expected += numberField(value) + "\r\n";
+    }
+  }
+  console.flush();
+  EXPECT_EQ(host.output, expected);
+}
+
+// Many counters in one call are the counters one by one, each after its
+// cursor move: on a screen and redirected.
+TEST_F(ConsoleTest, ManyFieldsAtOnceAreTheFieldsOneByOne) {
+  const std::vector<std::int32_t> values = {9, 9, 9, 265, 521, -7, 123456789, 99999999, 99999999, 0, 777};
+  for (const bool screen : {true, false}) {
+    FakeConsoleHost oneByOneHost;
+    FakeTerminal oneByOneTerminal({40, 8});
+    FakeConsoleHost atOnceHost;
+    FakeTerminal atOnceTerminal({40, 8});
+    if (screen) {
+      oneByOneHost.useScreen(oneByOneTerminal);
+      atOnceHost.useScreen(atOnceTerminal);
+    }
+    Console oneByOne(oneByOneHost);
+    Console atOnce(atOnceHost);
+    for (Console* console : {&oneByOne, &atOnce}) console->printText("Ricerca di D1.org");
+    for (const std::int32_t value : values) {
+      oneByOne.setCursor(3, 18);
+      oneByOne.printNumberField(value);
+    }
+    atOnce.printNumberFields(3, 18, values);
+    oneByOne.flush();
+    atOnce.flush();
+    EXPECT_EQ(atOnceHost.output, oneByOneHost.output) << (screen ? "screen" : "redirected");
+    EXPECT_EQ(atOnce.cursorRow(), oneByOne.cursorRow());
+    EXPECT_EQ(atOnce.cursorColumn(), oneByOne.cursorColumn());
+    for (int row = 1; row <= 8; ++row) EXPECT_EQ(atOnceTerminal.rowText(row), oneByOneTerminal.rowText(row));
+  }
+}
+
+// A scan prints a number field for every pass, and passes are fast: the
+// fields look at the clock on every 64th only, yet the output still goes
+// out every 100 ms (a millisecond early at most), however fast they come,
+// one at a time or many in one call.
+struct FieldPace {
+  int perMillisecond;
+  std::size_t perCall;  // 1: printNumberField; more: printNumberFields
+};
+
+class ConsoleFieldPace : public testing::TestWithParam<FieldPace> {};
+
+TEST_P(ConsoleFieldPace, OutputGoesOutEvery100Ms) {
+  const FieldPace pace = GetParam();
+  FakeConsoleHost host;
+  Console console(host);
+  const int readsBefore = host.clockReads;
+  std::uint64_t lastWrite = 0;
+  std::uint64_t longestGap = 0;
+  std::uint64_t shortestGap = 1000;
+  int writes = 0;
+  int fields = 0;
+  std::vector<std::int32_t> values;
+  while (host.now < 1000) {
+    values.clear();
+    for (std::size_t i = 0; i < pace.perCall; ++i) values.push_back(9 + 256 * ((fields + static_cast<int>(i)) % 1000));
+    if (pace.perCall == 1) {
+      console.setCursor(1, 20);
+      console.printNumberField(values.front());
+    } else {
+      console.printNumberFields(1, 20, values);
+    }
+    for (std::size_t i = 0; i < pace.perCall; ++i) {
+      if (++fields % pace.perMillisecond == 0) ++host.now;
+    }
+    if (host.outputWrites != writes) {
+      writes = host.outputWrites;
+      longestGap = std::max(longestGap, host.now - lastWrite);
+      shortestGap = std::min(shortestGap, host.now - lastWrite);
+      lastWrite = host.now;
+    }
+  }
+  EXPECT_GE(writes, 9);
+  EXPECT_LE(longestGap, 100u);
+  EXPECT_GE(shortestGap, 98u);
+  EXPECT_LE(host.clockReads - readsBefore, fields / 64 + 1) << "the clock was looked at for more than every 64th field";
+}
+
+// Up to 250 fields a millisecond, the 256 KiB that go out at once are not
+// reached between two updates: the clock alone sets the pace.
+INSTANTIATE_TEST_SUITE_P(Console, ConsoleFieldPace,
+                         testing::Values(FieldPace{64, 1}, FieldPace{65, 1}, FieldPace{100, 1}, FieldPace{250, 1},
+                                         FieldPace{64, 37}, FieldPace{100, 100}, FieldPace{250, 64}));
 
 TEST_F(ConsoleTest, TheTerminalIsDrawnAtTheSamePace) {
   showPrior(ScreenPosition{2, 1});

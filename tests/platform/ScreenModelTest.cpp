@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <climits>
 #include <cstdint>
+#include <random>
 #include <string>
 
 #include "platform/Failure.h"
@@ -141,6 +143,39 @@ INSTANTIATE_TEST_SUITE_P(ScreenModel, NumberFieldText,
                                          FieldCase{-1234567, "-1234567"}, FieldCase{123456789, "%123456789"},
                                          FieldCase{-12345678, "%-12345678"}, FieldCase{INT32_MAX, "%2147483647"},
                                          FieldCase{INT32_MIN, "%-2147483648"}));
+
+// The field formed all at once in a word, for the redirected counters: the
+// same characters as the field, digit by digit, at every number of digits.
+TEST(NumberFieldText, PlainFieldIsTheField) {
+  const auto plain = [](std::int32_t value) {
+    const std::uint64_t digits = numberfield::plainDigits(static_cast<std::uint32_t>(value));
+    const std::uint64_t word = numberfield::plainChars(digits, numberfield::plainBlanks(digits));
+    ByteString chars(8, ' ');
+    for (std::size_t i = 0; i < 8; ++i) chars[i] = static_cast<char>((word >> (8 * i)) & 0xFF);
+    return chars;
+  };
+  if constexpr (std::endian::native != std::endian::little) GTEST_SKIP() << "the word is in little-endian order";
+  for (std::int32_t value = 0; value < 200'000; ++value) ASSERT_EQ(plain(value), numberField(value)) << value;
+  for (std::int32_t value = 200'000; value <= numberfield::kLargestPlain; value += 997) {
+    ASSERT_EQ(plain(value), numberField(value)) << value;
+  }
+  for (std::int32_t value = 1; value <= 10'000'000; value *= 10) {
+    ASSERT_EQ(plain(value - 1), numberField(value - 1));
+    ASSERT_EQ(plain(10 * value - 1), numberField(10 * value - 1));
+  }
+}
+
+// A counter's digits are formed once and then stepped, a row at a time.
+TEST(NumberFieldText, SteppedDigitsAreTheSumsDigits) {
+  std::mt19937 random(5);
+  for (int i = 0; i < 200'000; ++i) {
+    const auto a = static_cast<std::uint32_t>(random() % (numberfield::kLargestPlain + 1));
+    const auto b = static_cast<std::uint32_t>(random() % (numberfield::kLargestPlain + 1 - a));
+    ASSERT_EQ(numberfield::addPlainDigits(numberfield::plainDigits(a), numberfield::plainDigits(b)),
+              numberfield::plainDigits(a + b))
+        << a << " + " << b;
+  }
+}
 
 TEST(ScreenModel, NumberFieldFillsEightColumnsThenEndsTheLine) {
   ScreenModel model({80, 25}, {5, 19});

@@ -18,6 +18,7 @@ class FakeConsoleHost : public ConsoleHost {
   FakeTerminal* device = nullptr;
   std::uint64_t now = 0;
   std::uint64_t lag = 0;  ///< what clockLag() tells
+  int clockReads = 0;     ///< how often milliseconds() was asked
 
   ByteString output;
   int outputWrites = 0;
@@ -31,7 +32,10 @@ class FakeConsoleHost : public ConsoleHost {
     events.push_back("output write");
   }
   TerminalDevice* terminal() override { return device; }
-  std::uint64_t milliseconds() override { return now; }
+  std::uint64_t milliseconds() override {
+    ++clockReads;
+    return now;
+  }
   std::uint64_t clockLag() const override { return lag; }
 
   /// Standard output (and input) on the fake terminal.
