@@ -294,6 +294,10 @@ expect_completion "pictures " preview LEVEL1.PHD --pictures ""
 expect_completion "pictures user.mod " preview LEVEL1.PHD --library ""
 expect_completion "pictures user.mod " check ""
 expect_completion "" export LEVEL1.PHD --page ""
+expect_completion "GYM.PHD LEVEL1.PHD pictures " derive LEVEL1.PHD ""
+expect_completion "pictures user.mod " derive LEVEL1.PHD LEVEL1.PHD /T -o ""
+expect_completion "GYM.PHD LEVEL1.PHD pictures " revert LEVEL1.PHD -o ""
+expect_completion "GYM.PHD LEVEL1.PHD pictures " textures ""
 
 if [ ! -d "$WINEPREFIX" ]; then
   echo "check-packages: creating the Wine configuration"
