@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RealLikePages.h"
 
 #include <algorithm>

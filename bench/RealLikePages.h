@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Texture pages made to look, byte for byte, as the pages of real Tomb Raider 1
 // levels do, by what was measured on such levels: about a quarter of every

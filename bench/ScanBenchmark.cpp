@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texture and colour scans on a level file in a temporary directory,
 // through the real file host and a redirected console that discards output.
 

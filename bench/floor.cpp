@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The work of a Totale run done in plain code on a copy of the level in
 // memory, as the measure greltix is held against. Every patch looks its two
 // entries up, scans the copy as 256-byte rows from position 9 with the same

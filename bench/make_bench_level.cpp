@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a large synthetic level file and a patch library for every item of
 // Totale into a directory, for timing greltix.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times greltix's Totale against two plain-C floors, side by side in one run,
 # on synthetic levels made here, and counts its system calls and measures its
 # peak memory. One command:

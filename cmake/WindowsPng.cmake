@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # libpng for the Windows build, as a static library compiled here with the
 # cross compiler from Debian's sources (tools/fetch-windows-sources.sh puts
 # them in build/windows-sources/libpng), over the static zlib of Debian's

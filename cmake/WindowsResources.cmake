@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A version resource and an application manifest for a Windows program,
 # compiled by windres (CMAKE_RC_COMPILER, set by cmake/mingw-w64.cmake).
 enable_language(RC)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64).
 # Everything is linked statically, so greltix.exe runs with no DLL beside it.
 # Executables built here run on Linux under Wine (ctest, tools/test-windows.sh).

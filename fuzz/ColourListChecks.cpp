@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // readColourList on any bytes: a list holds at least one colour, each value
 // 6-bit, no more colours than lines; a refusal names a line of the file (or
 // none) and says why in printable ASCII, since it goes to the terminal as it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// One fuzzer input, split into what a run gets: the command tail (an
 /// option picked by a byte, a level file name picked from names that

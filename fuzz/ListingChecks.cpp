@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // listLibrary on any bytes as user.mod. Every tag of the library (spelled
 // again here, as the listing's header describes it) is listed, in file
 // order, unless it lies inside the data of the entry before it and names no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // decodePng and what add-texture does with its image, on any bytes. The
 // settings: settings[0] + 1 is the widest image allowed, 16 * settings[1] + 1
 // the highest; settings[2] bit 0 matches with `nearest`, bit 1 leaves the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One fuzzer input is one whole run of greltix (FuzzInput.h says how it is
 // split into the command tail, the level file and user.mod), made in a fresh
 // directory of its own with standard output captured and no terminal. Apart

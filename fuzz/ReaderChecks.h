@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The properties the reader fuzzer holds each of greltix-lib's readers of
 /// outside files to, whatever the bytes. A reading that breaks one prints

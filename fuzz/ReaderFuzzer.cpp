@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One fuzzer input is one file for one of greltix-lib's readers of outside
 // input (ReaderInput.h says how it is split); apart from what the sanitizers
 // catch, each reading must keep the promises ReaderChecks.h lists.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// One input of the reader fuzzer: which of greltix-lib's readers of outside
 /// files gets the bytes, three bytes of settings for it, and the file. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix_reader_seeds DIRECTORY
 //
 // Writes the reader fuzzer's seed corpus into DIRECTORY, one file per input

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix_fuzz_seeds DIRECTORY
 //
 // Writes the fuzzer's seed corpus into DIRECTORY: one file per run, in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The seed generators' common end: each seed is written as DIRECTORY/seed-NAME.
 

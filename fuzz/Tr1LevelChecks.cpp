@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // readTr1Level on any bytes: the version and page count it reports are the
 // file's; its sections lie inside the file, in order, without overlap, and
 // tile it exactly when the file is taken for a TR1 level; then the palette

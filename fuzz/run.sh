@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # fuzz/run.sh SECONDS [libFuzzer options...]
 #
 # Builds the fuzzers with clang (in build/fuzz, or $GRELTIX_FUZZ_BUILD),

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the builds a user or a packager makes without the presets:
 #   - greltix alone (-DGRELTIX_TOOL=OFF -DBUILD_TESTING=OFF) configures and
 #     builds with CMake kept from finding libpng, zlib and GoogleTest, as on

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when a C++ source is not formatted as .clang-format says, and names
 # the files. `tools/check-format.sh --fix` formats them in place instead.
 set -euo pipefail

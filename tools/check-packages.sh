@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the packages tools/package.sh made in build/packages/:
 #   - each holds exactly the files it must, the README, the sample, LICENSE
 #     and THIRD-PARTY-NOTICES (the .deb: its copyright file, changelog, man

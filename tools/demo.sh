@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the release program and runs it on copies of the bundled sample:
 #   greltix LEVEL1.PHD /T   (all texture patches and both colours)
 #   greltix LEVEL1.PHD /L   (on a fresh copy: the long variants R4L..R7L)

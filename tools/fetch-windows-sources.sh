@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fetches the sources that the Windows build compiles with the cross
 # compiler: Debian's libpng (apt-get source libpng1.6), unpacked into
 # build/windows-sources/libpng, where the mingw presets look for it.

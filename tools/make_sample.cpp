@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make_sample DIRECTORY
 //
 // Writes the bundled sample into DIRECTORY: two synthetic Tomb Raider 1

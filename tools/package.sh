@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the release packages, into build/packages/:
 #   greltix-VERSION-linux-x86_64.tar.gz   greltix and greltix-lib, self-contained (preset package-linux:
 #                                         libstdc++, libgcc, libpng and zlib inside, only the C library

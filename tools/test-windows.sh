@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Cross-builds greltix.exe, greltix-lib.exe and their tests for 64-bit
 # Windows (the mingw preset) and runs them under Wine:
 #   - the unit tests (ctest --preset mingw), and once more the ones that need

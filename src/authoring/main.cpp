@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib: the companion tool for mod authors. Dispatches to a command
 // and turns its errors into messages and exit statuses.
 

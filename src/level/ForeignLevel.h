@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// What a file whose first word is not the Tomb Raider 1 PC version word is,
 /// as far as its first bytes tell: the version words of the later games and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "level/Tr1Checks.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The soft checks of a Tomb Raider 1 level whose walk is complete: things
 /// a level that the game loads should not hold, but that do not stop its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Reads the records of one part of a level file in order, never beyond
 /// the part's end: a read that does not fit gives nothing and leaves the

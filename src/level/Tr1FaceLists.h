@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A list of faces of one shape, as rooms and meshes hold them after their
 /// count: each face its vertex indices and its texture word.

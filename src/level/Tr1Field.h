@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The fields and arrays of a Tomb Raider 1 level file, in file order (the
 /// standard layout), each with the name a person reads. Room fields repeat

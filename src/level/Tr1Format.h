@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The layout of a Tomb Raider 1 PC level file, the one place that spells
 /// its numbers: the version word, the texture page count, the pages of 256

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The two places a Tomb Raider 1 level keeps its palette: after the light
 /// map (the standard layout), or between the sprite sequences and the

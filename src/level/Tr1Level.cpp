@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "level/Tr1Level.h"
 
 #include <algorithm>

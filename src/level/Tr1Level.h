@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A Tomb Raider 1 PC level file read for the companion tool: its version,
 /// its texture pages, where every field and array lies and its palette.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The meshes of a level, reached through its mesh pointers (byte offsets
 /// into the mesh data). Each mesh is read once, however many pointers name

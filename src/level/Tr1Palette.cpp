@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "level/Tr1Palette.h"
 
 #include "level/Tr1Format.h"

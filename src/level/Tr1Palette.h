@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The palette of a Tomb Raider 1 level: 256 colours of red, green and blue,
 /// each a 6-bit value (0 to 63) in one byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "level/Tr1RoomReading.h"
 
 #include "level/Tr1Cursor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The faces and sprites of one room, read from inside its mesh data words:
 /// the vertex count and vertices, the rectangles, the triangles and the

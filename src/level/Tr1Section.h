@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// One field or array of a Tomb Raider 1 level file, where it lies. The
 /// sections of a level, in file order, tile the file: each begins where the

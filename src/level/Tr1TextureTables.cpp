@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "level/Tr1TextureTables.h"
 
 #include "level/Tr1Cursor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The level's tables of what the pages show, read record by record from
 /// their sections: object textures, sprite textures, sprite sequences and

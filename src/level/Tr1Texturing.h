@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Everything in a Tomb Raider 1 level that names a texture-page pixel or a
 /// palette colour: the object textures, the sprite textures, the faces of

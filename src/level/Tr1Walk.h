@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// One walk through a level file in one layout, from the version word to the
 /// end: every field and array in file order, each array's length from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The layout of a patch library entry, the one place that spells it:
 /// ">" + the name blank-padded (or cut) to 12 bytes + "<" (the 14-byte tag),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The three files of a run: the level file, and the patch library opened
 // twice so that a patch can read its two entries alternately.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Lookup of a named entry in the patch library `user.mod` (the entry layout
 // is in EntryFormat.h). Names match regardless of the case of a to z; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "library/TextureHeader.h"
 
 #include "platform/Failure.h"

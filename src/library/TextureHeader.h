@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Reading the two header values at the start of a texture entry's data as
 /// the texture patch reads them: signed 16-bit little-endian each, from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A colour patch: the first occurrence of a colour's `.org` bytes anywhere in
 // the level file, found in 1000-byte windows stepped by 800, is overwritten

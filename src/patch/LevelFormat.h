@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// How the patches see a level file, the one place that spells it. From
 /// byte offset 8 (position 9) on, the file is rows of 256 bytes, the last one

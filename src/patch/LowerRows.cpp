@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "patch/LowerRows.h"
 
 #include "patch/LevelFormat.h"

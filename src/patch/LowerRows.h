@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The rows of a texture block below its first, as the scan compares a
 /// candidate with them. Each row is read from the library once, the first

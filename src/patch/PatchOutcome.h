@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// What a patch did, as a value. The patch fills it step by step as it
 /// works and prints its screen line from the same steps, so the two always

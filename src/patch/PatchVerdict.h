@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The rules that say, from an item's two entries alone, whether a patch
 /// that runs to its end can ever write, and what may surprise an author even

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The first row of a texture block, made ready to be looked for in many
 /// level rows: find gives what findInRow gives for the same row, pattern,

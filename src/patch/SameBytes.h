@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Whether two short runs of bytes are the same: the compare that the
 /// texture scan makes at every candidate, for a few dozen bytes, in place

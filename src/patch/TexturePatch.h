@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A texture patch: the `.org` block of a texture item is searched for in the
 // level file, read from offset 8 as rows of 256 bytes, and its first full

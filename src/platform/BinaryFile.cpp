@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/BinaryFile.h"
 
 #include <algorithm>

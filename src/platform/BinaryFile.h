@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Numbered open files, read and written as bytes at explicit 1-based
 // positions. Each number has its own position and end-of-file indicator, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Byte strings: level data, library entries, names and the system's texts
 // (code page 437) are plain 8-bit bytes, never text in the host's encoding.

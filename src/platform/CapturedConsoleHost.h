@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A console host whose standard output goes into memory and that has no
 /// terminal: the console prints exactly what the program prints to a file,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The text screen of W x H cells with a cursor, rows 1 to H - 1 forming the
 // text area that scrolls, and row H never scrolling. The model is the truth;

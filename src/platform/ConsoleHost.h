@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the console needs from the host: the standard streams, the terminal
 // to draw on, and a clock to pace the drawing.

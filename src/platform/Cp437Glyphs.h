@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The picture that a text screen shows for each byte of code page 437, and
 /// how to send it to a terminal: as UTF-8, or as plain ASCII with "?" for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// How every host finds a full name in its directories, so that the same
 /// names find the same files on every system. Each level is looked up among

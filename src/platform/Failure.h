@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Ending a run. Nothing that fails returns to its caller: raiseFailure and
 /// stopRun unwind to the nearest endRaisedBy, which the driver and start-up

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The name rules: a name as the system forms it ("user.mod",
 // "C:\TOMB\DATA\LEVEL1.PHD") becomes a full name of drive and levels, or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Whether a text is printed on the rest of the current line: it fits when
 /// its length is at most the cells left (columns - column + 1), and a text

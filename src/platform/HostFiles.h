@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The host's file services behind one interface, so the open-file table is
 // portable and a test double or another operating system can stand behind it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Unsigned little-endian numbers of 1 to 4 bytes read out of a byte string
 /// at a 0-based offset, never from beyond its end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The place in the program's code from which a failing operation was called,
 // shown in a failure report as "SSSS:OOOO".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/MemoryHostFiles.h"
 
 #include <algorithm>

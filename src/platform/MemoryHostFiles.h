@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Files held in memory behind the host interface, for runs that must not
 /// touch the disk (the companion tool's previews and checks) and for tests.

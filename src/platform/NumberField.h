@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The 8-column number field "########": the sign and digits of a value,
 /// blank-padded on the left to 8 characters, or "%" and the sign and digits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The process as the host hands it over: the command tail, and the signal
 // behaviour a run needs (a user break changes nothing, a closed pipe neither,

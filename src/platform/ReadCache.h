@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Recently read blocks of one open file. Reading a level row by row, and
 // going back to a row just read, then costs one host read per block instead

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The printed texts when standard output is not the screen: their bytes
 /// and CR LF line ends, in order, with the redirected column (1 at start,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The text screen as the run sees it: W x H cells and a cursor. Rows 1 to
 /// H - 1 form the text area, which scrolls when a line is ended on its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// What the renderer draws with: a terminal window of cells, rows and columns
 /// counted from 1, and its cursor. Each operation says what the screen is to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Brings a terminal up to date with a ScreenModel through a TerminalDrawing.
 /// It keeps a shadow of what the terminal shows and draws only the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// While a guard lives, a request from outside to end the process (on POSIX
 /// the signals SIGTERM, SIGHUP and SIGQUIT) waits; it takes effect when the

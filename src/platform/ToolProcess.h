@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The companion tool's process as the host hands it over: its arguments,
 /// each as the host spells it (on POSIX the bytes given; on Windows the

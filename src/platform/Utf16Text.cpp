@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Utf16Text.h"
 
 #include "platform/Cp437Glyphs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Names at the boundary of a host whose names are UTF-16 (Windows).
 ///

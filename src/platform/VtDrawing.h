@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The drawing on a terminal that carries out VT/ANSI control sequences (a
 /// POSIX terminal, a Windows console with virtual-terminal processing): the

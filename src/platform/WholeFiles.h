@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The companion tool's files, behind one interface so that only the
 /// platform layer talks to the operating system. A level or a library is

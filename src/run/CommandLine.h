@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command tail: normalised once, then the level file name is its first
 // word and the options are found anywhere in it, the level file name included.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The driver loop: applies the items of one set in order, each patch seeing
 // the level file as the patches before it left it, and says what the run did.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/MemoryRun.h"
 
 #include "library/FileNumbers.h"

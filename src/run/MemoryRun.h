@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The files and the console of one run, held in memory: a level as file 1,
 /// written by the patches as a file on disk would be, or refused at its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The built-in modification sets: one table of items, each set running from
 // its start point up to its own end marker.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/Program.h"
 
 #include "platform/BinaryFile.h"

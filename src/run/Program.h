@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's main sequence on a given host: start-up, then the driver
 // loop; every end of the run (normal, usage, failure, stop) comes back here

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/StartUp.h"
 
 #include "library/FileNumbers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Start-up: the level file name and the set from the command tail, the usage
 // text, the level file opened as file 1 and `user.mod` as files 2 and 3, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Runs greltix-lib as a child process in a test's own directory, finds the
 /// lines the tool prints, and reads and writes the PNG files it exchanges,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Reading what greltix and greltix-lib preview say about one run, so that
 /// tests can set them side by side: the result of each item greltix

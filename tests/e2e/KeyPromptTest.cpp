@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end of a failed run at an interactive console: the report, then the
 // key prompt, and the program waits for one key before it exits. On a
 // terminal the bytes carry control sequences, so the texts are matched.

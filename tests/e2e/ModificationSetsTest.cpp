@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs of a modification set with standard output redirected: the
 // exact bytes printed for every item, in the order of the set, and the exact
 // level file afterwards. The levels are built here with every block planted

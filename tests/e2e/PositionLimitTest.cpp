@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Positions are signed 32-bit: a level file or a library so large that a
 // position would pass 2,147,483,647 ends the run with "Numero del record
 // errato" (63), neither crashing nor wrapping around to a small position.

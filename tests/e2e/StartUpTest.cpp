@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program run end to end with standard output redirected: what start-up
 // prints, byte for byte, which set it selects, and what it leaves in the
 // directory.

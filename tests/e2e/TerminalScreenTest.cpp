@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a person sees when greltix runs in a terminal window: the program is
 // typed at a shell prompt in a tmux window and the window is read back. The
 // screen lines of a run, the usage text below what the window showed, the

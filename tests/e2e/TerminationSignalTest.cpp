@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Requests to terminate from outside. One that arrives while a block's rows
 // are being written waits until the block is whole, so the level never holds
 // half a block because of it: shown deterministically with a signal raised

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The soft checks of a readable level: each finding comes back as a warning
 // that names the first case by position and counts the others, and a level
 // without any comes back with none.

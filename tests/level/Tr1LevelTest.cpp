@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level reader against levels written in the tests from counts alone
 // (support/Tr1LevelBuilder.h): the small worked level field by field in both
 // layouts, each count grown, files cut at every field and damaged counts,

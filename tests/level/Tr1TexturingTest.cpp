@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the level reader finds of a level's texturing, on levels written in
 // the tests (support/Tr1LevelBuilder.h): every table read back field by
 // field at the positions the builder wrote it, meshes with normals and with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// What every file host promises, as one suite (HostFilesContractTest.cpp)
 /// that runs against each host of this build. Each host's own test file says

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The contract of every file host, run against each host of this build: the
 // same names find the same files, long and non-ASCII names and folders
 // included, and the same failures end the run.

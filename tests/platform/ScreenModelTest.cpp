@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ScreenModel.h"
 
 #include <gtest/gtest.h>

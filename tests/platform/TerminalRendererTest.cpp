@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/TerminalRenderer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Utf16Text.h"
 
 #include <gtest/gtest.h>

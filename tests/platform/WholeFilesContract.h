@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// What every host of the companion tool's files promises, as one suite
 /// (WholeFilesContractTest.cpp) run against each WholeFiles of this build.

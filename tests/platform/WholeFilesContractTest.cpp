@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The contract of the companion tool's files, run against each host of this
 // build: one identity for every name of a file, reads and output checks
 // that fail the same way, and replacements that leave nothing beside.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs on real files in which one system call fails as a broken or
 // full disk, a locked file or a read-only medium would make it fail: the
 // exact output (the report's location aside, whose form is checked), the

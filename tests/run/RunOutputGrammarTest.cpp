@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grammar that the fuzzer holds every run's output to: whole outputs it
 // must accept, and the faults it must catch (a stray byte, a lost line end,
 // counters out of step, a stop after the scan, items out of order or left

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The running system's calls with faults on request: the n-th call of one
 // kind, counted from when the fault is set, fails with a chosen errno. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Failure and stop reports as the tests compare them: a report's location
 /// differs from build to build, its form does not, so the location is

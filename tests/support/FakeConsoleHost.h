@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A console host for tests: standard output captured (bytes and number of
 // writes), the terminal flags settable, an optional fake terminal, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/FakeTerminal.h"
 
 #include <algorithm>

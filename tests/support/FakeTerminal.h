@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A terminal for tests that is its own drawing: a grid of cells that the
 // drawing operations change as they say, with the cursor, its visibility,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A strict JSON reader for tests that check the tools' --json documents:
 /// the whole text must be one value (trailing blanks aside), or parsing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Builds patch library bytes for tests: entries as the lookup expects them.
 

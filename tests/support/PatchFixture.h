@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A level file and a patch library in memory, opened as files 1, 2 and 3 as
 // a run opens them, with a console that captures what a patch prints.

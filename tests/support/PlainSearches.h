@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The library lookup and the texture block search written out plainly,
 /// sharing nothing with the program's own code, for tests that hold whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Runs a program as a child process for end-to-end tests: given arguments
 /// and working directory, standard input from a file (/dev/null by default),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The grammar of everything a run may print with standard output
 /// redirected, as the user knows it: the start-up texts; then, item by item

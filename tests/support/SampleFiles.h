@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The bundled sample (sample/ in the source tree) as the tests read it: a
 /// file that is missing or empty fails the test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The in-memory host with refusals on request, for the open-file table's
 // failure paths: open refused per access mode, creation, resolution, reads,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A fresh directory made with mkdtemp for one test, removed with everything
 /// in it when the object goes, with helpers to put files in and read them back.

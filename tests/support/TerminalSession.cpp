@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/TerminalSession.h"
 
 #include <fcntl.h>

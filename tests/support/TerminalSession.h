@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Runs a program on a pseudo-terminal of its own, as a person at a console
 /// would see it: the child leads a new session with the terminal as its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A terminal window for end-to-end tests, as a person sees it: a tmux
 /// server of its own (its socket in a directory the test owns, no user

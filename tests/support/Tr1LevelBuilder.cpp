@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/Tr1LevelBuilder.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Tomb Raider 1 level files for tests, written from counts alone. The
 /// layout is written out here from the format's record sizes and shares

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bundled sample under sample/ must be exactly what make_sample writes,
 // and it must be usable: every entry the built-in sets ask for is in
 // user.mod, and every `.org` block sits exactly once in its level, so a run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/commandline/Arguments.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The words given to one command: positional words, options with a value
 /// ("--page 3" or "--page=3") and switches ("--replace"), each allowed only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// How a command of greltix-lib gives up: a UsageError for words it cannot
 /// make sense of (exit status 2, with the command's usage line), a Refusal

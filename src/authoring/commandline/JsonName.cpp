@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/commandline/JsonName.h"
 
 namespace greltix::authoring {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A file's name in a --json document, so that a script can use it: the
 /// key's value is the name as text, its UTF-8 as it is (a backslash is

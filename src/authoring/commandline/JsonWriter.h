@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// One JSON document written value by value, for the commands' --json
 /// output: objects and arrays nest, keys and commas are placed by the

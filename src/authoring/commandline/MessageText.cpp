@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/commandline/MessageText.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// How the tool writes bytes and places in its messages: names with their
 /// unprintable bytes escaped, failure texts in the terminal's UTF-8, and

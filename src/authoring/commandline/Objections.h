@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Warnings that predict an entry will not do what its author wants:
 /// greltix would replace another place, never find the bytes, skip the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/commandline/SetOptions.h"
 
 #include <map>

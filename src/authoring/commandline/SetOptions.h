@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The built-in modification sets as the tool presents them: their options
 /// and names, and which entry names their items look up (the items

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Short names of long options ("-o" for "--output"): the words of a command
 /// with each short name that stands alone as a word written as its long

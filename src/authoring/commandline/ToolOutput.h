@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Where a command writes: its report to `out`, warnings and errors to `err`,
 /// each prefixed with the command's name so a message says who speaks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib add-colour: appends a colour entry taken from a level's bytes
 // or from a file of colours or bytes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib add-texture: appends a texture entry taken from a rectangle of
 // a level's texture page or from a PNG.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib check: what greltix will do with the entries of each item of a
 // set, without a level or, with --level, also where its writes land in one.
 

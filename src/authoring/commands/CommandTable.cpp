@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/commands/Commands.h"
 
 #include <string>

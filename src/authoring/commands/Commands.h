@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The commands of greltix-lib: each has a name, its usage lines, a one-line
 /// summary, the text of its --help, and the function that does it. A

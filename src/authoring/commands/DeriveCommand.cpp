@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib derive: a library for a set from the differences of two
 // levels, proved by greltix's own run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib export: a texture page of a level as an indexed PNG, and the
 // page's textures outlined on it.
 

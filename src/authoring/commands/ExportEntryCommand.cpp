@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib export-entry: a texture entry of a library as an indexed PNG.
 
 #include "authoring/commandline/Arguments.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib info: what a level file is, section by section, as the level
 // reader finds it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib init: pass-over entries for every item of a set that the
 // library has no entries for, proved on a level by greltix's own run.
 

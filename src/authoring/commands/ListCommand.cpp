@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib list: every entry of a library in file order, with warnings.
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib preview: the whole run of a set on a copy of the level in
 // memory; the level file is only read.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib remove: takes entries out of a library by name.
 
 #include "authoring/commandline/Arguments.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib rename: gives an entry of a library another name.
 
 #include "authoring/commandline/Arguments.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib revert: a copy of a level with a set's changes taken back.
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib sets: the items of each built-in set in run order, with the
 // entries each looks up, from the program's own set table.
 

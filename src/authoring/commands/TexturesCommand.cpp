@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib textures: what in a level uses its texture pages' pixels and
 // its palette's colours, as the level reader finds it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/derive/BlockPlacement.h"
 
 #include <algorithm>

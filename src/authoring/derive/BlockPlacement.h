@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A block made an item's entries: its `.org` is the bytes the level holds
 /// there when the item runs (the earlier items' writes included), its

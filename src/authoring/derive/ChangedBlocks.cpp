@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/derive/ChangedBlocks.h"
 
 #include <algorithm>

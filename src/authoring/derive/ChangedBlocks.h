@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The changed pixels of the texture pages grouped into as many blocks as
 /// a set has texture items, at most. Pixels that touch (their 8

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The palette's changed bytes as the runs of a set's colour items. A run
 /// covers whole colours (3 bytes from the palette's start); runs that

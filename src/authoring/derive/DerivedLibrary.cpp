@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/derive/DerivedLibrary.h"
 
 #include "authoring/commandline/MessageText.h"

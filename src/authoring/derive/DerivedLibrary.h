@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A library for one set from two levels of one length: the original and
 /// the level as the author wants it. The changed pixels of the texture

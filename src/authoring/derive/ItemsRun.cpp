@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/derive/ItemsRun.h"
 
 #include "run/MemoryRun.h"

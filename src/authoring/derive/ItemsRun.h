@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Items run by greltix's own driver and patches on a copy of a level in
 /// memory, with a library of the caller's: what each patch did, how the run

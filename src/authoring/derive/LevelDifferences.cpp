@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/derive/LevelDifferences.h"
 
 #include "authoring/preview/WriteLanding.h"

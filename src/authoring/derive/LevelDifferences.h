@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Where two levels of one length differ, by what greltix can change there:
 /// bytes on the texture pages (blocks of texture items), bytes in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/derive/LevelRevert.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A level with a set's changes taken back: each item's `.mod` bytes, found
 /// where greltix's search finds them, replaced by its `.org` bytes. It is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A rectangle of the texture pages as greltix's texture patch sees them:
 /// rows of 256 bytes from position 9, counted from 0 across the pages (row

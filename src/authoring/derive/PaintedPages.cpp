@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/derive/PaintedPages.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A level made from an original and texture pages painted as images: each
 /// image, 256 x 256, takes the place of its page, each pixel the index of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A named entry as the program's lookup finds it, with the facts a mod
 /// author needs: where its tag lies, what its length field says, how many

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Taking entries out of a library: each name takes with it every entry
 /// whose tag the lookup matches to it (a later one with the same tag would

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/entries/EntryRename.h"
 
 #include "authoring/commandline/CommandErrors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Giving an entry another name: the 12 name bytes of its tag are written
 /// again, padded with blanks, and nothing else moves. The new name is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Where the program's own patches would land for a block or a byte run in
 /// a level: the patch is run on a copy in memory, with a library holding just

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Adding an entry to a patch library. The entry is appended and nothing
 /// before it changes; a name that is already there is refused, unless the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Every entry of a patch library in file order, as an author needs to see
 /// them: position, name, kind, size, whether the data is all there, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Whether a file named as a patch library is one. A file that starts like
 /// something else (a PNG image, a Tomb Raider level by its version word), or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/entries/PassOver.h"
 
 namespace greltix::authoring {

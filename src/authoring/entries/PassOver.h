@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The pass-over pair: two entries with which greltix passes over an item
 /// and changes nothing, on any level. A texture pair is one row of 257

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/entries/PassOverPlan.h"
 
 #include "authoring/commandline/MessageText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Which items of a set get pass-over entries in a library, and the library
 /// with them. An item with neither of its two entries gets a pass-over pair.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Whether a library, edited, still gives every name what it gave before:
 /// for each entry of the old listing, the program's lookup must find the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/entries/SwappedArguments.h"
 
 #include "authoring/commandline/CommandErrors.h"

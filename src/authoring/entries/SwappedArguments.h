@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The library and the entry's name given the other way round
 /// ("add-texture D4.org user.mod ..."): a LIBRARY named as an entry is (a

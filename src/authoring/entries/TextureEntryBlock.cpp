@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/entries/TextureEntryBlock.h"
 
 #include <algorithm>

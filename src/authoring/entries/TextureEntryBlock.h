@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A texture entry of a library as greltix's lookup finds it (on file 2,
 /// as a .org entry is read): its header and its rows, one after the other,

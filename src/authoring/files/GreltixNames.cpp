@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/files/GreltixNames.h"
 
 #include "run/CommandLine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Names greltix cannot be given. Its command tail is one line that it cuts
 /// at the first blank: a level's name with a blank anywhere in its path

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/files/ToolFiles.h"
 
 #include <utility>

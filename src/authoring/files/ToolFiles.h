@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The files one command of the tool reads and writes, all of them through
 /// the platform's WholeFiles. A level and a library are found as greltix

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/images/ColourDepth.h"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The one conversion between a level's 6-bit colour values (0 to 63) and
 /// the 8-bit values (0 to 255) of an image. Export rounds each 6-bit value

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A text file of colours for a colour entry, one colour a line, either
 ///   R G B     three 6-bit values (0 to 63), as a level's palette holds

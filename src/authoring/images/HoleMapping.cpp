@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/images/HoleMapping.h"
 
 #include <algorithm>

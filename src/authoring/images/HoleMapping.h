@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// How a painted image's pixels become the bytes of a texture block where
 /// the game leaves palette index 0 undrawn (in a see-through object texture

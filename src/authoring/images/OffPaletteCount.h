@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// How many pixels of a painted image have a colour that the palette does
 /// not hold, and how many colours those are: a refusal that names only the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// How the pixels of a painted image become the bytes of a texture block:
 /// each pixel's colour is looked up in the target palette (the one export

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/images/PngImage.h"
 
 #include <png.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Images in PNG form, through libpng. Writing: a texture block or page is
 /// its bytes as palette indices, one byte per pixel, row by row, so an

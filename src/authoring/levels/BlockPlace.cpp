@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/levels/BlockPlace.h"
 
 #include "authoring/commandline/CommandErrors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Where a texture entry of a library lands in a level, as greltix would
 /// write it: an entry NAME.mod where the block of its item's .org entry

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The palette that export and export-entry give an image, and that
 /// add-texture reads an image against: a level's own palette, where the

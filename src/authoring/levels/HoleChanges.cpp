@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/levels/HoleChanges.h"
 
 #include <algorithm>

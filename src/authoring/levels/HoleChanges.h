@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// What a block written over a rectangle of a page does where the game
 /// leaves palette index 0 undrawn (see-through object textures, sprites):

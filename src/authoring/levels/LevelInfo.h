@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// What greltix-lib info tells about one level file, from the level
 /// reader's findings alone: as text for people, or as one JSON object for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/levels/LevelPages.h"
 
 #include "authoring/commandline/CommandErrors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A level file as a mod author looks at it: the version word it starts
 /// with, the page count its header announces, texture pages of 256 x 256

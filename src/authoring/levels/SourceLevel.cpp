@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/levels/SourceLevel.h"
 
 #include "authoring/commandline/CommandErrors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The level an entry's bytes are cut from (--from LEVEL): a file the level
 /// reader takes for a Tomb Raider 1 level. Bytes cut from anything else (an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A level's texture pages as an author looks at them: every object texture
 /// with its pixel rectangle, its attribute and how many room and mesh faces

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// What greltix-lib textures tells about a Tomb Raider 1 level: every
 /// object texture with its index, page, pixel rectangle, shape, attribute,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A texture page drawn for finding what the game draws from it: the page
 /// in its palette, every byte a kPictureScale square, with each object

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/pictures/BitmapFont.h"
 
 #include <array>

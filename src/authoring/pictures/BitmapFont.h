@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A tiny built-in font for the labels the tool draws into its pictures:
 /// printable ASCII (0x20 to 0x7E) in cells of 5 x 7 pixels; any other byte

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/pictures/PictureComposition.h"
 
 #include <algorithm>

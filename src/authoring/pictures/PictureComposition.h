@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The pictures of a preview, drawn from bytes: a texture page scaled up
 /// (an indexed image in the level's palette), a page before and after side

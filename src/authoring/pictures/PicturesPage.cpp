@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/pictures/PicturesPage.h"
 
 #include "authoring/files/ToolFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// index.html of a preview's pictures: one page, inline CSS, no scripts,
 /// nothing from the network; the pictures it shows are the PNG files beside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The pictures of a preview, in a directory of their own: for every
 /// texture page the run writes into, the page before and after (indexed

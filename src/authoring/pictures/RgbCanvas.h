@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A picture being drawn: RGB pixels, boxes filled, outlined and written
 /// into with the built-in font, indexed pixels drawn scaled through a

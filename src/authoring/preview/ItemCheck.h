@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// What the program will do with the two entries of one item, without a
 /// level: the item is run by the program's own driver on an empty level in

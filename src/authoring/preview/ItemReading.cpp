@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/preview/ItemReading.h"
 
 #include "authoring/commandline/MessageText.h"

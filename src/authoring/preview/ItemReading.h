@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// What the tool reads in an item's outcome beyond greltix's own words. An
 /// item whose `.org` is a pass-over entry passes over with no change, by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/preview/PreviewJson.h"
 
 #include "authoring/commandline/JsonName.h"

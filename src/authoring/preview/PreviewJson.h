@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A preview as one JSON document, for programs that read what the run
 /// would do: the keys are those `greltix-lib preview --help` lists.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// One preview as the command reports it, in text or as JSON: the set and
 /// the files, every item with what the run did to it, what its entries mean

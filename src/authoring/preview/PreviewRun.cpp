@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/preview/PreviewRun.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The whole run of a set on a copy of the level in memory, done by the
 /// program's own driver: the same lookups, scans, writes and order, each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// What an item's writes change of what the game draws, in the words of an
 /// author: for a texture block, on each page it writes, the object textures

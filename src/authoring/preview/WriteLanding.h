@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Where greltix's writes for one item land in a Tomb Raider 1 level, and
 /// whether it may write there. greltix searches the whole file and writes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A range of animated textures: object textures the game shows in turn on
 /// every face that names one of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A face of a room or a mesh: three or four vertex indices and the word
 /// that says what it shows. A textured face names an object texture (the

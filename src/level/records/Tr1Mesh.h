@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A mesh of the mesh data, as its mesh pointers reach it: its centre and
 /// radius, how many vertices and normals (or, when negative, light values)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// An object texture as the level holds it: the attribute that says how the
 /// game draws palette index 0 in it, its page and its four corners. What a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A rectangle of pixels on one texture page: from column x and row y,
 /// width wide and height high (both may be 0 for a record that covers no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A sprite standing in a room: one of the room's vertices and the sprite
 /// texture drawn there.

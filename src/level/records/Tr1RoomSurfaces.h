@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// What a room draws from the pages: the faces of its mesh data (textured
 /// rectangles, then textured triangles) and its sprites.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A sprite sequence: an object shown as sprite textures, first to first +
 /// count - 1. The level holds the count negated.

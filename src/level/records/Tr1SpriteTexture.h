@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A sprite texture as the level holds it: a rectangle of a page and the
 /// world offsets of its sides. Width and height are stored as pixels x 256

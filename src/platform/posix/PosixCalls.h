@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The few system calls the POSIX file hosts make, behind one interface so a
 /// test can stand in for any of them (fail the n-th call with a chosen errno,

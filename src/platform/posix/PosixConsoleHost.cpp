@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/PosixConsoleHost.h"
 
 #include <fcntl.h>

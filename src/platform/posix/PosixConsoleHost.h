@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The console host of a POSIX process: standard input and output are
 /// terminals when isatty says so; the terminal to draw on is standard output

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The host's files on Linux. There is one drive, C:, the current drive: its
 /// root is "/" and its current directory is the working directory; every

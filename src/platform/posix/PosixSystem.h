@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The small system services that several parts of the POSIX host use. All
 /// of them may be called from a signal handler.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A terminal on a POSIX descriptor: its window size (TIOCGWINSZ), its
 /// cursor (asked with the VT query, answered within about 150 ms or not at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The companion tool's files on Linux. Names are resolved by the very host
 /// that greltix runs on (PosixHostFiles). Identity is the device and inode;

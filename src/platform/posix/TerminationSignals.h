@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The signals by which the world asks the process to end: SIGTERM, SIGHUP
 /// and SIGQUIT. When one arrives, the process still ends as the signal's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/windows/ConsoleApiDrawing.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The drawing on a Windows console that does not carry out VT sequences
 /// (consoles before Windows 10, or the legacy console): every operation is

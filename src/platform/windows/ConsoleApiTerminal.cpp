@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/windows/ConsoleApiTerminal.h"
 
 #include "platform/windows/ConsoleKeyPrompt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A Windows console that does not carry out VT sequences: drawn with the
 /// console API (ConsoleApiDrawing) on its screen buffer.

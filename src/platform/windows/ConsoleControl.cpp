@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/windows/ConsoleControl.h"
 
 namespace greltix {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// What the console's control events do to a run. A user break (Ctrl+C,
 /// Ctrl+Break) changes nothing. When the console window is closed, or the

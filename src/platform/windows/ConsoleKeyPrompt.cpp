@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/windows/ConsoleKeyPrompt.h"
 
 #include "platform/windows/Win32.h"

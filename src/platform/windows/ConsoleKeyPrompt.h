@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The key prompt's wait on the console input: a pause of 200 ms, the keys
 /// typed so far discarded, then one key press read, without echo, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// What a console screen buffer tells about its window: the size of the
 /// visible window and the cursor counted from the window's top left cell.

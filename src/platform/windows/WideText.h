@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Windows' wide strings are UTF-16 in wchar_t; the portable conversions
 /// (Utf16Text) take char16_t. These copy between the two, and between the

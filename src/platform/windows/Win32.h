@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The Windows API as the platform layer includes it: without the rarely
 /// used parts and without the min/max macros that break the standard library.

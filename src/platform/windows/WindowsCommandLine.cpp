@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/windows/WindowsCommandLine.h"
 
 #include "platform/windows/WideText.h"

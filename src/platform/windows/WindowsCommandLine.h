@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The command tail of a Windows process: its command line as the user typed
 /// it, without the program name and the blanks after it. The program name is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The console host of a Windows process. A standard handle is the console
 /// when it is a character device that answers GetConsoleMode; a file, a pipe

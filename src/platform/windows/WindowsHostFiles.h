@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The host's files on Windows, through the wide (UTF-16) functions only.
 /// Drives and their current directories are Windows' own (GetLogicalDrives,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Process.h"
 #include "platform/windows/ConsoleControl.h"
 #include "platform/windows/Win32.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A Windows console that carries out VT sequences itself (virtual-terminal
 /// processing, with the wrap at the right edge deferred as on a VT

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The companion tool's files on Windows, through the wide functions only.
 /// Levels and libraries are found by the very host greltix.exe runs on

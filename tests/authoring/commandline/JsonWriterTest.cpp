@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/commandline/JsonWriter.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib sets against the program's own set table: every set, every
 // item in run order, its kind and the two names its patch looks up; and the
 // README's table of the sets says the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib and its standard streams: an image or a copy named "-" is
 // written to standard output, byte for byte what the file would hold, with
 // the report on standard error; "--" ends the options; a write to standard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib's command line: the help of every command, usage errors with
 // exit status 2 and the command's usage line, and errors about files that
 // say which file and which position, with exit status 1.

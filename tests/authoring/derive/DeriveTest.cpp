@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib derive against the program itself: for a level changed on its
 // pages and in its palette, the derived library must make greltix turn a
 // copy of the original into the changed level byte for byte; what no entry

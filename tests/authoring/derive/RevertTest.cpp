@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib revert against the program itself: a level greltix patched,
 // reverted, is the level it patched, and greltix on the revert gives the
 // patched level again; a level the set was never applied to has nothing

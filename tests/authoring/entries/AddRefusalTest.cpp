@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Wrong results an author met with add-texture and add-colour, each refused
 // now, with nothing written: grey levels nobody asked for, bytes cut from a
 // file that is no level, the library and the entry's name swapped.

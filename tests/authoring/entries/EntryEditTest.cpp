@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib remove and rename: what is left of the library, byte for
 // byte, and the refusals that leave it as it was.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building a library with greltix-lib: entries taken from a level's pages or
 // from images come back byte for byte, appending never rewrites what is
 // there, a name already there is refused unless it is replaced, and entries

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib list on libraries built here: each entry's line, and each
 // warning where the program's lookup would surprise an author, on damaged
 // libraries too, without a crash.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // listLibrary on libraries of many small entries: which tag the lookup
 // takes for each name is found for all of them at once, so a long library
 // lists in time that grows with its length, and the entries that are never

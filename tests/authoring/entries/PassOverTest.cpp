@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib init against the program itself: the pass-over pairs it adds
 // make greltix say "sostituzione NON eseguita" for their items, write
 // nothing and go on; what was in the library before stays byte for byte;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib never writes a file it reads, under whatever name it is given
 // (the same name, another spelling greltix takes for it, a hard link, a
 // symbolic link), and never adds an entry to a file that is no library.

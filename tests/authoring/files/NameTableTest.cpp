@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool finds a level and a library by greltix's own name rules and host
 // resolution: for each directory of the table, preview names the files
 // greltix uses, predicts greltix's result for every item, and saves the

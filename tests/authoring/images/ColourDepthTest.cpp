@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 6-bit values of a level's palette and the 8-bit values of an image:
 // export's conversion, and the way back that every add command reads with.
 

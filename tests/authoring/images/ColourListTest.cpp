@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A text file of colours for add-colour --colours: the two forms of a
 // colour, comments and blank lines, and every refusal with its line.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A painted image's pixels matched to a palette where some of them lie on
 // holes (index 0 undrawn): transparent pixels become index 0 anywhere; an
 // opaque pixel on a hole takes another index of its colour, is refused when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixels to palette indices by colour: the lowest index of a colour held
 // more than once unless the like block says otherwise, the nearest colour
 // and its ties, and the pixels that have no palette colour.

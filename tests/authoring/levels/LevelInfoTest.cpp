@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib info on levels written from counts (support/Tr1LevelBuilder.h)
 // and on the bundled sample: the JSON object read back by a strict reader,
 // the text's summary and its table of sections, the exit statuses, and the

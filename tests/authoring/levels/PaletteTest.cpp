@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level's own palette without positions: export and export-entry colour
 // images with the palette the level reader finds, add-texture reads painted
 // images back by colour (an exported image, saved again in any form, gives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib textures on levels built in the test and on the sample: the
 // --json object parsed and held against what the builder wrote (rectangles,
 // triangles, attributes, the faces that name each texture, animated ranges,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Index 0 where the game leaves it undrawn, both ways, on a level built in
 // the test whose page 0 holds an opaque object texture, a see-through one
 // and a sprite side by side (8 x 8 each, from x 0), and whose palette holds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture export --textures draws: a page 2 x in its palette, each
 // object texture's rectangle outlined along the inside of its border, one
 // pixel wide, in cyan (orange when see-through), each sprite's in magenta,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview's pictures drawn from bytes, without files or a browser: a
 // page scaled 2 x, the side-by-side picture with its outlines and labels,
 // the palette swatches, and where the writes of a run fall on the pages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib preview --pictures, run as a program on the bundled sample:
 // the files it writes and what they hold, checked against the level
 // greltix itself leaves, the places the preview prints and the sample's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A level greltix already patched: preview and check --level say of each
 // item that greltix does not find its .org but that its .mod stands where
 // greltix wrote it, the change applied already; --json gives the outcome

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib check: what the program will do with each item's entries,
 // without a level, on libraries built here with one fault each: the item's
 // fate, the reason, the warnings, the set's summary and the exit status.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where greltix's writes land, as preview and check --level say it, on TR1
 // levels built from counts with the .org bytes of one item planted outside
 // the texture pages or the palette, so that greltix finds them there first:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greltix-lib preview against the program itself: for the same level and
 // library, the preview's result for each item must be greltix's, the copy
 // it saves must be the level greltix leaves, and the places it says it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // preview and check --level on the bundled sample say which object textures
 // and sprites each block covers and the faces that name them, and the
 // colours a colour patch changes with the faces that use them; in text and

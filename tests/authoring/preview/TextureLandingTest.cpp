@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where an item's writes land in the textures of a level built in the test:
 // a block wholly inside one texture, over one texture and rows of another,
 // across two pages, in no texture, over a sprite; the holes a block makes

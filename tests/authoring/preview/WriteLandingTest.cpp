@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where an item's writes land in a TR1 level built from counts: the
 // sections named (each once, rows straddling sections naming each), whether
 // each write is sound, and the one error per section a patch does not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/PosixHostFiles.h"
 
 #include <gtest/gtest.h>

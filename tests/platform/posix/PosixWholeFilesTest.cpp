@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The companion tool's files on Linux: what only POSIX has (links, pipes,
 // permissions, a write cut short by the file size limit), and the shared
 // contract (WholeFilesContractTest.cpp) on this host.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A termination request that comes while a guard lives is held until the
 // last guard goes, then delivered once; one that the caller held off already
 // stays held off. A guard that goes because a failure unwinds the work

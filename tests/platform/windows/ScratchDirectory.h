@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// A fresh directory under the Windows temporary directory for one test,
 /// made the working directory while the object lives; removed with

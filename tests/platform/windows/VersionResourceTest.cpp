@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The version resource and the manifest of greltix.exe and greltix-lib.exe,
 // read back through the Windows version and resource APIs, as Explorer and
 // the loader read them.

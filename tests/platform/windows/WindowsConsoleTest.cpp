@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console side of the Windows host. The tests that need a console
 // skip without one; tools/test-windows.sh runs them in a terminal too.
 

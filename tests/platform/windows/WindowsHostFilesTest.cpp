@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/windows/WindowsHostFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The companion tool's files on Windows: what only Windows has (attributes,
 // read-only files, files held open by another program, names handed to
 // greltix in code page 437), and the shared contract
