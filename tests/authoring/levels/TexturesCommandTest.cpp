@@ -232,7 +232,10 @@ TEST(AddTextureByObjectTexture, CutsExactlyTheTexturesRectangle) {
   const ByteString level = dir.readFile("TEXTURED.PHD");
   for (const auto& [index, texture] : {std::pair{0, kExpected[0]}, std::pair{2, kExpected[2]}}) {
     SCOPED_TRACE("object texture " + std::to_string(index));
-    const std::string name = "T" + std::to_string(index) + ".org";
+    // Appended piece by piece: g++ 12 at -O3 takes "T" + a string for an overlapping copy.
+    std::string name = "T";
+    name += std::to_string(index);
+    name += ".org";
     const ProcessResult result = runLib(dir, {"add-texture", "lib.mod", name, "--from", "TEXTURED.PHD",
                                               "--object-texture", std::to_string(index), "--force"});
     ASSERT_EQ(exitOf(result), 0) << result.standardError;
