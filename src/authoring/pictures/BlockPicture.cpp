@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/pictures/BlockPicture.h"
 
 #include <algorithm>

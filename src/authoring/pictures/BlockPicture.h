@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// One item's block drawn large for judging its paint: its rows as the
 /// level holds them before the item and as the item writes them, each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/pictures/LabelLayout.h"
 
 #include "authoring/pictures/BitmapFont.h"
@@ -18,8 +19,8 @@ std::vector<PixelBox> placesBeside(const PixelBox& outline, const PixelBox& size
   const int left = outline.left, top = outline.top;
   const int right = outline.left + outline.width, bottom = outline.top + outline.height;
   return {
-      {left, top - h, w, h},      {left, bottom, w, h},      {right - w, top - h, w, h}, {right - w, bottom, w, h},
-      {right, top, w, h},         {left - w, top, w, h},     {right, bottom - h, w, h},  {left - w, bottom - h, w, h},
+      {left, top - h, w, h}, {left, bottom, w, h},  {right - w, top - h, w, h}, {right - w, bottom, w, h},
+      {right, top, w, h},    {left - w, top, w, h}, {right, bottom - h, w, h},  {left - w, bottom - h, w, h},
   };
 }
 
@@ -27,8 +28,7 @@ std::vector<PixelBox> placesBeside(const PixelBox& outline, const PixelBox& size
 
 bool intersects(const PixelBox& a, const PixelBox& b) {
   if (a.width <= 0 || a.height <= 0 || b.width <= 0 || b.height <= 0) return false;
-  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-         b.top < a.top + a.height;
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
 }
 
 PixelBox labelSize(const std::string& text) {
@@ -49,8 +49,8 @@ std::vector<PlacedLabel> layoutLabels(const std::vector<LabelRequest>& requests,
   };
   for (std::size_t i = 0; i < requests.size(); ++i) {
     const LabelRequest& request = requests[i];
-    for (const auto& [kind, text] : {std::pair{PlacedLabel::Kind::Name, request.name},
-                                     std::pair{PlacedLabel::Kind::Key, request.key}}) {
+    for (const auto& [kind, text] :
+         {std::pair{PlacedLabel::Kind::Name, request.name}, std::pair{PlacedLabel::Kind::Key, request.key}}) {
       if (text.empty() || placed[i].kind != PlacedLabel::Kind::None) continue;
       for (const PixelBox& box : placesBeside(request.outline, labelSize(text))) {
         if (!isFree(box)) continue;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// Where the labels of outlined blocks stand on a picture, computed before
 /// anything is drawn, so that no label covers another label, an outline or
@@ -16,9 +17,9 @@
 namespace greltix::authoring {
 
 struct LabelRequest {
-  PixelBox outline;   ///< the outline's outer edge: the label stays off it and everything inside it
-  std::string name;   ///< drawn when it fits
-  std::string key;    ///< drawn when the name does not fit ("1", "2", ...)
+  PixelBox outline;  ///< the outline's outer edge: the label stays off it and everything inside it
+  std::string name;  ///< drawn when it fits
+  std::string key;   ///< drawn when the name does not fit ("1", "2", ...)
 };
 
 struct PlacedLabel {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/pictures/OutlineColour.h"
 
 #include <limits>
@@ -20,9 +21,9 @@ int squaredDistance(const Rgb& a, const Rgb& b) {
 const std::vector<OutlineColour>& outlineCandidates() {
   // Blue and dark colours are left out: the labels are this colour on black.
   static const std::vector<OutlineColour> kCandidates = {
-      {{255, 0, 255}, "magenta", 0},   {{0, 255, 255}, "cyan", 0},      {{255, 255, 0}, "yellow", 0},
-      {{0, 255, 0}, "green", 0},       {{255, 128, 0}, "orange", 0},    {{255, 0, 128}, "pink", 0},
-      {{0, 160, 255}, "sky blue", 0},  {{255, 255, 255}, "white", 0},   {{255, 0, 0}, "red", 0},
+      {{255, 0, 255}, "magenta", 0},  {{0, 255, 255}, "cyan", 0},    {{255, 255, 0}, "yellow", 0},
+      {{0, 255, 0}, "green", 0},      {{255, 128, 0}, "orange", 0},  {{255, 0, 128}, "pink", 0},
+      {{0, 160, 255}, "sky blue", 0}, {{255, 255, 255}, "white", 0}, {{255, 0, 0}, "red", 0},
       {{128, 255, 0}, "lime", 0},
   };
   return kCandidates;

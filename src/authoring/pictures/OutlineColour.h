@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// The colour the preview's pictures outline written blocks in, chosen per
 /// level: of a fixed list of bright colours, each readable as text on

@@ -108,7 +108,7 @@ struct PicturesPageContent {
 /// The text with &, <, >, " and ' as entities, and control bytes other than a line end as numeric references.
 std::string htmlEscaped(std::string_view text);
 
-/// The stylesheet the page carries; every colour in it is one of those below.
+/// The stylesheet the page carries: every text colour in it stands on kPageBackground, the one background it gives.
 std::string picturesStyle();
 inline constexpr std::string_view kPageBackground = "#1c1c1c";
 

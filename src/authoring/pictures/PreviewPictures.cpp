@@ -197,7 +197,9 @@ std::string entryText(const ByteString& bytes, std::optional<Rgb>& colour) {
   bool sixBit = true;
   for (const char byte : bytes) {
     const auto value = static_cast<unsigned char>(byte);
-    text += (text.empty() ? "" : " ") + std::to_string(value);
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) about "x" + a string.
+    if (!text.empty()) text += ' ';
+    text += std::to_string(value);
     sixBit &= value <= 63;
   }
   if (!sixBit) return text + " (not 6-bit values: no colour)";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/pictures/RunOutcome.h"
 
 #include "authoring/commandline/MessageText.h"
@@ -32,8 +33,8 @@ std::string notAppliedText(const PreviewItem& item) {
 
 OutcomeLine outcomeLine(const PreviewReport& report) {
   OutcomeLine line;
-  line.text = std::string(report.set.name) + " (" + std::string(report.set.option) + ") on " + report.level +
-              " with " + report.library + ": ";
+  line.text = std::string(report.set.name) + " (" + std::string(report.set.option) + ") on " + report.level + " with " +
+              report.library + ": ";
   if (report.startUpEnd) {
     line.text += "the run ends at start-up, before its first item";
     line.tone = Tone::Error;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 /// How the run ends, as the picture page opens with it: one line with the
 /// set, the level, the library, the items' outcomes counted and the run's

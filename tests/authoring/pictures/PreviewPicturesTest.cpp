@@ -865,24 +865,36 @@ TEST_F(ReviewTest, ABrowserShowsTheOutcomeFirstTheBlocksAtTheirScaleAndReadableC
     ASSERT_TRUE(layout.has_value());
     checkLayout(*layout, screen.width, screen.height, screen.phone);
 
-    // The screenshot: D1's enlarged block where the layout puts it, pixel for pixel.
+    // The screenshot: D1's enlarged block, pixel for pixel, at its size (12
+    // screen pixels a texel), near where the frame's layout puts it. The
+    // screenshot lays the page out afresh, and a line of text may wrap a
+    // little differently there: its place is looked for within 64 pixels.
     const auto shot = screenshot(*chromium, dir, "pics/index.html", screen.width, 1400,
                                  "shot-" + std::to_string(screen.width) + ".png");
     ASSERT_TRUE(shot.has_value());
     ASSERT_EQ(shot->width, screen.width);
-    if (screen.phone) continue;  // the narrow window's layout is the frame's only below 500 pixels
     const auto before = readRgbPng(dir.readFile("pics/item-01-before.png"));
     ASSERT_TRUE(before.has_value());
+    ASSERT_EQ(before->width, 96);
+    std::optional<std::pair<int, int>> probed, found;
     for (const JsonValue& image : (*layout)["images"].array()) {
-      if (image["id"].string() != "item-01-before") continue;
-      const int left = static_cast<int>(number(image["box"][0])), top = static_cast<int>(number(image["box"][1]));
-      ASSERT_LE(top + 96, shot->height);
-      int different = 0;
-      for (int y = 0; y < 96; ++y) {
-        for (int x = 0; x < 96; ++x) different += shot->at(left + x, top + y) != before->at(x, y);
+      if (image["id"].string() == "item-01-before") {
+        probed = {static_cast<int>(number(image["box"][0])), static_cast<int>(number(image["box"][1]))};
       }
-      EXPECT_EQ(different, 0) << "pixels of D1 before that are not its picture's, at " << left << "," << top;
     }
+    ASSERT_TRUE(probed.has_value());
+    for (int top = std::max(probed->second - 64, 0); !found && top <= probed->second + 64; ++top) {
+      for (int left = std::max(probed->first - 64, 0); !found && left <= probed->first + 64; ++left) {
+        if (left + 96 > shot->width || top + 96 > shot->height) continue;
+        bool same = true;
+        for (int y = 0; same && y < 96; ++y) {
+          for (int x = 0; same && x < 96; ++x) same = shot->at(left + x, top + y) == before->at(x, y);
+        }
+        if (same) found = {left, top};
+      }
+    }
+    EXPECT_TRUE(found.has_value()) << "D1 before is not in the screenshot at its size near " << probed->first << ","
+                                   << probed->second;
   }
 }
 
