@@ -306,6 +306,44 @@ TEST_F(PicturesTest, TheSamplesPagesAndPaletteAreDrawnAsGreltixLeavesThem) {
   }
 }
 
+// Parziale writes no block on some pages whose pixels use entries 32 to 47,
+// which color1 changes: those pages are drawn too, without outlines, and
+// every page after that the palette recolours says which item did it.
+TEST_F(PicturesTest, PagesThatOnlyThePaletteChangesAreDrawnAndSaidToBe) {
+  const ByteString patched = patchedBy("/P");
+  const ProcessResult preview = runLib(dir, {"preview", "LEVEL1.PHD", "/P", "--pictures", "pics"});
+  ASSERT_EQ(exitOf(preview), 0) << preview.standardError;
+  const std::set<std::size_t> written = pagesChanged(level, patched);
+  const std::string html = dir.readFile("pics/index.html");
+  int paletteOnly = 0;
+  for (std::size_t page = 0; page < 8; ++page) {
+    SCOPED_TRACE(page);
+    const ByteString bytes = patched.substr(pixelPosition(page, 0, 0) - 1, 65536);
+    const bool recoloured = std::any_of(bytes.begin(), bytes.end(), [](char byte) {
+      return static_cast<unsigned char>(byte) >= 32 && static_cast<unsigned char>(byte) <= 47;
+    });
+    const std::string heading = "texture page " + std::to_string(page) + ": before (left) and after (right)";
+    EXPECT_EQ(dir.contains("pics/" + pageStem(page) + "-after.png"), written.count(page) > 0 || recoloured);
+    if (written.count(page) == 0 && recoloured) {
+      ++paletteOnly;
+      EXPECT_NE(html.find(heading + "; only the palette changes it</h2>\n<p class=\"warning\">this page changed "
+                                    "colour because of the colour item color1"),
+                std::string::npos)
+          << html;
+      // Nothing is outlined on it: its part of the page has no outline and no key.
+      const std::size_t from = html.find("<section id=\"" + pageStem(page) + "\">");
+      const std::string section = html.substr(from, html.find("</section>", from) - from);
+      EXPECT_EQ(section.find("<area"), std::string::npos) << section;
+      EXPECT_EQ(section.find("class=\"key\""), std::string::npos) << section;
+    } else if (written.count(page) > 0 && recoloured) {
+      EXPECT_NE(html.find(heading + "</h2>\n<p class=\"warning\">areas outside the outlines changed colour because "
+                                    "of the colour item color1"),
+                std::string::npos);
+    }
+  }
+  EXPECT_GT(paletteOnly, 0) << "the sample has such a page for Parziale";
+}
+
 TEST_F(PicturesTest, ALevelTheReaderCannotReadIsDrawnInGreyLevelsAndSaysSo) {
   // Another version word: no TR1 level to the reader, the same rows to greltix.
   level[0] = 0x2D;
