@@ -61,15 +61,18 @@ constexpr std::string_view kHelp =
     "                     then goes to standard error (not with --json)\n"
     "  --json             one JSON object on standard output instead of the text\n"
     "  --pictures DIR     also draw what the run writes, into DIR (made when missing):\n"
-    "                     for each texture page it writes, the page before and after\n"
-    "                     (page-03-before.png, page-03-after.png, in the level's\n"
-    "                     palette, 2 x) and both side by side with each item's\n"
-    "                     rectangle outlined and named (page-03-compare.png); the\n"
+    "                     for each texture page it writes or whose colours a colour\n"
+    "                     patch changes, the page before and after (page-03-before.png,\n"
+    "                     page-03-after.png, in the level's palette, 2 x) and both\n"
+    "                     side by side with each item's rectangle outlined and named\n"
+    "                     (page-03-compare.png); each block before and after,\n"
+    "                     6 to 12 x (item-01-before.png, item-01-after.png); the\n"
     "                     palette before and after when a colour patch writes\n"
     "                     (palette-before.png, palette-after.png); and index.html,\n"
-    "                     one page that shows them with this text, item by item; it\n"
-    "                     uses nothing outside DIR (no script, no network).\n"
-    "                     Pages of a level that is no readable TR1 level are grey.\n"
+    "                     one page that opens with how the run ends and shows a card\n"
+    "                     for each item; it uses nothing outside DIR (no script, no\n"
+    "                     network). Pages of a level that is no readable TR1 level\n"
+    "                     are grey.\n"
     "\n"
     "LEVEL and the library are found as greltix finds them: whatever the case of\n"
     "the stored names, by their 8.3 form, with \\ or / between directories.\n"
@@ -382,7 +385,7 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
   // report printed: a refusal or a failed write leaves no report that
   // speaks of files that were never written.
   std::optional<PreviewPictures::Drawing> drawing;
-  if (pictures) drawing.emplace(pictures->draw(levelFile, sections, run ? &*run : nullptr, text));
+  if (pictures) drawing.emplace(pictures->draw(levelFile, sections, run ? &*run : nullptr, report, text));
   std::optional<PreviewPictures::Written> drawn;
   // The pictures are written before the copy: a clash between them was refused when they were claimed.
   if (drawing) drawn.emplace(pictures->write(*drawing));

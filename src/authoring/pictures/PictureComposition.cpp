@@ -10,16 +10,20 @@ namespace greltix::authoring {
 
 namespace {
 
-// The label stands above its rectangle, or below it when the page's top
-// leaves no room, moved sideways to stay inside the page.
-void drawLabel(RgbCanvas& canvas, const PixelBox& page, const PixelBox& area, const std::string& label) {
-  const int width = textWidth(label, kLabelScale) + 2 * kLabelPadding;
-  const int height = kGlyphHeight * kLabelScale + 2 * kLabelPadding;
-  int top = area.top - height;
-  if (top < page.top) top = area.top + area.height;
-  const int left = std::clamp(area.left, page.left, std::max(page.left, page.left + page.width - width));
-  canvas.fill({left, top, width, height}, kLabelBackground, page);
-  canvas.text(left + kLabelPadding, top + kLabelPadding, label, kLabelScale, kLabelColour, page);
+PixelBox pageBox(int pageLeft, const MarkedArea& area) {
+  return {pageLeft + area.x * kPictureScale, kComparePageTop + area.y * kPictureScale, area.width * kPictureScale,
+          area.height * kPictureScale};
+}
+
+PixelBox grown(const PixelBox& box, int by) {
+  return {box.left - by, box.top - by, box.width + 2 * by, box.height + 2 * by};
+}
+
+void drawLabel(RgbCanvas& canvas, const PlacedLabel& label, Rgb colour) {
+  if (label.kind == PlacedLabel::Kind::None) return;
+  canvas.fill(label.box, kLabelBackground, canvas.whole());
+  canvas.text(label.box.left + kLabelPadding, label.box.top + kLabelPadding, label.text, kLabelScale, colour,
+              label.box);
 }
 
 }  // namespace
@@ -44,43 +48,91 @@ IndexedImage scaledPage(ByteView page, const std::vector<Rgb>& palette) {
   return image;
 }
 
+CompareLayout compareLayout(const std::vector<MarkedArea>& areas) {
+  CompareLayout layout;
+  std::vector<LabelRequest> requests;
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    const PixelBox outline = grown(pageBox(kCompareBeforeLeft, areas[i]), kOutlineThickness);
+    layout.beforeOutlines.push_back(outline);
+    layout.afterOutlines.push_back(grown(pageBox(kCompareAfterLeft, areas[i]), kOutlineThickness));
+    requests.push_back({outline, areas[i].label, std::to_string(i + 1)});
+  }
+  layout.beforeLabels = layoutLabels(requests, {0, 0, kCompareHalfWidth, kCompareHeight});
+  // The halves are alike: the labels after stand where they stand before, one half to the right.
+  layout.afterLabels = layout.beforeLabels;
+  for (PlacedLabel& label : layout.afterLabels) {
+    if (label.kind != PlacedLabel::Kind::None) label.box.left += kCompareAfterLeft - kCompareBeforeLeft;
+  }
+  return layout;
+}
+
 RgbImage comparePicture(ByteView before, const std::vector<Rgb>& beforePalette, ByteView after,
-                        const std::vector<Rgb>& afterPalette, const std::vector<MarkedArea>& areas) {
+                        const std::vector<Rgb>& afterPalette, const std::vector<MarkedArea>& areas,
+                        const CompareLayout& layout, Rgb outline) {
   RgbCanvas canvas(kCompareWidth, kCompareHeight, kGapColour);
-  const PixelBox halves[] = {{0, 0, kPagePictureWidth, kPagePictureHeight},
-                             {kCompareAfterLeft, 0, kPagePictureWidth, kPagePictureHeight}};
-  canvas.indexed(halves[0].left, 0, before, levelformat::kRowBytes, levelformat::kPageRows, beforePalette,
-                 kPictureScale);
-  canvas.indexed(halves[1].left, 0, after, levelformat::kRowBytes, levelformat::kPageRows, afterPalette, kPictureScale);
-  // Every outline first, then every label, so that no outline hides a label.
-  for (const PixelBox& half : halves) {
+  struct Half {
+    int pageLeft;
+    ByteView bytes;
+    const std::vector<Rgb>& palette;
+    const std::vector<PixelBox>& outlines;
+    const std::vector<PlacedLabel>& labels;
+  };
+  const Half halves[] = {
+      {kCompareBeforeLeft, before, beforePalette, layout.beforeOutlines, layout.beforeLabels},
+      {kCompareAfterLeft, after, afterPalette, layout.afterOutlines, layout.afterLabels},
+  };
+  for (const Half& half : halves) {
+    const PixelBox page{half.pageLeft, kComparePageTop, kPagePictureWidth, kPagePictureHeight};
+    canvas.indexed(page.left, page.top, half.bytes, levelformat::kRowBytes, levelformat::kPageRows, half.palette,
+                   kPictureScale);
+    const PixelBox halfBox{half.pageLeft - kPageMargin, 0, kCompareHalfWidth, kCompareHeight};
+    for (const PixelBox& box : half.outlines) canvas.outline(box, kOutlineThickness, outline, halfBox);
+    // Outlines of blocks that touch may cross a neighbour: every block's texels are drawn again over them.
     for (const MarkedArea& area : areas) {
-      canvas.outline({half.left + area.x * kPictureScale, area.y * kPictureScale, area.width * kPictureScale,
-                      area.height * kPictureScale},
-                     kOutlineThickness, kOutlineColour, half);
+      for (int y = area.y; y < area.y + area.height && y < levelformat::kPageRows; ++y) {
+        const auto row = static_cast<std::size_t>(y) * levelformat::kRowBytes;
+        if (row >= half.bytes.size()) break;
+        const int x = std::max(area.x, 0);
+        const int width = std::min(area.x + area.width, levelformat::kRowBytes) - x;
+        if (width <= 0) continue;
+        canvas.indexed(page.left + x * kPictureScale, page.top + y * kPictureScale,
+                       half.bytes.substr(row + static_cast<std::size_t>(x)), width, 1, half.palette, kPictureScale);
+      }
     }
   }
-  for (const PixelBox& half : halves) {
-    for (const MarkedArea& area : areas) {
-      drawLabel(canvas, half,
-                {half.left + area.x * kPictureScale, area.y * kPictureScale, area.width * kPictureScale,
-                 area.height * kPictureScale},
-                area.label);
-    }
+  for (const Half& half : halves) {
+    for (const PlacedLabel& label : half.labels) drawLabel(canvas, label, outline);
   }
   return canvas.image();
 }
 
+PixelBox paletteCell(int index) {
+  return {kPaletteRowNumbers + index % kPaletteColumns * kSwatchCell,
+          kPaletteColumnNumbers + index / kPaletteColumns * kSwatchCell, kSwatchCell, kSwatchCell};
+}
+
 RgbImage palettePicture(const std::vector<Rgb>& colours, const std::vector<bool>& changed) {
   const int rows = (static_cast<int>(colours.size()) + kPaletteColumns - 1) / kPaletteColumns;
-  RgbCanvas canvas(kPalettePictureSide, std::max(rows, 1) * kSwatchCell, kFrameColour);
+  RgbCanvas canvas(kPalettePictureWidth, kPaletteColumnNumbers + std::max(rows, 1) * kSwatchCell, kFrameColour);
+  const PixelBox whole = canvas.whole();
+  for (int column = 0; column < kPaletteColumns; ++column) {
+    const std::string number = std::to_string(column);
+    const PixelBox cell = paletteCell(column);
+    canvas.text(cell.left + (kSwatchCell - textWidth(number, 1)) / 2, 2, number, 1, kInkColour, whole);
+  }
+  for (int row = 0; row < rows; ++row) {
+    const std::string number = std::to_string(row * kPaletteColumns);
+    const PixelBox cell = paletteCell(row * kPaletteColumns);
+    canvas.text(kPaletteRowNumbers - 3 - textWidth(number, 1), cell.top + (kSwatchCell - kGlyphHeight) / 2, number, 1,
+                kInkColour, whole);
+  }
   for (std::size_t i = 0; i < colours.size(); ++i) {
-    const PixelBox cell{static_cast<int>(i % kPaletteColumns) * kSwatchCell,
-                        static_cast<int>(i / kPaletteColumns) * kSwatchCell, kSwatchCell, kSwatchCell};
-    if (i < changed.size() && changed[i]) canvas.fill(cell, kOutlineColour, cell);
-    canvas.fill({cell.left + kSwatchFrame, cell.top + kSwatchFrame, kSwatchCell - 2 * kSwatchFrame,
-                 kSwatchCell - 2 * kSwatchFrame},
-                colours[i], cell);
+    const PixelBox cell = paletteCell(static_cast<int>(i));
+    if (i < changed.size() && changed[i]) {
+      canvas.outline(cell, 1, kInkColour, cell);
+      canvas.outline(grown(cell, -2), 1, kInkColour, cell);
+    }
+    canvas.fill(grown(cell, -kSwatchFrame), colours[i], cell);
   }
   return canvas.image();
 }

@@ -3,14 +3,15 @@
 /// The pictures of a preview, drawn from bytes: a texture page scaled up
 /// (an indexed image in the level's palette), a page before and after side
 /// by side with every written rectangle outlined on both halves and
-/// labelled with its item's name, and a palette as a grid of swatches with
-/// the changed entries framed. The sizes here are the pictures' layout,
+/// labelled, and a palette as a grid of swatches with index numbers and
+/// the changed entries marked. The sizes here are the pictures' layout,
 /// which the picture page gives the browser as the images' sizes.
 
 #include <string>
 #include <vector>
 
 #include "authoring/images/PngImage.h"
+#include "authoring/pictures/LabelLayout.h"
 #include "patch/LevelFormat.h"
 #include "platform/Bytes.h"
 
@@ -20,30 +21,40 @@ namespace greltix::authoring {
 inline constexpr int kPictureScale = 2;
 inline constexpr int kPagePictureWidth = levelformat::kRowBytes * kPictureScale;
 inline constexpr int kPagePictureHeight = levelformat::kPageRows * kPictureScale;
-/// Between the page before (left) and the page after (right).
-inline constexpr int kCompareGap = 16;
-inline constexpr int kCompareWidth = 2 * kPagePictureWidth + kCompareGap;
-inline constexpr int kCompareHeight = kPagePictureHeight;
-/// The left edge of the page after in the side-by-side picture.
-inline constexpr int kCompareAfterLeft = kPagePictureWidth + kCompareGap;
-/// Outlines lie along the inside of a rectangle's border: even a rectangle
-/// one byte wide stays visible, and no outline leaves its page.
+/// Outlines lie outside a rectangle's border, so that they hide none of its
+/// texels; the margin around each page of the side-by-side picture holds
+/// the outline of a block at the page's edge.
 inline constexpr int kOutlineThickness = 2;
-inline constexpr Rgb kOutlineColour = {255, 0, 255};
-inline constexpr Rgb kLabelColour = {255, 255, 0};
+inline constexpr int kPageMargin = 4;
+/// Between the page before (left) and the page after (right), margins apart.
+inline constexpr int kCompareGap = 16;
+inline constexpr int kCompareHalfWidth = kPagePictureWidth + 2 * kPageMargin;
+inline constexpr int kCompareWidth = 2 * kCompareHalfWidth + kCompareGap;
+inline constexpr int kCompareHeight = kPagePictureHeight + 2 * kPageMargin;
+/// The top left corner of each page in the side-by-side picture.
+inline constexpr int kCompareBeforeLeft = kPageMargin;
+inline constexpr int kCompareAfterLeft = kCompareHalfWidth + kCompareGap + kPageMargin;
+inline constexpr int kComparePageTop = kPageMargin;
 inline constexpr Rgb kLabelBackground = {0, 0, 0};
 inline constexpr Rgb kGapColour = {40, 40, 40};
 inline constexpr int kLabelScale = 2;
 inline constexpr int kLabelPadding = 2;
 
-/// The palette picture: 16 x 16 cells, entry i in row i / 16, column i % 16;
-/// a cell is a frame around the entry's swatch, the outline colour when the
-/// entry changed.
+/// The palette picture: 16 x 16 cells, entry i in row i / 16, column i % 16,
+/// after a column of row numbers (the index of the row's first entry) and a
+/// row of column numbers (what a column adds to it), in the page's ink. A
+/// cell is a frame around the entry's swatch; a changed entry's frame is
+/// two thin lines of the ink with the background between them, a mark no
+/// swatch's flat colour looks like.
 inline constexpr int kPaletteColumns = 16;
-inline constexpr int kSwatchCell = 24;
+inline constexpr int kSwatchCell = 20;
 inline constexpr int kSwatchFrame = 3;
-inline constexpr int kPalettePictureSide = kPaletteColumns * kSwatchCell;
+inline constexpr int kPaletteRowNumbers = 24;
+inline constexpr int kPaletteColumnNumbers = 12;
+inline constexpr int kPalettePictureWidth = kPaletteRowNumbers + kPaletteColumns * kSwatchCell;
+inline constexpr int kPalettePictureHeight = kPaletteColumnNumbers + kPaletteColumns * kSwatchCell;
 inline constexpr Rgb kFrameColour = {40, 40, 40};
+inline constexpr Rgb kInkColour = {224, 224, 224};
 
 /// A rectangle an item wrote on a page, in bytes of the page, and its label.
 struct MarkedArea {
@@ -51,12 +62,25 @@ struct MarkedArea {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+/// Where everything stands on the side-by-side picture: for each area, its
+/// outline's outer edge and its label on the half before and the half after.
+struct CompareLayout {
+  std::vector<PixelBox> beforeOutlines, afterOutlines;
+  std::vector<PlacedLabel> beforeLabels, afterLabels;
+};
+
 /// A page of kPageBytes indices, every byte a kPictureScale square, in the palette.
 IndexedImage scaledPage(ByteView page, const std::vector<Rgb>& palette);
-/// The page before (each in its own palette) beside the page after, the areas outlined and labelled on both.
+/// The outlines and labels of the areas; an area's key is its number in the list, from 1.
+CompareLayout compareLayout(const std::vector<MarkedArea>& areas);
+/// The page before (each in its own palette) beside the page after, the areas outlined in `outline` and labelled on
+/// both as the layout places them; no outline covers a texel of any area.
 RgbImage comparePicture(ByteView before, const std::vector<Rgb>& beforePalette, ByteView after,
-                        const std::vector<Rgb>& afterPalette, const std::vector<MarkedArea>& areas);
-/// The colours as swatches; an entry whose `changed` is true is framed in the outline colour.
+                        const std::vector<Rgb>& afterPalette, const std::vector<MarkedArea>& areas,
+                        const CompareLayout& layout, Rgb outline);
+/// The colours as a numbered grid of swatches; an entry whose `changed` is true has the double frame.
 RgbImage palettePicture(const std::vector<Rgb>& colours, const std::vector<bool>& changed);
+/// The cell of entry i in the palette picture.
+PixelBox paletteCell(int index);
 
 }  // namespace greltix::authoring

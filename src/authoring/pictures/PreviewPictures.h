@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 /// The pictures of a preview, in a directory of their own: for every
-/// texture page the run writes into, the page before and after (indexed
-/// PNGs in the level's palette, scaled 2 x) and the two side by side (RGB)
-/// with each item's written rectangle outlined and labelled; when a colour
-/// patch writes or the palette changes, the palette before and after; and
-/// index.html, which shows them all with the preview's text for each item.
-/// A page before is drawn in the palette before the run, a page after in the
-/// palette the run leaves. A level the TR1 reader cannot read has no known
-/// palette: its pages are drawn in grey levels and the page says why.
+/// texture page the run writes into or whose colours the palette's change
+/// alters, the page before and after (indexed PNGs in the level's palette,
+/// scaled 2 x) and the two side by side (RGB) with each item's written
+/// rectangle outlined and labelled, in a colour chosen against the level's
+/// palette; for every block written, the block before and after, enlarged
+/// (BlockPicture.h); when a colour patch writes or the palette changes, the
+/// palette before and after; and index.html, which opens with how the run
+/// ends and shows a card for each item, all drawn from the preview's report.
+/// A page before is drawn in the palette before the run, a page after in
+/// the palette the run leaves, and the page names the colour items that
+/// change what lies outside the outlines; an enlarged block is drawn in the
+/// palette before the run, and once more in the palette it leaves when that
+/// changes the block's colours. A level the TR1 reader cannot read has no
+/// known palette: its pages are drawn in grey levels and the page says why.
 ///
 /// Every file is an output of the command's ToolFiles, so none is ever the
 /// level or the library: the directory is made and index.html claimed when
@@ -22,6 +28,7 @@
 
 #include "authoring/files/ToolFiles.h"
 #include "authoring/pictures/PictureComposition.h"
+#include "authoring/preview/PreviewReport.h"
 #include "authoring/preview/PreviewRun.h"
 #include "level/Tr1Level.h"
 #include "platform/Bytes.h"
@@ -78,8 +85,10 @@ class PreviewPictures {
   /// Draws everything and claims the images' files, so that a refusal comes
   /// before anything is written or said; result is null when greltix's
   /// start-up ends the run before its first item, and the page then says
-  /// only that. `read` is what the level reader found in the level.
-  Drawing draw(const ToolFile& level, const Tr1Level& read, const PreviewResult* result, const PreviewText& report);
+  /// only that. `read` is what the level reader found in the level, `report`
+  /// the preview's report of the run and `text` its text form.
+  Drawing draw(const ToolFile& level, const Tr1Level& read, const PreviewResult* result, const PreviewReport& report,
+               const PreviewText& text);
   /// Writes the images of a drawing, then its page.
   Written write(const Drawing& drawing);
 

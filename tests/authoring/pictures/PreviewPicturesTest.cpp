@@ -8,9 +8,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -18,7 +22,10 @@
 #include <vector>
 
 #include "authoring/AuthoringRuns.h"
+#include "authoring/entries/PassOver.h"
 #include "support/JsonValue.h"
+#include "support/LibraryBytes.h"
+#include "support/Tr1LevelBuilder.h"
 
 namespace greltix::test {
 namespace {
@@ -28,7 +35,7 @@ using Colour = std::array<int, 3>;
 
 // Where make_sample puts the palette of LEVEL1.PHD (its summary says so).
 constexpr std::size_t kSamplePalette = 540969;
-constexpr Colour kMagenta = {255, 0, 255};
+constexpr Colour kInk = {224, 224, 224};
 
 // A 6-bit palette value as 8 bits, rounded: 63 is 255.
 Colour paletteColour(const ByteString& level, unsigned char index) {
@@ -106,20 +113,38 @@ TEST_F(PicturesTest, TheSamplesPagesAndPaletteAreDrawnAsGreltixLeavesThem) {
   ASSERT_EQ(exitOf(preview), 0) << preview.standardError;
   EXPECT_TRUE(holdsLinesInOrder(
       preview.standardOutput,
-      {"the pictures are in pics/index.html (a new directory): 26 images of 8 texture pages and the palette"}));
+      {"the pictures are in pics/index.html (a new directory): 73 images of 8 texture pages and the palette"}));
   EXPECT_TRUE(dir.readFile("LEVEL1.PHD") == level) << "the level file changed";
   const ProcessResult again = runLib(dir, {"preview", "LEVEL1.PHD", "/T", "--pictures", "pics"});
   EXPECT_EQ(exitOf(again), 0) << again.standardError;
   EXPECT_TRUE(holdsLinesInOrder(again.standardOutput,
-                                {"the pictures are in pics/index.html: 26 images of 8 texture pages and the palette"}))
+                                {"the pictures are in pics/index.html: 73 images of 8 texture pages and the palette"}))
       << "a second run replaces the pictures of the first";
 
   const std::set<std::size_t> pages = pagesChanged(level, patched);
   ASSERT_EQ(pages.size(), 8u);
+  const std::vector<Place> places = placesPrinted(preview.standardOutput);
+  ASSERT_EQ(places.size(), 21u) << preview.standardOutput;
+  // color1 and color2 change entries 32 to 47 and 200 to 207.
+  const auto recoloured = [](unsigned char index) {
+    return (index >= 32 && index <= 47) || (index >= 200 && index <= 207);
+  };
   std::vector<std::string> expected = {"pics/", "pics/index.html", "pics/palette-after.png", "pics/palette-before.png"};
   for (const std::size_t page : pages) {
     for (const char* kind : {"-after.png", "-before.png", "-compare.png"}) {
       expected.push_back("pics/" + pageStem(page) + kind);
+    }
+  }
+  // Every block before and after, and once more in the palette the run leaves when that recolours it.
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const std::string stem = std::string("pics/item-") + (i < 9 ? "0" : "") + std::to_string(i + 1);
+    expected.push_back(stem + "-before.png");
+    expected.push_back(stem + "-after.png");
+    const Place& place = places[i];
+    const ByteString block = rectangleOf(patched, place.page, place.x, place.y, place.width, place.height);
+    if (std::any_of(block.begin(), block.end(),
+                    [&](char byte) { return recoloured(static_cast<unsigned char>(byte)); })) {
+      expected.push_back(stem + "-after-palette.png");
     }
   }
   std::vector<std::string> listing;
@@ -154,50 +179,93 @@ TEST_F(PicturesTest, TheSamplesPagesAndPaletteAreDrawnAsGreltixLeavesThem) {
     }
   }
 
-  // Each written rectangle outlined on both halves of its page's picture,
-  // the block inside it as the level holds it before and after.
-  const std::vector<Place> places = placesPrinted(preview.standardOutput);
-  ASSERT_EQ(places.size(), 21u) << preview.standardOutput;
+  // The outline colour the page names, and the sample's palettes: none is near it.
+  const std::string html = dir.readFile("pics/index.html");
+  std::smatch said;
+  ASSERT_TRUE(std::regex_search(html, said, std::regex(R"(outlines are [a-z ]+ \((#[0-9A-F]{6})\))"))) << html;
+  const Colour outline = {std::stoi(said[1].str().substr(1, 2), nullptr, 16),
+                          std::stoi(said[1].str().substr(3, 2), nullptr, 16),
+                          std::stoi(said[1].str().substr(5, 2), nullptr, 16)};
+  for (const ByteString* bytes : {&std::as_const(level), &std::as_const(patched)}) {
+    for (int i = 0; i < 256; ++i) {
+      const Colour entry = paletteColour(*bytes, static_cast<unsigned char>(i));
+      int distance = 0;
+      for (std::size_t k = 0; k < 3; ++k) distance += (entry[k] - outline[k]) * (entry[k] - outline[k]);
+      EXPECT_GT(distance, 64 * 64) << "entry " << i << " is close to the outline colour";
+    }
+  }
+
+  // Each written rectangle outlined outside its border on both halves of
+  // its page's picture, every texel of the block shown as the level holds it.
   for (const Place& place : places) {
     SCOPED_TRACE(place.item);
     const auto compare = readRgbPng(dir.readFile("pics/" + pageStem(place.page) + "-compare.png"));
     ASSERT_TRUE(compare.has_value());
-    ASSERT_EQ(compare->width, 1040);
-    ASSERT_EQ(compare->height, 512);
-    const int left = static_cast<int>(2 * place.x), top = static_cast<int>(2 * place.y);
-    const int right = left + static_cast<int>(2 * place.width) - 1,
-              bottom = top + static_cast<int>(2 * place.height) - 1;
-    for (const auto& [half, bytes] : {std::pair{0, &std::as_const(level)}, std::pair{528, &patched}}) {
+    ASSERT_EQ(compare->width, 1056);
+    ASSERT_EQ(compare->height, 520);
+    for (const auto& [half, bytes] : {std::pair{4, &std::as_const(level)}, std::pair{540, &patched}}) {
+      const int left = half + static_cast<int>(2 * place.x) - 2, top = 4 + static_cast<int>(2 * place.y) - 2;
+      const int right = left + static_cast<int>(2 * place.width) + 3,
+                bottom = top + static_cast<int>(2 * place.height) + 3;
       for (const auto& [x, y] : std::vector<std::pair<int, int>>{
                {left, top}, {right, top}, {left, bottom}, {right, bottom}, {(left + right) / 2, top + 1}}) {
-        EXPECT_EQ(compare->at(half + x, y), kMagenta) << "outline at " << x << "," << y << " of the half at " << half;
+        EXPECT_EQ(compare->at(x, y), outline) << "outline at " << x << "," << y << " of the half at " << half;
       }
-      const std::size_t cx = place.x + place.width / 2, cy = place.y + place.height / 2;
-      EXPECT_EQ(compare->at(half + static_cast<int>(2 * cx), static_cast<int>(2 * cy)),
-                paletteColour(*bytes, byteAt(*bytes, place.page, cx, cy)))
-          << "the middle of the block, half at " << half;
+      int wrong = 0;
+      for (std::size_t y = place.y; y < place.y + place.height; ++y) {
+        for (std::size_t x = place.x; x < place.x + place.width; ++x) {
+          wrong += compare->at(half + static_cast<int>(2 * x), 4 + static_cast<int>(2 * y)) !=
+                   paletteColour(*bytes, byteAt(*bytes, place.page, x, y));
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "texels of the block hidden or wrong, half at " << half;
+    }
+    // The block enlarged: 32 x 32 texels and smaller at 6 to 12 pixels a texel, in the palette before the run.
+    const std::size_t i = static_cast<std::size_t>(&place - places.data());
+    const std::string stem = std::string("pics/item-") + (i < 9 ? "0" : "") + std::to_string(i + 1);
+    const std::size_t side = std::max(place.width, place.height);
+    // The largest scale from 12 down to 6 at which the longer side fits 192 pixels; 6 for any larger block.
+    int scale = 12;
+    while (scale > 6 && static_cast<std::size_t>(scale) * side > 192) --scale;
+    for (const auto& [kind, bytes] :
+         {std::pair{"-before.png", &std::as_const(level)}, std::pair{"-after.png", &patched}}) {
+      const auto image = readPalettePng(dir.readFile(stem + kind));
+      ASSERT_TRUE(image.has_value()) << stem << kind;
+      ASSERT_EQ(image->width, scale * static_cast<int>(place.width)) << stem << kind;
+      ASSERT_EQ(image->height, scale * static_cast<int>(place.height)) << stem << kind;
+      int wrong = 0;
+      for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) {
+          wrong += static_cast<unsigned char>(image->indices[static_cast<std::size_t>(y * image->width + x)]) !=
+                   byteAt(*bytes, place.page, place.x + static_cast<std::size_t>(x / scale),
+                          place.y + static_cast<std::size_t>(y / scale));
+        }
+      }
+      EXPECT_EQ(wrong, 0) << stem << kind;
+      ASSERT_EQ(image->colours.size(), 256u);
+      const png_color& entry = image->colours[40];
+      EXPECT_EQ((Colour{entry.red, entry.green, entry.blue}), paletteColour(level, 40)) << "the level's palette";
     }
   }
 
-  // The palette: color1 (entries 32 to 47) and color2 (200 to 207) framed.
+  // The palette: color1 (entries 32 to 47) and color2 (200 to 207) have the double frame.
   for (const auto& [name, bytes] :
        {std::pair{"palette-before.png", &std::as_const(level)}, std::pair{"palette-after.png", &patched}}) {
     SCOPED_TRACE(name);
     const auto palette = readRgbPng(dir.readFile(std::string("pics/") + name));
     ASSERT_TRUE(palette.has_value());
-    ASSERT_EQ(palette->width, 384);
-    ASSERT_EQ(palette->height, 384);
+    ASSERT_EQ(palette->width, 344);
+    ASSERT_EQ(palette->height, 332);
     for (int i = 0; i < 256; ++i) {
-      const int x = i % 16 * 24, y = i / 16 * 24;
-      EXPECT_EQ(palette->at(x + 12, y + 12), paletteColour(*bytes, static_cast<unsigned char>(i))) << i;
+      const int x = 24 + i % 16 * 20, y = 12 + i / 16 * 20;
+      EXPECT_EQ(palette->at(x + 10, y + 10), paletteColour(*bytes, static_cast<unsigned char>(i))) << i;
       const bool changed = (i >= 32 && i <= 47) || (i >= 200 && i <= 207);
-      EXPECT_EQ(palette->at(x + 1, y + 1) == kMagenta, changed) << i;
+      EXPECT_EQ(palette->at(x, y + 10) == kInk && palette->at(x + 2, y + 10) == kInk, changed) << i;
     }
   }
 
   // The page: every item's lines as the text form prints them, and images
   // of the given sizes from the directory itself.
-  const std::string html = dir.readFile("pics/index.html");
   EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
   std::size_t start = 0;
   for (std::size_t end; (end = preview.standardOutput.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -209,26 +277,71 @@ TEST_F(PicturesTest, TheSamplesPagesAndPaletteAreDrawnAsGreltixLeavesThem) {
   for (const std::size_t page : pages) {
     const std::string stem = pageStem(page);
     EXPECT_NE(
-        html.find("<img id=\"" + stem + "-compare\" src=\"" + stem + "-compare.png\" width=\"1040\" height=\"512\""),
+        html.find("<img id=\"" + stem + "-compare\" src=\"" + stem + "-compare.png\" width=\"1056\" height=\"520\""),
         std::string::npos)
         << stem;
     EXPECT_NE(html.find("<img id=\"" + stem + "-before\" src=\"" + stem + "-before.png\" width=\"512\" height=\"512\""),
               std::string::npos)
         << stem;
   }
-  EXPECT_NE(html.find("<img id=\"palette-after\" src=\"palette-after.png\" width=\"384\" height=\"384\""),
+  EXPECT_NE(html.find("<img id=\"palette-after\" src=\"palette-after.png\" width=\"344\" height=\"332\""),
             std::string::npos);
-  // Each item's text links to where it is drawn.
-  EXPECT_NE(html.find("<div id=\"item-01\"><pre>  D1 "), std::string::npos);
-  EXPECT_NE(html.find("</pre><p>outlined on <a href=\"#page-00\">texture page 0</a></p></div>"), std::string::npos);
-  EXPECT_NE(html.find("<div id=\"item-22\"><pre>  color1 "), std::string::npos);
-  EXPECT_NE(html.find("</pre><p>written in <a href=\"#palette\">the palette</a></p></div>"), std::string::npos);
+  EXPECT_NE(html.find("<img id=\"item-01-before\" src=\"item-01-before.png\" width=\"192\" height=\"192\""),
+            std::string::npos);
+  // The run's end first, and a card for each item that links to where it is drawn.
+  EXPECT_NE(html.find("<p id=\"outcome\" class=\"good\">Totale (/T) on LEVEL1.PHD with user.mod: 23 replaced, 0 not "
+                      "found, 0 passed over, 0 applied already (of 23); the run ends normally</p>"),
+            std::string::npos);
+  EXPECT_LT(html.find("id=\"outcome\""), html.find("<img"));
+  EXPECT_NE(html.find("<article class=\"card\" id=\"item-01\">\n<h3>D1 "), std::string::npos);
+  EXPECT_NE(html.find("<p>outlined on <a href=\"#page-00\">texture page 0</a></p>\n</article>"), std::string::npos);
+  EXPECT_NE(html.find("<article class=\"card\" id=\"item-22\">\n<h3>color1 "), std::string::npos);
+  EXPECT_NE(html.find("<p>written in <a href=\"#palette\">the palette</a></p>\n</article>"), std::string::npos);
+  EXPECT_NE(html.find("<tr><td>32</td>"), std::string::npos) << "color1's first entry, with its index";
   for (const std::size_t page : pages) {
     EXPECT_NE(html.find("<section id=\"" + pageStem(page) + "\">"), std::string::npos) << "the target of a link";
   }
   for (const char* outside : {"http:", "https:", "//", "<script", "src=\"/", "src=\"."}) {
     EXPECT_EQ(html.find(outside), std::string::npos) << outside;
   }
+}
+
+// Parziale writes no block on some pages whose pixels use entries 32 to 47,
+// which color1 changes: those pages are drawn too, without outlines, and
+// every page after that the palette recolours says which item did it.
+TEST_F(PicturesTest, PagesThatOnlyThePaletteChangesAreDrawnAndSaidToBe) {
+  const ByteString patched = patchedBy("/P");
+  const ProcessResult preview = runLib(dir, {"preview", "LEVEL1.PHD", "/P", "--pictures", "pics"});
+  ASSERT_EQ(exitOf(preview), 0) << preview.standardError;
+  const std::set<std::size_t> written = pagesChanged(level, patched);
+  const std::string html = dir.readFile("pics/index.html");
+  int paletteOnly = 0;
+  for (std::size_t page = 0; page < 8; ++page) {
+    SCOPED_TRACE(page);
+    const ByteString bytes = patched.substr(pixelPosition(page, 0, 0) - 1, 65536);
+    const bool recoloured = std::any_of(bytes.begin(), bytes.end(), [](char byte) {
+      return static_cast<unsigned char>(byte) >= 32 && static_cast<unsigned char>(byte) <= 47;
+    });
+    const std::string heading = "texture page " + std::to_string(page) + ": before (left) and after (right)";
+    EXPECT_EQ(dir.contains("pics/" + pageStem(page) + "-after.png"), written.count(page) > 0 || recoloured);
+    if (written.count(page) == 0 && recoloured) {
+      ++paletteOnly;
+      EXPECT_NE(html.find(heading + "; only the palette changes it</h2>\n<p class=\"warning\">this page changed "
+                                    "colour because of the colour item color1"),
+                std::string::npos)
+          << html;
+      // Nothing is outlined on it: its part of the page has no outline and no key.
+      const std::size_t from = html.find("<section id=\"" + pageStem(page) + "\">");
+      const std::string section = html.substr(from, html.find("</section>", from) - from);
+      EXPECT_EQ(section.find("<area"), std::string::npos) << section;
+      EXPECT_EQ(section.find("class=\"key\""), std::string::npos) << section;
+    } else if (written.count(page) > 0 && recoloured) {
+      EXPECT_NE(html.find(heading + "</h2>\n<p class=\"warning\">areas outside the outlines changed colour because "
+                                    "of the colour item color1"),
+                std::string::npos);
+    }
+  }
+  EXPECT_GT(paletteOnly, 0) << "the sample has such a page for Parziale";
 }
 
 TEST_F(PicturesTest, ALevelTheReaderCannotReadIsDrawnInGreyLevelsAndSaysSo) {
@@ -249,7 +362,8 @@ TEST_F(PicturesTest, ALevelTheReaderCannotReadIsDrawnInGreyLevelsAndSaysSo) {
   EXPECT_NE(html.find("LEVEL1.PHD is not a Tomb Raider 1 level"), std::string::npos) << html;
   EXPECT_NE(html.find("the pages are drawn in grey levels"), std::string::npos);
   EXPECT_NE(html.find("not drawn: LEVEL1.PHD is not a Tomb Raider 1 level"), std::string::npos);
-  EXPECT_NE(html.find("48 bytes it writes lie outside the texture pages: no picture shows them"), std::string::npos)
+  EXPECT_NE(html.find("48 bytes it writes lie outside the texture pages: no page picture shows them"),
+            std::string::npos)
       << "color1's bytes, where no palette is drawn";
 }
 
@@ -270,8 +384,11 @@ TEST_F(PicturesTest, APaletteLeftWithEightBitValuesIsSaidAndTheOldOneDrawn) {
       << html;
   const auto after = readRgbPng(dir.readFile("pics/palette-after.png"));
   ASSERT_TRUE(after.has_value());
-  EXPECT_EQ(after->at(0 * 24 + 12, 2 * 24 + 12), paletteColour(level, 32)) << "entry 32 as it was";
-  EXPECT_EQ(after->at(0 * 24 + 1, 2 * 24 + 1), kMagenta) << "entry 32 changed";
+  EXPECT_EQ(after->at(24 + 10, 12 + 2 * 20 + 10), paletteColour(level, 32)) << "entry 32 as it was";
+  EXPECT_EQ(after->at(24, 12 + 2 * 20 + 10), kInk) << "entry 32 changed";
+  EXPECT_NE(html.find("<tr><td>32</td><td><span class=\"swatch\""), std::string::npos) << "the entry before";
+  EXPECT_NE(html.find("200 "), std::string::npos);
+  EXPECT_NE(html.find("(not 6-bit values: no colour)"), std::string::npos) << "the entry color1 writes";
 }
 
 TEST_F(PicturesTest, ARunThatNeverStartsGetsAPageThatSaysSo) {
@@ -395,11 +512,209 @@ TEST_F(PicturesTest, FilesItReadsAndFilesOfAnotherKindAreNeverWritten) {
   }
 }
 
+// A level made for reviewing: D1 and D2, 8 x 8 blocks one texel apart on
+// page 0 (object textures 0 and 1, one room face each); D3 not found; the
+// items from D9 to L4 pass over; color1 changes palette entries 32 to 35,
+// which D1's new paint uses; color2 has no entries, so the run stops there.
+struct ReviewFiles {
+  ByteString level, library;
+  ByteString d1Org, d1Mod;
+  std::size_t palette = 0;  ///< the 0-based offset of the palette
+};
+
+constexpr std::size_t kD1X = 40, kD2X = 49, kBlockY = 40;
+
+ReviewFiles reviewFiles() {
+  LevelCounts counts;
+  counts.objectTextureRecords = {rectangleTexture(0, kD1X, kBlockY, 8, 8), rectangleTexture(0, kD2X, kBlockY, 8, 8)};
+  counts.rooms[0].rectangles = 2;
+  counts.rooms[0].rectangleTextures = {0, 1};
+  BuiltLevel built = buildTr1Level(counts);
+  ReviewFiles files;
+  files.palette = built.at("Palette");
+  // Entry i: red i / 4, green i % 64, blue 63 - i / 4: every run of entries occurs once.
+  ByteString palette;
+  for (int i = 0; i < 256; ++i) {
+    palette += static_cast<char>(i / 4);
+    palette += static_cast<char>(i % 64);
+    palette += static_cast<char>(63 - i / 4);
+  }
+  built.put("Palette", 0, palette);
+  std::uint32_t seed = 12345;
+  const auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<char>(64 + (seed >> 16) % 160);
+  };
+  const auto block = [&](std::size_t x, ByteString& org) {
+    for (std::size_t y = 0; y < 8; ++y) {
+      ByteString row;
+      for (int k = 0; k < 8; ++k) row += next();
+      built.put("NumTextiles", 4 + 256 * (kBlockY + y) + x, row);
+      org += row;
+    }
+  };
+  ByteString d2Org;
+  block(kD1X, files.d1Org);
+  block(kD2X, d2Org);
+  const auto rows = [](const ByteString& bytes) {
+    std::vector<ByteString> split;
+    for (std::size_t y = 0; y < bytes.size(); y += 8) split.push_back(bytes.substr(y, 8));
+    return split;
+  };
+  // D1's paint: entries 32 to 35 (which color1 changes) and 100; D2's: the D1 block's first bytes, shifted.
+  for (std::size_t i = 0; i < 64; ++i) files.d1Mod += static_cast<char>(i % 5 == 4 ? 100 : 32 + i % 4);
+  ByteString d2Mod = d2Org;
+  for (char& byte : d2Mod) byte = static_cast<char>(static_cast<unsigned char>(byte) ^ 0x01);
+  ByteString d3Org;
+  for (int i = 0; i < 64; ++i) d3Org += static_cast<char>(7 * i);
+
+  ByteString& library = files.library;
+  library += textureEntry("D1.org", rows(files.d1Org)) + textureEntry("D1.mod", rows(files.d1Mod));
+  library += textureEntry("D2.org", rows(d2Org)) + textureEntry("D2.mod", rows(d2Mod));
+  library += textureEntry("D3.org", rows(d3Org)) + textureEntry("D3.mod", rows(d3Org));
+  for (const char* item :
+       {"D9", "D4", "D5", "D6", "D7", "D8", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "L0", "L1", "L2", "L3", "L4"}) {
+    library += authoring::passOverEntry(std::string(item) + ".org", false);
+    library += authoring::passOverEntry(std::string(item) + ".mod", false);
+  }
+  library += colourEntry("color1.org", palette.substr(3 * 32, 12));
+  library += colourEntry("color1.mod", ByteString("\x3f\x00\x00\x00\x3f\x00\x00\x00\x3f\x3f\x3f\x00", 12));
+  files.level = built.bytes;
+  return files;
+}
+
+class ReviewTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    files = reviewFiles();
+    dir.writeFile("TEST.PHD", files.level);
+    dir.writeFile("user.mod", files.library);
+  }
+
+  ProcessResult preview() { return runLib(dir, {"preview", "TEST.PHD", "/T", "--pictures", "pics"}); }
+
+  ReviewFiles files;
+  TempDir dir;
+};
+
+// The first lines of the page say how the run ends and what went wrong,
+// each problem linked to its item's card; every item has a card; the block
+// is enlarged texel for texel; the labels of the two neighbours stand
+// apart; the page after says why it changed outside the outlines.
+TEST_F(ReviewTest, ThePageOpensWithTheOutcomeAndHasACardForEveryItem) {
+  const ProcessResult result = preview();
+  ASSERT_EQ(exitOf(result), 1) << result.standardOutput << result.standardError;
+  const std::string html = dir.readFile("pics/index.html");
+  const std::string outcome =
+      "<p id=\"outcome\" class=\"error\">Totale (/T) on TEST.PHD with user.mod: 3 replaced, 1 not found, 18 passed "
+      "over, 0 applied already (of 23); the run stops at color2 with STOP</p>";
+  ASSERT_NE(html.find(outcome), std::string::npos) << html;
+  EXPECT_LT(html.find(outcome), html.find("<img"));
+  EXPECT_NE(html.find("<li class=\"error\"><a href=\"#item-23\">color2</a>: the run stops here with STOP"),
+            std::string::npos);
+  EXPECT_NE(html.find("<li class=\"warning\"><a href=\"#item-03\">D3</a>: not found: the block of D3.org is not in "
+                      "the level</li>"),
+            std::string::npos);
+  EXPECT_LT(html.find("#item-23\">color2</a>: the run stops"), html.find("#item-03\">D3</a>: not found"))
+      << "errors first";
+  for (int i = 1; i <= 23; ++i) {
+    const std::string id = std::string("item-") + (i < 10 ? "0" : "") + std::to_string(i);
+    EXPECT_NE(html.find("<article class=\"card\" id=\"" + id + "\">"), std::string::npos) << id;
+  }
+  EXPECT_NE(html.find("<h3>color2 <span class=\"kind\">colour</span> <span class=\"badge error\">the run stops: "
+                      "STOP</span></h3>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<li>object texture 0: whole, 1 room face</li>"), std::string::npos) << "D1 touches";
+
+  // D1 before and after at 12 pixels a texel, as the level and D1.mod hold it.
+  for (const auto& [name, bytes] :
+       {std::pair{"pics/item-01-before.png", &files.d1Org}, std::pair{"pics/item-01-after.png", &files.d1Mod}}) {
+    const auto image = readPalettePng(dir.readFile(name));
+    ASSERT_TRUE(image.has_value()) << name;
+    ASSERT_EQ(image->width, 96);
+    ASSERT_EQ(image->height, 96);
+    int wrong = 0;
+    for (int y = 0; y < 96; ++y) {
+      for (int x = 0; x < 96; ++x) {
+        wrong += image->indices[static_cast<std::size_t>(y * 96 + x)] !=
+                 (*bytes)[static_cast<std::size_t>(y / 12 * 8 + x / 12)];
+      }
+    }
+    EXPECT_EQ(wrong, 0) << name;
+  }
+  EXPECT_NE(html.find("<img id=\"item-01-before\" src=\"item-01-before.png\" width=\"96\" height=\"96\""),
+            std::string::npos);
+  EXPECT_NE(html.find("8 x 8 texels, each drawn as 12 x 12 pixels"), std::string::npos);
+  EXPECT_TRUE(dir.contains("pics/item-01-after-palette.png")) << "color1 recolours D1's paint";
+  EXPECT_FALSE(dir.contains("pics/item-02-after-palette.png")) << "D2's paint uses no entry color1 changes";
+  EXPECT_NE(html.find("after, in the palette the run leaves: color1 changes entries it uses"), std::string::npos);
+
+  // color1's entries, with their indices and values before and after.
+  EXPECT_NE(html.find("<tr><td>32</td><td><span class=\"swatch\" style=\"background: #2082DF\"></span> 8 32 55 "
+                      "(#2082DF)</td><td><span class=\"swatch\" style=\"background: #FF0000\"></span> 63 0 0 "
+                      "(#FF0000)</td></tr>"),
+            std::string::npos)
+      << html.substr(html.find("<table"), 600);
+
+  // The labels of D1 and D2, as the page's image map places them: apart, and off both outlines.
+  std::map<std::string, std::array<int, 4>> boxes;
+  static const std::regex kArea(
+      R"re(<area shape="rect" coords="(\d+),(\d+),(\d+),(\d+)" href="#item-0[12]" alt="([^"]+)">)re");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), kArea); it != std::sregex_iterator(); ++it) {
+    boxes[(*it)[5]] = {std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])};
+  }
+  const auto overlap = [](const std::array<int, 4>& a, const std::array<int, 4>& b) {
+    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+  };
+  for (const char* when : {" before", " after"}) {
+    SCOPED_TRACE(when);
+    const std::string w = when;
+    ASSERT_EQ(boxes.count("label of D1" + w) + boxes.count("label of D2" + w), 2u) << html;
+    EXPECT_FALSE(overlap(boxes["label of D1" + w], boxes["label of D2" + w]));
+    for (const char* label : {"label of D1", "label of D2"}) {
+      for (const char* outline : {"outline of D1", "outline of D2"}) {
+        EXPECT_FALSE(overlap(boxes[label + w], boxes[outline + w])) << label << " on " << outline;
+      }
+    }
+    // The outlines: 8 texels at 2 x, and 2 pixels around.
+    EXPECT_EQ(boxes["outline of D1" + w][2] - boxes["outline of D1" + w][0], 20);
+  }
+  // The drawn label boxes: black with glyphs in the outline colour, nothing else.
+  const auto compare = readRgbPng(dir.readFile("pics/page-00-compare.png"));
+  ASSERT_TRUE(compare.has_value());
+  std::smatch said;
+  ASSERT_TRUE(std::regex_search(html, said, std::regex(R"(outlines are [a-z ]+ \((#[0-9A-F]{6})\))")));
+  const Colour outline = {std::stoi(said[1].str().substr(1, 2), nullptr, 16),
+                          std::stoi(said[1].str().substr(3, 2), nullptr, 16),
+                          std::stoi(said[1].str().substr(5, 2), nullptr, 16)};
+  for (const char* label : {"label of D1 before", "label of D2 before"}) {
+    const auto& box = boxes[label];
+    int glyph = 0, other = 0;
+    for (int y = box[1]; y < box[3]; ++y) {
+      for (int x = box[0]; x < box[2]; ++x) {
+        const Colour c = compare->at(x, y);
+        glyph += c == outline;
+        other += c != outline && c != Colour{0, 0, 0};
+      }
+    }
+    EXPECT_GT(glyph, 20) << label;
+    EXPECT_EQ(other, 0) << label;
+  }
+
+  // Page 0 after, recoloured outside the outlines by color1, says so.
+  EXPECT_NE(html.find("areas outside the outlines changed colour because of the colour item color1"),
+            std::string::npos);
+  // Page 1 is written by nobody; whether the palette's change reaches it, the page says it as it draws it.
+  if (dir.contains("pics/page-01-after.png")) {
+    EXPECT_NE(html.find("texture page 1: before (left) and after (right); only the palette changes it"),
+              std::string::npos);
+  }
+}
+
 // index.html as a browser draws it: headless Chromium, no network, a fresh
-// profile, a screenshot of a fixed window. The body has no margin and the
-// title bar is 32 pixels high, so the first page's side-by-side picture
-// lies at (0, 32): the screenshot there is that picture, pixel for pixel,
-// with D1 (page 0 x 0 y 0, 32 x 32) and D2 (x 120 y 40, 16 x 16) outlined.
+// profile. Screenshots at 1280 and 390 pixels wide; and the page's layout
+// and computed colours, read by a script of the test's own (the page has
+// none) in a page that holds index.html in a frame of the width wanted.
 std::optional<fs::path> chromiumBinary() {
   const char* path = std::getenv("PATH");
   std::string directories = path != nullptr ? path : "/usr/bin:/bin";
@@ -415,19 +730,10 @@ std::optional<fs::path> chromiumBinary() {
   return std::nullopt;
 }
 
-TEST_F(PicturesTest, ABrowserDrawsThePageWithTheOutlinesWhereTheyMustBe) {
-  const auto chromium = chromiumBinary();
-  if (!chromium) GTEST_SKIP() << "no chromium on the PATH (Debian's package chromium); .ci/run installs it";
-  const ByteString patched = patchedBy("/T");
-  const ProcessResult preview = runLib(dir, {"preview", "LEVEL1.PHD", "/T", "--pictures", "pics"});
-  ASSERT_EQ(exitOf(preview), 0) << preview.standardError;
-  const auto compare = readRgbPng(dir.readFile("pics/page-00-compare.png"));
-  ASSERT_TRUE(compare.has_value());
-
-  constexpr int kWidth = 1100, kHeight = 700, kTop = 32;
+ProcessResult runChromium(const fs::path& chromium, std::vector<std::string> arguments) {
   TempDir profile;
   ProcessRequest request;
-  request.program = *chromium;
+  request.program = chromium;
   request.arguments = {"--headless",
                        "--disable-gpu",
                        "--disable-quic",
@@ -437,55 +743,225 @@ TEST_F(PicturesTest, ABrowserDrawsThePageWithTheOutlinesWhereTheyMustBe) {
                        "--disable-sync",
                        "--hide-scrollbars",
                        "--force-device-scale-factor=1",
-                       "--user-data-dir=" + profile.path().string(),
-                       "--window-size=" + std::to_string(kWidth) + "," + std::to_string(kHeight),
-                       "--screenshot=" + dir.pathOf("shot.png").string(),
-                       "file://" + dir.pathOf("pics/index.html").string()};
+                       "--user-data-dir=" + profile.path().string()};
+  request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
   // Chromium's sandbox will not start as root, which CI is.
   if (::geteuid() == 0) request.arguments.insert(request.arguments.begin() + 1, "--no-sandbox");
   request.workingDirectory = profile.path();
-  request.timeout = std::chrono::milliseconds(60000);
-  const ProcessResult browser = runProcess(request);
-  ASSERT_FALSE(browser.timedOut) << "chromium did not end within a minute";
-  ASSERT_EQ(browser.exitStatus, 0) << browser.standardError;
-  ASSERT_TRUE(dir.contains("shot.png")) << browser.standardError;
+  request.timeout = std::chrono::milliseconds(90000);
+  ProcessResult result = runProcess(request);
+  EXPECT_FALSE(result.timedOut) << "chromium did not end within 90 seconds";
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  return result;
+}
 
-  const auto shot = readRgbPng(dir.readFile("shot.png"));
-  ASSERT_TRUE(shot.has_value());
-  ASSERT_EQ(shot->width, kWidth);
-  ASSERT_EQ(shot->height, kHeight);
+std::optional<RgbPicture> screenshot(const fs::path& chromium, const TempDir& dir, const std::string& page, int width,
+                                     int height, const std::string& name) {
+  runChromium(chromium, {"--window-size=" + std::to_string(width) + "," + std::to_string(height),
+                         "--screenshot=" + dir.pathOf(name).string(), "file://" + dir.pathOf(page).string()});
+  if (!dir.contains(name)) return std::nullopt;
+  return readRgbPng(dir.readFile(name));
+}
 
-  int different = 0;
-  for (int y = 0; y < 512 && kTop + y < kHeight; ++y) {
-    for (int x = 0; x < 1040; ++x) different += shot->at(x, kTop + y) != compare->at(x, y);
+// What the probe reads of the page in a frame `width` wide: the viewport,
+// how wide the page is, the outcome line's and every card's and image's
+// box, and for every element with text of its own its colour and the
+// colour of the nearest background behind it.
+constexpr const char* kProbe = R"probe(<!DOCTYPE html>
+<html><body style="margin: 0">
+<iframe id="frame" src="pics/index.html" width="WIDTH" height="HEIGHT" scrolling="no" style="border: 0; display: block"></iframe>
+<pre id="probe">waiting</pre>
+<script>
+document.getElementById("frame").addEventListener("load", function () {
+  const d = this.contentDocument, w = this.contentWindow;
+  const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top + w.scrollY, r.right, r.bottom + w.scrollY]; };
+  const result = {width: w.innerWidth, height: w.innerHeight, scrollWidth: d.documentElement.scrollWidth,
+                  outcome: box(d.getElementById("outcome")), cards: [], images: [], texts: []};
+  for (const card of d.querySelectorAll(".card")) result.cards.push({id: card.id, box: box(card)});
+  for (const image of d.images) {
+    result.images.push({id: image.id, box: box(image), shown: [image.clientWidth, image.clientHeight],
+                        natural: [image.naturalWidth, image.naturalHeight]});
   }
-  EXPECT_EQ(different, 0) << "pixels of the screenshot at (0, 32) that are not page-00-compare.png's";
+  const seen = new Set();
+  for (const e of d.body.querySelectorAll("*")) {
+    if (![...e.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim() !== "")) continue;
+    let back = e;
+    while (back && w.getComputedStyle(back).backgroundColor === "rgba(0, 0, 0, 0)") back = back.parentElement;
+    const pair = {tag: e.tagName, cls: e.className, colour: w.getComputedStyle(e).color,
+                  background: back ? w.getComputedStyle(back).backgroundColor : "rgb(255, 255, 255)"};
+    const key = JSON.stringify(pair);
+    if (!seen.has(key)) { seen.add(key); result.texts.push(pair); }
+  }
+  document.getElementById("probe").textContent = JSON.stringify(result);
+});
+</script></body></html>
+)probe";
 
-  struct Block {
-    const char* item;
-    int x, y, width, height;
-  };
-  for (const Block& block : {Block{"D1", 0, 0, 32, 32}, Block{"D2", 120, 40, 16, 16}}) {
-    SCOPED_TRACE(block.item);
-    for (const int half : {0, 528}) {
-      const int left = half + 2 * block.x, top = kTop + 2 * block.y;
-      const int right = left + 2 * block.width - 1, bottom = top + 2 * block.height - 1;
-      for (int x = left; x <= right; ++x) {
-        EXPECT_EQ(shot->at(x, top), kMagenta) << x;
-        EXPECT_EQ(shot->at(x, bottom), kMagenta) << x;
-      }
-      for (int y = top; y <= bottom; ++y) {
-        EXPECT_EQ(shot->at(left + 1, y), kMagenta) << y;
-        EXPECT_EQ(shot->at(right - 1, y), kMagenta) << y;
-      }
-      const ByteString& bytes = half == 0 ? level : patched;
-      EXPECT_EQ(shot->at(left + 4, top + 4),
-                paletteColour(bytes, byteAt(bytes, 0, static_cast<std::size_t>(block.x + 2),
-                                            static_cast<std::size_t>(block.y + 2))))
-          << "inside the outline, the block";
+std::optional<JsonValue> probe(const fs::path& chromium, const TempDir& dir, int width, int height) {
+  std::string page = kProbe;
+  page.replace(page.find("WIDTH"), 5, std::to_string(width));
+  page.replace(page.find("HEIGHT"), 6, std::to_string(height));
+  dir.writeFile("probe.html", page);
+  const ProcessResult result =
+      runChromium(chromium, {"--allow-file-access-from-files", "--virtual-time-budget=20000",
+                             "--window-size=" + std::to_string(width + 20) + "," + std::to_string(height + 400),
+                             "--dump-dom", "file://" + dir.pathOf("probe.html").string()});
+  static const std::regex kResult(R"(<pre id="probe">([^<]*)</pre>)");
+  std::smatch match;
+  if (!std::regex_search(result.standardOutput, match, kResult)) {
+    ADD_FAILURE() << "no probe in:\n" << result.standardOutput.substr(0, 2000);
+    return std::nullopt;
+  }
+  std::string text = match[1];
+  for (const auto& [entity, c] :
+       {std::pair{"&quot;", "\""}, std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"}, std::pair{"&amp;", "&"}}) {
+    for (std::size_t at; (at = text.find(entity)) != std::string::npos;) text.replace(at, std::strlen(entity), c);
+  }
+  JsonParse parsed = parseJson(text);
+  if (!parsed.value) ADD_FAILURE() << parsed.error << "\n" << text;
+  return parsed.value;
+}
+
+// "rgb(224, 224, 224)" as a colour; alpha, when given, must be 1.
+std::optional<std::array<int, 3>> cssColour(const std::string& text) {
+  static const std::regex kRgb(R"(rgba?\((\d+), (\d+), (\d+)(, ([\d.]+))?\))");
+  std::smatch match;
+  if (!std::regex_match(text, match, kRgb) || (match[5].matched && match[5] != "1")) return std::nullopt;
+  return std::array<int, 3>{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3])};
+}
+
+double luminance(const std::array<int, 3>& colour) {
+  const double weights[] = {0.2126, 0.7152, 0.0722};
+  double sum = 0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const double c = colour[k] / 255.0;
+    sum += weights[k] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+  }
+  return sum;
+}
+
+double contrast(const std::array<int, 3>& a, const std::array<int, 3>& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+double number(const JsonValue& value) {
+  if (const auto* whole = std::get_if<std::int64_t>(&value.value)) return static_cast<double>(*whole);
+  return std::get<double>(value.value);
+}
+
+// The page's promises at a screen of one width: the outcome on the first
+// screen, no sideways scrolling of the page, every card inside the screen
+// (one above the other on a phone), every image at its own size, every text
+// at 4.5:1 or more against what lies behind it.
+void checkLayout(const JsonValue& layout, int width, int height, bool phone) {
+  EXPECT_EQ(layout["width"].integer(), width);
+  EXPECT_LE(layout["scrollWidth"].integer(), width) << "the page scrolls sideways";
+  EXPECT_LE(number(layout["outcome"][3]), height) << "the outcome line is below the first screen";
+  const JsonValue::Array& cards = layout["cards"].array();
+  EXPECT_EQ(cards.size(), 23u);
+  for (const JsonValue& card : cards) {
+    EXPECT_GE(number(card["box"][0]), 0) << card["id"].string();
+    EXPECT_LE(number(card["box"][2]), width) << card["id"].string();
+    if (phone) {
+      EXPECT_EQ(number(card["box"][0]), number(cards.front()["box"][0])) << "cards stack";
     }
   }
-  EXPECT_NE(shot->at(0, kTop - 1), kMagenta) << "the title bar above the picture";
+  if (!phone && cards.size() >= 2) {
+    EXPECT_GT(number(cards[1]["box"][0]), number(cards[0]["box"][0])) << "two columns";
+  }
+  int blocks = 0;
+  for (const JsonValue& image : layout["images"].array()) {
+    SCOPED_TRACE(image["id"].string());
+    EXPECT_GT(image["natural"][0].integer(), 0) << "not loaded";
+    EXPECT_EQ(image["shown"][0].integer(), image["natural"][0].integer()) << "scaled";
+    EXPECT_EQ(image["shown"][1].integer(), image["natural"][1].integer()) << "scaled";
+    blocks += image["id"].string().rfind("item-", 0) == 0;
+  }
+  EXPECT_EQ(blocks, 5) << "D1's three pictures and D2's two";
+  ASSERT_GE(layout["texts"].array().size(), 10u);
+  for (const JsonValue& text : layout["texts"].array()) {
+    const auto colour = cssColour(text["colour"].string());
+    const auto background = cssColour(text["background"].string());
+    ASSERT_TRUE(colour && background) << text["colour"].string() << " on " << text["background"].string();
+    EXPECT_GE(contrast(*colour, *background), 4.5) << text["tag"].string() << "." << text["cls"].string() << ": "
+                                                   << text["colour"].string() << " on " << text["background"].string();
+  }
+}
+
+TEST_F(ReviewTest, ABrowserShowsTheOutcomeFirstTheBlocksAtTheirScaleAndReadableColours) {
+  const auto chromium = chromiumBinary();
+  if (!chromium) GTEST_SKIP() << "no chromium on the PATH (Debian's package chromium); .ci/run installs it";
+  ASSERT_EQ(exitOf(preview()), 1);
+  struct Screen {
+    int width, height;
+    bool phone;
+  };
+  for (const Screen& screen : {Screen{1280, 800, false}, Screen{390, 844, true}}) {
+    SCOPED_TRACE(screen.width);
+    const auto layout = probe(*chromium, dir, screen.width, screen.height);
+    ASSERT_TRUE(layout.has_value());
+    checkLayout(*layout, screen.width, screen.height, screen.phone);
+
+    // The screenshot: D1's enlarged block, pixel for pixel, at its size (12
+    // screen pixels a texel), near where the frame's layout puts it. The
+    // screenshot lays the page out afresh, and a line of text may wrap a
+    // little differently there: its place is looked for within 64 pixels.
+    const auto shot = screenshot(*chromium, dir, "pics/index.html", screen.width, 1400,
+                                 "shot-" + std::to_string(screen.width) + ".png");
+    ASSERT_TRUE(shot.has_value());
+    ASSERT_EQ(shot->width, screen.width);
+    const auto before = readRgbPng(dir.readFile("pics/item-01-before.png"));
+    ASSERT_TRUE(before.has_value());
+    ASSERT_EQ(before->width, 96);
+    std::optional<std::pair<int, int>> probed, found;
+    for (const JsonValue& image : (*layout)["images"].array()) {
+      if (image["id"].string() == "item-01-before") {
+        probed = {static_cast<int>(number(image["box"][0])), static_cast<int>(number(image["box"][1]))};
+      }
+    }
+    ASSERT_TRUE(probed.has_value());
+    for (int top = std::max(probed->second - 64, 0); !found && top <= probed->second + 64; ++top) {
+      for (int left = std::max(probed->first - 64, 0); !found && left <= probed->first + 64; ++left) {
+        if (left + 96 > shot->width || top + 96 > shot->height) continue;
+        bool same = true;
+        for (int y = 0; same && y < 96; ++y) {
+          for (int x = 0; same && x < 96; ++x) same = shot->at(left + x, top + y) == before->at(x, y);
+        }
+        if (same) found = {left, top};
+      }
+    }
+    EXPECT_TRUE(found.has_value()) << "D1 before is not in the screenshot at its size near " << probed->first << ","
+                                   << probed->second;
+  }
+}
+
+TEST_F(PicturesTest, ABrowserDrawsTheSamplesPageReadably) {
+  const auto chromium = chromiumBinary();
+  if (!chromium) GTEST_SKIP() << "no chromium on the PATH (Debian's package chromium); .ci/run installs it";
+  const ProcessResult preview = runLib(dir, {"preview", "LEVEL1.PHD", "/T", "--pictures", "pics"});
+  ASSERT_EQ(exitOf(preview), 0) << preview.standardError;
+  for (const int width : {1280, 390}) {
+    SCOPED_TRACE(width);
+    const auto layout = probe(*chromium, dir, width, 800);
+    ASSERT_TRUE(layout.has_value());
+    EXPECT_LE((*layout)["scrollWidth"].integer(), width);
+    EXPECT_LE(number((*layout)["outcome"][3]), 800);
+    EXPECT_EQ((*layout)["cards"].array().size(), 23u);
+    for (const JsonValue& image : (*layout)["images"].array()) {
+      EXPECT_EQ(image["shown"][0].integer(), image["natural"][0].integer()) << image["id"].string();
+    }
+    for (const JsonValue& text : (*layout)["texts"].array()) {
+      const auto colour = cssColour(text["colour"].string());
+      const auto background = cssColour(text["background"].string());
+      ASSERT_TRUE(colour && background);
+      EXPECT_GE(contrast(*colour, *background), 4.5) << text["tag"].string() << "." << text["cls"].string();
+    }
+    const auto shot =
+        screenshot(*chromium, dir, "pics/index.html", width, 800, "shot-" + std::to_string(width) + ".png");
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_EQ(shot->width, width);
+  }
 }
 
 }  // namespace
