@@ -289,50 +289,13 @@ std::vector<std::string> textureLandingLines(const TextureLanding& landing) {
   return lines;
 }
 
-void writeTextureLanding(JsonWriter& json, const TextureLanding& landing) {
-  const bool block = landing.named && !landing.colour;
-  const bool colour = landing.named && landing.colour;
-  for (const TextureKind kind : {TextureKind::Object, TextureKind::Sprite}) {
-    json.key(kind == TextureKind::Object ? "objectTextures" : "spriteTextures");
-    if (!block) {
-      json.null();
-      continue;
-    }
-    json.beginArray();
-    for (const TouchedTexture& texture : landing.touched(kind)) {
-      json.beginObject();
-      json.key("index");
-      json.number(texture.index);
-      json.key("whole");
-      json.boolean(texture.whole());
-      json.endObject();
-    }
-    json.endArray();
-  }
-  json.key("faces");
-  json.numberOrNull(block ? std::optional<std::int64_t>(landing.faces()) : std::nullopt);
-  json.key("paletteIndices");
-  if (colour) {
-    json.beginArray();
-    for (const int index : landing.paletteIndices) json.number(index);
-    json.endArray();
-  } else {
-    json.null();
-  }
-  json.key("colouredFaces");
-  json.numberOrNull(colour ? std::optional<std::int64_t>(landing.colouredFaces) : std::nullopt);
-  json.key("texturePixels");
-  json.numberOrNull(colour ? std::optional<std::int64_t>(landing.texturePixels) : std::nullopt);
-}
+namespace {
 
-void writeWriteTextures(JsonWriter& json, const TextureLanding& landing, std::int64_t position, std::int64_t length) {
+// "objectTextures", "spriteTextures" and "faces" of the textures whose part
+// the block covers `counts` takes: all of them for the item, a row's for a write.
+template <typename Counts>
+void writeTouched(JsonWriter& json, const TextureLanding& landing, Counts counts) {
   const bool block = landing.named && !landing.colour;
-  const levelformat::PagePlace place = levelformat::pagePlace(position);
-  // A block row lies within one row of one page.
-  const auto crosses = [&](const Tr1PageArea& area) {
-    return area.page == place.page && place.y >= area.y && place.y < area.y + area.height &&
-           place.x < area.x + area.width && place.x + length > area.x;
-  };
   const auto touchedTexture = [&](const TouchedTexture& texture) {
     json.beginObject();
     json.key("index");
@@ -352,13 +315,13 @@ void writeWriteTextures(JsonWriter& json, const TextureLanding& landing, std::in
     for (const BlockOnPage& page : landing.pages) {
       if (kind == TextureKind::Object) {
         for (const TouchedObjectTexture& touched : page.objectTextures) {
-          if (!crosses(touched.texture.overlap)) continue;
+          if (!counts(touched.texture.overlap)) continue;
           touchedTexture(touched.texture);
           faces += touched.roomFaces + touched.meshFaces;
         }
       } else {
         for (const TouchedTexture& touched : page.spriteTextures) {
-          if (crosses(touched.overlap)) touchedTexture(touched);
+          if (counts(touched.overlap)) touchedTexture(touched);
         }
       }
     }
@@ -366,6 +329,34 @@ void writeWriteTextures(JsonWriter& json, const TextureLanding& landing, std::in
   }
   json.key("faces");
   json.numberOrNull(block ? std::optional<std::int64_t>(faces) : std::nullopt);
+}
+
+}  // namespace
+
+void writeTextureLanding(JsonWriter& json, const TextureLanding& landing) {
+  const bool colour = landing.named && landing.colour;
+  writeTouched(json, landing, [](const Tr1PageArea&) { return true; });
+  json.key("paletteIndices");
+  if (colour) {
+    json.beginArray();
+    for (const int index : landing.paletteIndices) json.number(index);
+    json.endArray();
+  } else {
+    json.null();
+  }
+  json.key("colouredFaces");
+  json.numberOrNull(colour ? std::optional<std::int64_t>(landing.colouredFaces) : std::nullopt);
+  json.key("texturePixels");
+  json.numberOrNull(colour ? std::optional<std::int64_t>(landing.texturePixels) : std::nullopt);
+}
+
+void writeWriteTextures(JsonWriter& json, const TextureLanding& landing, std::int64_t position, std::int64_t length) {
+  const levelformat::PagePlace place = levelformat::pagePlace(position);
+  // A block row lies within one row of one page.
+  writeTouched(json, landing, [&](const Tr1PageArea& area) {
+    return area.page == place.page && place.y >= area.y && place.y < area.y + area.height &&
+           place.x < area.x + area.width && place.x + length > area.x;
+  });
 }
 
 }  // namespace greltix::authoring
