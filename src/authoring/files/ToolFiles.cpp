@@ -77,6 +77,9 @@ const ToolFile& ToolFiles::readLocated(const std::string& argument, const Locate
       (error == HostError::NotFound && missing == Missing::Refused)) {
     failLocating(argument, located);
   }
+  for (const Known& earlier : files_) {
+    if (!earlier.output && earlier.file.role == role && earlier.file.path == located.found.path) return earlier.file;
+  }
   ToolFile file;
   file.role = role;
   file.path = located.found.path;

@@ -71,6 +71,9 @@ class ToolFiles {
   ToolFiles& operator=(const ToolFiles&) = delete;
 
   enum class Missing { Refused, Empty };
+  /// A level or a library is read once: asked for again (by another
+  /// spelling, too), the file found is the one read before, so every part of
+  /// a command sees the same bytes.
   const ToolFile& readLevel(const std::string& argument);
   /// With Missing::Empty a library that is not there reads as empty.
   const ToolFile& readLibrary(const std::string& argument, Missing missing);

@@ -328,5 +328,26 @@ TEST(LibraryWriteTest, AnOutputThatBecameADirectoryIsRefusedWhenWritten) {
   EXPECT_EQ(dir.listing(), std::vector<std::string>{"try.phd/"});
 }
 
+// A level a command asks for twice (add-texture --image --level reads its
+// palette and where the block lands) is read once: every part of the command
+// sees the same bytes, whatever changes on the disk in between.
+TEST(ToolFilesTest, ALevelAskedForAgainIsTheOneReadBefore) {
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", "first bytes");
+  // Names are found as greltix finds them, from the working directory.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const std::unique_ptr<WholeFiles> host = makeWholeFiles();
+  authoring::ToolFiles files(*host);
+  const authoring::ToolFile& first = files.readLevel("LEVEL1.PHD");
+  dir.writeFile("LEVEL1.PHD", "later bytes");
+  const authoring::ToolFile& again = files.readLevel("./level1.phd");
+  EXPECT_EQ(&again, &first);
+  EXPECT_EQ(again.bytes, "first bytes");
+  // As a library, the same file is another input, read afresh.
+  EXPECT_EQ(files.readLibrary("LEVEL1.PHD", authoring::ToolFiles::Missing::Refused).bytes, "later bytes");
+  std::filesystem::current_path(before);
+}
+
 }  // namespace
 }  // namespace greltix::test
