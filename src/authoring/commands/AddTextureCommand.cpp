@@ -2,7 +2,6 @@
 // greltix-lib add-texture: appends a texture entry taken from a rectangle of
 // a level's texture page or from a PNG.
 
-#include <algorithm>
 #include <utility>
 
 #include "authoring/commandline/Arguments.h"
@@ -189,15 +188,6 @@ std::string offPaletteText(const OffPaletteCount& count) {
          " (" + std::to_string(count.colours) + (count.colours == 1 ? " colour" : " colours") + " in all)";
 }
 
-// The colours of the pixels that are not holes: a transparent pixel takes index 0 whatever its colour.
-std::vector<Rgb> drawnColours(const ImageColours& pixels) {
-  std::vector<Rgb> drawn;
-  for (std::size_t i = 0; i < pixels.colours.size(); ++i) {
-    if (i >= pixels.transparent.size() || !pixels.transparent[i]) drawn.push_back(pixels.colours[i]);
-  }
-  return drawn;
-}
-
 struct MatchedRows {
   ByteString rows;
   std::string report;  ///< how the colours became the bytes
@@ -232,7 +222,7 @@ MatchedRows matchedRows(const ToolFile& file, const DecodedImage& image, const E
     throw ToolError(
         file.shown + ": the pixel at x " + std::to_string(off->x) + ", y " + std::to_string(off->y) +
         " has the colour " + hexColour(off->colour) + ", which is not in " + palette.name +
-        offPaletteText(countOffPalette(drawnColours(pixels), palette.colours)) +
+        offPaletteText(countOffPalette(pixels, palette.colours)) +
         "; paint with its colours, or give --nearest to take the nearest of them" +
         (arguments.has("--level") ? "" : ", or --level LEVEL for an image exported with a level's palette"));
   }
@@ -306,13 +296,7 @@ Block fromImage(const Arguments& arguments, ToolFiles& files, const ToolFile& li
   block.source = file.shown;
   if (arguments.has("--level"))
     block.landing = modLanding(library, name, files.readLevel(arguments.required("--level")));
-  // The palette export wrote, index 0 transparent or not: the indices are the bytes, duplicate colours and all.
-  bool exportedAlpha = true;
-  for (std::size_t i = 0; i < image.paletteAlpha.size(); ++i) {
-    exportedAlpha = exportedAlpha && (image.paletteAlpha[i] == 0xFF || (i == 0 && image.paletteAlpha[i] == 0));
-  }
-  const bool exported = image.indexed && image.bitDepth == 8 && image.palette == palette.colours && exportedAlpha;
-  if (exported) {
+  if (keepsExportedIndices(image, palette.colours)) {
     block.rows = std::move(image.indices);
   } else {
     MatchedRows matched = matchedRows(file, image, palette, like, arguments, block.landing ? &*block.landing : nullptr);

@@ -164,7 +164,7 @@ int runDerive(const std::vector<std::string>& words, const ToolOutput& output, W
       pages.push_back({*page, &files.readPlain(image, FileRole::Image)});
       changedName += (pages.size() == 1 ? " page " : ", page ") + std::to_string(*page) + " from " + image;
     }
-    changed = paintPages(original, pages, levelPalette(original, std::nullopt, output));
+    changed = paintPages(original, read.texturing, pages, levelPalette(original, std::nullopt, output));
   }
   if (changed.size() != original.bytes.size()) {
     throw ToolError(changedName + " has " + std::to_string(changed.size()) + " bytes, " + original.shown + " " +

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "authoring/derive/PaintedPages.h"
 
-#include <algorithm>
-
 #include "authoring/commandline/CommandErrors.h"
 #include "authoring/images/HoleMapping.h"
 #include "authoring/images/OffPaletteCount.h"
 #include "authoring/levels/LevelPages.h"
 #include "authoring/levels/TextureAtlas.h"
-#include "level/Tr1Level.h"
 #include "patch/LevelFormat.h"
 
 namespace greltix::authoring {
@@ -26,14 +23,7 @@ ByteString pageBytes(const ToolFile& file, std::int64_t page, ByteView originalP
     throw ToolError(file.shown + " is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
                     ": a texture page is " + std::to_string(kSide) + " x " + std::to_string(kSide));
   }
-  // The palette export wrote, index 0 transparent or not: the indices are the bytes.
-  bool exportedAlpha = true;
-  for (std::size_t i = 0; i < image.paletteAlpha.size(); ++i) {
-    exportedAlpha = exportedAlpha && (image.paletteAlpha[i] == 0xFF || (i == 0 && image.paletteAlpha[i] == 0));
-  }
-  if (image.indexed && image.bitDepth == 8 && image.palette == palette.colours && exportedAlpha) {
-    return std::move(image.indices);
-  }
+  if (keepsExportedIndices(image, palette.colours)) return std::move(image.indices);
   const auto colours = coloursWithHoles(image);
   if (const auto* seeThrough = std::get_if<SeeThroughPixel>(&colours)) {
     throw ToolError(file.shown + ": " + std::to_string(seeThrough->count) +
@@ -55,11 +45,7 @@ ByteString pageBytes(const ToolFile& file, std::int64_t page, ByteView originalP
                     "hole");
   }
   if (const auto* off = std::get_if<OffPalettePixel>(&matched)) {
-    std::vector<Rgb> drawn;
-    for (std::size_t i = 0; i < pixels.colours.size(); ++i) {
-      if (!pixels.transparent[i]) drawn.push_back(pixels.colours[i]);
-    }
-    const OffPaletteCount count = countOffPalette(drawn, palette.colours);
+    const OffPaletteCount count = countOffPalette(pixels, palette.colours);
     throw ToolError(file.shown + ": " + std::to_string(count.pixels) + (count.pixels == 1 ? " pixel (" : " pixels (") +
                     std::to_string(count.colours) + (count.colours == 1 ? " colour)" : " colours)") +
                     (count.pixels == 1 ? " is" : " are") + " not in " + palette.name + ", the first at x " +
@@ -71,10 +57,11 @@ ByteString pageBytes(const ToolFile& file, std::int64_t page, ByteView originalP
 
 }  // namespace
 
-ByteString paintPages(const ToolFile& original, const std::vector<PaintedPage>& pages, const ExportPalette& palette) {
+ByteString paintPages(const ToolFile& original, const Tr1Texturing& texturing, const std::vector<PaintedPage>& pages,
+                      const ExportPalette& palette) {
   ByteString level = original.bytes;
   const LevelPages read(original.shown, original.bytes);
-  const TextureAtlas atlas(readTr1Level(original.bytes, Tr1Hint{original.shown}).texturing);
+  const TextureAtlas atlas(texturing);
   for (const PaintedPage& painted : pages) {
     const ByteString bytes = pageBytes(*painted.image, painted.page, read.page(painted.page), palette, atlas);
     const auto at = static_cast<std::size_t>(levelformat::pixelPosition({painted.page, 0, 0}) - 1);

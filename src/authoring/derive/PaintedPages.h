@@ -18,6 +18,7 @@
 
 #include "authoring/files/ToolFiles.h"
 #include "authoring/levels/ExportPalette.h"
+#include "level/Tr1Texturing.h"
 #include "platform/Bytes.h"
 
 namespace greltix::authoring {
@@ -27,7 +28,9 @@ struct PaintedPage {
   const ToolFile* image = nullptr;
 };
 
-/// The original with the pages replaced; `palette` is the level's.
-ByteString paintPages(const ToolFile& original, const std::vector<PaintedPage>& pages, const ExportPalette& palette);
+/// The original with the pages replaced; `texturing` (where index 0 is a
+/// hole) and `palette` are the level's, as its reader found them.
+ByteString paintPages(const ToolFile& original, const Tr1Texturing& texturing, const std::vector<PaintedPage>& pages,
+                      const ExportPalette& palette);
 
 }  // namespace greltix::authoring

@@ -22,6 +22,14 @@ struct Group {
 
 }  // namespace
 
+bool keepsExportedIndices(const DecodedImage& image, const std::vector<Rgb>& palette) {
+  if (!image.indexed || image.bitDepth != 8 || image.palette != palette) return false;
+  for (std::size_t i = 0; i < image.paletteAlpha.size(); ++i) {
+    if (image.paletteAlpha[i] != kOpaque && !(i == 0 && image.paletteAlpha[i] == kTransparent)) return false;
+  }
+  return true;
+}
+
 std::variant<ImageColours, SeeThroughPixel> coloursWithHoles(const DecodedImage& image) {
   const std::size_t count = image.indexed ? image.indices.size() : image.colours.size();
   ImageColours out;

@@ -29,6 +29,11 @@ struct ImageColours {
 /// or its first pixel that is partly so (alpha 1 to 254), with how many are.
 std::variant<ImageColours, SeeThroughPixel> coloursWithHoles(const DecodedImage& image);
 
+/// Whether an image is one export wrote in that palette (8-bit indexed,
+/// exactly the palette, every entry opaque but index 0, which may be
+/// transparent): its indices are the bytes, colours held twice and all.
+bool keepsExportedIndices(const DecodedImage& image, const std::vector<Rgb>& palette);
+
 /// An opaque pixel where index 0 is a hole whose colour the palette holds at index 0 alone.
 struct HoleColourPixel {
   int x = 0, y = 0;

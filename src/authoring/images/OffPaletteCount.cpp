@@ -6,12 +6,13 @@
 
 namespace greltix::authoring {
 
-OffPaletteCount countOffPalette(const std::vector<Rgb>& pixels, const std::vector<Rgb>& palette) {
+OffPaletteCount countOffPalette(const ImageColours& pixels, const std::vector<Rgb>& palette) {
   const std::set<Rgb> held(palette.begin(), palette.end());
   std::set<Rgb> off;
   OffPaletteCount count;
-  for (const Rgb& pixel : pixels) {
-    if (held.count(pixel) != 0) continue;
+  for (std::size_t i = 0; i < pixels.colours.size(); ++i) {
+    const Rgb& pixel = pixels.colours[i];
+    if ((i < pixels.transparent.size() && pixels.transparent[i]) || held.count(pixel) != 0) continue;
     ++count.pixels;
     off.insert(pixel);
   }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "authoring/images/HoleMapping.h"
 #include "authoring/images/PngImage.h"
 
 namespace greltix::authoring {
@@ -17,6 +18,7 @@ struct OffPaletteCount {
   std::size_t colours = 0;  ///< distinct colours among those pixels
 };
 
-OffPaletteCount countOffPalette(const std::vector<Rgb>& pixels, const std::vector<Rgb>& palette);
+/// A transparent pixel is a hole, index 0 whatever its colour, so it is not counted.
+OffPaletteCount countOffPalette(const ImageColours& pixels, const std::vector<Rgb>& palette);
 
 }  // namespace greltix::authoring
