@@ -24,6 +24,20 @@ std::string row(const char* format, auto... values) {
   return line;
 }
 
+// "page", "x", "y", "width", "height": a texture's rectangle on its page.
+void writeArea(JsonWriter& json, const Tr1PageArea& area) {
+  json.key("page");
+  json.number(area.page);
+  json.key("x");
+  json.number(area.x);
+  json.key("y");
+  json.number(area.y);
+  json.key("width");
+  json.number(area.width);
+  json.key("height");
+  json.number(area.height);
+}
+
 }  // namespace
 
 std::string attributeText(std::uint16_t attribute) {
@@ -101,16 +115,7 @@ std::string textureListingJson(const TextureListing& listing) {
     json.beginObject();
     json.key("index");
     json.number(texture.index);
-    json.key("page");
-    json.number(texture.area.page);
-    json.key("x");
-    json.number(texture.area.x);
-    json.key("y");
-    json.number(texture.area.y);
-    json.key("width");
-    json.number(texture.area.width);
-    json.key("height");
-    json.number(texture.area.height);
+    writeArea(json, texture.area);
     json.key("triangle");
     json.boolean(texture.triangle);
     json.key("attribute");
@@ -135,16 +140,7 @@ std::string textureListingJson(const TextureListing& listing) {
     json.beginObject();
     json.key("index");
     json.number(sprite.index);
-    json.key("page");
-    json.number(sprite.area.page);
-    json.key("x");
-    json.number(sprite.area.x);
-    json.key("y");
-    json.number(sprite.area.y);
-    json.key("width");
-    json.number(sprite.area.width);
-    json.key("height");
-    json.number(sprite.area.height);
+    writeArea(json, sprite.area);
     json.endObject();
   }
   json.endArray();
