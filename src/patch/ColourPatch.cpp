@@ -7,6 +7,7 @@
 #include "library/FileNumbers.h"
 #include "library/PatchLibrary.h"
 #include "patch/LevelFormat.h"
+#include "patch/ResultTexts.h"
 #include "platform/Failure.h"
 
 namespace greltix {
@@ -62,7 +63,7 @@ void applyColourPatch(ByteView colourName, BinaryFile& files, Console& console, 
         const ByteString replacement = files.readBytes(file::kModLibrary, outcome.count);
         files.writeBytesAt(file::kLevel, outcome.position, replacement);
         outcome.bytesWritten = static_cast<std::int64_t>(replacement.size());
-        console.printLine("sostituzione eseguita");
+        console.printLine(resulttext::kReplaced);
         done = true;
         break;
       }
@@ -73,7 +74,7 @@ void applyColourPatch(ByteView colourName, BinaryFile& files, Console& console, 
       }
     }
   }
-  if (!done) console.printLine("sostituzione NON eseguita");
+  if (!done) console.printLine(resulttext::kNotReplaced);
   outcome.stage = PatchStage::Done;
   if (outcome.verdict.never) {
     outcome.result = ColourOutcome::Result::NeverApplicable;

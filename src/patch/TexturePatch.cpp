@@ -11,6 +11,7 @@
 #include "library/TextureHeader.h"
 #include "patch/LevelFormat.h"
 #include "patch/LowerRows.h"
+#include "patch/ResultTexts.h"
 #include "patch/RowSearch.h"
 #include "platform/Failure.h"
 #include "platform/TerminationGuard.h"
@@ -167,7 +168,7 @@ void applyTexturePatch(ByteView item, BinaryFile& files, Console& console, Textu
   outcome.stage = PatchStage::ModHeader;
   outcome.modHeader = readTextureHeader(files, file::kModLibrary);
   if (!outcome.modHeader.sameShape(outcome.orgHeader)) {
-    console.printLine("Intestazione File Sorgente diversi");
+    console.printLine(resulttext::kHeadersDiffer);
     outcome.stage = PatchStage::Done;
     outcome.result = TextureOutcome::Result::HeadersDiffer;
     return;
@@ -256,7 +257,7 @@ void applyTexturePatch(ByteView item, BinaryFile& files, Console& console, Textu
   }
 
   console.setCursor(statusRow, statusColumn);
-  console.printLine(outcome.found ? "sostituzione eseguita" : "sostituzione NON eseguita");
+  console.printLine(outcome.found ? resulttext::kReplaced : resulttext::kNotReplaced);
   outcome.stage = PatchStage::Done;
   if (outcome.verdict.never) {
     outcome.result = TextureOutcome::Result::NeverApplicable;

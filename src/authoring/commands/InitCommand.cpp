@@ -14,6 +14,7 @@
 #include "authoring/entries/PassOverPlan.h"
 #include "authoring/files/ToolFiles.h"
 #include "authoring/preview/PreviewRun.h"
+#include "patch/ResultTexts.h"
 #include "run/Driver.h"
 #include "run/MemoryRun.h"
 
@@ -123,8 +124,8 @@ int runInit(const std::vector<std::string>& words, const ToolOutput& output, Who
     output.out << "added " << plan.entriesAdded << " pass-over " << (plan.entriesAdded == 1 ? "entry" : "entries")
                << " to " << library.input.shown << (library.input.exists ? "" : " (a new file)") << "\n";
     output.out << "greltix " << info.option << " on a copy of " << level.shown << ": each of the " << passing
-               << (passing == 1 ? " item" : " items") << " given pass-overs says \"sostituzione NON eseguita\" "
-               << "and writes nothing (checked by running it";
+               << (passing == 1 ? " item" : " items") << " given pass-overs says \"" << resulttext::kNotReplaced
+               << "\" and writes nothing (checked by running it";
     if (provedInTheRun < passing) output.out << "; those the run does not reach, each on its own";
     output.out << ")\n";
   }
