@@ -23,7 +23,7 @@ std::string overviewText() {
       "\n"
       "usage: greltix-lib COMMAND [ARGUMENTS]\n"
       "       greltix-lib COMMAND --help    for the details of one command\n"
-      "       greltix-lib --version         prints the version\n"
+      "       greltix-lib --version (-V)    prints the version\n"
       "\n"
       "commands:\n";
   for (const Command& command : allCommands()) {
