@@ -108,7 +108,7 @@ run_session() {
 }
 
 examples=0
-fence='^(```|~~~)'
+fence='^ *(```|~~~)'
 for page in "${pages[@]}"; do
   [ -f "$page" ] || { fail "$page: no such page"; continue; }
   steps=0

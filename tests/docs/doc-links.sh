@@ -15,7 +15,7 @@ failures=0 links=0
 # anchors PAGE: the anchors of its headings, one a line.
 anchors() {
   awk '
-    /^(```|~~~)/ { code = !code; next }
+    /^ *(```|~~~)/ { code = !code; next }
     code || !/^#+ / { next }
     {
       text = $0
@@ -33,7 +33,7 @@ anchors() {
 # targets PAGE: "LINE TARGET" for every link outside code.
 targets() {
   awk '
-    /^(```|~~~)/ { code = !code; next }
+    /^ *(```|~~~)/ { code = !code; next }
     code { next }
     {
       line = $0
