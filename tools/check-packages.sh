@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Checks the packages tools/package.sh made in build/packages/:
-#   - each holds exactly the files it must, the README, the sample, LICENSE
-#     and THIRD-PARTY-NOTICES (the .deb: its copyright file, changelog, man
+#   - each holds exactly the files it must, the README and the doc/ pages, the
+#     sample, LICENSE and THIRD-PARTY-NOTICES (the .deb: its copyright file,
+#     changelog, man
 #     pages and bash, zsh and fish completions) as in the repository, the
 #     programs stripped;
 #   - the tarball's Linux programs need no library but the C library's; the
@@ -80,12 +81,15 @@ expect_list() {
     fail "$name" "the files are not the expected ones:"$'\n'"$(diff <(echo "$expected") <(LC_ALL=C sort <<<"$actual") || true)"
 }
 
-# same_as_repository NAME DIRECTORY [FILE...]: the README, the sample and the
-# FILEs as in the repository.
+# The pages the README links to.
+mapfile -t pages < <(cd "$root" && ls doc/*.md)
+
+# same_as_repository NAME DIRECTORY [FILE...]: the README, the doc/ pages, the
+# sample and the FILEs as in the repository.
 same_as_repository() {
   local name=$1 directory=$2
   shift 2
-  for file in README.md sample/GYM.PHD sample/LEVEL1.PHD sample/user.mod "$@"; do
+  for file in README.md "${pages[@]}" sample/GYM.PHD sample/LEVEL1.PHD sample/user.mod "$@"; do
     cmp -s "$file" "$directory/$file" || fail "$name" "$file is not the repository's"
   done
 }
@@ -94,7 +98,7 @@ echo "== contents"
 linux_dir=greltix-$version-linux-x86_64
 expect_list tar.gz "$(tar -tzf "$tarball" | sed 's,/$,,')" \
   "$linux_dir" "$linux_dir/greltix" "$linux_dir/greltix-lib" "$linux_dir/README.md" \
-  "$linux_dir/LICENSE" "$linux_dir/THIRD-PARTY-NOTICES" \
+  "$linux_dir/LICENSE" "$linux_dir/THIRD-PARTY-NOTICES" "$linux_dir/doc" "${pages[@]/#/$linux_dir/}" \
   "$linux_dir/sample" "$linux_dir/sample/GYM.PHD" "$linux_dir/sample/LEVEL1.PHD" "$linux_dir/sample/user.mod"
 mkdir -p "$work/tar"
 tar -C "$work/tar" -xzf "$tarball"
@@ -104,7 +108,7 @@ same_as_repository tar.gz "$linux" LICENSE THIRD-PARTY-NOTICES
 windows_dir=greltix-$version-windows-x64
 expect_list zip "$(unzip -Z1 "$zipfile" | sed 's,/$,,')" \
   "$windows_dir" "$windows_dir/greltix.exe" "$windows_dir/greltix-lib.exe" "$windows_dir/README.md" \
-  "$windows_dir/LICENSE" "$windows_dir/THIRD-PARTY-NOTICES" \
+  "$windows_dir/LICENSE" "$windows_dir/THIRD-PARTY-NOTICES" "$windows_dir/doc" "${pages[@]/#/$windows_dir/}" \
   "$windows_dir/sample" "$windows_dir/sample/GYM.PHD" "$windows_dir/sample/LEVEL1.PHD" "$windows_dir/sample/user.mod"
 mkdir -p "$work/zip"
 (cd "$work/zip" && unzip -q "$zipfile")
@@ -114,7 +118,7 @@ same_as_repository zip "$windows" LICENSE THIRD-PARTY-NOTICES
 doc=usr/share/doc/greltix
 expect_list deb "$(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's,^\./,,; s,/$,,' | grep -v '^\.\?$')" \
   usr usr/bin usr/bin/greltix usr/bin/greltix-lib usr/share usr/share/doc "$doc" \
-  "$doc/README.md" "$doc/copyright" "$doc/changelog.gz" "$doc/sample" "$doc/sample/GYM.PHD" \
+  "$doc/README.md" "$doc/doc" "${pages[@]/#/$doc/}" "$doc/copyright" "$doc/changelog.gz" "$doc/sample" "$doc/sample/GYM.PHD" \
   "$doc/sample/LEVEL1.PHD" "$doc/sample/user.mod" usr/share/man usr/share/man/man1 \
   usr/share/man/man1/greltix.1.gz usr/share/man/man1/greltix-lib.1.gz usr/share/bash-completion \
   usr/share/bash-completion/completions usr/share/bash-completion/completions/greltix-lib \
@@ -296,7 +300,7 @@ if command -v autopkgtest >/dev/null && [ "$(id -u)" = 0 ]; then
   echo "== autopkgtest: debian/tests on the .deb installed"
   was_installed=$(dpkg-query -W -f='${Status}' greltix 2>/dev/null || true)
   if autopkgtest "$source_package/greltix_${version}_amd64.changes" -- null </dev/null >"$work/autopkgtest.log" 2>&1; then
-    grep -E '^[a-z-]+ +(PASS|FAIL|SKIP)' "$work/autopkgtest.log" || true
+    grep -E '^[a-z-]+ +(PASS|FAIL|SKIP)|^doc-examples:' "$work/autopkgtest.log" | sort -u || true
   else
     tail -30 "$work/autopkgtest.log" >&2
     fail autopkgtest "debian/tests fail on the installed .deb"

@@ -3,13 +3,15 @@
 # Makes the release packages, into build/packages/:
 #   greltix-VERSION-linux-x86_64.tar.gz   greltix and greltix-lib, self-contained (preset package-linux:
 #                                         libstdc++, libgcc, libpng and zlib inside, only the C library
-#                                         needed); README.md, LICENSE, THIRD-PARTY-NOTICES, the sample
+#                                         needed); README.md, the doc/ pages, LICENSE,
+#                                         THIRD-PARTY-NOTICES, the sample
 #   greltix_VERSION_amd64.deb             the Debian package, built from the source package debian/ by
 #                                         dpkg-buildpackage in a clean copy of the tree, on the system's
 #                                         C++ runtime, libpng and zlib; its source package (.dsc, .tar.xz,
 #                                         .buildinfo, .changes) goes to build/packages/source/
 #   greltix-VERSION-windows-x64.zip       greltix.exe and greltix-lib.exe (preset package-mingw, no DLL
-#                                         beside them); README.md, LICENSE, THIRD-PARTY-NOTICES, the sample
+#                                         beside them); README.md, the doc/ pages, LICENSE,
+#                                         THIRD-PARTY-NOTICES, the sample
 # Usage: tools/package.sh [tarball] [deb] [zip]   (no word: all three)
 # VERSION is the one of project() in CMakeLists.txt; CHANGELOG.md must have
 # its section and debian/changelog be what tools/debian-changelog.sh makes of
@@ -94,6 +96,8 @@ if [ "$want_zip" = yes ] && [ ! -f build/windows-sources/libpng/png.h ]; then
 fi
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
 
+# Builds share the machine: GRELTIX_PACKAGE_JOBS compile at once (4 unless set).
+jobs=${GRELTIX_PACKAGE_JOBS:-4}
 out="$root/build/packages"
 stage="$root/build/package-stage"
 rm -rf "$out" "$stage"
@@ -104,7 +108,7 @@ trap 'rm -rf "$stage"' EXIT
 build() {
   echo "== $1"
   cmake --preset "$1" </dev/null >/dev/null
-  cmake --build --preset "$1" </dev/null
+  cmake --build --preset "$1" -j "$jobs" </dev/null
   cmake --install "build/$1" --prefix "$stage/$1" --strip </dev/null >/dev/null
 }
 
@@ -116,9 +120,11 @@ settle() {
   find "$1" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 }
 
-# put_common DIRECTORY: the README, the sample, the licences.
+# put_common DIRECTORY: the README and the pages it links to, the sample, the licences.
 put_common() {
   cp README.md LICENSE THIRD-PARTY-NOTICES "$1/"
+  mkdir -p "$1/doc"
+  cp doc/*.md "$1/doc/"
   mkdir -p "$1/sample"
   cp sample/GYM.PHD sample/LEVEL1.PHD sample/user.mod "$1/sample/"
 }
@@ -149,7 +155,7 @@ if [ "$want_deb" = yes ]; then
   chmod -R u+rwX,go+rX,go-w "$tree"
   # (The release has no package of debug symbols.)
   (cd "$tree" && DEB_BUILD_OPTIONS="noautodbgsym ${DEB_BUILD_OPTIONS:-}" \
-    dpkg-buildpackage -us -uc -j"${GRELTIX_PACKAGE_JOBS:-4}" </dev/null) >"$debian_work/build.log" 2>&1 ||
+    dpkg-buildpackage -us -uc -j"$jobs" </dev/null) >"$debian_work/build.log" 2>&1 ||
     { tail -40 "$debian_work/build.log" >&2; echo "package: dpkg-buildpackage failed (its log's end is above)" >&2; exit 1; }
   mkdir -p "$out/source"
   cp "$debian_work/greltix_${version}_amd64.deb" "$out/"
