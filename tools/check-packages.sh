@@ -28,9 +28,10 @@
 #     tools/package.sh under another time zone, umask and locale, gives the
 #     same three archives byte for byte, each of mode 0644 (--no-second-clone
 #     leaves this out, for a quick look at uncommitted work).
-# Installs nothing: needs tar, unzip, dpkg-deb, binutils, MinGW-w64's
-# objdump, wine, git, bash, zsh, fish, and what tools/package.sh needs;
-# lintian and autopkgtest if present.
+# Installs nothing but, for the autopkgtest, the .deb itself, which it then
+# removes again (when it was not installed before): needs tar, unzip,
+# dpkg-deb, binutils, MinGW-w64's objdump, wine, git, bash, zsh, fish, and
+# what tools/package.sh needs; lintian and autopkgtest if present.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
