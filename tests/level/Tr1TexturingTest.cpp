@@ -347,6 +347,33 @@ TEST(Tr1Texturing, OnlyAnAllZeroFourthCornerMakesATriangle) {
   EXPECT_EQ(read.texturing.objectTextures[1].area(), (Tr1PageArea{0, 200, 5, 51, 86}));
 }
 
+// As texture coordinates the corners cover the texture's rectangle
+// exactly: the near edge of the first pixel to the far edge of the last.
+TEST(Tr1Texturing, ACornerIsTheEdgeOfItsPixelThatItsFractionByteNames) {
+  LevelCounts counts;
+  counts.objectTextureRecords = {rectangleTexture(0, 16, 32, 64, 8), rectangleTexture(1, 0, 0, 256, 256)};
+  const Tr1Level read = readTr1Level(built(counts).bytes);
+  ASSERT_TRUE(read.tr1) << read.reason;
+  ASSERT_EQ(read.texturing.objectTextures.size(), 2u);
+  const auto& corners = read.texturing.objectTextures[0].corners;
+  EXPECT_EQ(corners[0].u(), 16.0 / 256);
+  EXPECT_EQ(corners[0].v(), 32.0 / 256);
+  EXPECT_EQ(corners[2].u(), 80.0 / 256);
+  EXPECT_EQ(corners[2].v(), 40.0 / 256);
+  const auto& whole = read.texturing.objectTextures[1].corners;
+  EXPECT_EQ(whole[0].u(), 0.0);
+  EXPECT_EQ(whole[2].u(), 1.0);
+  EXPECT_EQ(whole[2].v(), 1.0);
+
+  // Shipped levels hold 1 and 255; any other byte is the nearer of the two.
+  const std::pair<std::uint8_t, int> fractions[] = {{1, 0}, {0, 0}, {127, 0}, {128, 1}, {255, 1}};
+  for (const auto& [fraction, edge] : fractions) {
+    const Tr1Corner corner{fraction, 10, fraction, 20};
+    EXPECT_EQ(corner.edgeX(), 10 + edge) << int{fraction};
+    EXPECT_EQ(corner.edgeY(), 20 + edge) << int{fraction};
+  }
+}
+
 TEST(Tr1Texturing, ASpriteSizeIsItsValueOver256RoundedDown) {
   LevelCounts counts;
   counts.spriteTextures = 1;
