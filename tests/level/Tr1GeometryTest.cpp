@@ -44,8 +44,8 @@ LevelCounts twoRooms() {
   counts.spriteTextures = 1;
   RoomCounts first;
   first.info = {3072, -2048, 256, -768};
-  first.vertexRecords = {{0, 256, 0, 0},      {1024, 256, 0, 4096}, {1024, 256, 1024, 8191},
-                         {0, 256, 1024, 100}, {512, -768, 512, -1}};
+  first.vertexRecords = {
+      {0, 256, 0, 0}, {1024, 256, 0, 4096}, {1024, 256, 1024, 8191}, {0, 256, 1024, 100}, {512, -768, 512, -1}};
   first.rectangles = 1;
   first.triangles = 1;
   first.rectangleTextures = {0};
@@ -100,8 +100,11 @@ TEST(Tr1Geometry, ReadsEveryRoomsPlaceVerticesFacesAndStaticMeshes) {
 
   const Tr1Texturing& t = read.texturing;
   ASSERT_EQ(t.rooms.size(), 2u);
-  const std::vector<Tr1RoomVertex> firstVertices = {
-      {{0, 256, 0}, 0}, {{1024, 256, 0}, 4096}, {{1024, 256, 1024}, 8191}, {{0, 256, 1024}, 100}, {{512, -768, 512}, -1}};
+  const std::vector<Tr1RoomVertex> firstVertices = {{{0, 256, 0}, 0},
+                                                    {{1024, 256, 0}, 4096},
+                                                    {{1024, 256, 1024}, 8191},
+                                                    {{0, 256, 1024}, 100},
+                                                    {{512, -768, 512}, -1}};
   EXPECT_EQ(t.rooms[0].vertices, firstVertices);
   EXPECT_EQ(t.rooms[1].vertices, (std::vector<Tr1RoomVertex>{{{0, 1024, 0}, 0}, {{-32768, 32767, 5}, 1}}));
   ASSERT_EQ(t.rooms[0].faces.size(), 2u);
@@ -133,13 +136,19 @@ void PrintTo(const IndexCase& c, std::ostream* out) { *out << c.name; }
 
 const std::vector<IndexCase> kIndexCases = {
     // Index 5 of five vertices: the first one past them.
-    {"ARoomRectangleNamingTheVertexCount", [](LevelCounts& c) { c.rooms[0].faceVertices[0] = {0, 1, 2, 5}; },
+    {"ARoomRectangleNamingTheVertexCount",
+     [](LevelCounts& c) {
+       c.rooms[0].faceVertices[0] = {0, 1, 2, 5};
+     },
      [](const BuiltLevel& l) {
        return std::vector<std::string>{"the room 0 rectangle at position " + at(l, "room0.Rectangles") +
                                        " names vertex 5, but the room has 5 vertices"};
      }},
     // A triangle's three indices alone are its vertices.
-    {"ARoomTriangleNamingAMissingVertex", [](LevelCounts& c) { c.rooms[0].faceVertices[1] = {0, 900, 1, 0}; },
+    {"ARoomTriangleNamingAMissingVertex",
+     [](LevelCounts& c) {
+       c.rooms[0].faceVertices[1] = {0, 900, 1, 0};
+     },
      [](const BuiltLevel& l) {
        return std::vector<std::string>{"the room 0 triangle at position " + at(l, "room0.Triangles") +
                                        " names vertex 900, but the room has 5 vertices"};
@@ -149,7 +158,10 @@ const std::vector<IndexCase> kIndexCases = {
        return std::vector<std::string>{"the room 0 sprite at position " + at(l, "room0.Sprites") +
                                        " stands on vertex -1, but the room has 5 vertices"};
      }},
-    {"AColouredMeshFaceNamingAMissingVertex", [](LevelCounts& c) { c.meshes[0].faceVertices[1] = {2, 3, 0, 0}; },
+    {"AColouredMeshFaceNamingAMissingVertex",
+     [](LevelCounts& c) {
+       c.meshes[0].faceVertices[1] = {2, 3, 0, 0};
+     },
      [](const BuiltLevel& l) {
        return std::vector<std::string>{"the coloured triangle of the mesh at position " + at(l, "mesh0") +
                                        " at position " + at(l, "mesh0", 12 + 18 + 2 + 6 + 2 + 10 + 2 + 2 + 2) +

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "authoring/commandline/JsonWriter.h"
 
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace greltix::authoring {
@@ -116,6 +119,18 @@ void JsonWriter::string(std::string_view utf8) {
 void JsonWriter::number(std::int64_t value) {
   beforeValue();
   out_ += std::to_string(value);
+}
+
+void JsonWriter::real(double value) {
+  beforeValue();
+  // JSON has no infinities: the documents never hold one, and null is no number to mistake.
+  if (!std::isfinite(value)) {
+    out_ += "null";
+    return;
+  }
+  std::array<char, 32> digits{};
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  out_.append(digits.data(), end);
 }
 
 void JsonWriter::boolean(bool value) {
