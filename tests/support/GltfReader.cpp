@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace greltix::test {
@@ -157,6 +158,37 @@ std::optional<std::int64_t> GltfAsset::imageOf(std::int64_t material) const {
   if (!pbr.has("baseColorTexture")) return std::nullopt;
   const std::int64_t texture = pbr["baseColorTexture"]["index"].integer();
   return json["textures"][static_cast<std::size_t>(texture)]["source"].integer();
+}
+
+std::map<std::int64_t, int> trianglesByTexture(const GltfAsset& asset, const std::vector<TextureCorners>& textures) {
+  std::map<std::int64_t, int> found;
+  for (const JsonValue& mesh : asset.json["meshes"].array()) {
+    for (const JsonValue& primitive : mesh["primitives"].array()) {
+      const std::vector<std::uint32_t> indices = asset.indices(primitive["indices"].integer());
+      const auto image = asset.imageOf(primitive["material"].integer());
+      if (!image) {
+        found[kColouredTriangles] += static_cast<int>(indices.size() / 3);
+        continue;
+      }
+      const std::string name = asset.json["images"][static_cast<std::size_t>(*image)]["name"].string();
+      const std::vector<float> uvs = asset.floats(primitive["attributes"]["TEXCOORD_0"].integer());
+      for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        std::int64_t owner = kStrayTriangles;
+        for (std::size_t o = 0; o < textures.size() && owner == kStrayTriangles; ++o) {
+          if (name != "texture page " + std::to_string(textures[o].page)) continue;
+          const auto& corners = textures[o].corners;
+          const bool holds = std::all_of(indices.begin() + static_cast<std::ptrdiff_t>(t),
+                                         indices.begin() + static_cast<std::ptrdiff_t>(t + 3), [&](std::uint32_t i) {
+                                           const std::pair<float, float> uv{uvs.at(2 * i), uvs.at(2 * i + 1)};
+                                           return std::find(corners.begin(), corners.end(), uv) != corners.end();
+                                         });
+          if (holds) owner = static_cast<std::int64_t>(o);
+        }
+        ++found[owner];
+      }
+    }
+  }
+  return found;
 }
 
 }  // namespace greltix::test

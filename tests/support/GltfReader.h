@@ -7,9 +7,11 @@
 /// Anything the reader cannot follow fails the test that asked.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Bytes.h"
@@ -20,7 +22,7 @@ namespace greltix::test {
 struct GltfAsset {
   JsonValue json;
   std::vector<ByteString> buffers;
-  std::vector<ByteString> images;  ///< each image's file (a PNG)
+  std::vector<ByteString> images;       ///< each image's file (a PNG)
   std::vector<std::string> imageTypes;  ///< the media type of each image's URI
 
   /// The components of a FLOAT accessor, element by element.
@@ -30,6 +32,23 @@ struct GltfAsset {
   /// The image a material's base colour texture shows; nullopt for a material without one.
   std::optional<std::int64_t> imageOf(std::int64_t material) const;
 };
+
+/// An object texture as the tests know it: its page and the texture
+/// coordinates of its corners.
+struct TextureCorners {
+  std::int64_t page = 0;
+  std::vector<std::pair<float, float>> corners;
+};
+
+inline constexpr std::int64_t kColouredTriangles = -1;  ///< drawn without a texture
+inline constexpr std::int64_t kStrayTriangles = -2;     ///< on no texture's corners
+
+/// The triangles of each object texture in the asset, found by their
+/// coordinates: a triangle belongs to the first texture on its image's page
+/// whose corners hold all three of its points (an image is named "texture
+/// page N"). Triangles without a texture count under kColouredTriangles,
+/// those on no texture's corners under kStrayTriangles.
+std::map<std::int64_t, int> trianglesByTexture(const GltfAsset& asset, const std::vector<TextureCorners>& textures);
 
 /// The asset, or nullopt with the test failed and the reason said.
 std::optional<GltfAsset> readGltf(std::string_view text);

@@ -83,13 +83,12 @@ RoomsExport exportRooms(const RoomsRequest& request) {
   if (request.run) {
     run = runSetOnCopy(request.run->set, request.level, request.run->library);
     pages = run->level;
-    palette = decodeTr1Palette(ByteView(run->level).substr(static_cast<std::size_t>(*level.palettePosition - 1),
-                                                           tr1format::kPaletteBytes));
+    palette = decodeTr1Palette(
+        ByteView(run->level).substr(static_cast<std::size_t>(*level.palettePosition - 1), tr1format::kPaletteBytes));
     out.run = RoomsExport::Run{request.run->set, request.run->libraryName, run->itemsReplaced,
                                run->end.normal() ? std::string() : failureDescription(run->end.failureCode)};
     if (const std::int64_t elsewhere = changedElsewhere(level, request.level, run->level); elsewhere > 0) {
-      out.warnings.push_back("the run changes " + std::to_string(elsewhere) +
-                             (elsewhere == 1 ? " byte" : " bytes") +
+      out.warnings.push_back("the run changes " + std::to_string(elsewhere) + (elsewhere == 1 ? " byte" : " bytes") +
                              " outside the texture pages and the palette; the rooms are shown as the level "
                              "has them, with the pages and the palette as the run leaves them");
     }

@@ -47,18 +47,17 @@ std::string roomsReportText(const RoomsExport& exported, const std::string& outp
             counted(room.triangles, "triangle", "triangles") + ", " +
             counted(room.staticMeshes, "static mesh", "static meshes") + "\n";
   }
-  text += "  " + counted(exported.meshes, "mesh", "meshes") + ", " +
-          counted(exported.vertices, "vertex", "vertices") + ", " +
-          counted(exported.triangles, "triangle", "triangles") + "; ";
-  text += exported.pages.empty() ? std::string("no texture page")
-                                 : counted(static_cast<std::int64_t>(exported.pages.size()), "texture page",
-                                           "texture pages") +
-                                       " as images: " + numbers(exported.pages);
+  text += "  " + counted(exported.meshes, "mesh", "meshes") + ", " + counted(exported.vertices, "vertex", "vertices") +
+          ", " + counted(exported.triangles, "triangle", "triangles") + "; ";
+  text += exported.pages.empty()
+              ? std::string("no texture page")
+              : counted(static_cast<std::int64_t>(exported.pages.size()), "texture page", "texture pages") +
+                    " as images: " + numbers(exported.pages);
   text += "\n";
   if (exported.run) {
     text += "  the pages and the palette as the run of " + setText(exported.run->set) + " with " +
-            exported.run->library + " leaves them: " +
-            counted(exported.run->itemsReplaced, "item replaced", "items replaced");
+            exported.run->library +
+            " leaves them: " + counted(exported.run->itemsReplaced, "item replaced", "items replaced");
     if (!exported.run->end.empty()) text += ", then the run ends with " + exported.run->end;
     text += "\n";
   }
@@ -104,17 +103,16 @@ std::string roomsReportJson(const RoomsExport& exported, const std::string& outp
   json.beginArray();
   for (const std::int64_t page : exported.pages) json.number(page);
   json.endArray();
-  for (const auto& [key, value] :
-       {std::pair("meshes", exported.meshes), std::pair("vertices", exported.vertices),
-        std::pair("triangles", exported.triangles)}) {
+  for (const auto& [key, value] : {std::pair("meshes", exported.meshes), std::pair("vertices", exported.vertices),
+                                   std::pair("triangles", exported.triangles)}) {
     json.key(key);
     json.number(value);
   }
   json.key("leftOut");
   json.beginObject();
-  for (const auto& [key, value] : {std::pair("roomFaces", exported.roomFacesLeftOut),
-                                   std::pair("meshFaces", exported.meshFacesLeftOut),
-                                   std::pair("staticMeshes", exported.staticMeshesLeftOut)}) {
+  for (const auto& [key, value] :
+       {std::pair("roomFaces", exported.roomFacesLeftOut), std::pair("meshFaces", exported.meshFacesLeftOut),
+        std::pair("staticMeshes", exported.staticMeshesLeftOut)}) {
     json.key(key);
     json.number(value);
   }

@@ -39,9 +39,9 @@ using test::JsonValue;
 test::LevelCounts assetLevel() {
   test::LevelCounts counts;
   counts.texturePages = 3;
-  counts.objectTextureRecords = {test::rectangleTexture(0, 16, 32, 64, 8), test::rectangleTexture(1, 0, 200, 256, 56, 1),
-                                 test::triangleTexture(0, {{{10, 10}, {40, 10}, {10, 30}}}),
-                                 test::rectangleTexture(2, 0, 0, 8, 8)};
+  counts.objectTextureRecords = {
+      test::rectangleTexture(0, 16, 32, 64, 8), test::rectangleTexture(1, 0, 200, 256, 56, 1),
+      test::triangleTexture(0, {{{10, 10}, {40, 10}, {10, 30}}}), test::rectangleTexture(2, 0, 0, 8, 8)};
   test::RoomCounts first;
   first.vertexRecords = {{0, 0, 1024, 0}, {1024, 0, 1024, 0}, {1024, 0, 0, 0}, {0, 0, 0, 0}, {512, -1024, 512, 0}};
   first.rectangles = 2;
@@ -83,48 +83,19 @@ Exported exportOf(const test::LevelCounts& counts, const std::vector<std::int32_
   return out;
 }
 
-/// A texture corner's coordinate as the layout sheet gives it: the pixel, and 1 more on its far edge.
-std::pair<float, float> cornerUv(const std::array<std::uint8_t, 4>& corner) {
-  return {static_cast<float>(corner[1] + (corner[0] == 255 ? 1 : 0)) / 256,
-          static_cast<float>(corner[3] + (corner[2] == 255 ? 1 : 0)) / 256};
-}
-
-/// The triangles of each object texture, found by their coordinates: a
-/// triangle belongs to the texture on its page whose corners hold all
-/// three of its points. "coloured" counts the triangles without a texture.
-std::map<std::string, int> trianglesByTexture(const GltfAsset& asset, const test::LevelCounts& counts) {
-  std::map<std::string, int> found;
-  for (const JsonValue& mesh : asset.json["meshes"].array()) {
-    for (const JsonValue& primitive : mesh["primitives"].array()) {
-      const std::vector<std::uint32_t> indices = asset.indices(primitive["indices"].integer());
-      const auto image = asset.imageOf(primitive["material"].integer());
-      if (!image) {
-        found["coloured"] += static_cast<int>(indices.size() / 3);
-        continue;
-      }
-      const std::string name = asset.json["images"][static_cast<std::size_t>(*image)]["name"].string();
-      const std::vector<float> uvs = asset.floats(primitive["attributes"]["TEXCOORD_0"].integer());
-      for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
-        std::string owner = "none";
-        for (std::size_t o = 0; o < counts.objectTextureRecords.size(); ++o) {
-          const auto& texture = counts.objectTextureRecords[o];
-          if (name != "texture page " + std::to_string(texture.page)) continue;
-          const bool holds = std::all_of(indices.begin() + static_cast<std::ptrdiff_t>(t),
-                                         indices.begin() + static_cast<std::ptrdiff_t>(t + 3), [&](std::uint32_t i) {
-                                           const std::pair<float, float> uv{uvs[2 * i], uvs[2 * i + 1]};
-                                           return std::any_of(texture.corners.begin(), texture.corners.end(),
-                                                              [&](const auto& c) { return cornerUv(c) == uv; });
-                                         });
-          if (holds) {
-            owner = "object texture " + std::to_string(o);
-            break;
-          }
-        }
-        ++found[owner];
-      }
+/// The builder's textures with their corners' coordinates as the layout
+/// sheet gives them: the pixel, and 1 more on its far edge.
+std::vector<test::TextureCorners> cornersOf(const test::LevelCounts& counts) {
+  std::vector<test::TextureCorners> textures;
+  for (const test::ObjectTextureRecord& record : counts.objectTextureRecords) {
+    test::TextureCorners& texture = textures.emplace_back();
+    texture.page = record.page;
+    for (const auto& c : record.corners) {
+      texture.corners.emplace_back(static_cast<float>(c[1] + (c[0] == 255 ? 1 : 0)) / 256,
+                                   static_cast<float>(c[3] + (c[2] == 255 ? 1 : 0)) / 256);
     }
   }
-  return found;
+  return textures;
 }
 
 /// A number of the JSON as a double, whether written as an integer or not.
@@ -142,22 +113,22 @@ TEST(GltfDocument, HoldsEveryFaceOfTheRoomsAndTheirStaticMeshesByTexture) {
 
   // Two rectangles of texture 0 in room 0 and one in the mesh, its triangle
   // of texture 2, room 1's see-through rectangle, the mesh's coloured triangle.
-  EXPECT_EQ(trianglesByTexture(asset, counts), (std::map<std::string, int>{{"object texture 0", 6},
-                                                                           {"object texture 1", 2},
-                                                                           {"object texture 2", 1},
-                                                                           {"coloured", 1}}));
+  EXPECT_EQ(test::trianglesByTexture(asset, cornersOf(counts)),
+            (std::map<std::int64_t, int>{{0, 6}, {1, 2}, {2, 1}, {test::kColouredTriangles, 1}}));
   // Each face has its own corners: 3 rectangles and a triangle in the
   // rooms, a rectangle and a triangle in the mesh.
   std::int64_t vertices = 0;
   for (const JsonValue& mesh : asset.json["meshes"].array()) {
     for (const JsonValue& primitive : mesh["primitives"].array()) {
-      const JsonValue& position = asset.json["accessors"][static_cast<std::size_t>(primitive["attributes"]["POSITION"].integer())];
+      const JsonValue& position =
+          asset.json["accessors"][static_cast<std::size_t>(primitive["attributes"]["POSITION"].integer())];
       vertices += position["count"].integer();
       // The bounds are those of the data.
       const std::vector<float> values = asset.floats(primitive["attributes"]["POSITION"].integer());
       for (std::size_t c = 0; c < 3; ++c) {
         float low = values[c], high = values[c];
-        for (std::size_t i = c; i < values.size(); i += 3) low = std::min(low, values[i]), high = std::max(high, values[i]);
+        for (std::size_t i = c; i < values.size(); i += 3)
+          low = std::min(low, values[i]), high = std::max(high, values[i]);
         EXPECT_EQ(numberOf(position["min"][c]), low);
         EXPECT_EQ(numberOf(position["max"][c]), high);
       }
@@ -212,9 +183,9 @@ TEST(GltfDocument, HasAMaterialForEachPageAndKindOfFaceAllUnlit) {
     EXPECT_TRUE(material["doubleSided"].boolean());
     modes[material["name"].string()] = material.has("alphaMode") ? material["alphaMode"].string() : "OPAQUE";
   }
-  EXPECT_EQ(modes, (std::map<std::string, std::string>{{"texture page 0", "OPAQUE"},
-                                                       {"texture page 1, see-through", "MASK"},
-                                                       {"coloured faces", "OPAQUE"}}));
+  EXPECT_EQ(modes,
+            (std::map<std::string, std::string>{
+                {"texture page 0", "OPAQUE"}, {"texture page 1, see-through", "MASK"}, {"coloured faces", "OPAQUE"}}));
   // The pixels as the game draws them: no smoothing, no wrapping past the page.
   const JsonValue& sampler = asset.json["samplers"][0];
   EXPECT_EQ(sampler["magFilter"].integer(), 9728);

@@ -219,10 +219,18 @@ void PrintTo(const LeftOutCase& c, std::ostream* out) { *out << c.name; }
 const std::vector<LeftOutCase> kLeftOut = {
     {"NothingMissing", [](LevelCounts&) {}, 0, 0, 0, 9},
     {"ARoomFaceNamingAMissingTexture", [](LevelCounts& c) { c.rooms[0].triangleTextures = {7}; }, 1, 0, 0, 8},
-    {"ARoomFaceNamingAMissingVertex", [](LevelCounts& c) { c.rooms[0].faceVertices[0] = {0, 1, 2, 4}; }, 1, 0, 0, 7},
+    {"ARoomFaceNamingAMissingVertex",
+     [](LevelCounts& c) {
+       c.rooms[0].faceVertices[0] = {0, 1, 2, 4};
+     },
+     1, 0, 0, 7},
     {"ATextureOnAMissingPage", [](LevelCounts& c) { c.objectTextureRecords[1].page = 2; }, 1, 0, 0, 8},
     // Once for the mesh, however often it is placed.
-    {"AMeshFaceNamingAMissingVertex", [](LevelCounts& c) { c.meshes[0].faceVertices[1] = {2, 1, 9}; }, 0, 1, 0, 7},
+    {"AMeshFaceNamingAMissingVertex",
+     [](LevelCounts& c) {
+       c.meshes[0].faceVertices[1] = {2, 1, 9};
+     },
+     0, 1, 0, 7},
     {"APlacedStaticMeshTheTableLacks", [](LevelCounts& c) { c.rooms[0].staticMeshRecords[2].id = 41; }, 0, 0, 1, 6},
     {"AStaticMeshOnAMissingPointer", [](LevelCounts& c) { c.staticMeshRecords[0].mesh = 3; }, 0, 0, 3, 3},
 };

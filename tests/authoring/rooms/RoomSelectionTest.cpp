@@ -32,7 +32,8 @@ Tr1Level selectionLevel() {
   counts.rooms[2].rectangles = 1;
   counts.rooms[2].rectangleTextures = {0};
   counts.rooms[2].staticMeshRecords = {{.id = 9}};
-  counts.meshes = {{.vertices = 1, .texturedTriangles = {3}}, {.vertices = 1, .texturedRectangles = {4}, .colouredTriangles = {5}}};
+  counts.meshes = {{.vertices = 1, .texturedTriangles = {3}},
+                   {.vertices = 1, .texturedRectangles = {4}, .colouredTriangles = {5}}};
   counts.staticMeshRecords = {{.id = 9, .mesh = 0}, {.id = 10, .mesh = 1}};
   counts.animatedRanges = {{5, 1}};
   const Tr1Level level = readTr1Level(test::buildTr1Level(counts).bytes);
