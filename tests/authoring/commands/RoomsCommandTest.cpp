@@ -29,7 +29,8 @@ const std::filesystem::path kBrowserTests = std::filesystem::path(GRELTIX_SOURCE
 /// The Khronos glTF validator on the assets, in the test's directory: it
 /// must find no error and no warning in any of them.
 testing::AssertionResult validates(const TempDir& dir, const std::vector<std::string>& assets) {
-  if (std::string(GRELTIX_NODE).empty()) return testing::AssertionFailure() << "Node.js was not found at configure time";
+  if (std::string(GRELTIX_NODE).empty())
+    return testing::AssertionFailure() << "Node.js was not found at configure time";
   if (!std::filesystem::exists(kBrowserTests / "node_modules" / "gltf-validator")) {
     return testing::AssertionFailure() << "the validator is not installed: run npm ci in " << kBrowserTests;
   }
@@ -82,8 +83,9 @@ std::int64_t vertexCount(const GltfAsset& asset) {
   std::int64_t vertices = 0;
   for (const JsonValue& mesh : asset.json["meshes"].array()) {
     for (const JsonValue& primitive : mesh["primitives"].array()) {
-      vertices += asset.json["accessors"][static_cast<std::size_t>(primitive["attributes"]["POSITION"].integer())]
-                                        ["count"].integer();
+      vertices +=
+          asset.json["accessors"][static_cast<std::size_t>(primitive["attributes"]["POSITION"].integer())]["count"]
+              .integer();
     }
   }
   return vertices;
@@ -156,8 +158,8 @@ LevelCounts furnishedLevel() {
                                  triangleTexture(0, {{{10, 10}, {40, 10}, {10, 30}}})};
   RoomCounts room;
   room.info = {1024, 2048, 0, -2048};
-  room.vertexRecords = {{0, 0, 1024, 0},    {1024, 0, 1024, 1000}, {1024, 0, 0, 8000},
-                        {0, 0, 0, 4000},    {0, -2048, 1024, 0},   {1024, -2048, 1024, 0}};
+  room.vertexRecords = {{0, 0, 1024, 0}, {1024, 0, 1024, 1000}, {1024, 0, 0, 8000},
+                        {0, 0, 0, 4000}, {0, -2048, 1024, 0},   {1024, -2048, 1024, 0}};
   room.rectangles = 3;
   room.rectangleTextures = {0, 1, 0};
   room.triangles = 1;
@@ -273,25 +275,46 @@ void PrintTo(const Refusal& c, std::ostream* out) { *out << c.name; }
 
 const std::vector<Refusal> kRefusals = {
     {"NoAsset", {"rooms", "LEVEL1.PHD"}, 2, "--gltf is needed"},
-    {"ALibraryWithoutASet", {"rooms", "LEVEL1.PHD", "--gltf", "a.gltf", "--library", "user.mod"}, 2,
+    {"ALibraryWithoutASet",
+     {"rooms", "LEVEL1.PHD", "--gltf", "a.gltf", "--library", "user.mod"},
+     2,
      "--library needs a set (/T, /P, /S, /L or /G) to run"},
-    {"ASetWithoutALibrary", {"rooms", "LEVEL1.PHD", "/L", "--gltf", "a.gltf"}, 2, "a set is run only with --library LIB"},
-    {"RoomsAndATexture", {"rooms", "LEVEL1.PHD", "--gltf", "a.gltf", "--room", "1", "--texture", "3"}, 2,
+    {"ASetWithoutALibrary",
+     {"rooms", "LEVEL1.PHD", "/L", "--gltf", "a.gltf"},
+     2,
+     "a set is run only with --library LIB"},
+    {"RoomsAndATexture",
+     {"rooms", "LEVEL1.PHD", "--gltf", "a.gltf", "--room", "1", "--texture", "3"},
+     2,
      "give --room or --texture, not both"},
-    {"ARoomTwice", {"rooms", "LEVEL1.PHD", "--gltf", "a.gltf", "--room", "1", "--room", "0x1"}, 2,
+    {"ARoomTwice",
+     {"rooms", "LEVEL1.PHD", "--gltf", "a.gltf", "--room", "1", "--room", "0x1"},
+     2,
      "--room 0x1 is given twice"},
-    {"JsonAndTheAssetOnStandardOutput", {"rooms", "LEVEL1.PHD", "--gltf", "-", "--json"}, 2,
+    {"JsonAndTheAssetOnStandardOutput",
+     {"rooms", "LEVEL1.PHD", "--gltf", "-", "--json"},
+     2,
      "--json and --gltf - would both write to standard output"},
-    {"ARoomTheLevelLacks", {"rooms", "LEVEL1.PHD", "--gltf", "a.gltf", "--room", "3"}, 1,
+    {"ARoomTheLevelLacks",
+     {"rooms", "LEVEL1.PHD", "--gltf", "a.gltf", "--room", "3"},
+     1,
      "LEVEL1.PHD: room 3 does not exist: the level has 3, 0 to 2"},
-    {"ATextureTheLevelLacks", {"rooms", "LEVEL1.PHD", "--gltf", "a.gltf", "--texture", "25"}, 1,
+    {"ATextureTheLevelLacks",
+     {"rooms", "LEVEL1.PHD", "--gltf", "a.gltf", "--texture", "25"},
+     1,
      "LEVEL1.PHD: object texture 25 does not exist: the level has 25, 0 to 24"},
-    {"ATextureNoRoomShows", {"rooms", "LEVEL1.PHD", "--gltf", "a.gltf", "--texture", "24"}, 1,
+    {"ATextureNoRoomShows",
+     {"rooms", "LEVEL1.PHD", "--gltf", "a.gltf", "--texture", "24"},
+     1,
      "LEVEL1.PHD: no room shows object texture 24"},
     {"AFileThatIsNoLevel", {"rooms", "user.mod", "--gltf", "a.gltf"}, 1, "user.mod: not a Tomb Raider 1 level"},
-    {"TheLevelItself", {"rooms", "LEVEL1.PHD", "--gltf", "level1.phd"}, 2,
+    {"TheLevelItself",
+     {"rooms", "LEVEL1.PHD", "--gltf", "level1.phd"},
+     2,
      "refusing to write the glTF asset to level1.phd"},
-    {"AFileThatIsNoAsset", {"rooms", "LEVEL1.PHD", "--gltf", "notes.txt"}, 2,
+    {"AFileThatIsNoAsset",
+     {"rooms", "LEVEL1.PHD", "--gltf", "notes.txt"},
+     2,
      "refusing to write the glTF asset to notes.txt: the file there is no glTF asset, so it is no earlier glTF "
      "asset to replace; nothing was written"},
 };
