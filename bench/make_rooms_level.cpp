@@ -92,7 +92,10 @@ MeshContent mesh(std::size_t textures, std::mt19937& random) {
   for (int f = 0; f < 30; ++f) {
     m.faceVertices.push_back({corner(), corner(), corner(), corner()});
     const auto word = static_cast<std::uint16_t>(random() % textures);
-    (f < 12 ? m.texturedRectangles : f < 22 ? m.texturedTriangles : f < 26 ? m.colouredRectangles : m.colouredTriangles)
+    (f < 12   ? m.texturedRectangles
+     : f < 22 ? m.texturedTriangles
+     : f < 26 ? m.colouredRectangles
+              : m.colouredTriangles)
         .push_back(f < 22 ? word : static_cast<std::uint16_t>(random() % 256));
   }
   return m;
@@ -130,7 +133,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_rooms_level: cannot write %s\n", argv[1]);
     return 1;
   }
-  std::printf("%s: %zu bytes, %d rooms, %zu object textures, %d meshes\n", argv[1], level.bytes.size(), rooms,
-              textures, kMeshes);
+  std::printf("%s: %zu bytes, %d rooms, %zu object textures, %d meshes\n", argv[1], level.bytes.size(), rooms, textures,
+              kMeshes);
   return 0;
 }

@@ -14,14 +14,18 @@
 // geometry likewise: each room's vertices after its vertex count inside its
 // mesh data, a mesh's inside the mesh, none for a damaged one; one room info
 // a room at its place, and the placed static meshes and the static-mesh
-// table as whole records of their sections.
+// table as whole records of their sections. The scene of every room drawn
+// from them names only vertices its primitives have and pages the level
+// has, each at a finite place.
 
+#include <cmath>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ReaderChecks.h"
+#include "authoring/rooms/RoomScene.h"
 #include "level/Tr1Format.h"
 #include "level/Tr1Level.h"
 #include "patch/LevelFormat.h"
@@ -314,6 +318,32 @@ void checkGeometry(ByteView file, const Tr1Level& level) {
   }
 }
 
+void checkScene(const Tr1Level& level) {
+  if (!level.tr1) return;
+  std::vector<std::int32_t> rooms;
+  for (std::size_t r = 0; r < level.geometry.rooms.size(); ++r) rooms.push_back(static_cast<std::int32_t>(r));
+  const authoring::RoomScene scene = authoring::buildRoomScene(level, level.palette, rooms);
+  if (scene.nodes.size() != rooms.size() || scene.rooms.size() != rooms.size()) {
+    breakRule(kReader, "the scene has not one node a room");
+  }
+  for (const std::int64_t page : scene.pages) {
+    if (page < 0 || page >= level.texturePages.value_or(0)) breakRule(kReader, "the scene draws from a missing page");
+  }
+  for (const authoring::SceneMesh& mesh : scene.meshes) {
+    for (const authoring::ScenePrimitive& primitive : mesh.primitives) {
+      if (primitive.indices.size() % 3 != 0) breakRule(kReader, "a primitive's indices are no triangles");
+      for (const std::uint32_t index : primitive.indices) {
+        if (index >= primitive.vertices.size()) breakRule(kReader, "a scene index past its primitive's vertices");
+      }
+      for (const authoring::SceneVertex& vertex : primitive.vertices) {
+        for (const float value : vertex.position) {
+          if (!std::isfinite(value)) breakRule(kReader, "a scene vertex at no finite place");
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void checkTr1Reading(ByteView file, const Settings& settings) {
@@ -326,6 +356,7 @@ void checkTr1Reading(ByteView file, const Settings& settings) {
   checkPalette(file, level);
   checkTexturing(file, level);
   checkGeometry(file, level);
+  checkScene(level);
 
   const Tr1Hint opposite{{}, !hint.prefersPaletteMoved()};
   const Tr1Level other = readTr1Level(file, opposite);

@@ -130,8 +130,13 @@ class SceneBuilder {
 
   void addRoom(std::int32_t r) {
     const auto index = static_cast<std::size_t>(r);
-    const Tr1RoomSurfaces& surfaces = level_.texturing.rooms[index];
-    const Tr1RoomPlacement& placement = level_.geometry.rooms[index];
+    // A complete walk reads both for every room; a room beyond them has nothing to draw.
+    static const Tr1RoomSurfaces kNoSurfaces{};
+    static const Tr1RoomPlacement kNoPlacement{};
+    const Tr1RoomSurfaces& surfaces =
+        index < level_.texturing.rooms.size() ? level_.texturing.rooms[index] : kNoSurfaces;
+    const Tr1RoomPlacement& placement =
+        index < level_.geometry.rooms.size() ? level_.geometry.rooms[index] : kNoPlacement;
     SceneNode node;
     node.name = "room " + std::to_string(r);
     node.room = r;
