@@ -12,7 +12,9 @@
 /// coordinates, opaque or with palette index 0 a hole (see-through); a
 /// coloured face in its palette colour. A vertex's colour is its light (0
 /// full light, black at 8192), times the face's colour for a coloured face,
-/// in linear RGB. A static mesh is lit by its placement's intensity alone.
+/// in linear RGB. A static mesh is lit by its placement's intensity alone,
+/// and turned by its rotation clockwise seen from above (a quarter turn
+/// takes its north, the level's +z, to east, +x).
 /// Faces that name a texture, a page or a vertex the level lacks are left
 /// out and counted, as are placed static meshes whose mesh cannot be read.
 
