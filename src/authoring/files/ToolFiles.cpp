@@ -22,6 +22,7 @@ std::string roleText(FileRole role) {
     case FileRole::Bytes: return "the file of bytes";
     case FileRole::Copy: return "the copy";
     case FileRole::Page: return "the picture page";
+    case FileRole::Scene: return "the glTF asset";
   }
   return "the file";
 }
@@ -46,6 +47,11 @@ std::vector<ByteString> foldedLevels(const FullName& name) {
 }
 
 }  // namespace
+
+bool startsLikeGltf(ByteView bytes) {
+  const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+  return first != ByteView::npos && bytes[first] == '{' && bytes.find("\"asset\"") != ByteView::npos;
+}
 
 ToolFiles::Known& ToolFiles::known(const ToolFile& file) {
   for (Known& each : files_) {
@@ -154,13 +160,20 @@ void ToolFiles::refuseForeignTarget(const Known& output) {
     switch (role) {
       case FileRole::Image: return startsLikePng(bytes);
       case FileRole::Page: return bytes.substr(0, kPageStart.size()) == kPageStart;
+      case FileRole::Scene: return startsLikeGltf(bytes);
       default: return startsLikeLevel(bytes);
     }
   };
   // A file that cannot be read, or is too large to be one, is of no known kind.
   if (there.error == HostError::None && !there.tooLarge && (there.bytes.empty() || ofItsKind(there.bytes))) return;
-  const char* kind = role == FileRole::Image ? "PNG image" : role == FileRole::Page ? "picture page" : "level";
-  const char* earlier = role == FileRole::Image ? "image" : role == FileRole::Page ? "picture page" : "copy";
+  const char* kind = role == FileRole::Image   ? "PNG image"
+                     : role == FileRole::Page  ? "picture page"
+                     : role == FileRole::Scene ? "glTF asset"
+                                               : "level";
+  const char* earlier = role == FileRole::Image   ? "image"
+                        : role == FileRole::Page  ? "picture page"
+                        : role == FileRole::Scene ? "glTF asset"
+                                                  : "copy";
   throw Refusal("refusing to write " + roleText(role) + " to " + output.file.shown + ": the file there is no " + kind +
                 ", so it is no earlier " + earlier + " to replace; nothing was written");
 }

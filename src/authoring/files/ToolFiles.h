@@ -14,7 +14,8 @@
 /// (one 8.3 fold in one directory), and a clash is a Refusal before
 /// anything is written. An image or a copy replaces only an earlier image
 /// or copy (a PNG, a level), never a library or anything else that stands
-/// under its name, and a picture page only an earlier picture page. Two
+/// under its name, a picture page only an earlier picture page, and a glTF
+/// asset only an earlier one (a JSON object that names its asset). Two
 /// outputs of one command are never one name in one directory. A directory
 /// for outputs is made when missing, never over a file, and taken away
 /// again when the command writes nothing into it. An output is
@@ -42,10 +43,14 @@ namespace greltix::authoring {
 /// Positions are signed 32-bit in the program, so no file may be longer.
 inline constexpr std::int64_t kLargestFile = 0x7FFFFFFE;
 
-enum class FileRole { Level, Library, Image, Bytes, Copy, Page };
+enum class FileRole { Level, Library, Image, Bytes, Copy, Page, Scene };
 
 /// How a picture page that the tool writes begins; only such a file is replaced by one.
 inline constexpr std::string_view kPageStart = "<!DOCTYPE html>";
+
+/// Whether the bytes are a glTF asset in its JSON form: an object (after
+/// any blanks) that holds the key "asset".
+bool startsLikeGltf(ByteView bytes);
 
 /// The output name that stands for standard output.
 inline constexpr std::string_view kStandardOutputName = "-";
