@@ -4,11 +4,14 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
+#include <thread>
 
 namespace greltix {
 
@@ -84,6 +87,30 @@ void flushDirectory(PosixCalls& calls, const HostPath& directory) {
   calls.fsync(fd);
   calls.close(fd);
 }
+
+// The directory as the system spells it with no link in it, so that every
+// way to a directory gives one path of its lock.
+HostPath canonicalDirectory(const HostPath& directory) {
+  char resolved[PATH_MAX];
+  if (::realpath(directory.c_str(), resolved) == nullptr) return directory;
+  return resolved;
+}
+
+// Closing the only descriptor of the open lock file lets the lock go.
+class PosixHeldLock final : public HeldLock {
+ public:
+  PosixHeldLock(PosixCalls& calls, int fd) : calls_(calls), fd_(fd) {}
+  ~PosixHeldLock() override { calls_.close(fd_); }
+  PosixHeldLock(const PosixHeldLock&) = delete;
+  PosixHeldLock& operator=(const PosixHeldLock&) = delete;
+
+ private:
+  PosixCalls& calls_;
+  int fd_;
+};
+
+// How often a held lock is tried again while the wait lasts.
+constexpr std::chrono::milliseconds kLockPoll{10};
 
 }  // namespace
 
@@ -257,6 +284,53 @@ std::optional<FileIdentity> PosixWholeFiles::standardOutputIdentity() const {
   struct stat status {};
   if (::fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   return identityOf(status);
+}
+
+HostPath PosixWholeFiles::editLockPath(const HostPath& path) {
+  const Split parts = split(finalTarget(path));
+  const HostPath directory = canonicalDirectory(parts.directory);
+  return (directory == "/" ? directory : directory + "/") + editLockName(parts.name);
+}
+
+LockResult PosixWholeFiles::lockExclusively(const HostPath& lockPath, std::chrono::milliseconds wait) {
+  LockResult result;
+  // Never through a link someone put there, never waiting on a pipe.
+  constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = calls_.open(lockPath.c_str(), O_RDWR | O_CREAT | kFlags, 0666);
+  if (fd < 0) {
+    const int failure = errno;
+    // Another user's lock file, which this one may read but not write: flock needs no more.
+    if (failure == EACCES || failure == EPERM || failure == EROFS)
+      fd = calls_.open(lockPath.c_str(), O_RDONLY | kFlags, 0);
+    if (fd < 0) {
+      result.error = hostErrorOf(failure);
+      return result;
+    }
+  }
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    if (calls_.flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      result.outcome = LockResult::Outcome::Held;
+      result.held = std::make_unique<PosixHeldLock>(calls_, fd);
+      return result;
+    }
+    const int failure = errno;
+    if (failure == EINTR) continue;
+    if (failure != EWOULDBLOCK && failure != EAGAIN) {
+      // ENOLCK, EOPNOTSUPP, EINVAL: a file system that keeps no locks (or no more).
+      result.outcome = LockResult::Outcome::NoLocks;
+      result.error = hostErrorOf(failure);
+      break;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
+      result.outcome = LockResult::Outcome::Busy;
+      break;
+    }
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kLockPoll, deadline - now));
+  }
+  calls_.close(fd);
+  return result;
 }
 
 ByteString PosixWholeFiles::shownName(const HostPath& path) const {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/windows/WideText.h"
@@ -165,6 +166,26 @@ bool sameLetters(ByteView a, ByteView b) {
            return foldLetter(x) == foldLetter(y) || (isSeparator(x) && isSeparator(y));
          });
 }
+
+// The lock is let go before the handle is closed: a lock that only a close
+// releases is released when the system gets round to it.
+class WindowsHeldLock final : public HeldLock {
+ public:
+  explicit WindowsHeldLock(HANDLE handle) : handle_(handle) {}
+  ~WindowsHeldLock() override {
+    OVERLAPPED at{};
+    UnlockFileEx(handle_, 0, 1, 0, &at);
+    CloseHandle(handle_);
+  }
+  WindowsHeldLock(const WindowsHeldLock&) = delete;
+  WindowsHeldLock& operator=(const WindowsHeldLock&) = delete;
+
+ private:
+  HANDLE handle_;
+};
+
+// How often a held lock is tried again while the wait lasts.
+constexpr std::chrono::milliseconds kLockPoll{10};
 
 }  // namespace
 
@@ -355,6 +376,58 @@ std::optional<FileIdentity> WindowsWholeFiles::standardOutputIdentity() const {
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(handle, &info)) return std::nullopt;
   return identityOf(info);
+}
+
+HostPath WindowsWholeFiles::editLockPath(const HostPath& path) {
+  const Split parts = split(finalTarget(path));
+  return childOf(parts.directory, editLockName(parts.name));
+}
+
+LockResult WindowsWholeFiles::lockExclusively(const HostPath& lockPath, std::chrono::milliseconds wait) {
+  LockResult result;
+  const std::wstring wide = wideOfHost(lockPath);
+  HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, kShareEverything, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_HIDDEN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD failure = GetLastError();
+    // A lock file that may be read but not written still takes a lock.
+    if (failure == ERROR_ACCESS_DENIED || failure == ERROR_WRITE_PROTECT) {
+      handle = CreateFileW(wide.c_str(), GENERIC_READ, kShareEverything, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+    if (handle == INVALID_HANDLE_VALUE) {
+      result.error = hostErrorOf(failure);
+      return result;
+    }
+  }
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    result.error = HostError::Other;
+    return result;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    OVERLAPPED at{};
+    if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+      result.outcome = LockResult::Outcome::Held;
+      result.held = std::make_unique<WindowsHeldLock>(handle);
+      return result;
+    }
+    const DWORD failure = GetLastError();
+    if (failure != ERROR_LOCK_VIOLATION && failure != ERROR_IO_PENDING) {
+      // ERROR_NOT_SUPPORTED, ERROR_INVALID_FUNCTION: a file system that keeps no locks.
+      result.outcome = LockResult::Outcome::NoLocks;
+      result.error = hostErrorOf(failure);
+      break;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
+      result.outcome = LockResult::Outcome::Busy;
+      break;
+    }
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kLockPoll, deadline - now));
+  }
+  CloseHandle(handle);
+  return result;
 }
 
 ByteString WindowsWholeFiles::shownName(const HostPath& path) const {
