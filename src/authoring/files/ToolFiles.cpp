@@ -94,7 +94,7 @@ const ToolFile& ToolFiles::readLibraryToEdit(const std::string& argument, const 
         throw ToolError(library + ": another command is changing it and still holds its lock " + lockName + " after " +
                         std::to_string(kEditLockWait.count()) + " seconds; nothing was written");
       case LockResult::Outcome::NoLocks:
-        output.warning(library + ": its file system gives no locks (" + hostErrorText(lock.error) + " on " + lockName +
+        output.warning(library + ": its file system gives no locks (" + lockName + ": " + hostErrorText(lock.error) +
                        "), so another command changing it at the same time could undo this change");
         break;
       case LockResult::Outcome::NotOpened:

@@ -61,7 +61,8 @@ std::optional<std::map<std::string, ByteString>> entriesOf(const ByteString& lib
 // A lock held the way another command holds it: flock on the lock file.
 class LockHolder {
  public:
-  explicit LockHolder(const TempDir& dir) : fd_(::open(dir.pathOf(kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+  explicit LockHolder(const TempDir& dir, const std::string& lockFile = kLockFile)
+      : fd_(::open(dir.pathOf(lockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
     EXPECT_GE(fd_, 0);
     EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
   }
@@ -90,8 +91,8 @@ TimedRun timedRun(const TempDir& dir, const std::vector<std::string>& arguments)
 }
 
 std::string gaveUp(const std::string& command) {
-  return "greltix-lib " + command + ": user.mod: another command is changing it and still holds its lock " +
-         kLockFile + " after " + std::to_string(kWait.count()) + " seconds; nothing was written\n";
+  return "greltix-lib " + command + ": user.mod: another command is changing it and still holds its lock " + kLockFile +
+         " after " + std::to_string(kWait.count()) + " seconds; nothing was written\n";
 }
 
 // 15 colour entries to be added, 5 texture entries to be added, 15 entries
@@ -199,6 +200,49 @@ TEST(ConcurrentEdit, FiftyEditsAtOnceAreEachInTheLibraryOrSaidNotMade) {
   RecordProperty("made", static_cast<int>(made));
 }
 
+// Commands that add to a library that is not there yet, in two spellings of
+// its name, all started while the lock is held, so that each finds no
+// library before it waits: the first makes it, each later one adds to what
+// it finds once it has the lock.
+TEST(ConcurrentEdit, EditsThatMakeAMissingLibraryAtOnceAllEndInIt) {
+  TempDir dir;
+  dir.writeFile("colour.txt", "7 8 9\n");
+  LockHolder held(dir, ".NEW.MOD.lock");
+  constexpr int kEdits = 10;
+  std::vector<ProcessResult> results(kEdits);
+  std::vector<std::thread> running;
+  for (int i = 0; i < kEdits; ++i) {
+    running.emplace_back([&, i] {
+      results[static_cast<std::size_t>(i)] = runLib(dir, {"add-colour", i % 2 == 0 ? "new.mod" : "NEW.MOD",
+                                                          numbered('a', i), "--colours", "colour.txt", "--force"});
+    });
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  held.release();
+  for (std::thread& each : running) each.join();
+  // The lock file, the colours and one library, under the spelling that made it.
+  std::vector<std::string> listing = dir.listing();
+  std::erase(listing, ".NEW.MOD.lock");
+  std::erase(listing, "colour.txt");
+  ASSERT_EQ(listing.size(), 1u) << "not one library beside colour.txt and the lock";
+  const std::string library = listing.front();
+  EXPECT_TRUE(library == "new.mod" || library == "NEW.MOD") << library;
+  const auto entries = entriesOf(dir.readFile(library));
+  ASSERT_TRUE(entries.has_value()) << "the library is not whole";
+  std::size_t made = 0;
+  for (int i = 0; i < kEdits; ++i) {
+    const ProcessResult& result = results[static_cast<std::size_t>(i)];
+    if (exitOf(result) != 0) {
+      EXPECT_EQ(exitOf(result), 1) << result.standardError;
+      EXPECT_EQ(entries->count(numbered('a', i)), 0u) << "said not made: " << result.standardError;
+      continue;
+    }
+    ++made;
+    EXPECT_EQ(entries->count(numbered('a', i)), 1u) << numbered('a', i) << " said it was made";
+  }
+  EXPECT_EQ(entries->size(), made);
+}
+
 // Every command that changes a library, while another holds its lock.
 TEST(ConcurrentEdit, AHeldLockMakesEveryEditingCommandWaitAndGiveUpWithNothingWritten) {
   TempDir dir;
@@ -241,7 +285,9 @@ TEST(ConcurrentEdit, ACommandWaitingForTheLockGoesOnWhenItIsLetGo) {
   dir.writeFile("colour.txt", "4 5 6\n");
   LockHolder held(dir);
   TimedRun run;
-  std::thread waiting([&] { run = timedRun(dir, {"add-colour", "user.mod", "new.mod", "--colours", "colour.txt", "--force"}); });
+  std::thread waiting([&] {
+    run = timedRun(dir, {"add-colour", "user.mod", "new.mod", "--colours", "colour.txt", "--force"});
+  });
   constexpr std::chrono::seconds kHeldFor{2};
   std::this_thread::sleep_for(kHeldFor);
   held.release();
@@ -249,7 +295,8 @@ TEST(ConcurrentEdit, ACommandWaitingForTheLockGoesOnWhenItIsLetGo) {
   EXPECT_EQ(exitOf(run.result), 0) << run.result.standardError;
   EXPECT_GE(run.took, kHeldFor);
   EXPECT_LT(run.took, kWait);
-  EXPECT_TRUE(dir.readFile("user.mod") == colourEntry("old.mod", "\x01\x02\x03") + colourEntry("new.mod", "\x04\x05\x06"));
+  EXPECT_TRUE(dir.readFile("user.mod") ==
+              colourEntry("old.mod", "\x01\x02\x03") + colourEntry("new.mod", "\x04\x05\x06"));
 }
 
 // greltix-lib is killed while it holds the lock (its library is large
@@ -263,7 +310,8 @@ TEST(ConcurrentEdit, ACommandKilledHoldingTheLockLeavesNoLock) {
   const int probe = ::open(dir.pathOf(kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   ASSERT_GE(probe, 0);
 
-  ArgumentVector argv(GRELTIX_LIB_BINARY, {"add-colour", "user.mod", "first.mod", "--colours", "colour.txt", "--force"});
+  ArgumentVector argv(GRELTIX_LIB_BINARY,
+                      {"add-colour", "user.mod", "first.mod", "--colours", "colour.txt", "--force"});
   const std::string directory = dir.path().string();
   const pid_t editor = ::fork();
   ASSERT_GE(editor, 0);
