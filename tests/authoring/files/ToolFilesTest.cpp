@@ -178,8 +178,9 @@ TEST_F(ToolFilesLockTest, ALockAnotherHoldsIsGivenUp) {
     tool.readLibraryToEdit("user.mod", output);
     ADD_FAILURE() << "the library was read";
   } catch (const ToolError& error) {
-    EXPECT_EQ(std::string(error.what()), "user.mod: another command is changing it and still holds its lock "
-                                         ".USER.MOD.lock after 10 seconds; nothing was written");
+    EXPECT_EQ(std::string(error.what()),
+              "user.mod: another command is changing it and still holds its lock "
+              ".USER.MOD.lock after 10 seconds; nothing was written");
   }
 }
 
