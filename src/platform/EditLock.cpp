@@ -3,6 +3,11 @@
 
 namespace greltix {
 
-ByteString editLockName(ByteView name) { return "." + foldLetters(name) + ".lock"; }
+ByteString editLockName(ByteView name) {
+  ByteString lock = ".";
+  lock += foldLetters(name);
+  lock += ".lock";
+  return lock;
+}
 
 }  // namespace greltix
