@@ -67,8 +67,8 @@ TEST(PngImage, AnIndexedImageComesBackAsItWasWithIndexZeroAloneTransparentWhenAs
     EXPECT_EQ(read.height, 2);
     EXPECT_EQ(read.indices, image.pixels);
     EXPECT_EQ(read.palette, fourColours());
-    EXPECT_EQ(read.paletteAlpha, (std::vector<std::uint8_t>{zeroTransparent ? std::uint8_t{0} : std::uint8_t{255}, 255,
-                                                            255, 255}));
+    EXPECT_EQ(read.paletteAlpha,
+              (std::vector<std::uint8_t>{zeroTransparent ? std::uint8_t{0} : std::uint8_t{255}, 255, 255, 255}));
     // So it is an image as export writes it, whose indices are its bytes.
     EXPECT_TRUE(keepsExportedIndices(read, fourColours()));
   }
@@ -84,7 +84,8 @@ TEST(PngImage, APicturesColoursComeBackAsTheyWere) {
   EXPECT_EQ(chunkData(encoded.bytes, "tRNS"), std::nullopt);
   const DecodedImage read = decoded(encoded.bytes);
   EXPECT_FALSE(read.indexed);
-  EXPECT_EQ(read.colours, (std::vector<Rgba>{{1, 2, 3, 255}, {250, 251, 252, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}}));
+  EXPECT_EQ(read.colours,
+            (std::vector<Rgba>{{1, 2, 3, 255}, {250, 251, 252, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}}));
 }
 
 TEST(PngImage, WhatCannotBeWrittenOrReadIsSaid) {
