@@ -447,8 +447,12 @@ done
 edit_line() {
   local name=$1
   shift
-  (cd "$edits" && detached wine "$windows_lib" "$@" </dev/null >"runs/$name.out" 2>"runs/$name.err"
-    echo $? >"runs/$name.status") &
+  (
+    cd "$edits" || exit 1
+    status=0
+    detached wine "$windows_lib" "$@" </dev/null >"runs/$name.out" 2>"runs/$name.err" || status=$?
+    echo "$status" >"runs/$name.status"
+  ) &
 }
 for i in $(seq -w 1 15); do
   edit_line "a$i" add-colour user.mod "a$i.mod" --colours "a$i.txt" --force
@@ -469,7 +473,9 @@ entry_bytes() {
   tail -c +$((position + 18)) "$edits/user.mod" | head -c "$2" | od -An -tu1 | tr -s ' ' | sed 's/^ //; s/ $//'
 }
 made=0
+not_made=0
 expected_entries=30
+[ "$(find "$edits/runs" -name '*.status' | wc -l)" = 50 ] || fail lib-fifty "not every edit ended with a status"
 for run in "$edits"/runs/*.status; do
   name=$(basename "$run" .status)
   status=$(cat "$run")
@@ -489,6 +495,7 @@ for run in "$edits"/runs/*.status; do
     fi
     case $name in n*) [ -z "$(entry_line "$name.mod")" ] || fail lib-fifty "$name.mod is still there" ;; esac
   elif [ "$status" = 1 ] && grep -q 'another command is changing it' "$edits/runs/$name.err"; then
+    not_made=$((not_made + 1))
     case $name in
       a* | t*) [ -z "$(entry_line "$entry")" ] || fail lib-fifty "$name said it was not made, and $entry is there" ;;
       r*) [ "$(entry_bytes "$entry" 3)" = "1 2 3" ] || fail lib-fifty "$name said it was not made, and $entry changed" ;;
@@ -503,7 +510,7 @@ head -1 "$edits/runs/list.out" | grep -q "^user.mod: $expected_entries entries i
 grep -q '^no warnings$' "$edits/runs/list.out" || fail lib-fifty "the library lists with warnings"
 [ "$(find "$edits" -maxdepth 1 -name '.*' -type f)" = "$edits/.USER.MOD.lock" ] ||
   fail lib-fifty "beside the library stands more than its lock: $(find "$edits" -maxdepth 1 -name '.*' -type f)"
-echo "ran lib-fifty: $made of 50 edits made, $((50 - made)) said not made"
+echo "ran lib-fifty: $made of 50 edits made, $not_made said they were not made"
 
 if [ "$failures" -ne 0 ]; then
   echo "test-windows: $failures check(s) failed" >&2
