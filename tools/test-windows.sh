@@ -508,8 +508,8 @@ done
 head -1 "$edits/runs/list.out" | grep -q "^user.mod: $expected_entries entries in $(wc -c <"$edits/user.mod") bytes\$" ||
   fail lib-fifty "the library is not the $expected_entries entries the edits made: $(head -1 "$edits/runs/list.out")"
 grep -q '^no warnings$' "$edits/runs/list.out" || fail lib-fifty "the library lists with warnings"
-[ "$(find "$edits" -maxdepth 1 -name '.*' -type f)" = "$edits/.USER.MOD.lock" ] ||
-  fail lib-fifty "beside the library stands more than its lock: $(find "$edits" -maxdepth 1 -name '.*' -type f)"
+[ -z "$(find "$edits" -maxdepth 1 -name '.*' -type f)" ] ||
+  fail lib-fifty "left beside the library: $(find "$edits" -maxdepth 1 -name '.*' -type f)"
 echo "ran lib-fifty: $made of 50 edits made, $not_made said they were not made"
 
 if [ "$failures" -ne 0 ]; then

@@ -6,9 +6,12 @@
 /// is on a file of its own because an edit replaces the edited file by a
 /// rename, which a lock on the file itself would not survive. The system
 /// takes the lock back when its holder ends in any way, a killed process
-/// included, so nothing is ever left locked. The lock file itself stays:
-/// removing it would let a command that opened it just before lock a file
-/// no longer in the directory while the next one makes and locks a new one.
+/// included, so nothing is ever left locked. The lock file is there only
+/// while a command edits the file: its holder removes it as it lets go (on
+/// POSIX, where a command that opened it meanwhile sees, once locked, that
+/// it holds a file no longer at the lock's name and opens the one there
+/// now), or the system does as the last handle closes (on Windows). A
+/// command killed on POSIX leaves it, empty and unlocked, for the next.
 ///
 /// Its name is the edited file's name with its ASCII letters in upper case,
 /// between "." and ".lock" (".USER.MOD.lock" for user.mod): greltix's name

@@ -184,7 +184,7 @@ TEST_P(WholeFilesContract, OnlyAnEmptyDirectoryIsRemoved) {
 using Outcome = LockResult::Outcome;
 using std::chrono::milliseconds;
 
-TEST_P(WholeFilesContract, AnEditLockIsHeldByOneAtATimeBesideTheFile) {
+TEST_P(WholeFilesContract, AnEditLockIsHeldByOneAtATimeBesideTheFileAndGoesWithIt) {
   under->add("Data/");
   under->add("Data/user.mod", "library");
   const HostPath lock = files().editLockPath(at("Data/user.mod"));
@@ -192,7 +192,6 @@ TEST_P(WholeFilesContract, AnEditLockIsHeldByOneAtATimeBesideTheFile) {
   ASSERT_EQ(first.outcome, Outcome::Held);
   EXPECT_NE(first.held, nullptr);
   EXPECT_EQ(under->listing(), (std::vector<std::string>{"Data/", "Data/.USER.MOD.lock", "Data/user.mod"}));
-  EXPECT_EQ(under->read("Data/.USER.MOD.lock"), "");
 
   // Another spelling of the name, for a file that is not there yet too, waits for the same lock.
   for (const char* other : {"Data/USER.MOD", "Data/User.Mod"}) {
@@ -205,11 +204,12 @@ TEST_P(WholeFilesContract, AnEditLockIsHeldByOneAtATimeBesideTheFile) {
   }
 
   first.held.reset();
-  const LockResult after = files().lockExclusively(lock, milliseconds(0));
+  LockResult after = files().lockExclusively(lock, milliseconds(0));
   EXPECT_EQ(after.outcome, Outcome::Held);
-  // The lock file stays; the library is untouched.
+  // Let go, the lock leaves nothing behind; the library is untouched.
+  after.held.reset();
   EXPECT_EQ(under->read("Data/user.mod"), "library");
-  EXPECT_EQ(under->listing(), (std::vector<std::string>{"Data/", "Data/.USER.MOD.lock", "Data/user.mod"}));
+  EXPECT_EQ(under->listing(), (std::vector<std::string>{"Data/", "Data/user.mod"}));
 }
 
 TEST_P(WholeFilesContract, AnEditLockInAMissingDirectoryIsNotOpened) {

@@ -11,7 +11,9 @@
 /// fail any step of it. The lock for editing a file is flock's, on a lock
 /// file opened without following a link and without blocking on a pipe
 /// (read-only when it is another user's that may not be written); it is
-/// polled until the wait is over, and taken through PosixCalls too.
+/// polled until the wait is over, and taken through PosixCalls too. Its
+/// holder removes the lock file before letting go; a command that gets the
+/// lock of a file no longer at the lock's name opens the one there now.
 
 #include "platform/WholeFiles.h"
 #include "platform/posix/PosixCalls.h"

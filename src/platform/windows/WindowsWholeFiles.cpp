@@ -386,25 +386,36 @@ HostPath WindowsWholeFiles::editLockPath(const HostPath& path) {
 LockResult WindowsWholeFiles::lockExclusively(const HostPath& lockPath, std::chrono::milliseconds wait) {
   LockResult result;
   const std::wstring wide = wideOfHost(lockPath);
-  HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, kShareEverything, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_HIDDEN, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  // Each holder opens the lock file to be deleted on close: it goes when
+  // the last command that has it open is done, killed or not.
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  while (handle == INVALID_HANDLE_VALUE) {
+    handle = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareEverything, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) break;
     const DWORD failure = GetLastError();
-    // A lock file that may be read but not written still takes a lock.
-    if (failure == ERROR_ACCESS_DENIED || failure == ERROR_WRITE_PROTECT) {
-      handle = CreateFileW(wide.c_str(), GENERIC_READ, kShareEverything, nullptr, OPEN_EXISTING, 0, nullptr);
-    }
-    if (handle == INVALID_HANDLE_VALUE) {
+    if (failure != ERROR_ACCESS_DENIED && failure != ERROR_WRITE_PROTECT && failure != ERROR_SHARING_VIOLATION) {
       result.error = hostErrorOf(failure);
       return result;
     }
+    // A lock file that may be read but not deleted (another user's) still takes a lock.
+    handle = CreateFileW(wide.c_str(), GENERIC_READ, kShareEverything, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) break;
+    const DWORD again = GetLastError();
+    // One its last holder let go of cannot be opened until it is gone.
+    const auto now = std::chrono::steady_clock::now();
+    if ((again != ERROR_ACCESS_DENIED && again != ERROR_SHARING_VIOLATION) || now >= deadline) {
+      result.error = hostErrorOf(failure);
+      return result;
+    }
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kLockPoll, deadline - now));
   }
   if (GetFileType(handle) != FILE_TYPE_DISK) {
     CloseHandle(handle);
     result.error = HostError::Other;
     return result;
   }
-  const auto deadline = std::chrono::steady_clock::now() + wait;
   for (;;) {
     OVERLAPPED at{};
     if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
@@ -413,15 +424,12 @@ LockResult WindowsWholeFiles::lockExclusively(const HostPath& lockPath, std::chr
       return result;
     }
     const DWORD failure = GetLastError();
-    if (failure != ERROR_LOCK_VIOLATION && failure != ERROR_IO_PENDING) {
-      // ERROR_NOT_SUPPORTED, ERROR_INVALID_FUNCTION: a file system that keeps no locks.
-      result.outcome = LockResult::Outcome::NoLocks;
-      result.error = hostErrorOf(failure);
-      break;
-    }
+    const bool busy = failure == ERROR_LOCK_VIOLATION || failure == ERROR_IO_PENDING;
     const auto now = std::chrono::steady_clock::now();
-    if (now >= deadline) {
-      result.outcome = LockResult::Outcome::Busy;
+    if (!busy || now >= deadline) {
+      // ERROR_NOT_SUPPORTED, ERROR_INVALID_FUNCTION: a file system that keeps no locks.
+      result.outcome = busy ? LockResult::Outcome::Busy : LockResult::Outcome::NoLocks;
+      if (!busy) result.error = hostErrorOf(failure);
       break;
     }
     std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kLockPoll, deadline - now));

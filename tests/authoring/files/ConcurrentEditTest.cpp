@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Commands that change one library at once take turns on its lock: fifty
 // edits run together each end in the library, whole, or say they were not
-// made; a command waits for a lock another holds and gives up with nothing
-// written; a lock let go lets the waiting command on; a command killed while
-// it holds the lock leaves no lock behind, and the library as it was.
+// made, and leave no lock file behind; a command waits for a lock another
+// holds and gives up with nothing written; a lock let go lets the waiting
+// command on; a command killed while it holds the lock leaves no lock
+// behind, and the library as it was.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -191,6 +192,7 @@ TEST(ConcurrentEdit, FiftyEditsAtOnceAreEachInTheLibraryOrSaidNotMade) {
       EXPECT_EQ(left.count(edit.name), 0u) << command << " said it was not made";
     }
   }
+  EXPECT_FALSE(dir.contains(kLockFile)) << "the lock file was left behind";
   // Every entry is one an edit made or kept, and no other.
   for (const Edit& edit : edits) {
     left.erase(edit.name);
@@ -220,11 +222,10 @@ TEST(ConcurrentEdit, EditsThatMakeAMissingLibraryAtOnceAllEndInIt) {
   std::this_thread::sleep_for(std::chrono::seconds(2));
   held.release();
   for (std::thread& each : running) each.join();
-  // The lock file, the colours and one library, under the spelling that made it.
+  // The colours and one library, under the spelling that made it; the lock is gone.
   std::vector<std::string> listing = dir.listing();
-  std::erase(listing, ".NEW.MOD.lock");
   std::erase(listing, "colour.txt");
-  ASSERT_EQ(listing.size(), 1u) << "not one library beside colour.txt and the lock";
+  ASSERT_EQ(listing.size(), 1u) << "not one library beside colour.txt";
   const std::string library = listing.front();
   EXPECT_TRUE(library == "new.mod" || library == "NEW.MOD") << library;
   const auto entries = entriesOf(dir.readFile(library));
@@ -295,6 +296,7 @@ TEST(ConcurrentEdit, ACommandWaitingForTheLockGoesOnWhenItIsLetGo) {
   EXPECT_EQ(exitOf(run.result), 0) << run.result.standardError;
   EXPECT_GE(run.took, kHeldFor);
   EXPECT_LT(run.took, kWait);
+  EXPECT_FALSE(dir.contains(kLockFile)) << "the lock file was left behind";
   EXPECT_TRUE(dir.readFile("user.mod") ==
               colourEntry("old.mod", "\x01\x02\x03") + colourEntry("new.mod", "\x04\x05\x06"));
 }
@@ -348,6 +350,7 @@ TEST(ConcurrentEdit, ACommandKilledHoldingTheLockLeavesNoLock) {
   EXPECT_EQ(exitOf(next.result), 0) << next.result.standardError;
   EXPECT_LT(next.took, kWait);
   EXPECT_TRUE(dir.readFile("user.mod") == library + colourEntry("next.mod", "\x04\x05\x06"));
+  EXPECT_FALSE(dir.contains(kLockFile)) << "the next command left the lock file behind";
 }
 
 }  // namespace

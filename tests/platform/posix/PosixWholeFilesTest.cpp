@@ -19,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <ostream>
+#include <utility>
 
 #include "platform/WholeFilesContract.h"
 #include "support/FailingPosixCalls.h"
@@ -213,8 +214,55 @@ INSTANTIATE_TEST_SUITE_P(
                   [](FailingPosixCalls& c) { c.failWritingOpensOf(".USER.MOD.lock", EROFS); }, Outcome::NotOpened,
                   HostError::ReadOnlyMedium},
         LockFault{"NoMoreDescriptors", false, [](FailingPosixCalls& c) { c.failEveryCall(Call::Open, EMFILE); },
-                  Outcome::NotOpened, HostError::TooManyFiles}),
+                  Outcome::NotOpened, HostError::TooManyFiles},
+        // Once locked, whether the file is still the one at the lock's name cannot be told.
+        LockFault{"TheLockFileCannotBeLookedAt", true,
+                  [](FailingPosixCalls& c) { c.failCallOn(Call::Stat, ".USER.MOD.lock", 1, EIO); }, Outcome::NotOpened,
+                  HostError::IoError},
+        LockFault{"TheLockedFileCannotBeLookedAt", true,
+                  [](FailingPosixCalls& c) { c.failCallOn(Call::Fstat, ".USER.MOD.lock", 1, EIO); }, Outcome::NotOpened,
+                  HostError::IoError}),
     [](const testing::TestParamInfo<LockFault>& test) { return std::string(test.param.label); });
+
+// The calls as they go when the holder that this command waited for removed
+// the lock file just before it let go: the lock this command gets is of a
+// file no longer at the lock's name.
+class RemovedMeanwhile final : public FailingPosixCalls {
+ public:
+  explicit RemovedMeanwhile(std::string path) : path_(std::move(path)) {}
+  int open(const char* path, int flags, mode_t mode) override {
+    ++opens;
+    return FailingPosixCalls::open(path, flags, mode);
+  }
+  int flock(int fd, int operation) override {
+    const int locked = FailingPosixCalls::flock(fd, operation);
+    if (locked == 0 && !removed_) {
+      removed_ = true;
+      ::unlink(path_.c_str());
+    }
+    return locked;
+  }
+  int opens = 0;
+
+ private:
+  std::string path_;
+  bool removed_ = false;
+};
+
+TEST_F(PosixWholeFilesTest, ALockOfAFileItsHolderRemovedIsTakenAgainOnTheFileThereNow) {
+  dir.writeFile(".USER.MOD.lock", "");
+  RemovedMeanwhile calls(at(".USER.MOD.lock"));
+  PosixWholeFiles removing(calls);
+  LockResult lock = removing.lockExclusively(at(".USER.MOD.lock"), std::chrono::milliseconds(0));
+  ASSERT_EQ(lock.outcome, Outcome::Held);
+  EXPECT_EQ(calls.opens, 2);
+  EXPECT_TRUE(dir.contains(".USER.MOD.lock"));
+  // The file there now is the one locked: no other command has its lock.
+  EXPECT_EQ(files.lockExclusively(at(".USER.MOD.lock"), std::chrono::milliseconds(0)).outcome, Outcome::Busy);
+  lock.held.reset();
+  EXPECT_FALSE(dir.contains(".USER.MOD.lock"));
+  EXPECT_EQ(calls.openDescriptors(), 0);
+}
 
 // A link at the lock's name is not followed: nothing is made where it leads.
 TEST_F(PosixWholeFilesTest, ALinkAtTheLocksNameIsNotFollowed) {
