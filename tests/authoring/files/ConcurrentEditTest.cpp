@@ -34,9 +34,9 @@ constexpr std::chrono::seconds kWait{10};
 // The lock file of user.mod, as the manual page names it.
 constexpr const char* kLockFile = ".USER.MOD.lock";
 
-std::string numbered(char letter, int i) {
+std::string numbered(char letter, int i, const char* extension = ".mod") {
   char name[16];
-  std::snprintf(name, sizeof name, "%c%02d.mod", letter, i);
+  std::snprintf(name, sizeof name, "%c%02d%s", letter, i, extension);
   return name;
 }
 
@@ -118,8 +118,10 @@ TEST(ConcurrentEdit, FiftyEditsAtOnceAreEachInTheLibraryOrSaidNotMade) {
   };
   std::vector<Edit> edits;
   for (int i = 1; i <= 15; ++i) {
-    const std::string colours = "a" + std::to_string(i) + ".txt";
-    dir.writeFile(colours, std::to_string(i) + " " + std::to_string(i + 1) + " 63\n");
+    const std::string colours = numbered('a', i, ".txt");
+    char line[32];
+    std::snprintf(line, sizeof line, "%d %d 63\n", i, i + 1);
+    dir.writeFile(colours, line);
     edits.push_back({{"add-colour", "user.mod", numbered('a', i), "--colours", colours, "--force"},
                      numbered('a', i),
                      {static_cast<char>(i), static_cast<char>(i + 1), 63},
@@ -137,8 +139,10 @@ TEST(ConcurrentEdit, FiftyEditsAtOnceAreEachInTheLibraryOrSaidNotMade) {
                      ""});
   }
   for (int i = 1; i <= 15; ++i) {
-    const std::string colours = "r" + std::to_string(i) + ".txt";
-    dir.writeFile(colours, "40 41 " + std::to_string(i) + "\n#000000\n");
+    const std::string colours = numbered('r', i, ".txt");
+    char lines[32];
+    std::snprintf(lines, sizeof lines, "40 41 %d\n#000000\n", i);
+    dir.writeFile(colours, lines);
     edits.push_back({{"add-colour", "user.mod", numbered('r', i), "--replace", "--colours", colours, "--force"},
                      numbered('r', i),
                      {40, 41, static_cast<char>(i), 0, 0, 0},
