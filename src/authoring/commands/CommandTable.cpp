@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "authoring/entries/PassOver.h"
+#include "authoring/files/ToolFiles.h"
 #include "level/Tr1Format.h"
 #include "library/EntryFormat.h"
 #include "patch/LevelFormat.h"
@@ -74,6 +75,7 @@ std::string withFormatNumbers(std::string_view text) {
       {"{PALETTE}", std::to_string(tr1format::kPaletteBytes)},
       {"{PASSWIDTH}", std::to_string(kPassOverWidth)},
       {"{PASSCOUNT}", std::to_string(kPassOverCount)},
+      {"{LOCKWAIT}", std::to_string(kEditLockWait.count())},
   };
   std::string filled(text);
   for (const auto& [mark, number] : numbers) {
