@@ -92,7 +92,7 @@ TEST_F(ToolFilesTest, ALevelAskedForAgainIsTheOneReadBefore) {
   host->add("LEVEL1.PHD", "first bytes");
   ToolFiles files(host->files());
   const ToolFile& first = files.readLevel("LEVEL1.PHD");
-  host->add("LEVEL1.PHD", "later bytes");
+  ASSERT_EQ(host->files().replaceWhole(host->pathOf("LEVEL1.PHD"), "later bytes").error, HostError::None);
   const ToolFile& again = files.readLevel("./level1.phd");
   EXPECT_EQ(&again, &first);
   EXPECT_EQ(again.bytes, "first bytes");
@@ -143,15 +143,19 @@ TEST_F(ToolFilesTest, AnOutputReplacesOnlyAFileOfItsOwnKind) {
       {FileRole::Page, "<!DOCTYPE html>\n<html>", ""},
       {FileRole::Page, "notes", "the file there is no picture page, so it is no earlier picture page to replace"},
   };
+  int made = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.refusal.empty() ? "claimed" : c.refusal);
-    host->add("out", c.there);
+    const std::string name = "out" + std::to_string(made++);
+    host->add(name, c.there);
     ToolFiles files(host->files());
     const std::string role = c.role == FileRole::Image  ? "the image"
                              : c.role == FileRole::Copy ? "the copy"
                                                         : "the picture page";
-    EXPECT_EQ(messageOf<Refusal>([&] { files.claimOutput("out", c.role); }),
-              c.refusal.empty() ? "" : "refusing to write " + role + " to out: " + c.refusal + "; nothing was written");
+    EXPECT_EQ(messageOf<Refusal>([&] { files.claimOutput(name, c.role); }),
+              c.refusal.empty()
+                  ? ""
+                  : "refusing to write " + role + " to " + name + ": " + c.refusal + "; nothing was written");
   }
 }
 
