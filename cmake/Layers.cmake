@@ -65,7 +65,6 @@ function(greltix_add_layer folder)
     greltix_layer_target("${lower}" lower_target)
     target_link_libraries(${target} PUBLIC ${lower_target})
   endforeach()
-  set_property(TARGET ${target} PROPERTY GRELTIX_LAYER_FOLDER "${folder}")
   set_property(TARGET ${target} PROPERTY GRELTIX_LAYER_STANDS_ON "${arg_STANDS_ON}")
 endfunction()
 
@@ -115,7 +114,7 @@ function(greltix_add_layer_probes)
       endif()
       greltix_layer_target("${other}" other_target)
       file(CONFIGURE OUTPUT "${dir}/${other_target}.cpp"
-           CONTENT "// ${folder} stands not on ${other}.\n#include \"${first_header_${other}}\"\n" @ONLY)
+           CONTENT "// ${folder} does not stand on ${other}.\n#include \"${first_header_${other}}\"\n" @ONLY)
       list(APPEND hidden "${other_target}.cpp=${first_header_${other}}")
     endforeach()
 
