@@ -185,9 +185,11 @@ TEST_F(ToolFilesTest, TwoOutputsAreNeverOneFile) {
 TEST_F(ToolFilesTest, WritesAClaimedOutputAndNothingElse) {
   host->add("user.mod", "old library");
   ToolFiles files(host->files());
-  const ToolFile& library = files.readLibrary("user.mod", Missing::Refused);
+  std::ostringstream out, err;
+  const authoring::ToolOutput output{out, err, "test"};
+  const ToolFile& library = files.readLibraryToEdit("user.mod", output);
   EXPECT_EQ(messageOf<ToolError>([&] { files.write(library, "x"); }), "user.mod: not an output of this command");
-  // The library read is the one output that may replace an input.
+  // The library read to be changed is the one output that may replace an input.
   files.write(files.claimLibrary(library), "new library");
   files.write(files.claimOutput("page.png", FileRole::Image), kPngBytes);
   EXPECT_EQ(host->read("user.mod"), "new library");
