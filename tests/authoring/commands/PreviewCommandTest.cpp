@@ -3,7 +3,10 @@
 // the files it writes and what they hold, checked against the level
 // greltix itself leaves, the places the preview prints and the sample's
 // palette; the outputs it refuses; and index.html as headless Chromium
-// draws it, when Chromium is there.
+// draws it, when Chromium is there. Where the game leaves index 0
+// undrawn (the sample's see-through object texture 21 and its sprite 0),
+// a picture shows index 0 as a checkerboard of two greys in 4-pixel
+// squares.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -51,6 +54,21 @@ unsigned char byteAt(const ByteString& level, std::size_t page, std::size_t x, s
   return static_cast<unsigned char>(level[pixelPosition(page, x, y) - 1]);
 }
 
+// Where the sample's game leaves index 0 undrawn, as `textures` lists them:
+// object texture 21 (see-through) on page 3, sprite 0 on page 5.
+bool sampleHole(std::size_t page, std::size_t x, std::size_t y) {
+  return (page == 3 && x >= 4 && x < 56 && y >= 4 && y < 40) ||
+         (page == 5 && x >= 96 && x < 112 && y >= 128 && y < 144);
+}
+
+Colour checkerAt(int x, int y) { return (x / 4 + y / 4) % 2 == 0 ? Colour{160, 160, 160} : Colour{96, 96, 96}; }
+
+// What a picture shows at picture pixel (px, py) for the page pixel (x, y) of a level.
+Colour shown(const ByteString& level, std::size_t page, std::size_t x, std::size_t y, int px, int py) {
+  const unsigned char byte = byteAt(level, page, x, y);
+  return byte == 0 && sampleHole(page, x, y) ? checkerAt(px, py) : paletteColour(level, byte);
+}
+
 struct Place {
   std::string item;
   std::size_t page, x, y, width, height;
@@ -84,6 +102,41 @@ std::set<std::size_t> pagesChanged(const ByteString& before, const ByteString& a
 }
 
 std::string pageStem(std::size_t page) { return "page-0" + std::to_string(page); }
+
+std::string escaped(const std::string& text) {
+  std::string html;
+  for (const char c : text) {
+    switch (c) {
+      case '&': html += "&amp;"; break;
+      case '<': html += "&lt;"; break;
+      case '>': html += "&gt;"; break;
+      case '"': html += "&quot;"; break;
+      case '\'': html += "&#39;"; break;
+      default: html += c;
+    }
+  }
+  return html;
+}
+
+// Every line the text form prints under an item is on the page: a warning
+// as an entry of its card's list and of the problems, any other as it is.
+void checkItemLines(const std::string& output, const std::string& html) {
+  static const std::string kWarning = "                   warning: ";
+  std::size_t start = 0;
+  for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = output.substr(start, end - start);
+    if (line.rfind(kWarning, 0) == 0) {
+      const std::string text = escaped(line.substr(kWarning.size())) + "</li>";
+      const std::size_t first = html.find(text);
+      EXPECT_NE(first, std::string::npos) << line;
+      EXPECT_NE(html.find(text, first + 1), std::string::npos) << "in the card and among the problems: " << line;
+      EXPECT_NE(html.find("<li class=\"warning\">" + text), std::string::npos) << line;
+      EXPECT_EQ(html.find(line), std::string::npos) << "a warning kept in the lines that do not wrap: " << line;
+    } else if (line.rfind("  ", 0) == 0) {
+      EXPECT_NE(html.find(line), std::string::npos) << line;
+    }
+  }
+}
 
 class PicturesTest : public testing::Test {
  protected:
@@ -154,28 +207,24 @@ TEST_F(PicturesTest, TheSamplesPagesAndPaletteAreDrawnAsGreltixLeavesThem) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(listing, expected);
 
-  // Each page before and after: its bytes as indices, every one a 2 x 2
-  // square, in the palette of its level.
+  // Each page before and after: every byte a 2 x 2 square of its colour
+  // in the palette of its level, index 0 in a hole the checkerboard.
   for (const std::size_t page : pages) {
     for (const auto& [kind, bytes] :
          {std::pair{"-before.png", &std::as_const(level)}, std::pair{"-after.png", &patched}}) {
       SCOPED_TRACE(pageStem(page) + kind);
-      const auto image = readPalettePng(dir.readFile("pics/" + pageStem(page) + kind));
+      const auto image = readRgbPng(dir.readFile("pics/" + pageStem(page) + kind));
       ASSERT_TRUE(image.has_value());
       ASSERT_EQ(image->width, 512);
       ASSERT_EQ(image->height, 512);
-      ASSERT_EQ(image->colours.size(), 256u);
-      for (int i = 0; i < 256; ++i) {
-        const png_color& got = image->colours[static_cast<std::size_t>(i)];
-        ASSERT_EQ((Colour{got.red, got.green, got.blue}), paletteColour(*bytes, static_cast<unsigned char>(i))) << i;
-      }
       int wrong = 0;
       for (std::size_t y = 0; y < 512; ++y) {
         for (std::size_t x = 0; x < 512; ++x) {
-          wrong += static_cast<unsigned char>(image->indices[y * 512 + x]) != byteAt(*bytes, page, x / 2, y / 2);
+          const int px = static_cast<int>(x), py = static_cast<int>(y);
+          wrong += image->at(px, py) != shown(*bytes, page, x / 2, y / 2, px, py);
         }
       }
-      EXPECT_EQ(wrong, 0) << "pixels that are not their byte";
+      EXPECT_EQ(wrong, 0) << "pixels that are not their byte's colour";
     }
   }
 
@@ -214,8 +263,8 @@ TEST_F(PicturesTest, TheSamplesPagesAndPaletteAreDrawnAsGreltixLeavesThem) {
       int wrong = 0;
       for (std::size_t y = place.y; y < place.y + place.height; ++y) {
         for (std::size_t x = place.x; x < place.x + place.width; ++x) {
-          wrong += compare->at(half + static_cast<int>(2 * x), 4 + static_cast<int>(2 * y)) !=
-                   paletteColour(*bytes, byteAt(*bytes, place.page, x, y));
+          const int px = half + static_cast<int>(2 * x), py = 4 + static_cast<int>(2 * y);
+          wrong += compare->at(px, py) != shown(*bytes, place.page, x, y, px, py);
         }
       }
       EXPECT_EQ(wrong, 0) << "texels of the block hidden or wrong, half at " << half;
@@ -229,22 +278,23 @@ TEST_F(PicturesTest, TheSamplesPagesAndPaletteAreDrawnAsGreltixLeavesThem) {
     while (scale > 6 && static_cast<std::size_t>(scale) * side > 192) --scale;
     for (const auto& [kind, bytes] :
          {std::pair{"-before.png", &std::as_const(level)}, std::pair{"-after.png", &patched}}) {
-      const auto image = readPalettePng(dir.readFile(stem + kind));
+      const auto image = readRgbPng(dir.readFile(stem + kind));
       ASSERT_TRUE(image.has_value()) << stem << kind;
       ASSERT_EQ(image->width, scale * static_cast<int>(place.width)) << stem << kind;
       ASSERT_EQ(image->height, scale * static_cast<int>(place.height)) << stem << kind;
+      // In the palette before the run, whatever the run does to it.
       int wrong = 0;
       for (int y = 0; y < image->height; ++y) {
         for (int x = 0; x < image->width; ++x) {
-          wrong += static_cast<unsigned char>(image->indices[static_cast<std::size_t>(y * image->width + x)]) !=
-                   byteAt(*bytes, place.page, place.x + static_cast<std::size_t>(x / scale),
-                          place.y + static_cast<std::size_t>(y / scale));
+          const std::size_t texelX = place.x + static_cast<std::size_t>(x / scale);
+          const std::size_t texelY = place.y + static_cast<std::size_t>(y / scale);
+          const unsigned char byte = byteAt(*bytes, place.page, texelX, texelY);
+          const Colour want =
+              byte == 0 && sampleHole(place.page, texelX, texelY) ? checkerAt(x, y) : paletteColour(level, byte);
+          wrong += image->at(x, y) != want;
         }
       }
       EXPECT_EQ(wrong, 0) << stem << kind;
-      ASSERT_EQ(image->colours.size(), 256u);
-      const png_color& entry = image->colours[40];
-      EXPECT_EQ((Colour{entry.red, entry.green, entry.blue}), paletteColour(level, 40)) << "the level's palette";
     }
   }
 
@@ -264,16 +314,11 @@ TEST_F(PicturesTest, TheSamplesPagesAndPaletteAreDrawnAsGreltixLeavesThem) {
     }
   }
 
-  // The page: every item's lines as the text form prints them, and images
-  // of the given sizes from the directory itself.
+  // The page: every item's lines as the text form prints them, its
+  // warnings apart in its card (where they wrap) and among the problems at
+  // the top, and images of the given sizes from the directory itself.
   EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
-  std::size_t start = 0;
-  for (std::size_t end; (end = preview.standardOutput.find('\n', start)) != std::string::npos; start = end + 1) {
-    const std::string line = preview.standardOutput.substr(start, end - start);
-    if (line.rfind("  ", 0) == 0) {
-      EXPECT_NE(html.find(line), std::string::npos) << line;
-    }
-  }
+  checkItemLines(preview.standardOutput, html);
   for (const std::size_t page : pages) {
     const std::string stem = pageStem(page);
     EXPECT_NE(
@@ -307,8 +352,9 @@ TEST_F(PicturesTest, TheSamplesPagesAndPaletteAreDrawnAsGreltixLeavesThem) {
 }
 
 // Parziale writes no block on some pages whose pixels use entries 32 to 47,
-// which color1 changes: those pages are drawn too, without outlines, and
-// every page after that the palette recolours says which item did it.
+// which color1 changes: those pages are drawn too, once (the two side by
+// side, no picture of each alone), without outlines, and every page after
+// that the palette recolours says which item did it.
 TEST_F(PicturesTest, PagesThatOnlyThePaletteChangesAreDrawnAndSaidToBe) {
   const ByteString patched = patchedBy("/P");
   const ProcessResult preview = runLib(dir, {"preview", "LEVEL1.PHD", "/P", "--pictures", "pics"});
@@ -323,9 +369,24 @@ TEST_F(PicturesTest, PagesThatOnlyThePaletteChangesAreDrawnAndSaidToBe) {
       return static_cast<unsigned char>(byte) >= 32 && static_cast<unsigned char>(byte) <= 47;
     });
     const std::string heading = "texture page " + std::to_string(page) + ": before (left) and after (right)";
-    EXPECT_EQ(dir.contains("pics/" + pageStem(page) + "-after.png"), written.count(page) > 0 || recoloured);
+    EXPECT_EQ(dir.contains("pics/" + pageStem(page) + "-compare.png"), written.count(page) > 0 || recoloured);
+    for (const char* alone : {"-before.png", "-after.png"}) {
+      EXPECT_EQ(dir.contains("pics/" + pageStem(page) + alone), written.count(page) > 0) << alone;
+    }
     if (written.count(page) == 0 && recoloured) {
       ++paletteOnly;
+      // Before in the palette before, after in the palette after: only the colours differ.
+      const auto compare = readRgbPng(dir.readFile("pics/" + pageStem(page) + "-compare.png"));
+      ASSERT_TRUE(compare.has_value());
+      int shownBoth = 0;
+      for (std::size_t y = 0; y < 256; y += 5) {
+        for (std::size_t x = 0; x < 256; x += 5) {
+          const int px = static_cast<int>(2 * x), py = 4 + static_cast<int>(2 * y);
+          shownBoth += compare->at(4 + px, py) == shown(level, page, x, y, 4 + px, py) &&
+                       compare->at(540 + px, py) == shown(patched, page, x, y, 540 + px, py);
+        }
+      }
+      EXPECT_EQ(shownBoth, 52 * 52);
       EXPECT_NE(html.find(heading + "; only the palette changes it</h2>\n<p class=\"warning\">this page changed "
                                     "colour because of the colour item color1"),
                 std::string::npos)
@@ -351,13 +412,17 @@ TEST_F(PicturesTest, ALevelTheReaderCannotReadIsDrawnInGreyLevelsAndSaysSo) {
   const ProcessResult preview = runLib(dir, {"preview", "LEVEL1.PHD", "/P", "--pictures", "grey"});
   ASSERT_EQ(exitOf(preview), 0) << preview.standardError;
   EXPECT_FALSE(dir.contains("grey/palette-before.png")) << "a palette whose place is not known";
-  const auto image = readPalettePng(dir.readFile("grey/page-00-before.png"));
+  // Index i as grey i, and no holes: the textures are not known.
+  const auto image = readRgbPng(dir.readFile("grey/page-00-before.png"));
   ASSERT_TRUE(image.has_value());
-  ASSERT_EQ(image->colours.size(), 256u);
-  for (int i = 0; i < 256; ++i) {
-    const png_color& got = image->colours[static_cast<std::size_t>(i)];
-    EXPECT_EQ((Colour{got.red, got.green, got.blue}), (Colour{i, i, i}));
+  int wrong = 0;
+  for (int y = 0; y < 512; ++y) {
+    for (int x = 0; x < 512; ++x) {
+      const int byte = byteAt(level, 0, static_cast<std::size_t>(x / 2), static_cast<std::size_t>(y / 2));
+      wrong += image->at(x, y) != Colour{byte, byte, byte};
+    }
   }
+  EXPECT_EQ(wrong, 0);
   const std::string html = dir.readFile("grey/index.html");
   EXPECT_NE(html.find("LEVEL1.PHD is not a Tomb Raider 1 level"), std::string::npos) << html;
   EXPECT_NE(html.find("the pages are drawn in grey levels"), std::string::npos);
@@ -629,15 +694,20 @@ TEST_F(ReviewTest, ThePageOpensWithTheOutcomeAndHasACardForEveryItem) {
   // D1 before and after at 12 pixels a texel, as the level and D1.mod hold it.
   for (const auto& [name, bytes] :
        {std::pair{"pics/item-01-before.png", &files.d1Org}, std::pair{"pics/item-01-after.png", &files.d1Mod}}) {
-    const auto image = readPalettePng(dir.readFile(name));
+    const auto image = readRgbPng(dir.readFile(name));
     ASSERT_TRUE(image.has_value()) << name;
     ASSERT_EQ(image->width, 96);
     ASSERT_EQ(image->height, 96);
     int wrong = 0;
     for (int y = 0; y < 96; ++y) {
       for (int x = 0; x < 96; ++x) {
-        wrong += image->indices[static_cast<std::size_t>(y * 96 + x)] !=
-                 (*bytes)[static_cast<std::size_t>(y / 12 * 8 + x / 12)];
+        const auto index = static_cast<unsigned char>((*bytes)[static_cast<std::size_t>(y / 12 * 8 + x / 12)]);
+        Colour entry{};
+        for (std::size_t k = 0; k < 3; ++k) {
+          const int value = static_cast<unsigned char>(files.level[files.palette + 3 * index + k]);
+          entry[k] = (value * 255 + 31) / 63;
+        }
+        wrong += image->at(x, y) != entry;
       }
     }
     EXPECT_EQ(wrong, 0) << name;
