@@ -115,9 +115,9 @@ int runExport(const std::vector<std::string>& words, const ToolOutput& output, W
            << layout->height;
     if (!layout->key.empty()) {
       const std::size_t inKey = layout->texturesInKey();
-      report << "; " << inKey << (inKey == 1 ? " texture" : " textures") << " of " << layout->key.size()
-             << (layout->key.size() == 1 ? " rectangle" : " rectangles") << " too small for "
-             << (inKey == 1 ? "its number" : "their numbers") << " in the key beside the page";
+      report << "; the key beside the page numbers " << inKey << (inKey == 1 ? " texture" : " textures") << " of "
+             << layout->key.size() << (layout->key.size() == 1 ? " rectangle" : " rectangles") << " with no room for "
+             << (layout->key.size() == 1 ? "its label" : "their labels");
     }
     report << "\n";
   }

@@ -87,7 +87,8 @@ void blockPictures(const CardInput& input, ItemCard& item) {
   item.card.picturesText = std::to_string(width) + " x " + std::to_string(rows.size()) + " texels, each drawn as " +
                            std::to_string(scale) + " x " + std::to_string(scale) + " pixels, in the level's palette" +
                            (palette.position ? "" : " (grey levels: " + palette.note + ")");
-  if (std::any_of(before.holes.begin(), before.holes.end(), [](const std::vector<bool>& row) { return !row.empty(); })) {
+  if (std::any_of(before.holes.begin(), before.holes.end(),
+                  [](const std::vector<bool>& row) { return !row.empty(); })) {
     item.card.picturesText +=
         "; where the game leaves index 0 undrawn (a see-through texture or a sprite), index 0 is a checkerboard";
   }

@@ -76,15 +76,16 @@ void addPage(ReviewPictures& review, std::int64_t number, const PageWrites* writ
     for (const auto& [labels, when] :
          {std::pair{&layout.beforeLabels, " before"}, std::pair{&layout.afterLabels, " after"}}) {
       const PlacedLabel& label = (*labels)[a];
-      if (label.kind != PlacedLabel::Kind::None) shown.areas.push_back({label.box, item, "label of " + area.label + when});
+      if (label.kind != PlacedLabel::Kind::None)
+        shown.areas.push_back({label.box, item, "label of " + area.label + when});
     }
     if (item < itemPages.size()) itemPages[item].push_back(review.page.pages.size() - 1);
   }
   const std::vector<std::string> recolouringHere = itemsRecolouring(after.bytes, recolouring);
   if (!recolouringHere.empty()) {
     shown.recolourText = std::string(areas.empty() ? "this page" : "areas outside the outlines") +
-                         " changed colour because of the colour " +
-                         (recolouringHere.size() == 1 ? "item " : "items ") + listText(recolouringHere) +
+                         " changed colour because of the colour " + (recolouringHere.size() == 1 ? "item " : "items ") +
+                         listText(recolouringHere) +
                          ": the page after is drawn in the palette the run leaves, and they change entries it uses";
   }
   shown.holes = !before.holes.empty();
@@ -145,12 +146,12 @@ ReviewPictures reviewPictures(const ReviewInput& input) {
     content.palette = true;
     review.pictures.push_back({"palette-before", PalettePicture{colours.before, colours.changed}});
     review.pictures.push_back({"palette-after", PalettePicture{colours.after, colours.changed}});
-    content.paletteText = "the palette at position " + std::to_string(*colours.position) +
-                          ", entries 0 to 255 in rows of 16 (an entry's index is its row's number plus its "
-                          "column's), before (left) and after (right); " +
-                          (paletteChanged ? "the changed entries have a double frame in the page's ink: " +
-                                                entryRuns(colours.changed)
-                                          : std::string("no entry changes"));
+    content.paletteText =
+        "the palette at position " + std::to_string(*colours.position) +
+        ", entries 0 to 255 in rows of 16 (an entry's index is its row's number plus its "
+        "column's), before (left) and after (right); " +
+        (paletteChanged ? "the changed entries have a double frame in the page's ink: " + entryRuns(colours.changed)
+                        : std::string("no entry changes"));
     if (!colours.note.empty()) content.paletteText += "; " + colours.note;
   } else if (colours.position) {
     content.paletteText = "the run does not change the palette at position " + std::to_string(*colours.position);

@@ -66,7 +66,8 @@ ByteString atDefaults(const RgbImage& image) {
 std::vector<Rgb> ramp(int shift) {
   std::vector<Rgb> palette(256);
   for (int i = 0; i < 256; ++i) {
-    palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>((i * 7 + shift) & 255),
+    palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i),
+                                            static_cast<std::uint8_t>((i * 7 + shift) & 255),
                                             static_cast<std::uint8_t>(255 - i)};
   }
   return palette;
@@ -103,7 +104,8 @@ TEST(PngImageTest, ALargeImageStaysWithinOneAndAHalfTimesItsSizeAtTheDefaults) {
     // The page at 2 x as indices, as export and the pictures hold it.
     IndexedImage scaled{512, 512, ByteString(512 * 512, '\0'), ramp(0), false};
     for (int y = 0; y < 512; ++y) {
-      for (int x = 0; x < 512; ++x) scaled.pixels[static_cast<std::size_t>(y * 512 + x)] = page[static_cast<std::size_t>(y / 2 * 256 + x / 2)];
+      for (int x = 0; x < 512; ++x)
+        scaled.pixels[static_cast<std::size_t>(y * 512 + x)] = page[static_cast<std::size_t>(y / 2 * 256 + x / 2)];
     }
     // The page before and after side by side in two palettes: more than 256 colours, so RGB.
     const RgbImage compare =
@@ -146,7 +148,9 @@ TEST(PngImageTest, APictureOfAtMost256ColoursIsWrittenWithThemAsItsPalette) {
   }
   // 257 colours, the last in the last row, which repeats none above it.
   RgbImage many{257, 2, std::vector<Rgb>(514, Rgb{0, 0, 0})};
-  for (int i = 0; i < 257; ++i) many.pixels[static_cast<std::size_t>(257 + i)] = {static_cast<std::uint8_t>(i), 1, static_cast<std::uint8_t>(i >> 8)};
+  for (int i = 0; i < 257; ++i)
+    many.pixels[static_cast<std::size_t>(257 + i)] = {static_cast<std::uint8_t>(i), 1,
+                                                      static_cast<std::uint8_t>(i >> 8)};
   EXPECT_FALSE(asIndexed(many).has_value());
   many.pixels[257] = many.pixels[258] = {0, 0, 0};
   EXPECT_TRUE(asIndexed(many).has_value()) << "256 colours";

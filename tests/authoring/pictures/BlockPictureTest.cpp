@@ -33,7 +33,8 @@ TEST(BlockPictureTest, EveryTexelIsASquareOfItsColourAndAHoleIsTheCheckerboard) 
   ASSERT_EQ(picture.height(), 12);
   for (int y = 0; y < 12; ++y) {
     for (int x = 0; x < 18; ++x) {
-      const auto index = static_cast<unsigned char>(block.rows[static_cast<std::size_t>(y / 6)][static_cast<std::size_t>(x / 6)]);
+      const auto index =
+          static_cast<unsigned char>(block.rows[static_cast<std::size_t>(y / 6)][static_cast<std::size_t>(x / 6)]);
       const Rgb expected = x < 6 && y < 6 ? ((x / 4 + y / 4) % 2 == 0 ? kLight : kDark) : palette[index];
       ASSERT_EQ(picture.at(x, y), expected) << x << "," << y;
     }

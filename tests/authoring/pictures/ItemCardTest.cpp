@@ -61,7 +61,8 @@ struct Fixture {
 void blockRows(Fixture& f) {
   f.rows = {"D1", false, {}};
   for (int y = 0; y < 4; ++y) {
-    f.rows.rows.push_back({positionOf(1, 38, 40 + y), 6, ByteString(6, '\0'), ByteString("\x00\x00\x00\x05\x20\x00", 6)});
+    f.rows.rows.push_back(
+        {positionOf(1, 38, 40 + y), 6, ByteString(6, '\0'), ByteString("\x00\x00\x00\x05\x20\x00", 6)});
   }
   f.reported.run.item = {"D1", false};
   f.reported.result = ItemPreview::Result::Replaced;

@@ -51,10 +51,10 @@ std::set<int> changedOf(const PaletteChange& change) {
 TEST(PaletteChangeTest, AnEntryIsChangedWhenAnyOfItsThreeBytesIs) {
   const Fixture f = fixture();
   ByteString after = f.level;
-  after = withByte(f, after, 5, 1, 0);    // green alone
-  after = withByte(f, after, 6, 2, 0);    // blue alone
-  after = withByte(f, after, 7, 0, 0);    // red alone
-  after = withByte(f, after, 8, 0, 24);   // written again as it is: entry 8's red is 24
+  after = withByte(f, after, 5, 1, 0);   // green alone
+  after = withByte(f, after, 6, 2, 0);   // blue alone
+  after = withByte(f, after, 7, 0, 0);   // red alone
+  after = withByte(f, after, 8, 0, 24);  // written again as it is: entry 8's red is 24
   const PaletteChange change = paletteChange(f.read, "TEST.PHD", f.level, after);
   ASSERT_EQ(change.position, f.palette);
   EXPECT_EQ(changedOf(change), (std::set<int>{5, 6, 7}));

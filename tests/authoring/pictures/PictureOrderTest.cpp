@@ -22,7 +22,10 @@ TEST(PictureOrderTest, EachOrderIsDrawnAsItsKindOfPicture) {
   };
   const Case cases[] = {
       {{"page-00-after", page}, 512, 512, 100, 100},
-      {{"page-00-compare", ComparePicture{page, page, {}, compareLayout({}), Rgb{255, 0, 255}}}, 1056, 520, 540 + 10,
+      {{"page-00-compare", ComparePicture{page, page, {}, compareLayout({}), Rgb{255, 0, 255}}},
+       1056,
+       520,
+       540 + 10,
        10},
       {{"palette-after", PalettePicture{palette, std::vector<bool>(256, false)}}, 344, 332, 24 + 7 * 20 + 10, 12 + 10},
       {{"item-01-after", BlockPictureOrder{{{ByteString("\7\7\7", 3)}, palette, {{}}}, 8}}, 24, 8, 23, 7},

@@ -25,7 +25,7 @@ TEST(PicturesPageTest, EveryTextIsEscaped) {
   const Case cases[] = {
       {"plain text", "plain text"}, {"<script>&'\"", "&lt;script&gt;&amp;&#39;&quot;"},
       {"two\nlines", "two\nlines"}, {std::string("nul\0tab\tesc\x1b", 12), "nul&#65533;tab&#9;esc&#27;"},
-      {"\xc3\xa0", "\xc3\xa0"}, {"del\x7f", "del&#127;"},
+      {"\xc3\xa0", "\xc3\xa0"},     {"del\x7f", "del&#127;"},
   };
   for (const Case& c : cases) EXPECT_EQ(htmlEscaped(c.text), c.html) << c.text;
 
@@ -70,9 +70,10 @@ TEST(PicturesPageTest, ACardWrapsItsWarningsAndJoinsItsLinksWithTheirOwnSeparato
   card.inPalette = true;
   card.note = "3 bytes it writes lie outside the texture pages";
   const std::string html = picturesPage(content);
-  EXPECT_NE(html.find("<pre>  D1      replaced\n</pre>\n<ul class=\"warnings\"><li class=\"warning\">D1 changes nothing "
-                      "the game draws</li><li class=\"warning\">12 pixels of D1.mod become holes</li></ul>"),
-            std::string::npos)
+  EXPECT_NE(
+      html.find("<pre>  D1      replaced\n</pre>\n<ul class=\"warnings\"><li class=\"warning\">D1 changes nothing "
+                "the game draws</li><li class=\"warning\">12 pixels of D1.mod become holes</li></ul>"),
+      std::string::npos)
       << html;
   EXPECT_NE(html.find("<p>outlined on <a href=\"#page-00\">texture page 0</a>, <a href=\"#page-03\">texture page "
                       "3</a>; written in <a href=\"#palette\">the palette</a>; 3 bytes it writes lie outside the "

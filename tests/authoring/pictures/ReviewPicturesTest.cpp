@@ -129,7 +129,8 @@ TEST(ReviewPicturesTest, APageTheRunWritesIsDrawnThriceAndOneThePaletteAloneChan
   ASSERT_EQ(compare.areas.size(), 1u);
   EXPECT_EQ(compare.areas[0].label, "D1");
   EXPECT_EQ(compare.before.bytes.substr(256 * kBlockY + kBlockX, 8), r.level.substr(8 + 256 * kBlockY + kBlockX, 8));
-  EXPECT_EQ(compare.after.bytes.substr(256 * kBlockY + kBlockX, 8), r.result.level.substr(8 + 256 * kBlockY + kBlockX, 8));
+  EXPECT_EQ(compare.after.bytes.substr(256 * kBlockY + kBlockX, 8),
+            r.result.level.substr(8 + 256 * kBlockY + kBlockX, 8));
   EXPECT_NE(compare.before.palette, compare.after.palette) << "color1 changes the palette";
   const auto& alone = std::get<ComparePicture>(order(pictures, "page-01-compare").picture);
   EXPECT_TRUE(alone.areas.empty());

@@ -130,8 +130,7 @@ TEST(RunOutcomeTest, TheProblemsListErrorsFirstAndEveryItemsWarnings) {
   const Expected expected[] = {
       {"D1 writes into the room data", 1, Tone::Error},
       {"the run stops here with STOP: color2.org has no bytes", 4, Tone::Error},
-      {"nothing written: greltix reports it replaced but writes nothing: its .mod block has no rows", 0,
-       Tone::Warning},
+      {"nothing written: greltix reports it replaced but writes nothing: its .mod block has no rows", 0, Tone::Warning},
       {"not found: the block of D3.org is not in the level", 2, Tone::Warning},
       {"D4 changes nothing the game draws", 3, Tone::Warning},
       {"3 pixels of D4.mod become holes", 3, Tone::Warning},
