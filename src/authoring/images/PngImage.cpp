@@ -85,14 +85,25 @@ namespace {
 // How hard zlib works on an image. A large one (a page at 2 x, the side-by-side
 // picture) is compressed for speed: indices at zlib's fastest level without
 // row filters, which seldom shorten them; RGB at level 3 with the Up filter,
-// which turns its doubled rows to zeros. Either way the file stays within 1.5
-// times what libpng's default settings make of the same image, in a quarter
-// of their time or less. A small one (an enlarged block) costs little at the defaults, and its
-// long runs of one texel gain most from them.
+// which turns its doubled rows to zeros. On pages of textures the file stays
+// within 1.5 times what libpng's default settings make of the same image, in
+// a quarter of their time or less. An image that the fast pass leaves under a
+// sixteenth of its bytes (long runs: a page of few colours, a gradient) is
+// one the fastest level handles worst and the default level fast: it is
+// compressed once more at the defaults. A small one (an enlarged block) costs
+// little at the defaults, and its long runs of one texel gain most from them.
 constexpr std::size_t kFastFromPixels = 128 * 1024;
+constexpr std::size_t kRunsBelow = 16;
 
-void chooseCompression(png_structp png, int width, int height, bool indexed) {
-  if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) < kFastFromPixels) return;
+enum class Effort { Fast, Default };
+
+Effort effortFor(int width, int height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) < kFastFromPixels ? Effort::Default
+                                                                                              : Effort::Fast;
+}
+
+void chooseCompression(png_structp png, Effort effort, bool indexed) {
+  if (effort == Effort::Default) return;
   png_set_compression_level(png, indexed ? 1 : 3);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, indexed ? PNG_FILTER_NONE : PNG_FILTER_UP);
 }
@@ -101,10 +112,10 @@ void chooseCompression(png_structp png, int width, int height, bool indexed) {
 // plain values, everything it fills belongs to the caller. Without colours
 // the rows are RGB.
 bool writePng(png_structp png, png_infop info, int width, int height, const std::vector<png_color>* colours,
-              const png_byte* zeroAlpha, std::vector<png_bytep>* rows, Output* output) {
+              const png_byte* zeroAlpha, std::vector<png_bytep>* rows, Effort effort, Output* output) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, output, writeToMemory, flushMemory);
-  chooseCompression(png, width, height, !colours->empty());
+  chooseCompression(png, effort, !colours->empty());
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                colours->empty() ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -126,10 +137,13 @@ std::vector<png_bytep> rowsOf(const char* pixels, int height, std::size_t rowByt
   return rows;
 }
 
-EncodedPng encodeRows(int width, int height, const std::vector<png_color>& colours, std::vector<png_bytep> rows,
-                      bool zeroTransparent = false) {
+EncodedPng encodeOnce(int width, int height, const std::vector<png_color>& colours, std::vector<png_bytep>& rows,
+                      bool zeroTransparent, Effort effort) {
   static constexpr png_byte kTransparent = 0;
   ByteString bytes;
+  // Room for what the pictures compress to, so that the file is not copied as it grows; untouched, it costs nothing.
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * (colours.empty() ? 3 : 1);
+  bytes.reserve(rowBytes * static_cast<std::size_t>(height) / 2 + 4096);
   Output output{&bytes, false};
   ErrorSink sink;
 
@@ -137,11 +151,23 @@ EncodedPng encodeRows(int width, int height, const std::vector<png_color>& colou
   if (png == nullptr) return {{}, "libpng cannot start"};
   png_infop info = png_create_info_struct(png);
   const bool written = info != nullptr && writePng(png, info, width, height, &colours,
-                                                   zeroTransparent ? &kTransparent : nullptr, &rows, &output);
+                                                   zeroTransparent ? &kTransparent : nullptr, &rows, effort, &output);
   png_destroy_write_struct(&png, &info);
   if (!written) return {{}, withReason("libpng cannot write the image", sink)};
   if (output.full) return {{}, "out of memory"};
   return {std::move(bytes), {}};
+}
+
+EncodedPng encodeRows(int width, int height, const std::vector<png_color>& colours, std::vector<png_bytep> rows,
+                      bool zeroTransparent = false) {
+  const Effort effort = effortFor(width, height);
+  EncodedPng encoded = encodeOnce(width, height, colours, rows, zeroTransparent, effort);
+  const std::size_t raw =
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * (colours.empty() ? 3 : 1);
+  if (effort == Effort::Fast && encoded.problem.empty() && encoded.bytes.size() * kRunsBelow < raw) {
+    return encodeOnce(width, height, colours, rows, zeroTransparent, Effort::Default);
+  }
+  return encoded;
 }
 
 enum class Refusal { None, NotPalette, SixteenBits, TooLarge };

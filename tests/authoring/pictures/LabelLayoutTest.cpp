@@ -27,7 +27,10 @@ TEST(LabelLayoutTest, NoLabelCoversAnotherLabelAnOutlineOrABlock) {
   std::vector<MarkedArea> grid;
   for (int row = 0; row < 6; ++row) {
     for (int column = 0; column < 6; ++column) {
-      grid.push_back({"G" + std::to_string(row * 6 + column), 60 + 9 * column, 60 + 9 * row, 8, 8});
+      // Appended, not "G" + to_string(...): g++ 12 warns falsely (-Wrestrict) about that form when it optimises.
+      std::string name = "G";
+      name += std::to_string(row * 6 + column);
+      grid.push_back({name, 60 + 9 * column, 60 + 9 * row, 8, 8});
     }
   }
   const Case cases[] = {

@@ -3,9 +3,13 @@
 // own file handling on the running system: every image drawn and claimed
 // before anything is written, then written, index.html last; a file of
 // another kind in the way, or an image that cannot be made, refuses the
-// lot and writes nothing.
+// lot and writes nothing. On POSIX hosts: the test's directory is made
+// with the POSIX helpers (the Windows host's own file handling has its own
+// tests).
 
 #include "authoring/pictures/PreviewPictures.h"
+
+#ifndef _WIN32
 
 #include <gtest/gtest.h>
 
@@ -95,3 +99,5 @@ TEST(PreviewPicturesTest, AFileOfAnotherKindOrAnImageThatCannotBeMadeWritesNothi
 
 }  // namespace
 }  // namespace greltix::authoring
+
+#endif  // _WIN32

@@ -17,9 +17,9 @@ std::vector<ItemRows> runWriting(const std::vector<std::vector<WrittenRow>>& wri
   std::vector<ItemRows> items;
   for (std::size_t i = 0; i < writes.size(); ++i) {
     ItemRows& item = items.emplace_back();
-    // Appended, not "I" + to_string(i): GCC 12 warns falsely (-Wrestrict) about that form when it optimises.
-    item.name = "I";
-    item.name += std::to_string(i);
+    // Two characters (the cases are fewer than ten), not "I" + to_string(i): g++ 12 warns falsely (-Wrestrict)
+    // about building it when it optimises.
+    item.name = {'I', static_cast<char>('0' + i)};
     item.rows = writes[i];
   }
   return items;
