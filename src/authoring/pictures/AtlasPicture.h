@@ -37,7 +37,7 @@ inline constexpr int kAtlasLabelScale = 1;
 /// Around a label's text, on its background.
 inline constexpr int kAtlasLabelPadding = 1;
 /// The least distance between two labels' backgrounds.
-inline constexpr int kAtlasLabelGap = 2;
+inline constexpr int kAtlasLabelGap = 3;
 /// Between the page and the key, and between the key's columns.
 inline constexpr int kAtlasKeyGap = 8;
 /// From one line of the key to the next.

@@ -180,7 +180,7 @@ struct Placed {
 };
 
 // Every index once, among the labels and the key's lines; each label
-// inside its rectangle's outline and kept two pixels from every other.
+// inside its rectangle's outline and kept three pixels from every other.
 void checkLayout(const AtlasLayout& layout, std::size_t textures) {
   std::multiset<std::string> named;
   std::vector<Placed> placed;
@@ -213,8 +213,8 @@ void checkLayout(const AtlasLayout& layout, std::size_t textures) {
     for (std::size_t b = a + 1; b < placed.size(); ++b) {
       const PixelBox& p = placed[a].label->box;
       const PixelBox& q = placed[b].label->box;
-      const bool apart = p.left + p.width + 2 <= q.left || q.left + q.width + 2 <= p.left ||
-                         p.top + p.height + 2 <= q.top || q.top + q.height + 2 <= p.top;
+      const bool apart = p.left + p.width + 3 <= q.left || q.left + q.width + 3 <= p.left ||
+                         p.top + p.height + 3 <= q.top || q.top + q.height + 3 <= p.top;
       EXPECT_TRUE(apart) << placed[a].label->text << " and " << placed[b].label->text << " run together";
     }
   }
