@@ -34,10 +34,14 @@ constexpr std::string_view kHelp =
     "  --palette N   colour it with the {PALETTE} bytes of 6-bit values at position N\n"
     "                instead\n"
     "\n"
-    "  --textures OUTLINE.png   also write the page as an RGB picture, 2 x, with\n"
+    "  --textures OUTLINE.png   also write the page as a picture, 2 x, with\n"
     "                every object texture's rectangle outlined and numbered (cyan,\n"
     "                see-through ones orange) and every sprite texture's in magenta\n"
-    "                (a Tomb Raider 1 level only)\n"
+    "                (a Tomb Raider 1 level only); the textures of one rectangle\n"
+    "                share a label (\"12,13\"), and where a label does not fit\n"
+    "                inside its rectangle, a key beside the page lists it under a\n"
+    "                number, which stands black on the rectangle's colour in the\n"
+    "                rectangle where that fits\n"
     "\n"
     "Where the page holds a see-through object texture or a sprite, index 0 is\n"
     "written as transparent (a tRNS chunk): the game leaves it undrawn there. The\n"
@@ -85,8 +89,10 @@ int runExport(const std::vector<std::string>& words, const ToolOutput& output, W
   const EncodedPng encoded = encodePng(image);
   if (!encoded.problem.empty()) throw ToolError(imagePath + ": " + encoded.problem);
   std::optional<EncodedPng> outline;
+  std::optional<AtlasLayout> layout;
   if (outlineFile != nullptr) {
-    outline = encodePng(atlasPicture(image.pixels, palette.colours, atlas, pageNumber));
+    layout = atlasLayout(atlas, pageNumber);
+    outline = encodePng(atlasPicture(image.pixels, palette.colours, *layout));
     if (!outline->problem.empty()) throw ToolError(outlineFile->shown + ": " + outline->problem);
   }
   files.write(imageFile, encoded.bytes);
@@ -105,8 +111,15 @@ int runExport(const std::vector<std::string>& words, const ToolOutput& output, W
     const auto sprites = static_cast<std::ptrdiff_t>(on.size()) - objects;
     report << "wrote " << outlineFile->shown << ": page " << pageNumber << " with its " << objects
            << (objects == 1 ? " object texture" : " object textures") << " and " << sprites
-           << (sprites == 1 ? " sprite texture" : " sprite textures") << " outlined, " << kPagePictureWidth << " x "
-           << kPagePictureHeight << "\n";
+           << (sprites == 1 ? " sprite texture" : " sprite textures") << " outlined, " << layout->width << " x "
+           << layout->height;
+    if (!layout->key.empty()) {
+      const std::size_t inKey = layout->texturesInKey();
+      report << "; the key beside the page numbers " << inKey << (inKey == 1 ? " texture" : " textures") << " of "
+             << layout->key.size() << (layout->key.size() == 1 ? " rectangle" : " rectangles") << " with no room for "
+             << (layout->key.size() == 1 ? "its label" : "their labels");
+    }
+    report << "\n";
   }
   return 0;
 }

@@ -61,18 +61,22 @@ constexpr std::string_view kHelp =
     "                     then goes to standard error (not with --json)\n"
     "  --json             one JSON object on standard output instead of the text\n"
     "  --pictures DIR     also draw what the run writes, into DIR (made when missing):\n"
-    "                     for each texture page it writes or whose colours a colour\n"
-    "                     patch changes, the page before and after (page-03-before.png,\n"
-    "                     page-03-after.png, in the level's palette, 2 x) and both\n"
-    "                     side by side with each item's rectangle outlined and named\n"
-    "                     (page-03-compare.png); each block before and after,\n"
+    "                     for each texture page it writes, the page before and\n"
+    "                     after (page-03-before.png, page-03-after.png, in the\n"
+    "                     level's palette, 2 x) and both side by side with each\n"
+    "                     item's rectangle outlined and named (page-03-compare.png);\n"
+    "                     for a page whose colours only a colour patch changes, the\n"
+    "                     two side by side alone; each block before and after,\n"
     "                     6 to 12 x (item-01-before.png, item-01-after.png); the\n"
     "                     palette before and after when a colour patch writes\n"
     "                     (palette-before.png, palette-after.png); and index.html,\n"
-    "                     one page that opens with how the run ends and shows a card\n"
+    "                     one page that opens with how the run ends and its\n"
+    "                     problems, an item's warnings among them, and shows a card\n"
     "                     for each item; it uses nothing outside DIR (no script, no\n"
-    "                     network). Pages of a level that is no readable TR1 level\n"
-    "                     are grey.\n"
+    "                     network). Where the game leaves index 0 undrawn (a\n"
+    "                     see-through texture, a sprite), index 0 is a grey\n"
+    "                     checkerboard. Pages of a level that is no readable TR1\n"
+    "                     level are grey.\n"
     "\n"
     "LEVEL and the library are found as greltix finds them: whatever the case of\n"
     "the stored names, by their 8.3 form, with \\ or / between directories.\n"
@@ -159,17 +163,20 @@ std::string writesText(const ItemPreview& item, const Landing& landing) {
   return text;
 }
 
+// An item's warnings, which the text form prints after all of its other lines.
+using Warnings = std::vector<std::string>;
+
 // The sections a write lands in, and where it would damage the level.
-void printLanding(const Landing& landing, std::ostream& out) {
+void printLanding(const Landing& landing, std::ostream& out, Warnings& warnings) {
   if (!landing.named || landing.writes.empty()) return;
   out << "                   writes into " << sectionsText(landing) << "\n";
   for (const std::string& error : landing.errors) out << "                   error: " << error << "\n";
   for (const std::string& line : textureLandingLines(landing.textures)) out << "                   " << line << "\n";
-  for (const std::string& warning : landing.textures.warnings) out << "                   warning: " << warning << "\n";
+  warnings.insert(warnings.end(), landing.textures.warnings.begin(), landing.textures.warnings.end());
 }
 
-void printWarnings(const ItemCheck& check, std::ostream& out) {
-  for (const std::string& warning : check.warnings) out << "                   warning: " << warning << "\n";
+void printWarnings(const ItemCheck& check, Warnings& warnings) {
+  warnings.insert(warnings.end(), check.warnings.begin(), check.warnings.end());
 }
 
 // Reported replaced by the patch, with no byte to write.
@@ -180,7 +187,7 @@ void printNothingWritten(const ItemCheck& check, std::ostream& out) {
 }
 
 void printTexture(const ItemPreview& item, const TextureOutcome& texture, const ItemCheck& check,
-                  const Landing& landing, std::ostream& out) {
+                  const Landing& landing, std::ostream& out, Warnings& warnings) {
   using Result = TextureOutcome::Result;
   if (texture.result == Result::HeadersDiffer) {
     out << "SKIPPED          " << check.reason << "\n";
@@ -189,7 +196,7 @@ void printTexture(const ItemPreview& item, const TextureOutcome& texture, const 
     return;
   } else if (texture.result == Result::Replaced) {
     out << "replaced         " << writesText(item, landing) << "; " << passesText(texture) << "\n";
-    printLanding(landing, out);
+    printLanding(landing, out, warnings);
   } else {
     out << "NOT REPLACED     ";
     if (texture.result == Result::NeverApplicable) {
@@ -199,11 +206,11 @@ void printTexture(const ItemPreview& item, const TextureOutcome& texture, const 
     }
     out << " (" << passesText(texture) << ")\n";
   }
-  printWarnings(check, out);
+  printWarnings(check, warnings);
 }
 
 void printColour(const ItemPreview& item, const ColourOutcome& colour, const ItemCheck& check, const Landing& landing,
-                 std::ostream& out) {
+                 std::ostream& out, Warnings& warnings) {
   using Result = ColourOutcome::Result;
   if (colour.result == Result::Replaced && item.writes.empty()) {
     printNothingWritten(check, out);
@@ -211,7 +218,7 @@ void printColour(const ItemPreview& item, const ColourOutcome& colour, const Ite
   }
   if (colour.result == Result::Replaced) {
     out << "replaced         " << writesText(item, landing) << "\n";
-    printLanding(landing, out);
+    printLanding(landing, out, warnings);
   } else {
     out << "NOT REPLACED     ";
     if (colour.result == Result::NeverApplicable) {
@@ -221,11 +228,12 @@ void printColour(const ItemPreview& item, const ColourOutcome& colour, const Ite
     }
     out << "\n";
   }
-  printWarnings(check, out);
+  printWarnings(check, warnings);
 }
 
+// The item's lines but its warnings, which go to `warnings`.
 void printItem(const ItemPreview& item, const RunEnd& end, const ItemCheck& check, const Landing& landing,
-               const std::string& refusedWrite, std::ostream& out) {
+               const std::string& refusedWrite, std::ostream& out, Warnings& warnings) {
   std::string name = printable(item.item.name);
   name.resize(std::max<std::size_t>(name.size(), 7), ' ');
   out << "  " << name << " ";
@@ -234,7 +242,7 @@ void printItem(const ItemPreview& item, const RunEnd& end, const ItemCheck& chec
   } else if (result == ItemPreview::Result::AppliedAlready) {
     out << "APPLIED ALREADY  " << printable(item.item.orgName()) << " is not in the level, but "
         << appliedAlreadyText(item.item, *item.appliedAt) << "\n";
-    printWarnings(check, out);
+    printWarnings(check, warnings);
   } else if (!item.outcome) {
     out << "not reached\n";
   } else if (item.endedRun) {
@@ -244,11 +252,11 @@ void printItem(const ItemPreview& item, const RunEnd& end, const ItemCheck& chec
     if (!reason.empty()) out << ": " << reason;
     out << "\n";
     if (!item.writes.empty()) out << "                   it wrote first: " << writesText(item, landing) << "\n";
-    printLanding(landing, out);
+    printLanding(landing, out, warnings);
   } else if (const auto* texture = std::get_if<TextureOutcome>(&*item.outcome)) {
-    printTexture(item, *texture, check, landing, out);
+    printTexture(item, *texture, check, landing, out, warnings);
   } else {
-    printColour(item, std::get<ColourOutcome>(*item.outcome), check, landing, out);
+    printColour(item, std::get<ColourOutcome>(*item.outcome), check, landing, out, warnings);
   }
 }
 
@@ -280,8 +288,9 @@ PreviewText previewText(const PreviewReport& report) {
   std::string unsound;
   for (const PreviewItem& item : report.items) {
     std::ostringstream lines;
-    printItem(item.run, report.end, item.check, item.landing, report.refusedWrite, lines);
-    text.itemTexts.push_back(lines.str());
+    PreviewText::Item& itemText = text.items.emplace_back();
+    printItem(item.run, report.end, item.check, item.landing, report.refusedWrite, lines, itemText.warnings);
+    itemText.lines = lines.str();
     if (!item.landing.sound()) unsound += (unsound.empty() ? "" : ", ") + printable(item.run.item.name);
   }
   std::ostringstream summary;
@@ -303,7 +312,10 @@ PreviewText previewText(const PreviewReport& report) {
 
 void printPreview(const PreviewText& text, std::ostream& out) {
   out << text.heading << "\n";
-  for (const std::string& lines : text.itemTexts) out << lines;
+  for (const PreviewText::Item& item : text.items) {
+    out << item.lines;
+    for (const std::string& warning : item.warnings) out << "                   warning: " << warning << "\n";
+  }
   out << text.summary << "\n";
 }
 
@@ -385,7 +397,10 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
   // report printed: a refusal or a failed write leaves no report that
   // speaks of files that were never written.
   std::optional<PreviewPictures::Drawing> drawing;
-  if (pictures) drawing.emplace(pictures->draw(levelFile, sections, run ? &*run : nullptr, report, text));
+  if (pictures) {
+    drawing.emplace(pictures->draw(
+        reviewPictures({levelFile.shown, levelFile.bytes, &sections, run ? &*run : nullptr, &report, &text})));
+  }
   std::optional<PreviewPictures::Written> drawn;
   // The pictures are written before the copy: a clash between them was refused when they were claimed.
   if (drawing) drawn.emplace(pictures->write(*drawing));

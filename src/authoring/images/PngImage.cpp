@@ -4,9 +4,11 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace greltix::authoring {
@@ -80,13 +82,40 @@ std::vector<Rgb> greyPalette() {
 
 namespace {
 
+// How hard zlib works on an image. A large one (a page at 2 x, the side-by-side
+// picture) is compressed for speed: indices at zlib's fastest level without
+// row filters, which seldom shorten them; RGB at level 3 with the Up filter,
+// which turns its doubled rows to zeros. On pages of textures the file stays
+// within 1.5 times what libpng's default settings make of the same image, in
+// a quarter of their time or less. An image that the fast pass leaves under a
+// sixteenth of its bytes (long runs: a page of few colours, a gradient) is
+// one the fastest level handles worst and the default level fast: it is
+// compressed once more at the defaults. A small one (an enlarged block) costs
+// little at the defaults, and its long runs of one texel gain most from them.
+constexpr std::size_t kFastFromPixels = 128 * 1024;
+constexpr std::size_t kRunsBelow = 16;
+
+enum class Effort { Fast, Default };
+
+Effort effortFor(int width, int height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) < kFastFromPixels ? Effort::Default
+                                                                                              : Effort::Fast;
+}
+
+void chooseCompression(png_structp png, Effort effort, bool indexed) {
+  if (effort == Effort::Default) return;
+  png_set_compression_level(png, indexed ? 1 : 3);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, indexed ? PNG_FILTER_NONE : PNG_FILTER_UP);
+}
+
 // The part of writing that libpng may jump out of: nothing of its own but
 // plain values, everything it fills belongs to the caller. Without colours
 // the rows are RGB.
 bool writePng(png_structp png, png_infop info, int width, int height, const std::vector<png_color>* colours,
-              const png_byte* zeroAlpha, std::vector<png_bytep>* rows, Output* output) {
+              const png_byte* zeroAlpha, std::vector<png_bytep>* rows, Effort effort, Output* output) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, output, writeToMemory, flushMemory);
+  chooseCompression(png, effort, !colours->empty());
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                colours->empty() ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -108,10 +137,13 @@ std::vector<png_bytep> rowsOf(const char* pixels, int height, std::size_t rowByt
   return rows;
 }
 
-EncodedPng encodeRows(int width, int height, const std::vector<png_color>& colours, std::vector<png_bytep> rows,
-                      bool zeroTransparent = false) {
+EncodedPng encodeOnce(int width, int height, const std::vector<png_color>& colours, std::vector<png_bytep>& rows,
+                      bool zeroTransparent, Effort effort) {
   static constexpr png_byte kTransparent = 0;
   ByteString bytes;
+  // Room for what the pictures compress to, so that the file is not copied as it grows; untouched, it costs nothing.
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * (colours.empty() ? 3 : 1);
+  bytes.reserve(rowBytes * static_cast<std::size_t>(height) / 2 + 4096);
   Output output{&bytes, false};
   ErrorSink sink;
 
@@ -119,11 +151,23 @@ EncodedPng encodeRows(int width, int height, const std::vector<png_color>& colou
   if (png == nullptr) return {{}, "libpng cannot start"};
   png_infop info = png_create_info_struct(png);
   const bool written = info != nullptr && writePng(png, info, width, height, &colours,
-                                                   zeroTransparent ? &kTransparent : nullptr, &rows, &output);
+                                                   zeroTransparent ? &kTransparent : nullptr, &rows, effort, &output);
   png_destroy_write_struct(&png, &info);
   if (!written) return {{}, withReason("libpng cannot write the image", sink)};
   if (output.full) return {{}, "out of memory"};
   return {std::move(bytes), {}};
+}
+
+EncodedPng encodeRows(int width, int height, const std::vector<png_color>& colours, std::vector<png_bytep> rows,
+                      bool zeroTransparent = false) {
+  const Effort effort = effortFor(width, height);
+  EncodedPng encoded = encodeOnce(width, height, colours, rows, zeroTransparent, effort);
+  const std::size_t raw =
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * (colours.empty() ? 3 : 1);
+  if (effort == Effort::Fast && encoded.problem.empty() && encoded.bytes.size() * kRunsBelow < raw) {
+    return encodeOnce(width, height, colours, rows, zeroTransparent, Effort::Default);
+  }
+  return encoded;
 }
 
 enum class Refusal { None, NotPalette, SixteenBits, TooLarge };
@@ -258,10 +302,61 @@ EncodedPng encodePng(const RgbImage& image) {
       image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
     return {{}, "the image has no pixels"};
   }
+  if (const std::optional<IndexedImage> indexed = asIndexed(image)) return encodePng(*indexed);
   static_assert(sizeof(Rgb) == 3, "an RGB row is its colours, one after the other");
   return encodeRows(image.width, image.height, {},
                     rowsOf(reinterpret_cast<const char*>(image.pixels.data()), image.height,
                            static_cast<std::size_t>(image.width) * sizeof(Rgb)));
+}
+
+std::optional<IndexedImage> asIndexed(const RgbImage& image) {
+  // An open-addressed table of the colours seen, four times as many places
+  // as a palette holds, so that a lookup seldom probes twice.
+  constexpr std::size_t kPlaces = 1024;
+  std::array<std::uint32_t, kPlaces> keys{};  // the colour + 1; 0 is a free place
+  std::array<std::uint8_t, kPlaces> indices{};
+  IndexedImage indexed;
+  indexed.width = image.width;
+  indexed.height = image.height;
+  indexed.pixels.assign(image.pixels.size(), '\0');
+  const auto width = static_cast<std::size_t>(image.width);
+  const auto keyOf = [](const Rgb& colour) {
+    return (std::uint32_t{colour[0]} << 16 | std::uint32_t{colour[1]} << 8 | colour[2]) + 1;
+  };
+  const auto indexOf = [&](std::uint32_t key) -> int {
+    for (std::size_t place = (key * 2654435761u) >> 22 & (kPlaces - 1);; place = (place + 1) & (kPlaces - 1)) {
+      if (keys[place] == key) return indices[place];
+      if (keys[place] != 0) continue;
+      if (indexed.palette.size() == 256) return -1;
+      keys[place] = key;
+      indices[place] = static_cast<std::uint8_t>(indexed.palette.size());
+      --key;
+      indexed.palette.push_back(
+          {static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 8), static_cast<std::uint8_t>(key)});
+      return indices[place];
+    }
+  };
+  for (std::size_t y = 0; y < static_cast<std::size_t>(image.height); ++y) {
+    const Rgb* row = image.pixels.data() + y * width;
+    char* out = indexed.pixels.data() + y * width;
+    // The tool's pictures are drawn at 2 x and more: a row is often the one above it again.
+    if (y > 0 && std::memcmp(row, row - width, width * sizeof(Rgb)) == 0) {
+      std::copy_n(out - width, width, out);
+      continue;
+    }
+    std::uint32_t lastKey = 0;
+    int last = -1;
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::uint32_t key = keyOf(row[x]);
+      if (key != lastKey) {
+        last = indexOf(key);
+        lastKey = key;
+      }
+      if (last < 0) return std::nullopt;
+      out[x] = static_cast<char>(last);
+    }
+  }
+  return indexed;
 }
 
 bool startsLikePng(ByteView file) {

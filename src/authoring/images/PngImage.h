@@ -4,7 +4,11 @@
 /// its bytes as palette indices, one byte per pixel, row by row, so an
 /// image and its block hold the same bytes, and index 0 may be marked
 /// transparent without changing them; pictures for a person to look at are
-/// written as RGB. Reading: an indexed image keeps its indices,
+/// written with the colours they hold as their palette, in the order they
+/// first appear, when there are at most 256 of them, and as RGB otherwise:
+/// either way every pixel shows the colour it was drawn in. Large images
+/// are compressed for speed: each file stays within 1.5 times the size
+/// libpng's default settings give the same image. Reading: an indexed image keeps its indices,
 /// whatever its bit depth, and its palette; a pixel whose index lies past
 /// the palette is refused. Any other image of up to 8 bits per channel is
 /// read as colours, RGBA; 16 bits per channel are refused, since no 8-bit
@@ -12,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -47,8 +52,11 @@ struct EncodedPng {
   std::string problem;  ///< why there are none, when there are none
 };
 EncodedPng encodePng(const IndexedImage& image);
-/// An 8-bit RGB PNG.
+/// An 8-bit palette PNG of its colours when it has at most 256, else an 8-bit RGB PNG.
 EncodedPng encodePng(const RgbImage& image);
+/// The picture as indices into its colours, in the order they first appear, row by row; none when it has more
+/// than 256.
+std::optional<IndexedImage> asIndexed(const RgbImage& image);
 /// Whether the bytes start with the PNG signature.
 bool startsLikePng(ByteView file);
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "authoring/pictures/RgbCanvas.h"
+
 namespace greltix::authoring {
 
 int blockScale(int width, int height) {
@@ -10,25 +12,17 @@ int blockScale(int width, int height) {
   return std::clamp(kBlockFitPixels / side, kSmallestBlockScale, kLargestBlockScale);
 }
 
-IndexedImage blockPicture(const std::vector<ByteString>& rows, const std::vector<Rgb>& palette, int scale) {
+RgbCanvas blockPicture(const BlockRows& block, int scale) {
   std::size_t width = 0;
-  for (const ByteString& row : rows) width = std::max(width, row.size());
-  IndexedImage image;
-  image.width = static_cast<int>(width) * scale;
-  image.height = static_cast<int>(rows.size()) * scale;
-  image.palette = palette;
-  image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), '\0');
-  for (std::size_t y = 0; y < rows.size(); ++y) {
-    for (std::size_t x = 0; x < rows[y].size(); ++x) {
-      for (int dy = 0; dy < scale; ++dy) {
-        const std::size_t line = (y * static_cast<std::size_t>(scale) + static_cast<std::size_t>(dy)) *
-                                 static_cast<std::size_t>(image.width);
-        const std::size_t from = line + x * static_cast<std::size_t>(scale);
-        std::fill_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(from), scale, rows[y][x]);
-      }
-    }
+  for (const ByteString& row : block.rows) width = std::max(width, row.size());
+  const Rgb zero = block.palette.empty() ? Rgb{0, 0, 0} : block.palette.front();
+  RgbCanvas canvas(static_cast<int>(width) * scale, static_cast<int>(block.rows.size()) * scale, zero);
+  for (std::size_t y = 0; y < block.rows.size(); ++y) {
+    const std::vector<bool> none;
+    canvas.indexed(0, static_cast<int>(y) * scale, block.rows[y], static_cast<int>(block.rows[y].size()), 1,
+                   block.palette, scale, y < block.holes.size() ? block.holes[y] : none);
   }
-  return image;
+  return canvas;
 }
 
 }  // namespace greltix::authoring

@@ -28,24 +28,11 @@ void drawLabel(RgbCanvas& canvas, const PlacedLabel& label, Rgb colour) {
 
 }  // namespace
 
-IndexedImage scaledPage(ByteView page, const std::vector<Rgb>& palette) {
-  IndexedImage image;
-  image.width = kPagePictureWidth;
-  image.height = kPagePictureHeight;
-  image.palette = palette;
-  image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), '\0');
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      const auto from = static_cast<std::size_t>(y / kPictureScale) * levelformat::kRowBytes +
-                        static_cast<std::size_t>(x / kPictureScale);
-      if (from < page.size()) {
-        image
-            .pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)] =
-            page[from];
-      }
-    }
-  }
-  return image;
+RgbCanvas pagePicture(const PageState& page) {
+  RgbCanvas canvas(kPagePictureWidth, kPagePictureHeight, kGapColour);
+  canvas.indexed(0, 0, page.bytes, levelformat::kRowBytes, levelformat::kPageRows, page.palette, kPictureScale,
+                 page.holes);
+  return canvas;
 }
 
 CompareLayout compareLayout(const std::vector<MarkedArea>& areas) {
@@ -66,44 +53,49 @@ CompareLayout compareLayout(const std::vector<MarkedArea>& areas) {
   return layout;
 }
 
-RgbImage comparePicture(ByteView before, const std::vector<Rgb>& beforePalette, ByteView after,
-                        const std::vector<Rgb>& afterPalette, const std::vector<MarkedArea>& areas,
-                        const CompareLayout& layout, Rgb outline) {
+RgbCanvas comparePicture(const PageState& before, const PageState& after, const std::vector<MarkedArea>& areas,
+                         const CompareLayout& layout, Rgb outline) {
   RgbCanvas canvas(kCompareWidth, kCompareHeight, kGapColour);
   struct Half {
     int pageLeft;
-    ByteView bytes;
-    const std::vector<Rgb>& palette;
+    const PageState& state;
     const std::vector<PixelBox>& outlines;
     const std::vector<PlacedLabel>& labels;
   };
   const Half halves[] = {
-      {kCompareBeforeLeft, before, beforePalette, layout.beforeOutlines, layout.beforeLabels},
-      {kCompareAfterLeft, after, afterPalette, layout.afterOutlines, layout.afterLabels},
+      {kCompareBeforeLeft, before, layout.beforeOutlines, layout.beforeLabels},
+      {kCompareAfterLeft, after, layout.afterOutlines, layout.afterLabels},
   };
   for (const Half& half : halves) {
     const PixelBox page{half.pageLeft, kComparePageTop, kPagePictureWidth, kPagePictureHeight};
-    canvas.indexed(page.left, page.top, half.bytes, levelformat::kRowBytes, levelformat::kPageRows, half.palette,
-                   kPictureScale);
+    const ByteView bytes = half.state.bytes;
+    canvas.indexed(page.left, page.top, bytes, levelformat::kRowBytes, levelformat::kPageRows, half.state.palette,
+                   kPictureScale, half.state.holes);
     const PixelBox halfBox{half.pageLeft - kPageMargin, 0, kCompareHalfWidth, kCompareHeight};
     for (const PixelBox& box : half.outlines) canvas.outline(box, kOutlineThickness, outline, halfBox);
     // Outlines of blocks that touch may cross a neighbour: every block's texels are drawn again over them.
     for (const MarkedArea& area : areas) {
-      for (int y = area.y; y < area.y + area.height && y < levelformat::kPageRows; ++y) {
+      for (int y = std::max(area.y, 0); y < area.y + area.height && y < levelformat::kPageRows; ++y) {
         const auto row = static_cast<std::size_t>(y) * levelformat::kRowBytes;
-        if (row >= half.bytes.size()) break;
+        if (row >= bytes.size()) break;
         const int x = std::max(area.x, 0);
         const int width = std::min(area.x + area.width, levelformat::kRowBytes) - x;
         if (width <= 0) continue;
-        canvas.indexed(page.left + x * kPictureScale, page.top + y * kPictureScale,
-                       half.bytes.substr(row + static_cast<std::size_t>(x)), width, 1, half.palette, kPictureScale);
+        const auto first = row + static_cast<std::size_t>(x);
+        std::vector<bool> holes;
+        if (half.state.holes.size() >= first + static_cast<std::size_t>(width)) {
+          holes.assign(half.state.holes.begin() + static_cast<std::ptrdiff_t>(first),
+                       half.state.holes.begin() + static_cast<std::ptrdiff_t>(first) + width);
+        }
+        canvas.indexed(page.left + x * kPictureScale, page.top + y * kPictureScale, bytes.substr(first), width, 1,
+                       half.state.palette, kPictureScale, holes);
       }
     }
   }
   for (const Half& half : halves) {
     for (const PlacedLabel& label : half.labels) drawLabel(canvas, label, outline);
   }
-  return canvas.image();
+  return canvas;
 }
 
 PixelBox paletteCell(int index) {
@@ -111,7 +103,7 @@ PixelBox paletteCell(int index) {
           kPaletteColumnNumbers + index / kPaletteColumns * kSwatchCell, kSwatchCell, kSwatchCell};
 }
 
-RgbImage palettePicture(const std::vector<Rgb>& colours, const std::vector<bool>& changed) {
+RgbCanvas palettePicture(const std::vector<Rgb>& colours, const std::vector<bool>& changed) {
   const int rows = (static_cast<int>(colours.size()) + kPaletteColumns - 1) / kPaletteColumns;
   RgbCanvas canvas(kPalettePictureWidth, kPaletteColumnNumbers + std::max(rows, 1) * kSwatchCell, kFrameColour);
   const PixelBox whole = canvas.whole();
@@ -134,7 +126,7 @@ RgbImage palettePicture(const std::vector<Rgb>& colours, const std::vector<bool>
     }
     canvas.fill(grown(cell, -kSwatchFrame), colours[i], cell);
   }
-  return canvas.image();
+  return canvas;
 }
 
 }  // namespace greltix::authoring

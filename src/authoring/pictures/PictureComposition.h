@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-/// The pictures of a preview, drawn from bytes: a texture page scaled up
-/// (an indexed image in the level's palette), a page before and after side
-/// by side with every written rectangle outlined on both halves and
-/// labelled, and a palette as a grid of swatches with index numbers and
-/// the changed entries marked. The sizes here are the pictures' layout,
-/// which the picture page gives the browser as the images' sizes.
+/// The pictures of a preview, drawn from bytes: a texture page scaled up in
+/// the level's palette, a page before and after side by side with every
+/// written rectangle outlined on both halves and labelled, and a palette as
+/// a grid of swatches with index numbers and the changed entries marked.
+/// A page's holes (where the game leaves index 0 undrawn) are drawn as the
+/// canvas's checkerboard (RgbCanvas.h). The sizes here are the pictures'
+/// layout, which the picture page gives the browser as the images' sizes.
 
 #include <string>
 #include <vector>
 
 #include "authoring/images/PngImage.h"
 #include "authoring/pictures/LabelLayout.h"
+#include "authoring/pictures/RgbCanvas.h"
 #include "patch/LevelFormat.h"
 #include "platform/Bytes.h"
 
@@ -69,17 +71,25 @@ struct CompareLayout {
   std::vector<PlacedLabel> beforeLabels, afterLabels;
 };
 
-/// A page of kPageBytes indices, every byte a kPictureScale square, in the palette.
-IndexedImage scaledPage(ByteView page, const std::vector<Rgb>& palette);
+/// One state of a page: its kPageBytes indices, the palette they are drawn
+/// in, and for each byte whether it lies where the game leaves index 0
+/// undrawn (empty: nowhere).
+struct PageState {
+  ByteString bytes;
+  std::vector<Rgb> palette;
+  std::vector<bool> holes;
+};
+
+/// A page, every byte a kPictureScale square, in its palette.
+RgbCanvas pagePicture(const PageState& page);
 /// The outlines and labels of the areas; an area's key is its number in the list, from 1.
 CompareLayout compareLayout(const std::vector<MarkedArea>& areas);
-/// The page before (each in its own palette) beside the page after, the areas outlined in `outline` and labelled on
-/// both as the layout places them; no outline covers a texel of any area.
-RgbImage comparePicture(ByteView before, const std::vector<Rgb>& beforePalette, ByteView after,
-                        const std::vector<Rgb>& afterPalette, const std::vector<MarkedArea>& areas,
-                        const CompareLayout& layout, Rgb outline);
+/// The page before beside the page after, the areas outlined in `outline` and labelled on both as the layout
+/// places them; no outline covers a texel of any area.
+RgbCanvas comparePicture(const PageState& before, const PageState& after, const std::vector<MarkedArea>& areas,
+                         const CompareLayout& layout, Rgb outline);
 /// The colours as a numbered grid of swatches; an entry whose `changed` is true has the double frame.
-RgbImage palettePicture(const std::vector<Rgb>& colours, const std::vector<bool>& changed);
+RgbCanvas palettePicture(const std::vector<Rgb>& colours, const std::vector<bool>& changed);
 /// The cell of entry i in the palette picture.
 PixelBox paletteCell(int index);
 

@@ -48,6 +48,11 @@ void writeCard(std::string& html, const PicturesPageContent& content, std::size_
   html += "<article class=\"card\" id=\"" + itemId(i) + "\">\n<h3>" + htmlEscaped(card.name) +
           " <span class=\"kind\">" + htmlEscaped(card.kind) + "</span> <span class=\"badge " + toneClass(card.tone) +
           "\">" + htmlEscaped(card.badge) + "</span></h3>\n<pre>" + htmlEscaped(card.text) + "</pre>\n";
+  if (!card.warnings.empty()) {
+    html += "<ul class=\"warnings\">";
+    for (const std::string& warning : card.warnings) html += "<li class=\"warning\">" + htmlEscaped(warning) + "</li>";
+    html += "</ul>\n";
+  }
   if (!card.touches.empty()) {
     html += "<ul class=\"touches\">";
     for (const std::string& line : card.touches) html += "<li>" + htmlEscaped(line) + "</li>";
@@ -97,9 +102,16 @@ void writePage(std::string& html, const PicturesPageContent& content, const Pict
   html += "</h2>\n";
   if (!page.recolourText.empty()) html += "<p class=\"warning\">" + htmlEscaped(page.recolourText) + "</p>\n";
   if (!content.colourNote.empty()) html += "<p>" + htmlEscaped(content.colourNote) + "</p>\n";
+  if (page.holes) {
+    html +=
+        "<p>where the game leaves index 0 undrawn (in a see-through texture or a sprite), index 0 is drawn as a "
+        "grey checkerboard</p>\n";
+  }
   html += "<div class=\"scroll\">" +
           image(page.stem + "-compare", kCompareWidth, kCompareHeight,
-                "texture page " + number + " before and after, the written rectangles outlined", map) +
+                "texture page " + number + " before and after" +
+                    (page.key.empty() ? std::string() : ", the written rectangles outlined"),
+                map) +
           "</div>\n<map name=\"" + map + "\">";
   for (const PicturesPageContent::MapArea& area : page.areas) {
     html += "<area shape=\"rect\" coords=\"" + std::to_string(area.box.left) + "," + std::to_string(area.box.top) +
@@ -121,12 +133,15 @@ void writePage(std::string& html, const PicturesPageContent& content, const Pict
     }
     html += "</ul>\n";
   }
-  html += "<div class=\"pair\"><figure>" +
-          image(page.stem + "-before", kPagePictureWidth, kPagePictureHeight, "texture page " + number + " before") +
-          "<figcaption>before</figcaption></figure><figure>" +
-          image(page.stem + "-after", kPagePictureWidth, kPagePictureHeight, "texture page " + number + " after") +
-          "<figcaption>after" + (page.recolourText.empty() ? std::string() : ": " + htmlEscaped(page.recolourText)) +
-          "</figcaption></figure></div>\n</section>\n";
+  if (!page.key.empty()) {
+    html += "<div class=\"pair\"><figure>" +
+            image(page.stem + "-before", kPagePictureWidth, kPagePictureHeight, "texture page " + number + " before") +
+            "<figcaption>before</figcaption></figure><figure>" +
+            image(page.stem + "-after", kPagePictureWidth, kPagePictureHeight, "texture page " + number + " after") +
+            "<figcaption>after" + (page.recolourText.empty() ? std::string() : ": " + htmlEscaped(page.recolourText)) +
+            "</figcaption></figure></div>\n";
+  }
+  html += "</section>\n";
 }
 
 }  // namespace
@@ -166,6 +181,7 @@ std::string picturesStyle() {
          "a { color: #8ab4f8; }\n"
          "pre { white-space: pre-wrap; overflow-wrap: anywhere; font: 13px/1.4 monospace; }\n"
          ".card pre { white-space: pre; overflow-x: auto; }\n"
+         ".warnings { overflow-wrap: anywhere; }\n"
          "#outcome { font-size: 16px; font-weight: bold; overflow-wrap: anywhere; }\n"
          ".error { color: #ff8a80; }\n"
          ".warning { color: #ffd27f; }\n"

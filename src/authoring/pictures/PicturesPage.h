@@ -8,10 +8,14 @@
 /// Its parts, in order: the preview's heading and, in one line, how the
 /// run ends (id "outcome"), then its problems, each linked to its item;
 /// the colour the outlines are drawn in; a card for every item, in run
-/// order (id "item-01" for the first), with its lines, the textures it
+/// order (id "item-01" for the first), with its lines, its warnings
+/// (wrapped to the card's width, in the warning colour), the textures it
 /// touches, its block before and after enlarged, or the palette entries it
-/// changes; then each texture page drawn (id "page-03"), the palette, and
-/// the text form's last line (id "summary"). Images carry their sizes, are
+/// changes, and then its pages, where it writes in the palette and a note,
+/// the pages joined by commas and the rest by semicolons; then each texture
+/// page drawn (id "page-03"): the two side by side and, for a page the run
+/// writes into, each alone below them; the palette, and the text form's
+/// last line (id "summary"). Images carry their sizes, are
 /// never scaled by the page (they scroll in their box when the screen is
 /// narrower) and stable ids ("page-03-compare", "page-03-before",
 /// "page-03-after", "palette-before", "palette-after", "item-01-before",
@@ -66,10 +70,11 @@ struct PicturesPageContent {
     std::string name, kind;  ///< printable; "texture" or "colour"
     std::string badge;       ///< its outcome in a word or two
     Tone tone = Tone::Plain;
-    std::string text;                  ///< the lines the text form prints for the item
-    std::vector<std::string> touches;  ///< the textures and faces it touches, one a line
-    std::vector<Picture> pictures;     ///< its block, enlarged
-    std::string picturesText;          ///< how the block is drawn
+    std::string text;                   ///< the lines the text form prints for the item, but its warnings
+    std::vector<std::string> warnings;  ///< the warnings the text form prints under it
+    std::vector<std::string> touches;   ///< the textures and faces it touches, one a line
+    std::vector<Picture> pictures;      ///< its block, enlarged
+    std::string picturesText;           ///< how the block is drawn
     std::vector<Entry> entries;
     std::string entriesText;         ///< about the entries, or why there are none
     std::vector<std::size_t> pages;  ///< the pages (of `pages` below) it is outlined on, linked to
@@ -94,8 +99,11 @@ struct PicturesPageContent {
   struct Page {
     std::string stem;  ///< "page-03": the ids and the file names start with it
     std::int64_t number = 0;
-    std::vector<KeyEntry> key;   ///< the items outlined on it, in set order; none when only the palette changes it
+    /// The items outlined on it, in set order; none when only the palette changes it, and then it has no
+    /// pictures before and after of its own.
+    std::vector<KeyEntry> key;
     std::vector<MapArea> areas;  ///< of its side-by-side picture
+    bool holes = false;          ///< it has places where the game leaves index 0 undrawn
     /// On the pictures after: what changed outside the outlines, and why; empty when nothing did.
     std::string recolourText;
   };

@@ -7,27 +7,108 @@
 
 namespace greltix::authoring {
 
-RgbCanvas::RgbCanvas(int width, int height, Rgb background) {
-  image_.width = std::max(width, 0);
-  image_.height = std::max(height, 0);
-  image_.pixels.assign(static_cast<std::size_t>(image_.width) * static_cast<std::size_t>(image_.height), background);
+namespace {
+
+constexpr std::size_t kPlaces = 1024;  // four times the colours an indexed canvas holds
+
+std::size_t placeOf(Rgb colour) {
+  const std::uint32_t key = std::uint32_t{colour[0]} << 16 | std::uint32_t{colour[1]} << 8 | colour[2];
+  return ((key + 1) * 2654435761u) >> 22 & (kPlaces - 1);
+}
+
+}  // namespace
+
+Rgb checkerAt(int x, int y) { return (x / kCheckerCell + y / kCheckerCell) % 2 == 0 ? kCheckerLight : kCheckerDark; }
+
+RgbCanvas::RgbCanvas(int width, int height, Rgb background)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), places_(kPlaces, 0) {
+  const Ink paper = ink(background);
+  indices_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), paper.index);
+}
+
+RgbCanvas::Ink RgbCanvas::ink(Rgb colour) {
+  if (!indexed_) return {colour, 0};
+  for (std::size_t place = placeOf(colour);; place = (place + 1) & (kPlaces - 1)) {
+    if (places_[place] == 0) {
+      if (colours_.size() == 256) break;
+      colours_.push_back(colour);
+      places_[place] = static_cast<std::uint16_t>(colours_.size());
+      return {colour, static_cast<std::uint8_t>(colours_.size() - 1)};
+    }
+    if (colours_[places_[place] - 1u] == colour) return {colour, static_cast<std::uint8_t>(places_[place] - 1u)};
+  }
+  // A 257th colour: from here on the canvas holds colours.
+  rgb_.resize(indices_.size());
+  for (std::size_t i = 0; i < indices_.size(); ++i) rgb_[i] = colours_[indices_[i]];
+  indexed_ = false;
+  indices_ = {};
+  colours_ = {};
+  places_ = {};
+  return {colour, 0};
+}
+
+void RgbCanvas::paint(int y, int from, int to, const Ink& ink) {
+  const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+  if (indexed_) {
+    std::fill(indices_.begin() + static_cast<std::ptrdiff_t>(row + static_cast<std::size_t>(from)),
+              indices_.begin() + static_cast<std::ptrdiff_t>(row + static_cast<std::size_t>(to)), ink.index);
+  } else {
+    std::fill(rgb_.begin() + static_cast<std::ptrdiff_t>(row + static_cast<std::size_t>(from)),
+              rgb_.begin() + static_cast<std::ptrdiff_t>(row + static_cast<std::size_t>(to)), ink.colour);
+  }
+}
+
+void RgbCanvas::copyLine(int fromY, int toY, int from, int to) {
+  const auto stride = static_cast<std::size_t>(width_);
+  const auto source = static_cast<std::size_t>(fromY) * stride + static_cast<std::size_t>(from);
+  const auto target = static_cast<std::size_t>(toY) * stride + static_cast<std::size_t>(from);
+  const auto count = static_cast<std::size_t>(to - from);
+  if (indexed_) {
+    std::copy_n(indices_.begin() + static_cast<std::ptrdiff_t>(source), count,
+                indices_.begin() + static_cast<std::ptrdiff_t>(target));
+  } else {
+    std::copy_n(rgb_.begin() + static_cast<std::ptrdiff_t>(source), count,
+                rgb_.begin() + static_cast<std::ptrdiff_t>(target));
+  }
 }
 
 Rgb RgbCanvas::at(int x, int y) const {
-  if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return {0, 0, 0};
-  return image_
-      .pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width) + static_cast<std::size_t>(x)];
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0};
+  const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+  return indexed_ ? colours_[indices_[i]] : rgb_[i];
+}
+
+RgbImage RgbCanvas::image() const {
+  RgbImage image;
+  image.width = width_;
+  image.height = height_;
+  if (!indexed_) {
+    image.pixels = rgb_;
+    return image;
+  }
+  image.pixels.resize(indices_.size());
+  for (std::size_t i = 0; i < indices_.size(); ++i) image.pixels[i] = colours_[indices_[i]];
+  return image;
+}
+
+EncodedPng RgbCanvas::png() const {
+  if (!indexed_) return encodePng(image());
+  IndexedImage indexed;
+  indexed.width = width_;
+  indexed.height = height_;
+  indexed.pixels.assign(indices_.begin(), indices_.end());
+  indexed.palette = colours_;
+  return encodePng(indexed);
 }
 
 void RgbCanvas::fill(const PixelBox& box, Rgb colour, const PixelBox& clip) {
   const int left = std::max({box.left, clip.left, 0});
   const int top = std::max({box.top, clip.top, 0});
-  const int right = std::min({box.left + box.width, clip.left + clip.width, image_.width});
-  const int bottom = std::min({box.top + box.height, clip.top + clip.height, image_.height});
-  for (int y = top; y < bottom; ++y) {
-    const auto row = static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width);
-    for (int x = left; x < right; ++x) image_.pixels[row + static_cast<std::size_t>(x)] = colour;
-  }
+  const int right = std::min({box.left + box.width, clip.left + clip.width, width_});
+  const int bottom = std::min({box.top + box.height, clip.top + clip.height, height_});
+  if (left >= right || top >= bottom) return;
+  const Ink paint = ink(colour);
+  for (int y = top; y < bottom; ++y) this->paint(y, left, right, paint);
 }
 
 void RgbCanvas::outline(const PixelBox& box, int thickness, Rgb colour, const PixelBox& clip) {
@@ -53,14 +134,58 @@ void RgbCanvas::text(int left, int top, std::string_view text, int scale, Rgb co
 }
 
 void RgbCanvas::indexed(int left, int top, ByteView indices, int width, int height, const std::vector<Rgb>& palette,
-                        int scale) {
+                        int scale, const std::vector<bool>& holes) {
+  if (scale <= 0 || width <= 0) return;
+  // The columns of indices that show on the canvas, wholly or in part.
+  const int firstColumn = left >= 0 ? 0 : -left / scale;
+  const int endColumn = width_ > left ? std::min(width, (width_ - left + scale - 1) / scale) : 0;
+  const auto isHole = [&](std::size_t at) { return indices[at] == '\0' && at < holes.size() && holes[at]; };
+  // Each colour's ink, taken when it is first drawn, so that a colour never drawn takes no place:
+  // the palette's 256, black past it, the checkerboard's two.
+  std::vector<Ink> inks(256 + 3);
+  std::vector<bool> inked(inks.size(), false);
+  const auto inkOf = [&](std::size_t which, Rgb colour) {
+    if (!inked[which] || !indexed_) {
+      inks[which] = ink(colour);
+      inked[which] = true;
+    }
+    return inks[which];
+  };
+  const auto checkerInk = [&](int x, int y) {
+    return (x / kCheckerCell + y / kCheckerCell) % 2 == 0 ? inkOf(257, kCheckerLight) : inkOf(258, kCheckerDark);
+  };
+  // Drawn a source row at a time: its first line of pixels, then that line copied down.
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const auto at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
-      if (at >= indices.size()) return;
+    const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    if (rowStart >= indices.size()) return;
+    const int rowEnd =
+        static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(endColumn), indices.size() - rowStart));
+    const int lineTop = top + y * scale;
+    const int firstLine = std::max(lineTop, 0), endLine = std::min(lineTop + scale, height_);
+    if (firstLine >= endLine || firstColumn >= rowEnd) continue;
+    const int from = std::max(left + firstColumn * scale, 0), to = std::min(left + rowEnd * scale, width_);
+    bool anyHole = false;
+    for (int x = firstColumn; x < rowEnd; ++x) {
+      const std::size_t at = rowStart + static_cast<std::size_t>(x);
       const auto index = static_cast<unsigned char>(indices[at]);
-      const Rgb colour = index < palette.size() ? palette[index] : Rgb{0, 0, 0};
-      fill({left + x * scale, top + y * scale, scale, scale}, colour, whole());
+      const int squareFrom = std::max(left + x * scale, 0), squareTo = std::min(left + (x + 1) * scale, width_);
+      if (isHole(at)) {
+        anyHole = true;
+        for (int px = squareFrom; px < squareTo; ++px) paint(firstLine, px, px + 1, checkerInk(px, firstLine));
+        continue;
+      }
+      paint(firstLine, squareFrom, squareTo,
+            index < palette.size() ? inkOf(index, palette[index]) : inkOf(256, Rgb{0, 0, 0}));
+    }
+    for (int lineY = firstLine + 1; lineY < endLine; ++lineY) {
+      copyLine(firstLine, lineY, from, to);
+      // The checkerboard changes down the canvas as it does across it.
+      if (!anyHole || lineY / kCheckerCell == firstLine / kCheckerCell) continue;
+      for (int x = firstColumn; x < rowEnd; ++x) {
+        if (!isHole(rowStart + static_cast<std::size_t>(x))) continue;
+        const int squareFrom = std::max(left + x * scale, 0), squareTo = std::min(left + (x + 1) * scale, width_);
+        for (int px = squareFrom; px < squareTo; ++px) paint(lineY, px, px + 1, checkerInk(px, lineY));
+      }
     }
   }
 }

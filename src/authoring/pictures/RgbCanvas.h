@@ -4,8 +4,16 @@
 /// into with the built-in font, indexed pixels drawn scaled through a
 /// palette. Every drawing is clipped to the canvas and to the box it is
 /// given, so nothing drawn for one part of a picture spills into another.
+/// Where the game leaves index 0 undrawn (a hole), a pixel of index 0 is
+/// drawn as a checkerboard of kCheckerCell squares in two greys, fixed to
+/// the canvas, so that a hole never looks like the colour of index 0.
+/// While a picture holds at most 256 colours it is kept as indices into
+/// them, a byte a pixel, and written as a palette PNG without a second
+/// look at its pixels; past 256 it becomes RGB.
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "authoring/images/PngImage.h"
 #include "platform/Bytes.h"
@@ -18,13 +26,20 @@ struct PixelBox {
   friend bool operator==(const PixelBox&, const PixelBox&) = default;
 };
 
+inline constexpr int kCheckerCell = 4;
+inline constexpr Rgb kCheckerDark = {96, 96, 96};
+inline constexpr Rgb kCheckerLight = {160, 160, 160};
+/// The checkerboard's colour at a pixel of the canvas.
+Rgb checkerAt(int x, int y);
+
 class RgbCanvas {
  public:
   RgbCanvas(int width, int height, Rgb background);
 
-  int width() const { return image_.width; }
-  int height() const { return image_.height; }
-  PixelBox whole() const { return {0, 0, image_.width, image_.height}; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  PixelBox whole() const { return {0, 0, width_, height_}; }
+  /// The colour at a pixel; black outside the canvas.
   Rgb at(int x, int y) const;
 
   void fill(const PixelBox& box, Rgb colour, const PixelBox& clip);
@@ -33,13 +48,33 @@ class RgbCanvas {
   /// Text from (left, top), each font pixel a scale x scale square.
   void text(int left, int top, std::string_view text, int scale, Rgb colour, const PixelBox& clip);
   /// width x height indices, row by row, each drawn as a scale x scale square of its colour.
-  /// An index past the palette is drawn black.
-  void indexed(int left, int top, ByteView indices, int width, int height, const std::vector<Rgb>& palette, int scale);
+  /// An index past the palette is drawn black. `holes`, when not empty, says
+  /// for each index (in the same order) whether it lies where the game leaves
+  /// index 0 undrawn: an index 0 there is drawn as the checkerboard.
+  void indexed(int left, int top, ByteView indices, int width, int height, const std::vector<Rgb>& palette, int scale,
+               const std::vector<bool>& holes = {});
 
-  const RgbImage& image() const { return image_; }
+  RgbImage image() const;
+  /// The picture as a PNG file (PngImage.h).
+  EncodedPng png() const;
 
  private:
-  RgbImage image_;
+  /// A colour as the canvas writes it: its index while the canvas is indexed.
+  struct Ink {
+    Rgb colour{};
+    std::uint8_t index = 0;
+  };
+  /// The colour's ink; a 257th colour turns the canvas to RGB.
+  Ink ink(Rgb colour);
+  void paint(int y, int from, int to, const Ink& ink);
+  void copyLine(int fromY, int toY, int from, int to);
+
+  int width_ = 0, height_ = 0;
+  bool indexed_ = true;
+  std::vector<Rgb> colours_;           ///< while indexed: the colours of the indices
+  std::vector<std::uint16_t> places_;  ///< while indexed: a hash table of colours_, index + 1 (0: free)
+  std::vector<std::uint8_t> indices_;
+  std::vector<Rgb> rgb_;  ///< once RGB
 };
 
 /// The width of a text in the built-in font at a scale.

@@ -73,7 +73,8 @@ OutcomeLine outcomeLine(const PreviewReport& report) {
   return line;
 }
 
-std::vector<PicturesPageContent::Problem> runProblems(const PreviewReport& report) {
+std::vector<PicturesPageContent::Problem> runProblems(const PreviewReport& report,
+                                                      const std::vector<std::vector<std::string>>& itemWarnings) {
   std::vector<PicturesPageContent::Problem> errors, warnings;
   if (report.startUpEnd) errors.push_back({*report.startUpEnd, std::nullopt, Tone::Error});
   if (!report.refusedWrite.empty()) errors.push_back({report.refusedWrite, std::nullopt, Tone::Error});
@@ -87,6 +88,9 @@ std::vector<PicturesPageContent::Problem> runProblems(const PreviewReport& repor
     }
     for (const std::string& error : item.landing.errors) errors.push_back({error, i, Tone::Error});
     if (notApplied(item.result)) warnings.push_back({notAppliedText(item), i, Tone::Warning});
+    if (i < itemWarnings.size()) {
+      for (const std::string& warning : itemWarnings[i]) warnings.push_back({warning, i, Tone::Warning});
+    }
   }
   for (const std::string& warning : report.warnings) warnings.push_back({warning, std::nullopt, Tone::Warning});
   errors.insert(errors.end(), warnings.begin(), warnings.end());

@@ -24,8 +24,10 @@ struct OutcomeLine {
 OutcomeLine outcomeLine(const PreviewReport& report);
 
 /// The errors (the run refused a write, ends early, would damage the level) and the warnings (an item that does
-/// not apply, what the command warned about the run), errors first.
-std::vector<PicturesPageContent::Problem> runProblems(const PreviewReport& report);
+/// not apply, what the text form warns under an item, what the command warned about the run), errors first.
+/// `itemWarnings` holds, for each item, the warnings the text form prints under it.
+std::vector<PicturesPageContent::Problem> runProblems(const PreviewReport& report,
+                                                      const std::vector<std::vector<std::string>>& itemWarnings);
 
 struct Badge {
   std::string text;

@@ -23,14 +23,18 @@ TEST(ExportTextures, WritesThePageAndItsTexturesOutlined) {
   const ProcessResult result =
       runLib(dir, {"export", "TEXTURED.PHD", "--page", "0", "page.png", "--textures", "outline.png"});
   ASSERT_EQ(exitOf(result), 0) << result.standardError;
-  EXPECT_TRUE(holdsLinesInOrder(
-      result.standardOutput,
-      {"wrote outline.png: page 0 with its 2 object textures and 0 sprite textures outlined, 512 x 512"}));
+  // Object texture 3, 4 x 4, has no room for its label "3": the key beside the page numbers it. The
+  // picture is 512 + 8 + 7 (the key's number) + 3 + 139 (its line's 23 glyphs) + 8 = 677 wide.
+  EXPECT_TRUE(holdsLinesInOrder(result.standardOutput,
+                                {"wrote outline.png: page 0 with its 2 object textures and 0 sprite textures outlined, "
+                                 "677 x 512; the key beside the page numbers 1 texture of 1 rectangle with no room "
+                                 "for its label"}));
   // The indexed page is the same file with or without the outlines.
   EXPECT_EQ(dir.readFile("page.png"), dir.readFile("plain.png"));
   const auto outline = readRgbPng(dir.readFile("outline.png"));
   ASSERT_TRUE(outline.has_value());
-  ASSERT_EQ(outline->width, 512);
+  ASSERT_EQ(outline->width, 677);
+  ASSERT_EQ(outline->height, 512);
   // Object texture 0: x 16 to 79, y 32 to 39; its right edge at 2 x.
   EXPECT_EQ(outline->at(2 * 80 - 1, 2 * 36), (std::array<int, 3>{0, 255, 255}));
 

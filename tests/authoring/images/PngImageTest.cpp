@@ -3,6 +3,13 @@
 // palette as they were, index 0 alone transparent when asked (one tRNS
 // value, read in the file itself), every other index opaque; a picture's
 // colours come back as they were; and what cannot be read is said.
+//
+// Writing PNG: a picture of the tool's making is a palette image when it
+// holds at most 256 colours and RGB otherwise, with the same colours; a
+// large image is compressed for speed yet stays within 1.5 times the size
+// libpng's default settings give it in the same form (written here by
+// libpng directly), on pages of textures as real ones look, of gradients
+// and of uniform squares.
 
 #include "authoring/images/PngImage.h"
 
@@ -11,11 +18,13 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <png.h>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "authoring/images/HoleMapping.h"
+#include "authoring/pictures/PictureComposition.h"
 
 namespace greltix::authoring {
 namespace {
@@ -114,6 +123,161 @@ TEST(PngImage, WhatCannotBeWrittenOrReadIsSaid) {
   EXPECT_EQ(encodePng(image).problem, "the palette must have 1 to 256 colours");
   image.pixels.clear();
   EXPECT_EQ(encodePng(image).problem, "the image has no pixels");
+}
+
+}  // namespace
+}  // namespace greltix::authoring
+
+namespace greltix::authoring {
+namespace {
+
+void appendTo(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<ByteString*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+// The image as libpng writes it when told nothing but its form.
+ByteString atDefaults(int width, int height, const std::vector<Rgb>& palette, const ByteString& rows) {
+  ByteString out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    ADD_FAILURE() << "libpng failed";
+    return {};
+  }
+  png_set_write_fn(png, &out, appendTo, nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               palette.empty() ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_color> colours;
+  for (const Rgb& c : palette) colours.push_back({c[0], c[1], c[2]});
+  if (!colours.empty()) png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+  png_write_info(png, info);
+  const std::size_t rowBytes = rows.size() / static_cast<std::size_t>(height);
+  for (int y = 0; y < height; ++y) {
+    png_write_row(png, reinterpret_cast<png_const_bytep>(rows.data() + static_cast<std::size_t>(y) * rowBytes));
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+ByteString atDefaults(const IndexedImage& image) {
+  return atDefaults(image.width, image.height, image.palette, image.pixels);
+}
+
+ByteString atDefaults(const RgbImage& image) {
+  return atDefaults(image.width, image.height, {},
+                    ByteString(reinterpret_cast<const char*>(image.pixels.data()), 3 * image.pixels.size()));
+}
+
+std::vector<Rgb> ramp(int shift) {
+  std::vector<Rgb> palette(256);
+  for (int i = 0; i < 256; ++i) {
+    palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i),
+                                            static_cast<std::uint8_t>((i * 7 + shift) & 255),
+                                            static_cast<std::uint8_t>(255 - i)};
+  }
+  return palette;
+}
+
+// Textures of a few dozen indices each, smooth with some noise, with runs of index 0 between them.
+ByteString texturedPage() {
+  ByteString page(65536, '\0');
+  std::uint32_t seed = 7;
+  const auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int tile = 0; tile < 64; ++tile) {
+    const int left = tile % 8 * 32, top = tile / 8 * 32, base = static_cast<int>(next() % 200);
+    for (int y = 1; y < 31; ++y) {
+      for (int x = 1; x < 31; ++x) {
+        const int shade = (x + y) / 3 + static_cast<int>(next() % 3);
+        page[static_cast<std::size_t>((top + y) * 256 + left + x)] = static_cast<char>(1 + (base + shade) % 255);
+      }
+    }
+  }
+  return page;
+}
+
+// Smooth gradients across the page, as the bundled sample's pages are drawn.
+ByteString gradientPage(int step) {
+  ByteString page(65536, '\0');
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) page[static_cast<std::size_t>(y * 256 + x)] = static_cast<char>((x / step + y) % 256);
+  }
+  return page;
+}
+
+// Uniform squares of a few indices, and runs of index 0, as a sparse page has them.
+ByteString squaresPage() {
+  ByteString page(65536, '\0');
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      if ((x / 16 + y / 16) % 3 != 0)
+        page[static_cast<std::size_t>(y * 256 + x)] = static_cast<char>(40 + (x / 16) % 5);
+    }
+  }
+  return page;
+}
+
+std::vector<ByteString> pages() { return {texturedPage(), gradientPage(1), gradientPage(8), squaresPage()}; }
+
+TEST(PngImageTest, ALargeImageStaysWithinOneAndAHalfTimesItsSizeAtTheDefaults) {
+  int compared = 0;
+  for (const ByteString& page : pages()) {
+    SCOPED_TRACE(compared);
+    // The page at 2 x as indices, as export and the pictures hold it.
+    IndexedImage scaled{512, 512, ByteString(512 * 512, '\0'), ramp(0), false};
+    for (int y = 0; y < 512; ++y) {
+      for (int x = 0; x < 512; ++x)
+        scaled.pixels[static_cast<std::size_t>(y * 512 + x)] = page[static_cast<std::size_t>(y / 2 * 256 + x / 2)];
+    }
+    // The page before and after side by side in two palettes: more than 256 colours, so RGB.
+    const RgbImage compare =
+        comparePicture({page, ramp(0), {}}, {page, ramp(1), {}}, {}, compareLayout({}), Rgb{255, 0, 255}).image();
+    const EncodedPng fastIndexed = encodePng(scaled);
+    const EncodedPng fastRgb = encodePng(compare);
+    ASSERT_EQ(fastIndexed.problem, "");
+    ASSERT_EQ(fastRgb.problem, "");
+    const ByteString slowIndexed = atDefaults(scaled);
+    // In the form the tool writes it: its colours as a palette when they fit one.
+    const std::optional<IndexedImage> asPalette = asIndexed(compare);
+    const ByteString slowRgb = asPalette ? atDefaults(*asPalette) : atDefaults(compare);
+    EXPECT_LT(static_cast<double>(fastIndexed.bytes.size()), 1.5 * static_cast<double>(slowIndexed.size()))
+        << fastIndexed.bytes.size() << " against " << slowIndexed.size();
+    EXPECT_LT(static_cast<double>(fastRgb.bytes.size()), 1.5 * static_cast<double>(slowRgb.size()))
+        << fastRgb.bytes.size() << " against " << slowRgb.size();
+    const auto decoded = decodePng(fastRgb.bytes, 2000, 2000);
+    ASSERT_TRUE(std::holds_alternative<DecodedImage>(decoded));
+    EXPECT_EQ(std::get<DecodedImage>(decoded).indexed, asIndexed(compare).has_value());
+    if (compared == 0) {
+      EXPECT_FALSE(asIndexed(compare).has_value()) << "the textured page's two palettes: RGB";
+    }
+    ++compared;
+  }
+  EXPECT_EQ(compared, 4);
+}
+
+TEST(PngImageTest, APictureOfAtMost256ColoursIsWrittenWithThemAsItsPalette) {
+  RgbImage picture{3, 2, {{9, 9, 9}, {1, 2, 3}, {9, 9, 9}, {200, 0, 0}, {1, 2, 3}, {1, 2, 3}}};
+  const std::optional<IndexedImage> indexed = asIndexed(picture);
+  ASSERT_TRUE(indexed.has_value());
+  EXPECT_EQ(indexed->palette, (std::vector<Rgb>{{9, 9, 9}, {1, 2, 3}, {200, 0, 0}})) << "in the order they appear";
+  EXPECT_EQ(indexed->pixels, ByteString("\0\1\0\2\1\1", 6));
+  const auto decoded = decodePng(encodePng(picture).bytes, 10, 10);
+  ASSERT_TRUE(std::holds_alternative<DecodedImage>(decoded));
+  const DecodedImage& read = std::get<DecodedImage>(decoded);
+  EXPECT_TRUE(read.indexed);
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+    EXPECT_EQ(read.palette[static_cast<unsigned char>(read.indices[i])], picture.pixels[i]) << i;
+  }
+  // 257 colours, the last in the last row, which repeats none above it.
+  RgbImage many{257, 2, std::vector<Rgb>(514, Rgb{0, 0, 0})};
+  for (int i = 0; i < 257; ++i)
+    many.pixels[static_cast<std::size_t>(257 + i)] = {static_cast<std::uint8_t>(i), 1,
+                                                      static_cast<std::uint8_t>(i >> 8)};
+  EXPECT_FALSE(asIndexed(many).has_value());
+  many.pixels[257] = many.pixels[258] = {0, 0, 0};
+  EXPECT_TRUE(asIndexed(many).has_value()) << "256 colours";
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "authoring/commandline/JsonWriter.h"
@@ -75,6 +77,19 @@ ItemPreview block(std::int64_t page, int x, int y, int width, int height, char a
   return item;
 }
 
+/// A texture item whose writes are the rows given, each {page, x, y, width}: rows that need not line up.
+ItemPreview rows(const std::vector<std::array<int, 4>>& places) {
+  ItemPreview item;
+  item.item = {"D1", false};
+  for (const auto& [page, x, y, width] : places) {
+    const std::int64_t offset = 8 + kPage * page + 256 * y + x;
+    item.writes.push_back({HostPath{}, offset, static_cast<std::size_t>(width)});
+    item.overwritten.push_back(builtLevel().bytes.substr(static_cast<std::size_t>(offset), width));
+    item.written.push_back(ByteString(static_cast<std::size_t>(width), '\x41'));
+  }
+  return item;
+}
+
 struct BlockCase {
   const char* name;
   ItemPreview item;
@@ -113,6 +128,18 @@ std::vector<BlockCase> blockCases() {
        block(1, 0, 0, 128, 128),
        {"D1 covers object texture 3 (no face names it) and sprite texture 0; object texture 3 is animated; 16256 of "
         "its 16384 pixels lie in no texture"},
+       {}},
+      // Columns 10 to 15: the see-through texture 1 starts at column 16.
+      {"EndingJustLeftOfATexture",
+       block(0, 10, 2, 6, 4),
+       {"D1 covers a 6 x 4 part of object texture 0 (2 room faces)"},
+       {}},
+      // Rows of 8 at x 96 and of 4 at x 110 on page 1: 4 of the first in object texture 3, none of the
+      // second; the bytes between them, which the block does not write, are not counted.
+      {"RowsThatLeaveBytesBetweenThemUnwritten",
+       rows({{1, 96, 100, 8}, {1, 110, 101, 4}}),
+       {"D1 covers 2 rows of object texture 3 (no face names it); object texture 3 is animated; 8 of its 12 pixels "
+        "lie in no texture"},
        {}},
       {"AcrossTwoPages",
        block(0, 96, 254, 16, 6),
@@ -240,6 +267,28 @@ TEST(TextureLandingJson, GivesTheTexturesTheFacesAndTheColoursAsValues) {
   EXPECT_EQ(colourKeys["paletteIndices"].array()[0].integer(), 9);
   EXPECT_EQ(colourKeys["colouredFaces"].integer(), 1);
   EXPECT_EQ(colourKeys["texturePixels"].integer(), 0);
+}
+
+// One write of a block whose rows do not line up: the textures of that
+// row alone; a row that ends just left of a texture does not touch it.
+TEST(TextureLandingJson, AWritesTexturesAreThoseItsOwnBytesTouch) {
+  const ItemPreview item = rows({{0, 10, 2, 6}, {0, 16, 3, 4}});
+  const TextureLanding landing = landTextures(item, readLevel(), builtLevel().bytes);
+  for (const auto& [write, expected] :
+       std::vector<std::pair<std::size_t, std::vector<std::int64_t>>>{{0, {0}}, {1, {1}}}) {
+    SCOPED_TRACE(write);
+    JsonWriter json;
+    json.beginObject();
+    writeWriteTextures(json, landing, item.writes[write].offset + 1,
+                       static_cast<std::int64_t>(item.writes[write].count));
+    json.endObject();
+    const test::JsonParse parsed = test::parseJson(json.text());
+    ASSERT_TRUE(parsed.value) << parsed.error;
+    std::vector<std::int64_t> indices;
+    for (const test::JsonValue& texture : (*parsed.value)["objectTextures"].array())
+      indices.push_back(texture["index"].integer());
+    EXPECT_EQ(indices, expected);
+  }
 }
 
 TEST(TextureLanding, SaysNothingOfALevelThatIsNoTr1Level) {
