@@ -17,7 +17,7 @@ std::vector<Command> allCommands() {
           revertCommand(),     exportCommand(),    exportEntryCommand(), infoCommand(),   texturesCommand()};
 }
 
-std::string overviewText() {
+std::string overviewText(const std::vector<Command>& commands) {
   std::string text =
       "greltix-lib: inspect, check, preview and build patch libraries (user.mod) for greltix\n"
       "\n"
@@ -26,7 +26,7 @@ std::string overviewText() {
       "       greltix-lib --version         prints the version\n"
       "\n"
       "commands:\n";
-  for (const Command& command : allCommands()) {
+  for (const Command& command : commands) {
     std::string name(command.name);
     name.resize(14, ' ');
     text += "  " + name + std::string(command.summary) + "\n";

@@ -13,7 +13,7 @@
 
 namespace greltix::authoring {
 
-Renaming renameEntry(const ToolFile& libraryFile, ByteView oldName, ByteView newName, const ToolOutput& output,
+Renaming renameEntry(const ToolFile& libraryFile, ByteView oldName, ByteView newName, const Warnings& warnings,
                      Objections& objections) {
   const ByteString& library = libraryFile.bytes;
   const std::string& shown = libraryFile.shown;
@@ -28,7 +28,7 @@ Renaming renameEntry(const ToolFile& libraryFile, ByteView oldName, ByteView new
     throw ToolError(shown + ": the lookup finds " + quoted(oldName) + " at " + std::to_string(at) +
                     ", inside the data of another entry: renaming it would change that entry's data" + nothing);
   }
-  checkKindUsedBySets(newName, entry->kind, output);
+  checkKindUsedBySets(newName, entry->kind, warnings);
   const ByteString oldTag = entryformat::lookupTag(oldName), newTag = entryformat::lookupTag(newName);
   const ByteString folded = foldLetters(library);
   if (newTag != oldTag) {

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "authoring/commandline/Objections.h"
-#include "authoring/commandline/ToolOutput.h"
+#include "authoring/commandline/Warnings.h"
 #include "authoring/files/ToolFiles.h"
 #include "platform/Bytes.h"
 
@@ -24,7 +24,7 @@ struct Renaming {
   ByteString library;         ///< to be written
 };
 
-Renaming renameEntry(const ToolFile& library, ByteView oldName, ByteView newName, const ToolOutput& output,
+Renaming renameEntry(const ToolFile& library, ByteView oldName, ByteView newName, const Warnings& warnings,
                      Objections& objections);
 
 }  // namespace greltix::authoring

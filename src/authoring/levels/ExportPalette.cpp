@@ -35,27 +35,27 @@ void refuseUnnamedGrey(const Arguments& arguments) {
   }
 }
 
-ExportPalette paletteOf(ToolFiles& files, const Arguments& arguments, const ToolOutput& output) {
+ExportPalette paletteOf(ToolFiles& files, const Arguments& arguments, const Warnings& warnings) {
   checkPaletteOptions(arguments);
   const auto position = arguments.optionalNumber("--palette", 1, kLargestFile);
   if (!arguments.has("--level")) return greyLevels();
-  return levelPalette(files.readLevel(arguments.required("--level")), position, output);
+  return levelPalette(files.readLevel(arguments.required("--level")), position, warnings);
 }
 
-ExportPalette levelPalette(const ToolFile& level, std::optional<std::int64_t> position, const ToolOutput& output) {
+ExportPalette levelPalette(const ToolFile& level, std::optional<std::int64_t> position, const Warnings& warnings) {
   const Tr1Level read = readTr1Level(level.bytes, {level.shown});
   if (position) {
     const std::string at = std::to_string(*position);
     std::vector<Rgb> colours = LevelPages(level.shown, level.bytes).palette(*position);
     if (read.tr1 && read.palettePosition != *position) {
-      output.warning(level.shown + ": the level's palette is at position " + std::to_string(*read.palettePosition) +
-                     "; --palette takes the " + paletteBytes() + " bytes at " + at + " instead");
+      warnings.warning(level.shown + ": the level's palette is at position " + std::to_string(*read.palettePosition) +
+                       "; --palette takes the " + paletteBytes() + " bytes at " + at + " instead");
     }
     return {std::move(colours), "palette from position " + at, "the palette at position " + at + " of " + level.shown};
   }
   if (!read.tr1) {
-    output.warning(level.shown + ": " + read.reason + ", so its palette is not known and grey levels stand in " +
-                   "for it; give --palette N for the " + paletteBytes() + " bytes of 6-bit values at position N");
+    warnings.warning(level.shown + ": " + read.reason + ", so its palette is not known and grey levels stand in " +
+                     "for it; give --palette N for the " + paletteBytes() + " bytes of 6-bit values at position N");
     return greyLevels();
   }
   const std::string at = std::to_string(*read.palettePosition);

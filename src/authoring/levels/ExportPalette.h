@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "authoring/commandline/Arguments.h"
-#include "authoring/commandline/ToolOutput.h"
+#include "authoring/commandline/Warnings.h"
 #include "authoring/files/ToolFiles.h"
 #include "authoring/images/PngImage.h"
 
@@ -33,10 +33,10 @@ void checkPaletteOptions(const Arguments& arguments);
 /// "--grey" beside "--level".
 void refuseUnnamedGrey(const Arguments& arguments);
 /// The palette of the options "--level LEVEL [--palette N]"; grey levels without --level.
-ExportPalette paletteOf(ToolFiles& files, const Arguments& arguments, const ToolOutput& output);
+ExportPalette paletteOf(ToolFiles& files, const Arguments& arguments, const Warnings& warnings);
 /// The palette of a level: the 768 bytes at `position` when it is given,
 /// else the palette the level reader finds; grey levels, with a warning that
 /// gives the reader's reason, when it finds none.
-ExportPalette levelPalette(const ToolFile& level, std::optional<std::int64_t> position, const ToolOutput& output);
+ExportPalette levelPalette(const ToolFile& level, std::optional<std::int64_t> position, const Warnings& warnings);
 
 }  // namespace greltix::authoring
