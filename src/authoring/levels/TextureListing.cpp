@@ -26,16 +26,11 @@ std::string row(const char* format, auto... values) {
 
 // "page", "x", "y", "width", "height": a texture's rectangle on its page.
 void writeArea(JsonWriter& json, const Tr1PageArea& area) {
-  json.key("page");
-  json.number(area.page);
-  json.key("x");
-  json.number(area.x);
-  json.key("y");
-  json.number(area.y);
-  json.key("width");
-  json.number(area.width);
-  json.key("height");
-  json.number(area.height);
+  json.field("page", area.page);
+  json.field("x", area.x);
+  json.field("y", area.y);
+  json.field("width", area.width);
+  json.field("height", area.height);
 }
 
 }  // namespace
@@ -113,23 +108,18 @@ std::string textureListingJson(const TextureListing& listing) {
   for (const ObjectTextureUse& texture : atlas.objectTextures()) {
     if (!onPage(listing, texture.area)) continue;
     json.beginObject();
-    json.key("index");
-    json.number(texture.index);
+    json.field("index", texture.index);
     writeArea(json, texture.area);
-    json.key("triangle");
-    json.boolean(texture.triangle);
+    json.field("triangle", texture.triangle);
     json.key("attribute");
     if (texture.attribute == tr1format::kOpaqueAttribute || texture.attribute == tr1format::kSeeThroughAttribute) {
       json.string(attributeText(texture.attribute));
     } else {
       json.number(texture.attribute);
     }
-    json.key("roomFaces");
-    json.number(texture.roomFaces);
-    json.key("meshFaces");
-    json.number(texture.meshFaces);
-    json.key("animated");
-    json.boolean(texture.animated);
+    json.field("roomFaces", texture.roomFaces);
+    json.field("meshFaces", texture.meshFaces);
+    json.field("animated", texture.animated);
     json.endObject();
   }
   json.endArray();
@@ -138,8 +128,7 @@ std::string textureListingJson(const TextureListing& listing) {
   for (const SpriteTextureUse& sprite : atlas.spriteTextures()) {
     if (!onPage(listing, sprite.area)) continue;
     json.beginObject();
-    json.key("index");
-    json.number(sprite.index);
+    json.field("index", sprite.index);
     writeArea(json, sprite.area);
     json.endObject();
   }
@@ -148,15 +137,12 @@ std::string textureListingJson(const TextureListing& listing) {
   json.beginArray();
   for (const ColouredFaceUse& use : atlas.colouredFaces()) {
     json.beginObject();
-    json.key("paletteIndex");
-    json.number(use.paletteIndex);
-    json.key("faces");
-    json.number(use.faces);
+    json.field("paletteIndex", use.paletteIndex);
+    json.field("faces", use.faces);
     json.endObject();
   }
   json.endArray();
-  json.key("warnings");
-  json.strings(listing.level->warnings);
+  json.field("warnings", listing.level->warnings);
   json.endObject();
   return json.text();
 }
