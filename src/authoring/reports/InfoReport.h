@@ -6,23 +6,18 @@
 /// its own. Values the reader did not find are said to be unknown in the
 /// text and are null in the JSON object, whose keys are always all there.
 
-#include <cstdint>
 #include <string>
 
-#include "level/Tr1Level.h"
+#include "authoring/tasks/InfoTask.h"
 
 namespace greltix::authoring {
 
-struct LevelInfo {
-  std::string name;  ///< the level as messages name it
-  std::int64_t fileBytes = 0;
-  Tr1Level level;
-};
-
 /// The report for people: a summary, the sections in aligned columns, and
 /// the reader's warnings (only a TR1 level has them).
-std::string levelInfoText(const LevelInfo& info);
+std::string infoText(const InfoResult& info);
 /// One JSON object and a newline.
-std::string levelInfoJson(const LevelInfo& info);
+std::string infoJson(const InfoResult& info);
+/// 0 for a Tomb Raider 1 level, 1 for any other file.
+int exitStatus(const InfoResult& info);
 
 }  // namespace greltix::authoring

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "authoring/levels/TextureListing.h"
+#include "authoring/reports/TexturesReport.h"
 
 #include <cstdio>
 
@@ -12,10 +12,6 @@ namespace {
 
 std::string counted(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-bool onPage(const TextureListing& listing, const Tr1PageArea& area) {
-  return !listing.page || area.page == *listing.page;
 }
 
 std::string row(const char* format, auto... values) {
@@ -41,72 +37,62 @@ std::string attributeText(std::uint16_t attribute) {
   return std::to_string(attribute);
 }
 
-std::string textureListingText(const TextureListing& listing) {
-  const TextureAtlas atlas(listing.level->texturing);
-  const auto& objects = atlas.objectTextures();
-  const auto& sprites = atlas.spriteTextures();
-  const std::string where = listing.page ? " on texture page " + std::to_string(*listing.page) : std::string();
+std::string texturesText(const TexturesResult& result) {
+  const std::string where = result.page ? " on texture page " + std::to_string(*result.page) : std::string();
+  const auto objects = static_cast<std::size_t>(result.objectTextureCount);
+  const auto sprites = static_cast<std::size_t>(result.spriteTextureCount);
   std::string text;
-  std::size_t listed = 0;
-  std::string unused;
   std::string table = row("  %5s %5s %4s %4s %6s %6s  %-9s  %-11s %10s %10s  %s\n", "index", "page", "x", "y", "width",
                           "height", "shape", "attribute", "room faces", "mesh faces", "animated");
-  for (const ObjectTextureUse& texture : objects) {
-    if (!onPage(listing, texture.area)) continue;
-    ++listed;
+  for (const ObjectTextureUse& texture : result.objectTextures) {
     const Tr1PageArea& a = texture.area;
     table +=
         row("  %5lld %5lld %4d %4d %6d %6d  %-9s  %-11s %10lld %10lld  %s\n", static_cast<long long>(texture.index),
             static_cast<long long>(a.page), a.x, a.y, a.width, a.height, texture.triangle ? "triangle" : "rectangle",
             attributeText(texture.attribute).c_str(), static_cast<long long>(texture.roomFaces),
             static_cast<long long>(texture.meshFaces), texture.animated ? "yes" : "no");
-    if (texture.faces() == 0 && !texture.animated)
-      unused += (unused.empty() ? "" : ", ") + std::to_string(texture.index);
   }
-  text += listing.name + ": " + counted(objects.size(), "object texture", "object textures") + ", " +
-          counted(sprites.size(), "sprite texture", "sprite textures") + "\n";
+  std::string unused;
+  for (const std::int64_t index : result.unused) unused += (unused.empty() ? "" : ", ") + std::to_string(index);
+  const std::size_t listed = result.objectTextures.size();
+  text += result.name + ": " + counted(objects, "object texture", "object textures") + ", " +
+          counted(sprites, "sprite texture", "sprite textures") + "\n";
   text += "object textures" + where + ": " +
-          (listing.page ? std::to_string(listed) + " of " + std::to_string(objects.size()) : std::to_string(listed)) +
-          "\n";
+          (result.page ? std::to_string(listed) + " of " + std::to_string(objects) : std::to_string(listed)) + "\n";
   if (listed > 0) text += table;
   if (!unused.empty()) text += "  named by no face and in no animated range: " + unused + "\n";
 
   std::string spriteTable = row("  %5s %5s %4s %4s %6s %6s\n", "index", "page", "x", "y", "width", "height");
-  std::size_t spritesListed = 0;
-  for (const SpriteTextureUse& sprite : sprites) {
-    if (!onPage(listing, sprite.area)) continue;
-    ++spritesListed;
+  for (const SpriteTextureUse& sprite : result.spriteTextures) {
     const Tr1PageArea& a = sprite.area;
     spriteTable += row("  %5lld %5lld %4d %4d %6d %6d\n", static_cast<long long>(sprite.index),
                        static_cast<long long>(a.page), a.x, a.y, a.width, a.height);
   }
-  text += "sprite textures" + where + ": " + std::to_string(spritesListed) + "\n";
-  if (spritesListed > 0) text += spriteTable;
+  text += "sprite textures" + where + ": " + std::to_string(result.spriteTextures.size()) + "\n";
+  if (!result.spriteTextures.empty()) text += spriteTable;
 
   std::size_t faces = 0;
-  for (const ColouredFaceUse& use : atlas.colouredFaces()) faces += static_cast<std::size_t>(use.faces);
+  for (const ColouredFaceUse& use : result.colouredFaces) faces += static_cast<std::size_t>(use.faces);
   text += "coloured faces: " + std::to_string(faces) + ", in " +
-          counted(atlas.colouredFaces().size(), "palette colour", "palette colours") + "\n";
-  if (!atlas.colouredFaces().empty()) {
+          counted(result.colouredFaces.size(), "palette colour", "palette colours") + "\n";
+  if (!result.colouredFaces.empty()) {
     text += row("  %7s %6s\n", "colour", "faces");
-    for (const ColouredFaceUse& use : atlas.colouredFaces()) {
+    for (const ColouredFaceUse& use : result.colouredFaces) {
       text += row("  %7d %6lld\n", use.paletteIndex, static_cast<long long>(use.faces));
     }
   }
-  for (const std::string& warning : listing.level->warnings) text += "warning: " + warning + "\n";
-  const std::size_t warnings = listing.level->warnings.size();
+  for (const std::string& warning : result.warnings) text += "warning: " + warning + "\n";
+  const std::size_t warnings = result.warnings.size();
   text += warnings == 0 ? std::string("no warnings") : counted(warnings, "warning", "warnings");
   return text + "\n";
 }
 
-std::string textureListingJson(const TextureListing& listing) {
-  const TextureAtlas atlas(listing.level->texturing);
+std::string texturesJson(const TexturesResult& result) {
   JsonWriter json;
   json.beginObject();
   json.key("objectTextures");
   json.beginArray();
-  for (const ObjectTextureUse& texture : atlas.objectTextures()) {
-    if (!onPage(listing, texture.area)) continue;
+  for (const ObjectTextureUse& texture : result.objectTextures) {
     json.beginObject();
     json.field("index", texture.index);
     writeArea(json, texture.area);
@@ -125,8 +111,7 @@ std::string textureListingJson(const TextureListing& listing) {
   json.endArray();
   json.key("spriteTextures");
   json.beginArray();
-  for (const SpriteTextureUse& sprite : atlas.spriteTextures()) {
-    if (!onPage(listing, sprite.area)) continue;
+  for (const SpriteTextureUse& sprite : result.spriteTextures) {
     json.beginObject();
     json.field("index", sprite.index);
     writeArea(json, sprite.area);
@@ -135,16 +120,18 @@ std::string textureListingJson(const TextureListing& listing) {
   json.endArray();
   json.key("colouredFaces");
   json.beginArray();
-  for (const ColouredFaceUse& use : atlas.colouredFaces()) {
+  for (const ColouredFaceUse& use : result.colouredFaces) {
     json.beginObject();
     json.field("paletteIndex", use.paletteIndex);
     json.field("faces", use.faces);
     json.endObject();
   }
   json.endArray();
-  json.field("warnings", listing.level->warnings);
+  json.field("warnings", result.warnings);
   json.endObject();
   return json.text();
 }
+
+int exitStatus(const TexturesResult&) { return 0; }
 
 }  // namespace greltix::authoring

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "authoring/levels/LevelInfo.h"
+#include "authoring/reports/InfoReport.h"
 
 #include <algorithm>
 #include <string_view>
@@ -76,7 +76,7 @@ std::string sectionTable(const std::vector<Tr1Section>& sections) {
 
 }  // namespace
 
-std::string levelInfoText(const LevelInfo& info) {
+std::string infoText(const InfoResult& info) {
   const Tr1Level& level = info.level;
   std::string text = info.name + ": " + (level.tr1 ? "a Tomb Raider 1 level" : level.reason) + "\n";
   text += "  size           " + std::to_string(info.fileBytes) + " bytes\n";
@@ -93,7 +93,7 @@ std::string levelInfoText(const LevelInfo& info) {
   return text + "\n";
 }
 
-std::string levelInfoJson(const LevelInfo& info) {
+std::string infoJson(const InfoResult& info) {
   const Tr1Level& level = info.level;
   JsonWriter json;
   json.beginObject();
@@ -120,5 +120,7 @@ std::string levelInfoJson(const LevelInfo& info) {
   json.endObject();
   return json.text();
 }
+
+int exitStatus(const InfoResult& info) { return info.level.tr1 ? 0 : 1; }
 
 }  // namespace greltix::authoring
