@@ -160,9 +160,4 @@ AddedEntry addEntry(const ToolFile& libraryFile, ByteView name, ByteView entryBy
   return added;
 }
 
-std::string additionText(const AddedEntry& added, ByteView name, const ToolFile& library) {
-  return (added.replaced ? "replaced " : "added ") + quoted(name) + " in " + library.shown +
-         (library.exists ? "" : " (a new file)") + " at position " + std::to_string(added.position);
-}
-
 }  // namespace greltix::authoring

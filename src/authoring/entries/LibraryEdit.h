@@ -6,8 +6,7 @@
 /// program's lookup is run on the new library: the new entry must be the
 /// one it finds, and every other name must find the same data as before.
 /// The caller writes the new library whole, as a new file renamed into
-/// place. The checks and the report line that every add command shares are
-/// here too.
+/// place. The checks that every add command shares are here too.
 
 #include <cstdint>
 #include <string>
@@ -47,8 +46,5 @@ struct AddedEntry {
 /// Adds entryBytes, the whole entry named name, to the library's bytes.
 AddedEntry addEntry(const ToolFile& library, ByteView name, ByteView entryBytes, bool replace,
                     const Warnings& warnings);
-/// The start of the line that reports an addition: "added" or "replaced",
-/// the name, the library (marked when it is a new file) and the tag's position.
-std::string additionText(const AddedEntry& added, ByteView name, const ToolFile& library);
 
 }  // namespace greltix::authoring
