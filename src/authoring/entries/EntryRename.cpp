@@ -21,7 +21,8 @@ Renaming renameEntry(const ToolFile& libraryFile, ByteView oldName, ByteView new
   MemoryRun run(ByteView(), library);
   const LibraryListing listing = listLibrary(run);
   const EntryFacts found = findNamedEntry(run.files(), file::kOrgLibrary, library, oldName);
-  if (!found.tagPosition) throw ToolError(found.whyMissing(shown) + nothing);
+  // As greltix reads it: a tag whose length field is 0 is no entry, and has no name to change.
+  if (!found.present()) throw ToolError(found.whyMissing(shown) + nothing);
   const std::int64_t at = *found.tagPosition;
   const ListedEntry* entry = listing.at(at);
   if (entry == nullptr || entry->insideOf) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// greltix-lib remove and rename: what is left of the library, byte for
-// byte, and the refusals that leave it as it was.
+// greltix-lib rename: the name bytes of the tag alone change, and the
+// refusals that leave the library as it was.
 
 #include <gtest/gtest.h>
 
@@ -19,49 +19,30 @@ using namespace std::string_literals;
 const ByteString kD1Org = textureEntry("D1.org", {"abcd", "efgh"});
 const ByteString kD1Mod = textureEntry("D1.mod", {"ABCD", "EFGH"});
 const ByteString kNote = "; a note between entries\r\n"s;
-const ByteString kColourOrg = colourEntry("color1.org", "rgbRGB");
-const ByteString kColourMod = colourEntry("color1.mod", "xyzXYZ");
 
-class EntryEditTest : public testing::Test {
+class RenameCommandTest : public testing::Test {
  protected:
   ProcessResult run(const std::vector<std::string>& arguments) { return runLib(dir, arguments); }
   TempDir dir;
 };
-
-TEST_F(EntryEditTest, RemoveTakesOutEveryEntryOfTheNameAndNothingElse) {
-  // A later D1.org, which greltix would find once the first is gone, goes too.
-  const ByteString later = textureEntry("d1.ORG", {"zzzz"});
-  dir.writeFile("user.mod", kD1Org + kNote + kColourOrg + later + kD1Mod + kColourMod);
-  const ProcessResult removed = run({"remove", "user.mod", "D1.org", "color1.mod"});
-  EXPECT_EQ(exitOf(removed), 0) << removed.standardError;
-  EXPECT_EQ(removed.standardOutput,
-            "removed \"D1.org\" at position 1 (30 bytes) from user.mod\n"
-            "removed \"d1.ORG\" at position " +
-                std::to_string(kD1Org.size() + kNote.size() + kColourOrg.size() + 1) +
-                " (26 bytes) from user.mod\n"
-                "removed \"color1.mod\" at position " +
-                std::to_string(kD1Org.size() + kNote.size() + kColourOrg.size() + later.size() + kD1Mod.size() + 1) +
-                " (24 bytes) from user.mod\n"
-                "user.mod: 2 entries left in " +
-                std::to_string(kNote.size() + kColourOrg.size() + kD1Mod.size()) + " bytes\n");
-  EXPECT_TRUE(dir.readFile("user.mod") == kNote + kColourOrg + kD1Mod);
-}
 
 struct RefusalCase {
   const char* name;
   ByteString library;
   std::vector<std::string> arguments;
   int exitStatus;
-  std::string message;  ///< standard error's first line, after "greltix-lib COMMAND: "
+  std::string message;                    ///< standard error's first line, after "greltix-lib COMMAND: "
+  std::vector<std::string> otherFiles{};  ///< files beside the library
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
-class EntryEditRefusalTest : public EntryEditTest, public testing::WithParamInterface<RefusalCase> {};
+class RenameRefusalTest : public RenameCommandTest, public testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(EntryEditRefusalTest, LeavesTheLibraryAsItWas) {
+TEST_P(RenameRefusalTest, LeavesTheLibraryAsItWas) {
   const RefusalCase& c = GetParam();
   dir.writeFile("user.mod", c.library);
+  for (const std::string& other : c.otherFiles) dir.writeFile(other, "a note");
   const ProcessResult refused = run(c.arguments);
   EXPECT_EQ(exitOf(refused), c.exitStatus) << refused.standardError;
   const std::string first = refused.standardError.substr(0, refused.standardError.find('\n'));
@@ -70,24 +51,8 @@ TEST_P(EntryEditRefusalTest, LeavesTheLibraryAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Edits, EntryEditRefusalTest,
+    Renames, RenameRefusalTest,
     testing::Values(
-        RefusalCase{"RemoveANameThatIsNotThere",
-                    kD1Org + kD1Mod,
-                    {"remove", "user.mod", "D1.mod", "D2.org"},
-                    1,
-                    "D2.org is not in user.mod; nothing was removed"},
-        RefusalCase{"RemoveATagInsideAnotherEntrysData",
-                    colourEntry("color2.org", entryHead("D1.org", 4) + "abcd") + kD1Org,
-                    {"remove", "user.mod", "D1.org"},
-                    1,
-                    "user.mod: the lookup finds \"D1.org\" at 19, inside the data of another entry: removing it "
-                    "would damage that entry; nothing was removed"},
-        RefusalCase{"RemoveSwapped",
-                    kD1Org,
-                    {"remove", "D1.org", "user.mod"},
-                    2,
-                    "the library \"D1.org\" is named as an entry is: the library comes first, then the entry's name"},
         RefusalCase{"RenameToANameFoundEarlier",
                     kD1Org + kD1Mod,
                     {"rename", "user.mod", "D1.mod", "d1.org"},
@@ -116,6 +81,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {"rename", "user.mod", "D2.org", "D3.org"},
                     1,
                     "D2.org is not in user.mod; nothing was renamed"},
+        // The lookup reads a length field of 0 as no entry: there is nothing to rename.
+        RefusalCase{"RenameAnEntryTheLookupReadsAsMissing",
+                    kD1Org + entryHead("Z0.org", 0) + kD1Mod,
+                    {"rename", "user.mod", "z0.ORG", "Z9.org"},
+                    1,
+                    "z0.ORG has a length field of 0, which reads as missing (tag at position 31); nothing was "
+                    "renamed"},
+        // A new name that names a file here is a library given in the wrong place.
+        RefusalCase{"RenameToTheNameOfAFile",
+                    kD1Org,
+                    {"rename", "user.mod", "D1.org", "notes.txt"},
+                    2,
+                    "the entry name \"notes.txt\" names a file here: the library comes first, then the entry's name",
+                    {"notes.txt"}},
         RefusalCase{"RenameShadowingALaterDuplicate",
                     kD1Org + textureEntry("D1.ORG", {"zzzz"}),
                     {"rename", "user.mod", "D1.org", "D2.org"},
@@ -124,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"D1.org\" once this one is renamed"}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(EntryEditTest, RenameChangesTheNameBytesOfTheTagAlone) {
+TEST_F(RenameCommandTest, RenameChangesTheNameBytesOfTheTagAlone) {
   const ByteString library = kNote + kD1Org + kD1Mod;
   dir.writeFile("user.mod", library);
   const ProcessResult renamed = run({"rename", "user.mod", "d1.org", "D4.org"});
@@ -140,7 +119,7 @@ TEST_F(EntryEditTest, RenameChangesTheNameBytesOfTheTagAlone) {
   EXPECT_TRUE(dir.readFile("user.mod") == expected);
 }
 
-TEST_F(EntryEditTest, ALaterDuplicateIsRenamedOverOnlyWhenForced) {
+TEST_F(RenameCommandTest, ALaterDuplicateIsRenamedOverOnlyWhenForced) {
   const ByteString library = kD1Org + textureEntry("D1.ORG", {"zzzz"});
   dir.writeFile("user.mod", library);
   EXPECT_EQ(exitOf(run({"rename", "user.mod", "D1.org", "D2.org"})), 1);
