@@ -94,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The bytes either side of the entry taken out join into a tag of
         // D2.org, which the lookup then finds before the real one.
         RefusalCase{"RemoveChangingAnotherNamesLookup",
-                    colourEntry("color1.org", "\x01\x02>D2.o") + kD1Org + "rg      <\x04\x00\x00\x00" "abcd"s +
+                    colourEntry("color1.org", "\x01\x02>D2.o") + kD1Org +
+                        "rg      <\x04\x00\x00\x00"
+                        "abcd"s +
                         textureEntry("D2.org", {"wxyz"}),
                     {"remove", "user.mod", "D1.org"},
                     1,
