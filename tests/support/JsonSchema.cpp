@@ -241,13 +241,13 @@ std::optional<JsonSchema> JsonSchema::read(const JsonValue& document, std::strin
 
 std::vector<std::string> JsonSchema::problems(const JsonValue& value) const {
   std::vector<std::string> problems;
-  Checker(root_).validate(root_, value, "", problems);
+  Checker(*root_).validate(*root_, value, "", problems);
   return problems;
 }
 
 std::vector<const JsonValue*> JsonSchema::subschemas() const {
   std::vector<const JsonValue*> all;
-  Checker(root_).checkSchema(root_, "", &all);
+  Checker(*root_).checkSchema(*root_, "", &all);
   return all;
 }
 

@@ -9,6 +9,7 @@
 /// schema with any other keyword is refused when it is read, so that a
 /// keyword the validator would not check cannot pass silently.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,8 +33,9 @@ class JsonSchema {
   std::vector<const JsonValue*> subschemas() const;
 
  private:
-  explicit JsonSchema(JsonValue root) : root_(std::move(root)) {}
-  JsonValue root_;
+  // Shared, not copied: a schema is read once and only looked at.
+  explicit JsonSchema(const JsonValue& root) : root_(std::make_shared<const JsonValue>(root)) {}
+  std::shared_ptr<const JsonValue> root_;
 };
 
 }  // namespace greltix::test
