@@ -20,7 +20,6 @@
 #include "authoring/levels/BlockPlace.h"
 #include "authoring/levels/ExportPalette.h"
 #include "authoring/levels/SourceLevel.h"
-#include "authoring/preview/ItemCheck.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
 #include "patch/LevelFormat.h"
