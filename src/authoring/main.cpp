@@ -69,25 +69,25 @@ int runCommand(const Command& command, const std::vector<std::string>& words, Sa
   }
 }
 
-int runWords(const std::vector<std::string>& words, Said& said) {
+int runWords(const std::vector<Command>& commands, const std::vector<std::string>& words, Said& said) {
   if (words.empty()) {
-    std::cerr << overviewText();
+    std::cerr << overviewText(commands);
     return 2;
   }
   const std::string& name = words.front();
-  for (const Command& command : allCommands()) {
+  for (const Command& command : commands) {
     if (command.name == name) return runCommand(command, {words.begin() + 1, words.end()}, said);
   }
   if (name == "help" || asksForHelp(words)) {
     if (name == "help" && words.size() > 1) {
-      for (const Command& command : allCommands()) {
+      for (const Command& command : commands) {
         if (command.name == words[1]) {
           std::cout << helpText(command);
           return 0;
         }
       }
     }
-    std::cout << overviewText();
+    std::cout << overviewText(commands);
     return 0;
   }
   if (name == "--version" || name == "-V") {
@@ -117,12 +117,13 @@ int checkedStatus(int status, std::string_view speaker, const Said& said) {
 int main(int argc, char** argv) {
   greltix::prepareToolProcess();
   const std::vector<std::string> words = greltix::toolArguments(argc, argv);
+  const std::vector<Command> commands = allCommands();
   std::string speaker = "greltix-lib";
-  for (const Command& command : allCommands()) {
+  for (const Command& command : commands) {
     // Piece by piece: g++ 12 at -O3 takes " " + a string for an overlapping copy.
     if (!words.empty() && command.name == words.front()) speaker.append(" ").append(command.name);
   }
   Said said;
-  const int status = runWords(words, said);
+  const int status = runWords(commands, words, said);
   return checkedStatus(status, speaker, said);
 }

@@ -110,9 +110,9 @@ class Checker {
     checkPlausibility();
     for (std::size_t r = 0; r < rooms_.size(); ++r) checkRoom(static_cast<std::int32_t>(r));
     checkTexturePages(Tr1Field::ObjectTextures, f::kObjectTextureBytes, f::kObjectTexturePageOffset,
-                      Check::ObjectTexturePage, "object texture ");
+                      f::kObjectTexturePageMask, Check::ObjectTexturePage, "object texture ");
     checkTexturePages(Tr1Field::SpriteTextures, f::kSpriteTextureBytes, f::kSpriteTexturePageOffset,
-                      Check::SpriteTexturePage, "sprite texture ");
+                      f::kSpriteTexturePageMask, Check::SpriteTexturePage, "sprite texture ");
     checkAttributes();
     checkMeshPointers();
     checkMeshes();
@@ -228,10 +228,10 @@ class Checker {
     });
   }
 
-  void checkTexturePages(Tr1Field field, std::int64_t recordBytes, std::int64_t pageOffset, Check check,
-                         const std::string& what) {
+  void checkTexturePages(Tr1Field field, std::int64_t recordBytes, std::int64_t pageOffset, std::uint32_t pageMask,
+                         Check check, const std::string& what) {
     forEachRecord(level(field), recordBytes, [&](std::int64_t i, std::int64_t position) {
-      const std::int64_t page = at(position + pageOffset, 2) & f::kPageNumberMask;
+      const std::int64_t page = at(position + pageOffset, 2) & pageMask;
       if (page >= pages_) {
         findings_.add(check, what + number(i) + " at position " + number(position) + " lies on texture page " +
                                  number(page) + ", but the level has " +

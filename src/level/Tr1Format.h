@@ -136,8 +136,10 @@ inline constexpr std::int64_t kSectorBoxOffset = 2;          ///< u16
 inline constexpr std::int64_t kSectorRoomBelowOffset = 4;    ///< u8
 inline constexpr std::int64_t kSectorRoomAboveOffset = 6;    ///< u8
 inline constexpr std::int64_t kObjectTexturePageOffset = 2;  ///< u16, low 15 bits
-inline constexpr std::int64_t kSpriteTexturePageOffset = 0;  ///< u16, low 15 bits
-inline constexpr std::uint32_t kPageNumberMask = 0x7FFF;
+inline constexpr std::int64_t kSpriteTexturePageOffset = 0;  ///< u16, the whole word
+/// The bits of the page word that are the page: an object texture's low 15, a sprite's all 16.
+inline constexpr std::uint32_t kObjectTexturePageMask = 0x7FFF;
+inline constexpr std::uint32_t kSpriteTexturePageMask = 0xFFFF;
 inline constexpr std::uint32_t kNoBox = 0xFFFF;
 inline constexpr std::uint32_t kNoRoom = 0xFF;  ///< a sector's room above or below
 inline constexpr std::int32_t kNoAlternateRoom = -1;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Bytes.h"
+#include "support/TempDir.h"
 #include "support/Tr1LevelBuilder.h"
 
 namespace greltix::test {
@@ -49,6 +50,9 @@ inline ByteString texturedLevelBytes() {
   level.put("Palette", 0, ByteString(3, '\0'));
   return level.bytes;
 }
+
+/// The textured level as TEXTURED.PHD in dir, for the tests that run the tool on it.
+inline void writeLevel(const TempDir& dir) { dir.writeFile("TEXTURED.PHD", texturedLevelBytes()); }
 
 struct ExpectedTexture {
   std::int64_t page;

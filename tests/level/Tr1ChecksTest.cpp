@@ -105,6 +105,13 @@ const std::vector<CheckCase> kCases = {
        return std::vector<std::string>{"sprite texture 0 at position " + position(l, "SpriteTextures") +
                                        " lies on texture page 5, but the level has 2 texture pages"};
      }},
+    // A sprite's page is the whole word: its top bit makes a page the level lacks.
+    {"ASpriteTextureWhosePageWordHasItsTopBit", [](LevelCounts& c) { c.spriteTextures = 1; },
+     [](BuiltLevel& l) { l.put("SpriteTextures", 0, word(0x8001)); },
+     [](const BuiltLevel& l) {
+       return std::vector<std::string>{"sprite texture 0 at position " + position(l, "SpriteTextures") +
+                                       " lies on texture page 32769, but the level has 2 texture pages"};
+     }},
     {"MeshPointersOddAndBeyondTheMeshData",
      [](LevelCounts& c) {
        c.meshData = 4;

@@ -374,6 +374,20 @@ TEST(Tr1Texturing, ACornerIsTheEdgeOfItsPixelThatItsFractionByteNames) {
   }
 }
 
+// An object texture's page is the low 15 bits of its word, a sprite's the whole word.
+TEST(Tr1Texturing, ASpritesPageIsItsWholeWordAnObjectTexturesItsLow15Bits) {
+  LevelCounts counts;
+  counts.objectTextureRecords = {rectangleTexture(0x8001, 0, 0, 8, 8)};
+  counts.spriteTextureRecords = {{.page = 0x8001, .x = 0, .y = 0, .width = 8, .height = 8}};
+  const Tr1Level read = readTr1Level(built(counts).bytes);
+  ASSERT_TRUE(read.tr1) << read.reason;
+  ASSERT_EQ(read.texturing.objectTextures.size(), 1u);
+  ASSERT_EQ(read.texturing.spriteTextures.size(), 1u);
+  EXPECT_EQ(read.texturing.objectTextures[0].page(), 1);
+  EXPECT_EQ(read.texturing.spriteTextures[0].page(), 0x8001);
+  EXPECT_EQ(read.texturing.spriteTextures[0].area().page, 0x8001);
+}
+
 TEST(Tr1Texturing, ASpriteSizeIsItsValueOver256RoundedDown) {
   LevelCounts counts;
   counts.spriteTextures = 1;

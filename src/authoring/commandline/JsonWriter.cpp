@@ -177,6 +177,40 @@ void JsonWriter::strings(const std::vector<std::string>& texts) {
   endArray();
 }
 
+void JsonWriter::field(std::string_view name, std::string_view utf8) {
+  key(name);
+  string(utf8);
+}
+
+void JsonWriter::field(std::string_view name, bool value) {
+  key(name);
+  boolean(value);
+}
+
+void JsonWriter::field(std::string_view name, const std::optional<std::string>& utf8) {
+  key(name);
+  if (utf8) {
+    string(*utf8);
+  } else {
+    null();
+  }
+}
+
+void JsonWriter::field(std::string_view name, const std::optional<std::int64_t>& value) {
+  key(name);
+  numberOrNull(value);
+}
+
+void JsonWriter::field(std::string_view name, const std::vector<std::string>& texts) {
+  key(name);
+  strings(texts);
+}
+
+void JsonWriter::nullField(std::string_view name) {
+  key(name);
+  null();
+}
+
 std::string JsonWriter::text() const { return filled_.empty() ? out_ + "\n" : out_; }
 
 }  // namespace greltix::authoring

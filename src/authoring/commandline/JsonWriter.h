@@ -8,6 +8,7 @@
 /// Numbers are 64-bit integers: every count and position of the formats fits;
 /// `real` writes a finite double in the fewest digits that read back as it.
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +36,24 @@ class JsonWriter {
   void numberOrNull(const std::optional<std::int64_t>& value);
   /// An array of the texts, in order.
   void strings(const std::vector<std::string>& texts);
+
+  /// A key and its value, inside an object: a text, a whole number, a
+  /// boolean, an optional text or number (null when there is none), or an
+  /// array of texts. The documents' objects are mostly written this way.
+  void field(std::string_view key, std::string_view utf8);
+  void field(std::string_view key, const char* utf8) { field(key, std::string_view(utf8)); }
+  void field(std::string_view key, const std::string& utf8) { field(key, std::string_view(utf8)); }
+  template <std::integral Number>
+  requires(!std::same_as<Number, bool>) void field(std::string_view name, Number value) {
+    key(name);
+    number(static_cast<std::int64_t>(value));
+  }
+  void field(std::string_view key, bool value);
+  void field(std::string_view key, const std::optional<std::string>& utf8);
+  void field(std::string_view key, const std::optional<std::int64_t>& value);
+  void field(std::string_view key, const std::vector<std::string>& texts);
+  /// A key whose value is null.
+  void nullField(std::string_view key);
 
   /// The document, with a final newline once the outermost value is closed.
   std::string text() const;

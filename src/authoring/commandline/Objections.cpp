@@ -4,7 +4,7 @@
 namespace greltix::authoring {
 
 void Objections::raise(const std::string& text) {
-  output_.warning(text);
+  warnings_.warning(text);
   ++raised_;
 }
 
@@ -13,11 +13,11 @@ bool Objections::allowWrite(bool force) const {
   const bool one = raised_ == 1;
   const std::string warnings = one ? "the warning above" : "the " + std::to_string(raised_) + " warnings above";
   if (force) {
-    output_.note("--force: written all the same, despite " + warnings);
+    warnings_.note("--force: written all the same, despite " + warnings);
     return true;
   }
-  output_.note("nothing was written: " + warnings + (one ? " says" : " say") +
-               " that greltix would not do what you want (--force writes it all the same)");
+  warnings_.note("nothing was written: " + warnings + (one ? " says" : " say") +
+                 " that greltix would not do what you want (--force writes it all the same)");
   return false;
 }
 

@@ -9,22 +9,24 @@
 #include <cstddef>
 #include <string>
 
-#include "authoring/commandline/ToolOutput.h"
+#include "authoring/commandline/Warnings.h"
 
 namespace greltix::authoring {
 
 class Objections {
  public:
-  explicit Objections(const ToolOutput& output) : output_(output) {}
+  explicit Objections(const Warnings& warnings) : warnings_(warnings) {}
 
   /// Prints the warning and keeps it against the write.
   void raise(const std::string& text);
   /// Whether the write may go ahead: nothing was raised, or force is given.
   /// When it may not, says that nothing was written and why.
   bool allowWrite(bool force) const;
+  /// How many were raised.
+  std::size_t raised() const { return raised_; }
 
  private:
-  const ToolOutput& output_;
+  const Warnings& warnings_;
   std::size_t raised_ = 0;
 };
 

@@ -19,7 +19,7 @@ std::vector<Command> allCommands() {
           exportEntryCommand(), infoCommand(),       texturesCommand(),  roomsCommand()};
 }
 
-std::string overviewText() {
+std::string overviewText(const std::vector<Command>& commands) {
   std::string text =
       "greltix-lib: inspect, check, preview and build patch libraries (user.mod) for greltix\n"
       "\n"
@@ -28,7 +28,7 @@ std::string overviewText() {
       "       greltix-lib --version (-V)    prints the version\n"
       "\n"
       "commands:\n";
-  for (const Command& command : allCommands()) {
+  for (const Command& command : commands) {
     std::string name(command.name);
     name.resize(14, ' ');
     text += "  " + name + std::string(command.summary) + "\n";

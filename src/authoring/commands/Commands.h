@@ -40,11 +40,12 @@ Command revertCommand();
 Command texturesCommand();
 Command roomsCommand();
 
-/// Every command, in the order of the overview.
+/// Every command, in the order of the overview: the table, built anew by
+/// each call, so that the entry point builds it once and hands it on.
 std::vector<Command> allCommands();
 
-/// The overview that "greltix-lib --help" prints.
-std::string overviewText();
+/// The overview that "greltix-lib --help" prints, of the commands of the table.
+std::string overviewText(const std::vector<Command>& commands);
 /// A command's --help text.
 std::string helpText(const Command& command);
 

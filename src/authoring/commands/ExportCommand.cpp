@@ -2,22 +2,12 @@
 // greltix-lib export: a texture page of a level as an indexed PNG, and the
 // page's textures outlined on it.
 
-#include <algorithm>
-#include <optional>
-
 #include "authoring/commandline/Arguments.h"
 #include "authoring/commandline/CommandErrors.h"
 #include "authoring/commands/Commands.h"
 #include "authoring/files/ToolFiles.h"
-#include "authoring/images/PngImage.h"
-#include "authoring/levels/BlockPlace.h"
-#include "authoring/levels/ExportPalette.h"
-#include "authoring/levels/LevelPages.h"
-#include "authoring/levels/TextureAtlas.h"
-#include "authoring/pictures/AtlasPicture.h"
-#include "authoring/pictures/PictureComposition.h"
-#include "level/Tr1Level.h"
-#include "patch/LevelFormat.h"
+#include "authoring/reports/ExportReport.h"
+#include "authoring/tasks/ExportTask.h"
 
 namespace greltix::authoring {
 
@@ -53,81 +43,43 @@ constexpr std::string_view kHelp =
     "block's size and save it (indexed, RGB or RGBA) for add-texture --image\n"
     "--level LEVEL.\n"
     "\n"
+    "  --json   one JSON object instead of the report: \"level\", \"image\" (names\n"
+    "           as text, with \"levelHex\" and \"imageHex\": null, or the bytes in\n"
+    "           hex of a name that is no valid UTF-8), \"page\", \"width\",\n"
+    "           \"height\", \"palette\" (as the report says it), \"palettePosition\"\n"
+    "           (null for grey levels), \"transparentZero\", \"transparentBy\" (a\n"
+    "           list of {\"kind\" (\"object\" or \"sprite\"), \"index\"}), \"outline\"\n"
+    "           (null, or {\"file\", \"fileHex\", \"objectTextures\", \"spriteTextures\",\n"
+    "           \"width\", \"height\", \"keyRectangles\" and \"keyTextures\" (what the\n"
+    "           key beside the page numbers)}), \"warnings\" and \"notes\" (what was said on\n"
+    "           standard error); not with an image named -\n"
+    "\n"
     "FILE.png - writes the image to standard output, and the report to standard\n"
     "error; ./- names a file called -.\n";
 
-int runExport(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
-  const Arguments arguments(words, {{"--page", "--palette", "--textures"}, {}});
+ExportRequest parseExport(const Arguments& arguments) {
   const auto& positional = arguments.positional(2, 2);
-  const std::int64_t pageNumber = arguments.number("--page", 0, 32767);
-  const auto palettePosition = arguments.optionalNumber("--palette", 1, kLargestFile);
+  ExportRequest request{positional[0], arguments.number("--page", 0, 32767), positional[1],
+                        arguments.optionalNumber("--palette", 1, kLargestFile), arguments.value("--textures")};
+  if (arguments.has("--json") && (request.image == kStandardOutputName || request.outline == kStandardOutputName)) {
+    throw UsageError("--json and an image named - would both write to standard output");
+  }
+  return request;
+}
 
-  ToolFiles files(host, output.out);
-  const ToolFile& levelFile = files.readLevel(positional[0]);
-  const ToolFile& imageFile = files.claimOutput(positional[1], FileRole::Image);
-  const auto outlinePath = arguments.value("--textures");
-  const ToolFile* outlineFile = outlinePath ? &files.claimOutput(*outlinePath, FileRole::Image) : nullptr;
-  if (outlineFile != nullptr && outlineFile->standardOutput && imageFile.standardOutput) {
-    throw UsageError("only one of FILE.png and --textures can be - (standard output)");
-  }
-  const std::string& levelPath = levelFile.shown;
-  const std::string& imagePath = imageFile.shown;
-  const LevelPages pages(levelPath, levelFile.bytes);
-  IndexedImage image;
-  image.width = levelformat::kRowBytes;
-  image.height = levelformat::kPageRows;
-  image.pixels = pages.page(pageNumber);
-  const Tr1Level read = readTr1Level(levelFile.bytes, Tr1Hint{levelPath});
-  if (outlineFile != nullptr && !read.tr1) {
-    throw ToolError(levelPath + ": " + read.reason + ", so its textures are not known and --textures has none to draw");
-  }
-  const TextureAtlas atlas(read.texturing);
-  const TextureAtlas::Holes holes = atlas.holesIn({pageNumber, 0, 0, image.width, image.height});
-  image.zeroTransparent = !holes.by.empty();
-  const ExportPalette palette = levelPalette(levelFile, palettePosition, output);
-  image.palette = palette.colours;
-  const EncodedPng encoded = encodePng(image);
-  if (!encoded.problem.empty()) throw ToolError(imagePath + ": " + encoded.problem);
-  std::optional<EncodedPng> outline;
-  std::optional<AtlasLayout> layout;
-  if (outlineFile != nullptr) {
-    layout = atlasLayout(atlas, pageNumber);
-    outline = encodePng(atlasPicture(image.pixels, palette.colours, *layout));
-    if (!outline->problem.empty()) throw ToolError(outlineFile->shown + ": " + outline->problem);
-  }
-  files.write(imageFile, encoded.bytes);
-  if (outline) files.write(*outlineFile, outline->bytes);
+int runExport(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
+  const Arguments arguments(words, {{"--page", "--palette", "--textures"}, {"--json"}});
+  const ExportResult result = exportPage(parseExport(arguments), host, output, &output.out);
   // With a picture on standard output, the report goes to standard error.
-  const bool onStandardOutput = imageFile.standardOutput || (outlineFile != nullptr && outlineFile->standardOutput);
-  std::ostream& report = onStandardOutput ? output.err : output.out;
-  report << "wrote " << imagePath << ": page " << pageNumber << " of " << levelPath << ", " << image.width << " x "
-         << image.height << ", " << palette.summary;
-  if (image.zeroTransparent) report << "; " << transparentZeroText(holes);
-  report << "\n";
-  if (outline) {
-    const auto on = atlas.touching({pageNumber, 0, 0, image.width, image.height});
-    const auto objects =
-        std::count_if(on.begin(), on.end(), [](const TouchedTexture& t) { return t.kind == TextureKind::Object; });
-    const auto sprites = static_cast<std::ptrdiff_t>(on.size()) - objects;
-    report << "wrote " << outlineFile->shown << ": page " << pageNumber << " with its " << objects
-           << (objects == 1 ? " object texture" : " object textures") << " and " << sprites
-           << (sprites == 1 ? " sprite texture" : " sprite textures") << " outlined, " << layout->width << " x "
-           << layout->height;
-    if (!layout->key.empty()) {
-      const std::size_t inKey = layout->texturesInKey();
-      report << "; the key beside the page numbers " << inKey << (inKey == 1 ? " texture" : " textures") << " of "
-             << layout->key.size() << (layout->key.size() == 1 ? " rectangle" : " rectangles") << " with no room for "
-             << (layout->key.size() == 1 ? "its label" : "their labels");
-    }
-    report << "\n";
-  }
-  return 0;
+  std::ostream& report = result.toStandardOutput ? output.err : output.out;
+  report << (arguments.has("--json") ? exportJson(result) : exportText(result));
+  return exitStatus(result);
 }
 
 }  // namespace
 
 Command exportCommand() {
-  return {"export", "export LEVEL --page P FILE.png [--palette N] [--textures OUTLINE.png]",
+  return {"export", "export LEVEL --page P FILE.png [--palette N] [--textures OUTLINE.png] [--json]",
           "a texture page of a level as an indexed PNG", withFormatNumbers(kHelp), runExport};
 }
 

@@ -3,17 +3,11 @@
 
 #include "authoring/commandline/Arguments.h"
 #include "authoring/commandline/CommandErrors.h"
-#include "authoring/commandline/MessageText.h"
-#include "authoring/commandline/SetOptions.h"
 #include "authoring/commands/Commands.h"
-#include "authoring/entries/TextureEntryBlock.h"
 #include "authoring/files/ToolFiles.h"
-#include "authoring/images/PngImage.h"
-#include "authoring/levels/BlockPlace.h"
 #include "authoring/levels/ExportPalette.h"
-#include "authoring/levels/TextureAtlas.h"
-#include "authoring/preview/ItemCheck.h"
-#include "level/Tr1Level.h"
+#include "authoring/reports/ExportEntryReport.h"
+#include "authoring/tasks/ExportEntryTask.h"
 
 namespace greltix::authoring {
 
@@ -38,59 +32,45 @@ constexpr std::string_view kHelp =
     "Export NAME.org and NAME.mod to see a block before and after; paint on the\n"
     "image of the .org side and add it back with add-texture --image.\n"
     "\n"
+    "  --json   one JSON object instead of the report: \"library\", \"image\" and\n"
+    "           \"level\" (names as text, the level null without --level) with\n"
+    "           \"libraryHex\", \"imageHex\" and \"levelHex\" (null, or the bytes in\n"
+    "           hex of a name that is no valid UTF-8), \"name\", \"position\" (of\n"
+    "           its tag), \"width\", \"height\",\n"
+    "           \"palette\" (as the report says it), \"palettePosition\" (null for\n"
+    "           grey levels), \"transparentZero\", \"transparentBy\" (a list of\n"
+    "           {\"kind\" (\"object\" or \"sprite\"), \"index\"}), \"transparentWhere\"\n"
+    "           (null, or {\"org\", \"position\"}: the entry whose block stands there\n"
+    "           and where), \"warnings\" and \"notes\" (what was said on standard\n"
+    "           error); not with an image named -\n"
+    "\n"
     "FILE.png - writes the image to standard output, and the report to standard\n"
     "error; ./- names a file called -.\n";
 
-int runExportEntry(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
-  const Arguments arguments(words, {{"--level", "--palette"}, {}});
+ExportEntryRequest parseExportEntry(const Arguments& arguments) {
   const auto& positional = arguments.positional(3, 3);
-  const ByteString name = positional[1];
   checkPaletteOptions(arguments);
-  if (kindUsedBySets(name) == EntryKind::Colour) {
-    throw ToolError("the built-in sets use " + quoted(name) + " as a colour entry, which is no image");
+  const ExportEntryRequest request{positional[0], positional[1], positional[2], arguments.value("--level"),
+                                   arguments.optionalNumber("--palette", 1, kLargestFile)};
+  if (arguments.has("--json") && request.image == kStandardOutputName) {
+    throw UsageError("--json and an image named - would both write to standard output");
   }
+  return request;
+}
 
-  ToolFiles files(host, output.out);
-  const ToolFile& libraryFile = files.readLibrary(positional[0], ToolFiles::Missing::Refused);
-  const ToolFile& imageFile = files.claimOutput(positional[2], FileRole::Image);
-  const std::string& libraryPath = libraryFile.shown;
-  const std::string& imagePath = imageFile.shown;
-  const ExportPalette palette = paletteOf(files, arguments, output);
-  const TextureEntryBlock block = readTextureEntry(libraryFile, name);
-  IndexedImage image;
-  image.width = block.header.width();
-  image.height = block.header.rows();
-  image.pixels = block.rows;
-  image.palette = palette.colours;
-  std::string transparency;
-  if (const auto levelName = arguments.value("--level")) {
-    const ToolFile& level = files.readLevel(*levelName);
-    const Tr1Level read = readTr1Level(level.bytes, Tr1Hint{level.shown});
-    const auto place =
-        read.tr1 ? entryPlace(libraryFile, name, level.bytes, read.texturePages.value_or(0)) : std::nullopt;
-    if (place) {
-      const TextureAtlas::Holes holes = holesAt(TextureAtlas(read.texturing), *place);
-      image.zeroTransparent = !holes.by.empty();
-      if (image.zeroTransparent) {
-        transparency = "; " + transparentZeroText(holes) + " (where " + place->org + " stands in " + level.shown +
-                       ", " + pagePlaceText(place->position) + ")";
-      }
-    }
-  }
-  const EncodedPng encoded = encodePng(image);
-  if (!encoded.problem.empty()) throw ToolError(imagePath + ": " + encoded.problem);
-  files.write(imageFile, encoded.bytes);
+int runExportEntry(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
+  const Arguments arguments(words, {{"--level", "--palette"}, {"--json"}});
+  const ExportEntryResult result = exportEntry(parseExportEntry(arguments), host, output, &output.out);
   // With the image on standard output, the report goes to standard error.
-  std::ostream& report = imageFile.standardOutput ? output.err : output.out;
-  report << "wrote " << imagePath << ": " << quoted(name) << " at position " << block.tagPosition << " of "
-         << libraryPath << ", " << shapeText(block.header) << ", " << palette.summary << transparency << "\n";
-  return 0;
+  std::ostream& report = result.toStandardOutput ? output.err : output.out;
+  report << (arguments.has("--json") ? exportEntryJson(result) : exportEntryText(result));
+  return exitStatus(result);
 }
 
 }  // namespace
 
 Command exportEntryCommand() {
-  return {"export-entry", "export-entry LIBRARY NAME FILE.png [--level LEVEL [--palette N]]",
+  return {"export-entry", "export-entry LIBRARY NAME FILE.png [--level LEVEL [--palette N]] [--json]",
           "a texture entry of a library as an indexed PNG", withFormatNumbers(kHelp), runExportEntry};
 }
 

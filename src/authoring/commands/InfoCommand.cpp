@@ -4,9 +4,8 @@
 
 #include "authoring/commandline/Arguments.h"
 #include "authoring/commands/Commands.h"
-#include "authoring/files/ToolFiles.h"
-#include "authoring/levels/LevelInfo.h"
-#include "level/Tr1Level.h"
+#include "authoring/reports/InfoReport.h"
+#include "authoring/tasks/InfoTask.h"
 
 namespace greltix::authoring {
 
@@ -45,14 +44,10 @@ constexpr std::string_view kHelp =
 
 int runInfo(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
   const Arguments arguments(words, {{}, {"--json", "--palette-moved"}});
-  const auto& positional = arguments.positional(1, 1);
-  ToolFiles files(host);
-  const ToolFile& levelFile = files.readLevel(positional[0]);
-  const Tr1Hint hint{.fileName = levelFile.shown, .paletteMoved = arguments.has("--palette-moved")};
-  const LevelInfo info{levelFile.shown, static_cast<std::int64_t>(levelFile.bytes.size()),
-                       readTr1Level(levelFile.bytes, hint)};
-  output.out << (arguments.has("--json") ? levelInfoJson(info) : levelInfoText(info));
-  return info.level.tr1 ? 0 : 1;
+  const InfoRequest request{arguments.positional(1, 1)[0], arguments.has("--palette-moved")};
+  const InfoResult info = readLevelInfo(request, host);
+  output.out << (arguments.has("--json") ? infoJson(info) : infoText(info));
+  return exitStatus(info);
 }
 
 }  // namespace

@@ -2,13 +2,11 @@
 // greltix-lib remove: takes entries out of a library by name.
 
 #include "authoring/commandline/Arguments.h"
-#include "authoring/commandline/CommandErrors.h"
-#include "authoring/commandline/MessageText.h"
 #include "authoring/commands/Commands.h"
-#include "authoring/entries/EntryRemoval.h"
 #include "authoring/entries/LibraryEdit.h"
 #include "authoring/entries/SwappedArguments.h"
-#include "authoring/files/ToolFiles.h"
+#include "authoring/reports/RemoveReport.h"
+#include "authoring/tasks/RemoveTask.h"
 
 namespace greltix::authoring {
 
@@ -26,6 +24,12 @@ constexpr std::string_view kHelp =
     "before for another name (it is run on the new library to see).\n"
     "\n"
     "  --force   remove from LIBRARY even when it does not look like a library\n"
+    "  --json    one JSON object instead of the report: \"library\" and\n"
+    "            \"libraryHex\" (the name as text; null, or its bytes in hex when\n"
+    "            they are no valid UTF-8), \"removed\" (a list of {\"name\" as\n"
+    "            stored, \"position\" of its tag, \"bytes\" taken out}, in file\n"
+    "            order), \"entriesLeft\", \"bytesLeft\" (the new library's size),\n"
+    "            \"warnings\" and \"notes\" (what was said on standard error)\n"
     "\n"
     "The library is written whole as a new file beside the old one and renamed\n"
     "into place, and keeps its permissions.\n"
@@ -33,33 +37,29 @@ constexpr std::string_view kHelp =
     "While another command changes LIBRARY, this one waits for it to finish, up to\n"
     "{LOCKWAIT} seconds; then it gives up with exit status 1, and nothing is written.\n";
 
-int runRemove(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
-  const Arguments arguments(words, {{}, {"--force"}});
+RemoveRequest parseRemove(const Arguments& arguments, WholeFiles& host) {
   const auto& positional = arguments.positional(2, SIZE_MAX);
   refuseEntryNamedLibrary(positional[0], host);
-  std::vector<ByteString> names;
+  RemoveRequest request{positional[0], {}, arguments.has("--force")};
   for (std::size_t i = 1; i < positional.size(); ++i) {
     checkEntryName(positional[i]);
     refuseFileNamedEntry(positional[i], host);
-    names.push_back(positional[i]);
+    request.names.push_back(positional[i]);
   }
-  ToolFiles files(host);
-  const LibraryToEdit library = libraryToEdit(files, positional[0], arguments.has("--force"), output);
-  const Removal removal = removeEntries(library.input, names);
-  files.write(library.output, removal.library);
-  for (const RemovedEntry& entry : removal.removed) {
-    output.out << "removed " << quoted(entry.name) << " at position " << entry.position << " (" << entry.bytes
-               << " bytes) from " << library.input.shown << "\n";
-  }
-  output.out << library.input.shown << ": " << removal.entriesLeft << (removal.entriesLeft == 1 ? " entry" : " entries")
-             << " left in " << removal.library.size() << " bytes\n";
-  return 0;
+  return request;
+}
+
+int runRemove(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
+  const Arguments arguments(words, {{}, {"--force", "--json"}});
+  const RemoveResult result = removeEntries(parseRemove(arguments, host), host, output);
+  output.out << (arguments.has("--json") ? removeJson(result) : removeText(result));
+  return exitStatus(result);
 }
 
 }  // namespace
 
 Command removeCommand() {
-  return {"remove", "remove LIBRARY NAME... [--force]", "take entries out of a library by name",
+  return {"remove", "remove LIBRARY NAME... [--force] [--json]", "take entries out of a library by name",
           withFormatNumbers(kHelp), runRemove};
 }
 

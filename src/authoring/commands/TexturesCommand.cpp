@@ -3,11 +3,9 @@
 // its palette's colours, as the level reader finds it.
 
 #include "authoring/commandline/Arguments.h"
-#include "authoring/commandline/CommandErrors.h"
 #include "authoring/commands/Commands.h"
-#include "authoring/files/ToolFiles.h"
-#include "authoring/levels/TextureListing.h"
-#include "level/Tr1Level.h"
+#include "authoring/reports/TexturesReport.h"
+#include "authoring/tasks/TexturesTask.h"
 
 namespace greltix::authoring {
 
@@ -44,19 +42,10 @@ constexpr std::string_view kHelp =
 int runTextures(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
   const Arguments arguments(words, {{"--page"}, {"--json"}});
   const auto& positional = arguments.positional(1, 1);
-  const auto page = arguments.optionalNumber("--page", 0, 32767);
-  ToolFiles files(host);
-  const ToolFile& levelFile = files.readLevel(positional[0]);
-  const Tr1Level level = readTr1Level(levelFile.bytes, Tr1Hint{levelFile.shown});
-  if (!level.tr1) throw ToolError(levelFile.shown + ": " + level.reason);
-  if (page && *page >= level.texturePages.value_or(0)) {
-    const std::int64_t pages = level.texturePages.value_or(0);
-    throw ToolError(levelFile.shown + ": texture page " + std::to_string(*page) + " does not exist: the level has " +
-                    (pages == 0 ? std::string("none") : std::to_string(pages) + ", 0 to " + std::to_string(pages - 1)));
-  }
-  const TextureListing listing{levelFile.shown, &level, page};
-  output.out << (arguments.has("--json") ? textureListingJson(listing) : textureListingText(listing));
-  return 0;
+  const TexturesRequest request{positional[0], arguments.optionalNumber("--page", 0, 32767)};
+  const TexturesResult result = listTextures(request, host);
+  output.out << (arguments.has("--json") ? texturesJson(result) : texturesText(result));
+  return exitStatus(result);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ struct EntryFacts {
   std::int64_t dataPosition = 0;            ///< the first byte after the length field
   std::int64_t bytesAfter = 0;              ///< bytes from dataPosition to the end of the library
 
+  /// Whether the lookup finds an entry: the one reading of a length field
+  /// of 0 (missing) that list, check and rename share.
   bool present() const;
   /// The entry's data bytes in the library, all of them to its end.
   ByteView data(ByteView library) const;

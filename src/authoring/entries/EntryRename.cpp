@@ -13,7 +13,7 @@
 
 namespace greltix::authoring {
 
-Renaming renameEntry(const ToolFile& libraryFile, ByteView oldName, ByteView newName, const ToolOutput& output,
+Renaming renameEntry(const ToolFile& libraryFile, ByteView oldName, ByteView newName, const Warnings& warnings,
                      Objections& objections) {
   const ByteString& library = libraryFile.bytes;
   const std::string& shown = libraryFile.shown;
@@ -21,14 +21,15 @@ Renaming renameEntry(const ToolFile& libraryFile, ByteView oldName, ByteView new
   MemoryRun run(ByteView(), library);
   const LibraryListing listing = listLibrary(run);
   const EntryFacts found = findNamedEntry(run.files(), file::kOrgLibrary, library, oldName);
-  if (!found.tagPosition) throw ToolError(found.whyMissing(shown) + nothing);
+  // As greltix reads it: a tag whose length field is 0 is no entry, and has no name to change.
+  if (!found.present()) throw ToolError(found.whyMissing(shown) + nothing);
   const std::int64_t at = *found.tagPosition;
   const ListedEntry* entry = listing.at(at);
   if (entry == nullptr || entry->insideOf) {
     throw ToolError(shown + ": the lookup finds " + quoted(oldName) + " at " + std::to_string(at) +
                     ", inside the data of another entry: renaming it would change that entry's data" + nothing);
   }
-  checkKindUsedBySets(newName, entry->kind, output);
+  checkKindUsedBySets(newName, entry->kind, warnings);
   const ByteString oldTag = entryformat::lookupTag(oldName), newTag = entryformat::lookupTag(newName);
   const ByteString folded = foldLetters(library);
   if (newTag != oldTag) {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 /// Giving an entry another name: the 12 name bytes of its tag are written
-/// again, padded with blanks, and nothing else moves. The new name is
+/// again, padded with blanks, and nothing else moves. An old name the
+/// lookup reads as missing (no tag, or a length field of 0, as
+/// EntryFacts::present reads it) is refused, as list and check say it is
+/// missing. The new name is
 /// refused when the lookup would then find another entry under it first
 /// (the renamed one would be shadowed, never used) or when the renamed
 /// entry would come first and shadow another entry of that name; so is a
@@ -13,7 +16,7 @@
 #include <cstdint>
 
 #include "authoring/commandline/Objections.h"
-#include "authoring/commandline/ToolOutput.h"
+#include "authoring/commandline/Warnings.h"
 #include "authoring/files/ToolFiles.h"
 #include "platform/Bytes.h"
 
@@ -24,7 +27,7 @@ struct Renaming {
   ByteString library;         ///< to be written
 };
 
-Renaming renameEntry(const ToolFile& library, ByteView oldName, ByteView newName, const ToolOutput& output,
+Renaming renameEntry(const ToolFile& library, ByteView oldName, ByteView newName, const Warnings& warnings,
                      Objections& objections);
 
 }  // namespace greltix::authoring

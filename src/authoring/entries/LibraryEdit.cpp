@@ -73,32 +73,32 @@ void checkEntryName(ByteView name) {
   }
 }
 
-void checkKindUsedBySets(ByteView name, EntryKind kind, const ToolOutput& output) {
+void checkKindUsedBySets(ByteView name, EntryKind kind, const Warnings& warnings) {
   const auto kindText = [](EntryKind of) { return of == EntryKind::Texture ? "texture" : "colour"; };
   const auto used = kindUsedBySets(name);
   if (used && *used != kind) {
     throw ToolError("the built-in sets use " + quoted(name) + " as a " + kindText(*used) + " entry, not a " +
                     kindText(kind) + " entry");
   }
-  if (!used) output.warning("no built-in set looks up " + quoted(name));
+  if (!used) warnings.warning("no built-in set looks up " + quoted(name));
 }
 
 bool endsWithFolded(ByteView name, ByteView tail) {
   return name.size() > tail.size() && foldLetters(name.substr(name.size() - tail.size())) == tail;
 }
 
-LibraryToEdit libraryToEdit(ToolFiles& files, const std::string& argument, bool force, const ToolOutput& output) {
-  const ToolFile& library = files.readLibraryToEdit(argument, output);
+LibraryToEdit libraryToEdit(ToolFiles& files, const std::string& argument, bool force, const Warnings& warnings) {
+  const ToolFile& library = files.readLibraryToEdit(argument, warnings);
   MemoryRun run(ByteView(), library.bytes);
   if (const auto foreign = notALibrary(library.bytes, listLibrary(run), library.shown)) {
     if (!force) throw Refusal(*foreign + "; nothing was written (--force adds to it all the same)");
-    output.warning(*foreign + "; --force: adding to it all the same");
+    warnings.warning(*foreign + "; --force: adding to it all the same");
   }
   return {library, files.claimLibrary(library)};
 }
 
 AddedEntry addEntry(const ToolFile& libraryFile, ByteView name, ByteView entryBytes, bool replace,
-                    const ToolOutput& output) {
+                    const Warnings& warnings) {
   AddedEntry added;
   const std::string& libraryPath = libraryFile.shown;
   const ByteString& library = libraryFile.bytes;
@@ -135,8 +135,8 @@ AddedEntry addEntry(const ToolFile& libraryFile, ByteView name, ByteView entryBy
     added.replaced = true;
     for (const ListedEntry& other : listing.entries) {
       if (other.position > at && entryformat::lookupTag(other.name) == tag) {
-        output.note("a later entry with the same tag stays at " + std::to_string(other.position) +
-                    " (the lookup never reaches it)");
+        warnings.note("a later entry with the same tag stays at " + std::to_string(other.position) +
+                      " (the lookup never reaches it)");
       }
     }
   } else {
@@ -158,11 +158,6 @@ AddedEntry addEntry(const ToolFile& libraryFile, ByteView name, ByteView entryBy
   verify(library, listing, updated, name, entryBytes, added.position, libraryPath);
   added.library = std::move(updated);
   return added;
-}
-
-std::string additionText(const AddedEntry& added, ByteView name, const ToolFile& library) {
-  return (added.replaced ? "replaced " : "added ") + quoted(name) + " in " + library.shown +
-         (library.exists ? "" : " (a new file)") + " at position " + std::to_string(added.position);
 }
 
 }  // namespace greltix::authoring

@@ -6,14 +6,13 @@
 /// program's lookup is run on the new library: the new entry must be the
 /// one it finds, and every other name must find the same data as before.
 /// The caller writes the new library whole, as a new file renamed into
-/// place. The checks and the report line that every add command shares are
-/// here too.
+/// place. The checks that every add command shares are here too.
 
 #include <cstdint>
 #include <string>
 
 #include "authoring/commandline/SetOptions.h"
-#include "authoring/commandline/ToolOutput.h"
+#include "authoring/commandline/Warnings.h"
 #include "authoring/files/ToolFiles.h"
 #include "platform/Bytes.h"
 
@@ -24,7 +23,7 @@ namespace greltix::authoring {
 void checkEntryName(ByteView name);
 /// Refuses (ToolError) a name that the built-in sets look up as an entry of
 /// the other kind, and warns about a name that no set looks up.
-void checkKindUsedBySets(ByteView name, EntryKind kind, const ToolOutput& output);
+void checkKindUsedBySets(ByteView name, EntryKind kind, const Warnings& warnings);
 /// Whether the name ends with `tail` (given in upper case), letter case
 /// folded as the lookup folds it, after at least one byte of its own.
 bool endsWithFolded(ByteView name, ByteView tail);
@@ -37,7 +36,7 @@ struct LibraryToEdit {
   const ToolFile& input;
   const ToolFile& output;
 };
-LibraryToEdit libraryToEdit(ToolFiles& files, const std::string& argument, bool force, const ToolOutput& output);
+LibraryToEdit libraryToEdit(ToolFiles& files, const std::string& argument, bool force, const Warnings& warnings);
 
 struct AddedEntry {
   std::int64_t position = 0;  ///< of the new tag
@@ -47,9 +46,6 @@ struct AddedEntry {
 
 /// Adds entryBytes, the whole entry named name, to the library's bytes.
 AddedEntry addEntry(const ToolFile& library, ByteView name, ByteView entryBytes, bool replace,
-                    const ToolOutput& output);
-/// The start of the line that reports an addition: "added" or "replaced",
-/// the name, the library (marked when it is a new file) and the tag's position.
-std::string additionText(const AddedEntry& added, ByteView name, const ToolFile& library);
+                    const Warnings& warnings);
 
 }  // namespace greltix::authoring

@@ -80,7 +80,7 @@ const ToolFile& ToolFiles::readLibrary(const std::string& argument, Missing miss
   return readLocated(argument, locateLibrary(argument), FileRole::Library, missing);
 }
 
-const ToolFile& ToolFiles::readLibraryToEdit(const std::string& argument, const ToolOutput& output) {
+const ToolFile& ToolFiles::readLibraryToEdit(const std::string& argument, const Warnings& output) {
   for (const Known& each : files_) {
     if (each.edited) throw ToolError(argument + ": a command edits one library, and " + each.file.shown + " is it");
   }

@@ -53,7 +53,7 @@
 #include <string_view>
 #include <vector>
 
-#include "authoring/commandline/ToolOutput.h"
+#include "authoring/commandline/Warnings.h"
 #include "platform/Bytes.h"
 #include "platform/WholeFiles.h"
 
@@ -108,7 +108,7 @@ class ToolFiles {
   /// The library the command changes (a missing one reads as empty), read
   /// under the lock for editing it; the only library claimLibrary takes.
   /// A warning goes to output when the file system gives no locks.
-  const ToolFile& readLibraryToEdit(const std::string& argument, const ToolOutput& output);
+  const ToolFile& readLibraryToEdit(const std::string& argument, const Warnings& output);
 
   /// Checks now that the command may write the output (an image or a copy), and returns it.
   const ToolFile& claimOutput(const std::string& path, FileRole role);

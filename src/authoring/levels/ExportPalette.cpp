@@ -15,7 +15,9 @@ namespace {
 
 std::string paletteBytes() { return std::to_string(tr1format::kPaletteBytes); }
 
-ExportPalette greyLevels() { return {greyPalette(), "grey levels", "the grey palette that export writes"}; }
+ExportPalette greyLevels() {
+  return {greyPalette(), "grey levels", "the grey palette that export writes", std::nullopt};
+}
 
 }  // namespace
 
@@ -35,32 +37,32 @@ void refuseUnnamedGrey(const Arguments& arguments) {
   }
 }
 
-ExportPalette paletteOf(ToolFiles& files, const Arguments& arguments, const ToolOutput& output) {
-  checkPaletteOptions(arguments);
-  const auto position = arguments.optionalNumber("--palette", 1, kLargestFile);
-  if (!arguments.has("--level")) return greyLevels();
-  return levelPalette(files.readLevel(arguments.required("--level")), position, output);
+ExportPalette paletteOf(ToolFiles& files, const std::optional<std::string>& level, std::optional<std::int64_t> position,
+                        const Warnings& warnings) {
+  if (!level) return greyLevels();
+  return levelPalette(files.readLevel(*level), position, warnings);
 }
 
-ExportPalette levelPalette(const ToolFile& level, std::optional<std::int64_t> position, const ToolOutput& output) {
+ExportPalette levelPalette(const ToolFile& level, std::optional<std::int64_t> position, const Warnings& warnings) {
   const Tr1Level read = readTr1Level(level.bytes, {level.shown});
   if (position) {
     const std::string at = std::to_string(*position);
     std::vector<Rgb> colours = LevelPages(level.shown, level.bytes).palette(*position);
     if (read.tr1 && read.palettePosition != *position) {
-      output.warning(level.shown + ": the level's palette is at position " + std::to_string(*read.palettePosition) +
-                     "; --palette takes the " + paletteBytes() + " bytes at " + at + " instead");
+      warnings.warning(level.shown + ": the level's palette is at position " + std::to_string(*read.palettePosition) +
+                       "; --palette takes the " + paletteBytes() + " bytes at " + at + " instead");
     }
-    return {std::move(colours), "palette from position " + at, "the palette at position " + at + " of " + level.shown};
+    return {std::move(colours), "palette from position " + at, "the palette at position " + at + " of " + level.shown,
+            position};
   }
   if (!read.tr1) {
-    output.warning(level.shown + ": " + read.reason + ", so its palette is not known and grey levels stand in " +
-                   "for it; give --palette N for the " + paletteBytes() + " bytes of 6-bit values at position N");
+    warnings.warning(level.shown + ": " + read.reason + ", so its palette is not known and grey levels stand in " +
+                     "for it; give --palette N for the " + paletteBytes() + " bytes of 6-bit values at position N");
     return greyLevels();
   }
   const std::string at = std::to_string(*read.palettePosition);
   return {eightBitPalette(read.palette), "the level's palette at position " + at,
-          "the palette of " + level.shown + " (at position " + at + ")"};
+          "the palette of " + level.shown + " (at position " + at + ")", read.palettePosition};
 }
 
 }  // namespace greltix::authoring

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "authoring/commandline/Arguments.h"
-#include "authoring/commandline/ToolOutput.h"
+#include "authoring/commandline/Warnings.h"
 #include "authoring/files/ToolFiles.h"
 #include "authoring/images/PngImage.h"
 
@@ -21,8 +21,9 @@ namespace greltix::authoring {
 
 struct ExportPalette {
   std::vector<Rgb> colours;
-  std::string summary;  ///< for a report line: "the level's palette at position 540969", "grey levels"
-  std::string name;     ///< for a sentence: "the palette of LEVEL1.PHD (at position 540969)"
+  std::string summary;                   ///< for a report line: "the level's palette at position 540969", "grey levels"
+  std::string name;                      ///< for a sentence: "the palette of LEVEL1.PHD (at position 540969)"
+  std::optional<std::int64_t> position;  ///< where its bytes stand in the level; none for grey levels
 };
 
 /// Refuses (UsageError) "--palette N" without "--level LEVEL".
@@ -32,11 +33,13 @@ void checkPaletteOptions(const Arguments& arguments);
 /// image would become the indices of grey levels without a word; and
 /// "--grey" beside "--level".
 void refuseUnnamedGrey(const Arguments& arguments);
-/// The palette of the options "--level LEVEL [--palette N]"; grey levels without --level.
-ExportPalette paletteOf(ToolFiles& files, const Arguments& arguments, const ToolOutput& output);
+/// The palette of the options "--level LEVEL [--palette N]": the level's,
+/// read through `files`; grey levels without a level (a position then goes unused).
+ExportPalette paletteOf(ToolFiles& files, const std::optional<std::string>& level, std::optional<std::int64_t> position,
+                        const Warnings& warnings);
 /// The palette of a level: the 768 bytes at `position` when it is given,
 /// else the palette the level reader finds; grey levels, with a warning that
 /// gives the reader's reason, when it finds none.
-ExportPalette levelPalette(const ToolFile& level, std::optional<std::int64_t> position, const ToolOutput& output);
+ExportPalette levelPalette(const ToolFile& level, std::optional<std::int64_t> position, const Warnings& warnings);
 
 }  // namespace greltix::authoring

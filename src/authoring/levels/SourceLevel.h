@@ -8,13 +8,13 @@
 
 #include <string>
 
-#include "authoring/commandline/ToolOutput.h"
+#include "authoring/commandline/Warnings.h"
 #include "authoring/files/ToolFiles.h"
 
 namespace greltix::authoring {
 
 /// The level, found as greltix finds it; a file that is no TR1 level is a
 /// Refusal unless forced, and then a warning.
-const ToolFile& readSourceLevel(ToolFiles& files, const std::string& argument, bool force, const ToolOutput& output);
+const ToolFile& readSourceLevel(ToolFiles& files, const std::string& argument, bool force, const Warnings& warnings);
 
 }  // namespace greltix::authoring

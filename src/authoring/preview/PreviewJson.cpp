@@ -35,10 +35,8 @@ void writeLanding(JsonWriter& json, const Landing& landing) {
   json.beginArray();
   for (const LandedWrite& write : landing.writes) {
     json.beginObject();
-    json.key("position");
-    json.number(write.position);
-    json.key("length");
-    json.number(write.length);
+    json.field("position", write.position);
+    json.field("length", write.length);
     json.key("sections");
     if (landing.named) {
       json.strings(write.sections);
@@ -69,35 +67,26 @@ void writeLanding(JsonWriter& json, const Landing& landing) {
   } else {
     json.null();
   }
-  json.key("errors");
-  json.strings(landing.errors);
+  json.field("errors", landing.errors);
   writeTextureLanding(json, landing.textures);
 }
 
 void writeItem(JsonWriter& json, const PreviewItem& item, const PreviewReport& report) {
   using Result = ItemPreview::Result;
   json.beginObject();
-  json.key("item");
-  json.string(printable(item.run.item.name));
-  json.key("kind");
-  json.string(item.run.item.colour ? "colour" : "texture");
-  json.key("org");
-  json.string(printable(item.run.item.orgName()));
-  json.key("mod");
-  json.string(printable(item.run.item.modName()));
-  json.key("outcome");
-  json.string(resultWord(item.result));
-  json.key("greltixOutcome");
-  json.string(resultWord(item.run.greltixResult(report.end)));
-  json.key("appliedAt");
-  json.numberOrNull(item.run.appliedAt);
-  json.key("failure");
-  json.numberOrNull(item.result == Result::Failed ? std::optional<std::int64_t>(report.end.failureCode) : std::nullopt);
+  json.field("item", printable(item.run.item.name));
+  json.field("kind", item.run.item.colour ? "colour" : "texture");
+  json.field("org", printable(item.run.item.orgName()));
+  json.field("mod", printable(item.run.item.modName()));
+  json.field("outcome", resultWord(item.result));
+  json.field("greltixOutcome", resultWord(item.run.greltixResult(report.end)));
+  json.field("appliedAt", item.run.appliedAt);
+  json.field("failure",
+             item.result == Result::Failed ? std::optional<std::int64_t>(report.end.failureCode) : std::nullopt);
   json.key("reason");
   json.textOrNull(reasonOf(item, report));
   writeLanding(json, item.landing);
-  json.key("changedBytes");
-  json.number(item.run.changedBytes);
+  json.field("changedBytes", item.run.changedBytes);
   json.key("warnings");
   std::vector<std::string> warnings = item.check.warnings;
   warnings.insert(warnings.end(), item.landing.textures.warnings.begin(), item.landing.textures.warnings.end());
@@ -116,9 +105,8 @@ void writeEnd(JsonWriter& json, const PreviewReport& report) {
   } else {
     json.string(report.end.failureCode == failure::kStop ? "stop" : "failure");
   }
-  json.key("failure");
   const bool failed = !report.startUpEnd && !report.end.normal() && report.end.failureCode != failure::kStop;
-  json.numberOrNull(failed ? std::optional<std::int64_t>(report.end.failureCode) : std::nullopt);
+  json.field("failure", failed ? std::optional<std::int64_t>(report.end.failureCode) : std::nullopt);
   json.key("item");
   json.textOrNull(stopper != nullptr ? printable(stopper->run.item.name) : std::string());
   json.key("text");
@@ -156,26 +144,21 @@ std::string previewJson(const PreviewReport& report) {
   json.beginObject();
   json.key("set");
   json.beginObject();
-  json.key("option");
-  json.string(report.set.option);
-  json.key("name");
-  json.string(report.set.name);
+  json.field("option", report.set.option);
+  json.field("name", report.set.name);
   json.endObject();
   // File names as info --json gives them: text, with their bytes in hex when they are no valid UTF-8.
   writeName(json, "level", report.level);
   writeName(json, "library", report.library);
-  json.key("tr1");
-  json.boolean(report.unnamedReason.empty());
+  json.field("tr1", report.unnamedReason.empty());
   json.key("tr1Reason");
   json.textOrNull(report.unnamedReason);
-  json.key("warnings");
-  json.strings(report.warnings);
+  json.field("warnings", report.warnings);
   json.key("items");
   json.beginArray();
   for (const PreviewItem& item : report.items) writeItem(json, item, report);
   json.endArray();
-  json.key("replaced");
-  json.number(report.replacedCount());
+  json.field("replaced", report.replacedCount());
   json.key("end");
   writeEnd(json, report);
   writeNameOrNull(json, "copy", report.copy);

@@ -36,7 +36,7 @@ struct Tr1ObjectTexture {
   std::uint16_t pageWord = 0;  ///< as held: the page is its low 15 bits
   std::array<Tr1Corner, tr1format::kObjectTextureCorners> corners{};
 
-  std::int64_t page() const { return pageWord & tr1format::kPageNumberMask; }
+  std::int64_t page() const { return pageWord & tr1format::kObjectTexturePageMask; }
   bool triangle() const { return corners.back().allZero(); }
   bool seeThrough() const { return attribute == tr1format::kSeeThroughAttribute; }
   bool knownAttribute() const {

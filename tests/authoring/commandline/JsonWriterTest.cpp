@@ -84,6 +84,31 @@ TEST(JsonWriter, WritesNullForNothingAndArraysOfTexts) {
   EXPECT_EQ(json.text(), "[null,\"x\",null,0,[],[\"a\",\"b\"]]\n");
 }
 
+// Each field is its key and a value of the kind given: a literal text is
+// text (never taken for a boolean), a small integer a number, an empty
+// optional null.
+TEST(JsonWriter, WritesAFieldAsItsKeyAndAValueOfItsKind) {
+  JsonWriter json;
+  json.beginObject();
+  json.field("literal", "D1.org");
+  json.field("text", std::string("a\"b"));
+  json.field("view", std::string_view("v"));
+  json.field("count", std::uint16_t{65535});
+  json.field("negative", -1);
+  json.field("flag", false);
+  json.field("some", std::optional<std::string>("x"));
+  json.field("none", std::optional<std::string>());
+  json.field("position", std::optional<std::int64_t>(12));
+  json.field("nowhere", std::optional<std::int64_t>());
+  json.field("list", std::vector<std::string>{"w1", "w2"});
+  json.nullField("nothing");
+  json.endObject();
+  EXPECT_EQ(json.text(),
+            "{\"literal\":\"D1.org\",\"text\":\"a\\\"b\",\"view\":\"v\",\"count\":65535,\"negative\":-1,"
+            "\"flag\":false,\"some\":\"x\",\"none\":null,\"position\":12,\"nowhere\":null,"
+            "\"list\":[\"w1\",\"w2\"],\"nothing\":null}\n");
+}
+
 TEST(JsonWriter, EscapesStringsAndReplacesBytesThatAreNotUtf8) {
   const struct {
     std::string_view text, literal;

@@ -56,6 +56,21 @@ TEST(SetsCommandTest, JsonListsTheProgramsSetsInRunOrder) {
   }
 }
 
+// A set option gives that set alone, in JSON as in text.
+TEST(SetsCommandTest, JsonOfOneSetListsThatSetAlone) {
+  TempDir dir;
+  for (const KnownSet& set : kSets) {
+    const ProcessResult result = runLib(dir, {"sets", set.option, "--json"});
+    EXPECT_EQ(exitOf(result), 0);
+    const JsonParse parsed = parseJson(result.standardOutput);
+    ASSERT_TRUE(parsed.value) << parsed.error;
+    const auto& sets = (*parsed.value)["sets"].array();
+    ASSERT_EQ(sets.size(), 1u) << set.option;
+    EXPECT_EQ(sets[0]["name"].string(), set.name);
+    EXPECT_EQ(sets[0]["items"].array().size(), setItems(set.id).size());
+  }
+}
+
 TEST(SetsCommandTest, OneSetAsTextWithTheItemsThatShareAnOrg) {
   TempDir dir;
   const ProcessResult result = runLib(dir, {"sets", "/l"});

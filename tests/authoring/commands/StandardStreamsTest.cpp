@@ -102,13 +102,18 @@ TEST_F(StandardStreamsTest, DashOutputsThatCannotBeRefusedAsUsageErrors) {
   const std::vector<std::vector<std::string>> commandLines{
       {"preview", "LEVEL1.PHD", "--json", "--save", "-"},
       {"preview", "LEVEL1.PHD", "--pictures", "-"},
+      // The JSON document and the image would both go to standard output.
+      {"export", "LEVEL1.PHD", "--page", "0", "-", "--json"},
+      {"export", "LEVEL1.PHD", "--page", "0", "page.png", "--textures", "-", "--json"},
+      {"export-entry", "user.mod", "D1.org", "-", "--json"},
   };
   for (const auto& arguments : commandLines) {
     SCOPED_TRACE(describeCommand("greltix-lib", arguments));
     const ProcessResult result = runLib(dir, arguments);
     EXPECT_EQ(exitOf(result), 2);
     EXPECT_EQ(result.standardOutput, "");
-    EXPECT_NE(result.standardError.find("\nusage: greltix-lib preview "), std::string::npos) << result.standardError;
+    EXPECT_NE(result.standardError.find("\nusage: greltix-lib " + arguments.front() + " "), std::string::npos)
+        << result.standardError;
     EXPECT_EQ(dir.listing(), kSampleListing);
   }
 }

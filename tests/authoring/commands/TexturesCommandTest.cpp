@@ -18,10 +18,6 @@
 namespace greltix::test {
 namespace {
 
-void writeLevel(const TempDir& dir) { dir.writeFile("TEXTURED.PHD", texturedLevelBytes()); }
-
-const std::vector<ExpectedTexture>& kExpected = kTexturedLevelTextures;
-
 TEST(TexturesCommand, JsonListsWhatTheLevelHolds) {
   TempDir dir;
   writeLevel(dir);
@@ -32,11 +28,11 @@ TEST(TexturesCommand, JsonListsWhatTheLevelHolds) {
   const JsonValue& json = *parsed.value;
   EXPECT_EQ(json.object().size(), 4u);
   const JsonValue::Array& textures = json["objectTextures"].array();
-  ASSERT_EQ(textures.size(), kExpected.size());
-  for (std::size_t i = 0; i < kExpected.size(); ++i) {
+  ASSERT_EQ(textures.size(), kTexturedLevelTextures.size());
+  for (std::size_t i = 0; i < kTexturedLevelTextures.size(); ++i) {
     SCOPED_TRACE("object texture " + std::to_string(i));
     const JsonValue& t = textures[i];
-    const ExpectedTexture& e = kExpected[i];
+    const ExpectedTexture& e = kTexturedLevelTextures[i];
     EXPECT_EQ(t["index"].integer(), static_cast<std::int64_t>(i));
     EXPECT_EQ(t["page"].integer(), e.page);
     EXPECT_EQ(t["x"].integer(), e.x);
