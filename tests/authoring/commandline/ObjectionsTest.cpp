@@ -34,8 +34,8 @@ TEST(ObjectionsTest, AWarningStopsTheWriteUnlessForced) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.raised) + (c.force ? " forced" : ""));
     std::ostringstream out, err;
-    const ToolOutput output{out, err, "add-texture"};
-    Objections objections(output);
+    const Warnings warnings(err, "add-texture");
+    Objections objections(warnings);
     std::string said;
     for (int i = 0; i < c.raised; ++i) {
       objections.raise("objection " + std::to_string(i));

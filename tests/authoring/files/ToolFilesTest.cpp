@@ -186,7 +186,7 @@ TEST_F(ToolFilesTest, WritesAClaimedOutputAndNothingElse) {
   host->add("user.mod", "old library");
   ToolFiles files(host->files());
   std::ostringstream out, err;
-  const authoring::ToolOutput output{out, err, "test"};
+  const authoring::Warnings output{err, "test"};
   const ToolFile& library = files.readLibraryToEdit("user.mod", output);
   EXPECT_EQ(messageOf<ToolError>([&] { files.write(library, "x"); }), "user.mod: not an output of this command");
   // The library read to be changed is the one output that may replace an input.
@@ -333,7 +333,7 @@ class ToolFilesLockTest : public testing::Test {
   std::unique_ptr<WholeFiles> host = makeWholeFiles();
   ScriptedLocks files{*host};
   std::ostringstream out, err;
-  authoring::ToolOutput output{out, err, "test"};
+  authoring::Warnings output{err, "test"};
 
  private:
   fs::path before_;

@@ -90,7 +90,7 @@ class LevelPaletteTest : public testing::Test {
   test::BuiltLevel built = test::buildTr1Level();
   std::int64_t position = static_cast<std::int64_t>(built.at("Palette")) + 1;
   std::ostringstream out, err;
-  ToolOutput output{out, err, "export"};
+  Warnings output{err, "export"};
 };
 
 TEST_F(LevelPaletteTest, TheLevelsOwnPaletteWhereTheReaderFindsIt) {
@@ -139,14 +139,11 @@ TEST_F(LevelPaletteTest, TheOptionsNameTheLevelTheyRead) {
   const std::unique_ptr<test::WholeFilesUnderTest> host = test::wholeFilesUnderTest().front().make();
   host->add("L.PHD", built.bytes);
   ToolFiles files(host->files());
-  EXPECT_EQ(paletteOf(files, Arguments({}, kRules), output).colours, greys());
-  EXPECT_EQ(paletteOf(files, Arguments({"--level", "l.phd"}, kRules), output).colours,
-            eightBit(built.bytes, built.at("Palette")));
-  EXPECT_EQ(
-      paletteOf(files, Arguments({"--level", "L.PHD", "--palette", std::to_string(position)}, kRules), output).summary,
-      "palette from position " + std::to_string(position));
+  EXPECT_EQ(paletteOf(files, std::nullopt, std::nullopt, output).colours, greys());
+  EXPECT_EQ(paletteOf(files, "l.phd", std::nullopt, output).colours, eightBit(built.bytes, built.at("Palette")));
+  EXPECT_EQ(paletteOf(files, "L.PHD", position, output).summary, "palette from position " + std::to_string(position));
   EXPECT_EQ(usageErrorOf([&] {
-              paletteOf(files, Arguments({"--palette", "9"}, kRules), output);
+              checkPaletteOptions(Arguments({"--palette", "9"}, kRules));
             }),
             "--palette N needs --level LEVEL, the level whose bytes it points at");
   EXPECT_EQ(warnings(), "");

@@ -24,7 +24,7 @@ TEST(SourceLevelTest, OnlyATr1LevelUnlessForced) {
   host->add("LEVEL1.PHD", level);
   host->add("TR2.PHD", ByteString("\x2D\0\0\0", 4) + level.substr(4));
   std::ostringstream out, err;
-  const ToolOutput output{out, err, "add-texture"};
+  const Warnings output{err, "add-texture"};
   ToolFiles files(host->files());
 
   // Found as greltix finds a level.
