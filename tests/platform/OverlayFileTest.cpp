@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: MIT
+#include "platform/OverlayFile.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace greltix::test {
+namespace {
+
+// The file as a plain byte string would hold it, written as a file is.
+struct PlainFile {
+  ByteString bytes;
+  void write(std::int64_t offset, ByteView data) {
+    const auto at = static_cast<std::size_t>(offset);
+    if (bytes.size() < at + data.size()) bytes.resize(at + data.size(), '\0');
+    bytes.replace(at, data.size(), data);
+  }
+};
+
+OverlayFile::Differences plainDifferences(ByteView a, ByteView b) {
+  OverlayFile::Differences found;
+  for (std::size_t i = 0; i < a.size() || i < b.size(); ++i) {
+    if (i < a.size() && i < b.size() && a[i] == b[i]) continue;
+    ++found.bytes;
+    if (!found.first) found.first = static_cast<std::int64_t>(i);
+  }
+  return found;
+}
+
+TEST(OverlayFile, ReadsTheCallersBytesInPlaceUntilWritten) {
+  const ByteString base = "0123456789";
+  OverlayFile file(base);
+  EXPECT_EQ(file.size(), 10);
+  EXPECT_EQ(file.base().data(), base.data());
+  EXPECT_EQ(file.bytes(), base);
+  EXPECT_EQ(file.bytes(8, 5), "89");  // cut short at the end
+  EXPECT_EQ(file.bytes(10, 1), "");
+  char into[4] = {'x', 'x', 'x', 'x'};
+  EXPECT_EQ(file.read(-1, into), 0u);
+  EXPECT_EQ(file.read(12, into), 0u);
+  EXPECT_EQ(file.read(7, into), 3u);
+  EXPECT_EQ(ByteView(into, 3), "789");
+}
+
+TEST(OverlayFile, RecordsEachWriteWithWhatItReplacedAndLeavesTheBaseAlone) {
+  const ByteString base = "0123456789";
+  OverlayFile file(base);
+  file.write(2, "ab");
+  file.write(3, "XYZ");  // over the end of the first write
+  file.write(9, "!?");   // past the end of the file
+  EXPECT_EQ(base, "0123456789");
+  EXPECT_EQ(file.bytes(), "01aXYZ678!?");
+  EXPECT_EQ(file.size(), 11);
+  EXPECT_EQ(file.writes(), (std::vector<OverlayFile::Write>{{2, "23", "ab"}, {3, "b45", "XYZ"}, {9, "9", "!?"}}));
+  // Nothing to write is no write.
+  file.write(4, "");
+  EXPECT_EQ(file.writes().size(), 3u);
+}
+
+TEST(OverlayFile, AWriteBeyondTheEndLeavesZerosBetween) {
+  OverlayFile file(ByteView("abc"));
+  file.write(6, "Z");
+  EXPECT_EQ(file.bytes(), ByteString("abc\0\0\0Z", 7));
+  EXPECT_EQ(file.writes().front().before, "");
+  file.write(2, "1234");
+  EXPECT_EQ(file.writes().back().before, ByteString("c\0\0\0", 4));
+  EXPECT_EQ(file.bytes(), ByteString("ab1234Z", 7));
+}
+
+TEST(OverlayFile, ACopyHasTheBytesButNoneOfTheWritesAndChangesAlone) {
+  const ByteString base(300, '.');
+  OverlayFile file(base);
+  file.write(10, "first");
+  OverlayFile copy = file.copy();
+  EXPECT_EQ(copy.bytes(), file.bytes());
+  EXPECT_TRUE(copy.writes().empty());
+  copy.write(12, "SECOND");
+  EXPECT_EQ(copy.writes(), (std::vector<OverlayFile::Write>{{12, "rst...", "SECOND"}}));
+  EXPECT_EQ(file.bytes(10, 8), "first...");
+}
+
+// Many writes, overlapping, touching, inside, around and beyond one another:
+// the file reads as a plain byte string written the same way.
+TEST(OverlayFile, ReadsAsAPlainFileAfterManyWrites) {
+  std::mt19937 random(7);
+  ByteString base(2000, '\0');
+  for (char& c : base) c = static_cast<char>('a' + random() % 26);
+  OverlayFile file(base);
+  PlainFile plain{base};
+  for (int i = 0; i < 400; ++i) {
+    const auto offset = static_cast<std::int64_t>(random() % 2100);
+    ByteString data(1 + random() % 300, '\0');
+    for (char& c : data) c = static_cast<char>('A' + random() % 26);
+    const ByteString before = plain.bytes.substr(std::min<std::size_t>(offset, plain.bytes.size()), data.size());
+    plain.write(offset, data);
+    file.write(offset, data);
+    ASSERT_EQ(file.writes().back().before, before) << "write " << i;
+    ASSERT_EQ(file.size(), static_cast<std::int64_t>(plain.bytes.size()));
+    const auto at = static_cast<std::int64_t>(random() % plain.bytes.size());
+    ASSERT_EQ(file.bytes(at, 513), plain.bytes.substr(static_cast<std::size_t>(at), 513)) << "write " << i;
+  }
+  EXPECT_EQ(file.bytes(), plain.bytes);
+  EXPECT_EQ(file.differencesFrom(base), plainDifferences(plain.bytes, base));
+}
+
+struct DifferenceCase {
+  const char* label;
+  ByteString base;
+  std::vector<std::pair<std::int64_t, ByteString>> writes;
+  ByteString other;
+};
+
+void PrintTo(const DifferenceCase& c, std::ostream* out) { *out << c.label; }
+
+class OverlayDifferences : public testing::TestWithParam<DifferenceCase> {};
+
+// Counted over the written places and the base, as a byte-by-byte comparison counts them.
+TEST_P(OverlayDifferences, AreThoseOfTheWholeBytes) {
+  const DifferenceCase& c = GetParam();
+  OverlayFile file(c.base);
+  for (const auto& [offset, data] : c.writes) file.write(offset, data);
+  EXPECT_EQ(file.differencesFrom(c.other), plainDifferences(file.bytes(), c.other));
+}
+
+const ByteString kLong = [] {
+  ByteString bytes(20000, 'q');
+  for (std::size_t i = 0; i < bytes.size(); i += 7) bytes[i] = static_cast<char>('a' + i % 13);
+  return bytes;
+}();
+const ByteString kLongChanged = [] {
+  ByteString bytes = kLong;
+  bytes[5000] = '#';  // past the first stretches of equal bytes
+  bytes[19999] = '#';
+  return bytes;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OverlayDifferences,
+    testing::Values(DifferenceCase{"Unwritten", "abcdef", {}, "abcdef"},
+                    DifferenceCase{"AWriteThatDiffers", "abcdef", {{2, "XY"}}, "abcdef"},
+                    DifferenceCase{"AWriteOfTheOthersBytes", "abcdef", {{2, "XY"}}, "abXYef"},
+                    DifferenceCase{"TheBaseDiffersUnwritten", "abcdef", {{0, "a"}}, "abcdeF"},
+                    DifferenceCase{"AWriteHidesADifferenceOfTheBase", "abcdef", {{5, "F"}}, "abcdeF"},
+                    DifferenceCase{"TheOtherIsLonger", "abc", {{1, "B"}}, "abcdef"},
+                    DifferenceCase{"TheOtherIsShorter", "abcdef", {}, "abc"},
+                    DifferenceCase{"TheFileGrewPastTheOther", "abc", {{5, "Z"}}, "abc"},
+                    DifferenceCase{"ZerosBetweenTheEndAndAWrite", "abc", {{6, "Z"}}, ByteString("abc\0x\0Z", 7)},
+                    DifferenceCase{"LongAndAlike", kLong, {{100, "qqq"}, {9000, "!"}}, kLongChanged},
+                    DifferenceCase{"Empty", "", {}, ""}),
+    [](const testing::TestParamInfo<DifferenceCase>& test) { return test.param.label; });
+
+// Over its own base only the written places are compared, and still counted right.
+TEST(OverlayFile, ComparedWithItsOwnBaseDiffersOnlyWhereWritten) {
+  OverlayFile file(kLong);
+  file.write(10, "??");
+  file.write(15000, ByteView(kLong).substr(15000, 4));  // the same bytes again
+  file.write(19999, "!!");                              // one byte beyond the end
+  EXPECT_EQ(file.differencesFrom(kLong), (OverlayFile::Differences{4, 10}));
+}
+
+}  // namespace
+}  // namespace greltix::test
