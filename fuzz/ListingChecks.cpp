@@ -18,7 +18,6 @@
 #include "authoring/entries/LibraryListing.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
-#include "run/MemoryRun.h"
 
 namespace greltix::fuzz {
 namespace {
@@ -86,8 +85,7 @@ void checkEntry(ByteView library, const authoring::ListedEntry& entry) {
 }  // namespace
 
 void checkListing(ByteView library) {
-  MemoryRun run("", library);
-  const authoring::LibraryListing listing = authoring::listLibrary(run);
+  const authoring::LibraryListing listing = authoring::listLibrary(library);
   if (listing.libraryBytes != static_cast<std::int64_t>(library.size())) breakRule(kReader, "the library's size");
 
   // Walk the file as the listing's header describes it, beside the listing.

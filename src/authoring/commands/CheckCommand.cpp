@@ -17,7 +17,6 @@
 #include "authoring/preview/PreviewRun.h"
 #include "authoring/preview/WriteLanding.h"
 #include "level/Tr1Level.h"
-#include "run/MemoryRun.h"
 
 namespace greltix::authoring {
 
@@ -201,8 +200,7 @@ int runCheck(const std::vector<std::string>& words, const ToolOutput& output, Wh
   if (arguments.has("--level") && !split.words.empty()) {
     if (const auto blank = blankInName(split.words.front())) output.warning(*blank);
   }
-  MemoryRun run(ByteView(), library.bytes);
-  const LibraryListing listing = listLibrary(run);
+  const LibraryListing listing = listLibrary(library.bytes);
   if (const auto foreign = notALibrary(library.bytes, listing, path)) throw ToolError(*foreign);
   std::optional<CheckLevel> level;
   Tr1Level sections;
@@ -232,7 +230,7 @@ int runCheck(const std::vector<std::string>& words, const ToolOutput& output, Wh
   bool allWell = !levelMissed;
   for (const SetInfo& set : allSets()) {
     if (split.set && *split.set != set.id) continue;
-    const SetVerdict verdict = checkSet(set, run.library(), path, listing, level, output.out);
+    const SetVerdict verdict = checkSet(set, library.bytes, path, listing, level, output.out);
     allWell = verdict.runsToItsEnd && verdict.sound && allWell;
   }
   return allWell ? 0 : 1;

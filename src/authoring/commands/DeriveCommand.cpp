@@ -18,7 +18,6 @@
 #include "authoring/levels/ExportPalette.h"
 #include "level/Tr1Format.h"
 #include "level/Tr1Level.h"
-#include "run/MemoryRun.h"
 
 namespace greltix::authoring {
 
@@ -176,8 +175,7 @@ int runDerive(const std::vector<std::string>& words, const ToolOutput& output, W
                   "to replace it; nothing was written");
   }
   if (library.exists) {
-    MemoryRun listed(ByteView(), library.bytes);
-    if (const auto foreign = notALibrary(library.bytes, listLibrary(listed), library.shown)) {
+    if (const auto foreign = notALibrary(library.bytes, listLibrary(library.bytes), library.shown)) {
       if (!arguments.has("--force")) throw Refusal(*foreign + "; nothing was written (--force replaces it)");
       output.warning(*foreign + "; --force: replacing it all the same");
     }

@@ -10,7 +10,6 @@
 #include "authoring/entries/LibraryListing.h"
 #include "authoring/entries/NotALibrary.h"
 #include "authoring/files/ToolFiles.h"
-#include "run/MemoryRun.h"
 
 namespace greltix::authoring {
 
@@ -48,8 +47,7 @@ int runList(const std::vector<std::string>& words, const ToolOutput& output, Who
   const ToolFile& library = files.readLibrary(positional.empty() ? std::string(kDefaultLibrary) : positional.front(),
                                               ToolFiles::Missing::Refused);
   const std::string& path = library.shown;
-  MemoryRun run(ByteView(), library.bytes);
-  const LibraryListing listing = listLibrary(run);
+  const LibraryListing listing = listLibrary(library.bytes);
   if (const auto foreign = notALibrary(library.bytes, listing, path)) throw ToolError(*foreign);
 
   std::ostream& out = output.out;

@@ -313,7 +313,8 @@ PreviewPictures::Drawing PreviewPictures::draw(const ToolFile& level, const Tr1L
     drawing.page = picturesPage(content);
     return drawing;
   }
-  const Colours colours = coloursOf(read, level, result->level);
+  const ByteString levelAfter = result->level.bytes();
+  const Colours colours = coloursOf(read, level, levelAfter);
   content.colourNote = colours.note;
   const OutlineColour outline = chooseOutlineColour({&colours.before, &colours.after});
   content.outline = outline.colour;
@@ -321,7 +322,7 @@ PreviewPictures::Drawing PreviewPictures::draw(const ToolFile& level, const Tr1L
                         "), the colour farthest from every colour of the level's palette; they are drawn around the "
                         "outside of each written block, so they hide none of its texels";
   const LevelPages before(level.shown, level.bytes);
-  const LevelPages after(level.shown, result->level);
+  const LevelPages after(level.shown, levelAfter);
   const std::int64_t pageCount = pageCountOf(read, level);
   const WritePlaces places = writePlaces(*result, pageCount);
   const std::vector<ColourItem> colourItems = colourItemsOf(report, colours);

@@ -2,8 +2,10 @@
 #include "authoring/preview/TextureLanding.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
+#include <span>
 
 #include "authoring/commandline/MessageText.h"
 #include "level/Tr1Format.h"
@@ -145,8 +147,8 @@ void landBlock(const ItemPreview& item, const Tr1Level& level, const TextureAtla
   }
 }
 
-void landColour(const ItemPreview& item, const Tr1Level& level, const TextureAtlas& atlas, ByteView levelAfterRun,
-                TextureLanding& landing) {
+void landColour(const ItemPreview& item, const Tr1Level& level, const TextureAtlas& atlas,
+                const OverlayFile& levelAfterRun, TextureLanding& landing) {
   const std::int64_t palette = *level.palettePosition;
   std::set<int> changed;
   for (std::size_t w = 0; w < item.writes.size(); ++w) {
@@ -164,12 +166,16 @@ void landColour(const ItemPreview& item, const Tr1Level& level, const TextureAtl
     landing.colouredFaces += use.faces;
   }
   if (changed.empty()) return;
+  std::array<bool, 256> isChanged{};
+  for (const int index : changed) isChanged[static_cast<std::size_t>(index)] = true;
+  ByteString pixels(static_cast<std::size_t>(levelformat::kPageBytes), '\0');
   for (std::int64_t page = 0; level.texturePages && page < *level.texturePages; ++page) {
     const Tr1PageArea whole{page, 0, 0, levelformat::kRowBytes, levelformat::kPageRows};
     const std::vector<bool> used = atlas.usedIn(whole);
-    const auto first = static_cast<std::size_t>(levelformat::pixelPosition({page, 0, 0}) - 1);
-    for (std::size_t i = 0; i < used.size() && first + i < levelAfterRun.size(); ++i) {
-      landing.texturePixels += used[i] && changed.count(static_cast<unsigned char>(levelAfterRun[first + i])) > 0;
+    // The page as the run leaves it, cut short where the level ends.
+    const std::size_t held = levelAfterRun.read(levelformat::pixelPosition({page, 0, 0}) - 1, std::span<char>(pixels));
+    for (std::size_t i = 0; i < used.size() && i < held; ++i) {
+      landing.texturePixels += used[i] && isChanged[static_cast<unsigned char>(pixels[i])];
     }
   }
 }
@@ -196,7 +202,7 @@ std::int64_t TextureLanding::faces() const {
   return faces;
 }
 
-TextureLanding landTextures(const ItemPreview& item, const Tr1Level& level, ByteView levelAfterRun) {
+TextureLanding landTextures(const ItemPreview& item, const Tr1Level& level, const OverlayFile& levelAfterRun) {
   TextureLanding landing;
   landing.named = level.tr1;
   landing.colour = item.item.colour;

@@ -58,7 +58,7 @@ struct TextureLanding {
 };
 
 /// `levelAfterRun` is the level as the whole run leaves it.
-TextureLanding landTextures(const ItemPreview& item, const Tr1Level& level, ByteView levelAfterRun);
+TextureLanding landTextures(const ItemPreview& item, const Tr1Level& level, const OverlayFile& levelAfterRun);
 
 /// The sentences a text report prints under the item: "D1 covers object
 /// textures 12 and 13 (48 room faces, 2 mesh faces) and 8 rows of object

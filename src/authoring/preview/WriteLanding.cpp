@@ -95,7 +95,7 @@ Landing landWrites(const SetItem& item, std::span<const MemoryHostFiles::Write> 
   return landing;
 }
 
-Landing landItem(const ItemPreview& item, const Tr1Level& level, ByteView levelAfterRun) {
+Landing landItem(const ItemPreview& item, const Tr1Level& level, const OverlayFile& levelAfterRun) {
   Landing landing = landWrites(item.item, item.writes, level);
   landing.textures = landTextures(item, level, levelAfterRun);
   return landing;
