@@ -19,9 +19,8 @@ std::optional<std::int64_t> LibraryLookup::tagPosition() const {
   return *dataPosition - static_cast<std::int64_t>(entryformat::kHeadBytes);
 }
 
-// Each lookup reads windows of a hundred bytes: they are read as asked,
-// rather than through blocks of a megabyte that would copy the library.
-LibraryView::LibraryView(ByteView library) : bytes_(library), files_(host_, BinaryFile::Caching::Off) {
+// The library's blocks are lent from its bytes, never copied.
+LibraryView::LibraryView(ByteView library) : bytes_(library), files_(host_) {
   host_.hold(ByteString(kLibraryPath), OverlayFile(library), HostError::AccessDenied);
   // The name as the host holds it: nothing here can be missing or refused.
   files_.openFile(kLibraryPath, file::kOrgLibrary, BinaryFile::IfMissing::Skip);

@@ -3,25 +3,35 @@
 /// A file held in memory as the caller's bytes under the writes made to it.
 /// Reads see the bytes as the writes left them; the caller's bytes are never
 /// copied nor changed, and must outlive the file. Every write is recorded,
-/// in order, with the bytes it replaced. So a run on a copy of a level costs
-/// memory for what it writes, not for the level, and what it wrote is known
-/// without comparing the copy with the level. As a file would, a write past
-/// the end makes the file longer, the bytes between the old end and the
-/// write being zeros.
+/// in order, with the bytes it replaced, so what a run wrote is known
+/// without comparing the file with anything.
+///
+/// The file is kept in chunks of the read cache's block size: a chunk is the
+/// caller's bytes until a write reaches into it, and a copy of its own from
+/// then on. A copy of the file shares every chunk, and copies one only to
+/// write into it. So a run on a copy of a level costs memory for the chunks
+/// it writes into, not for the level, and any chunk can be lent whole to the
+/// open-file table, never read into a block of its own. As a file would, a
+/// write past the end makes the file longer, with zeros between the old end
+/// and the write.
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "platform/Bytes.h"
+#include "platform/ReadCache.h"
 
 namespace greltix {
 
 class OverlayFile {
  public:
+  /// As large as the read cache's blocks, so that each block is one chunk.
+  static constexpr std::size_t kChunkBytes = ReadCache::kBlockBytes;
+
   struct Write {
     std::int64_t offset = 0;  ///< 0-based
     ByteString before;        ///< what stood there, cut short where the file ended
@@ -40,7 +50,7 @@ class OverlayFile {
   explicit OverlayFile(ByteView base) : base_(base), size_(static_cast<std::int64_t>(base.size())) {}
 
   /// The same bytes with no write recorded yet: a copy of this copy, which
-  /// costs what was written to this one, not the file.
+  /// shares its chunks until either writes into one.
   OverlayFile copy() const;
 
   std::int64_t size() const { return size_; }
@@ -52,24 +62,37 @@ class OverlayFile {
   /// Copies the bytes from offset on into `into`; returns how many there
   /// were (fewer only where the file ends).
   std::size_t read(std::int64_t offset, std::span<char> into) const;
+  /// The bytes from offset on, count of them or all there are up to the
+  /// end, when they lie in one chunk: lent from the caller's bytes or the
+  /// chunk's copy, and as they are until the next write to them. Nothing
+  /// where they cross chunks, or lie in zeros a write past the end left.
+  ByteView lend(std::int64_t offset, std::size_t count) const;
   /// At most count bytes from offset on.
   ByteString bytes(std::int64_t offset, std::int64_t count) const;
   /// The whole file, for a caller that needs it in one piece.
   ByteString bytes() const;
   void write(std::int64_t offset, ByteView data);
 
-  /// How the file differs from `other`. Where no write reached, the base is
-  /// compared, in long equal stretches at a time; over the caller's own
-  /// bytes only the written places can differ.
+  /// How the file differs from `other`. Each chunk still the caller's is
+  /// compared in long equal stretches at a time, or not at all when `other`
+  /// is the caller's bytes themselves: then only the chunks written into can
+  /// differ.
   Differences differencesFrom(ByteView other) const;
 
  private:
-  /// The bytes written, as disjoint stretches by offset: what reads lay over the base.
-  using Stretches = std::map<std::int64_t, ByteString>;
+  /// Chunk k's own bytes, from k * kChunkBytes on: none while they are the
+  /// caller's (or zeros past their end); a copy as long as the file was
+  /// there when it was last written, zeros after that.
+  using Chunk = std::shared_ptr<ByteString>;
+
+  /// The chunk's bytes as the file holds them, into `into` from `from` on within the chunk.
+  void readChunk(std::size_t k, std::size_t from, std::span<char> into) const;
+  /// Chunk k, a copy of its own that nothing else shares, at least `length` bytes long.
+  ByteString& ownChunk(std::size_t k, std::size_t length);
 
   ByteView base_;
   std::int64_t size_ = 0;
-  Stretches stretches_;
+  std::vector<Chunk> chunks_;  // as many as have been written into, at least
   std::vector<Write> writes_;
 };
 

@@ -65,6 +65,12 @@ SizeResult OverlayHostFiles::size(std::intptr_t number) {
   return {HostError::None, open->held->file.size()};
 }
 
+ByteView OverlayHostFiles::lend(std::intptr_t number, std::int64_t offset, std::size_t count) {
+  const Handle* open = handle(number);
+  if (open == nullptr) return {};
+  return open->held->file.lend(offset, count);
+}
+
 std::vector<HostPath> OverlayHostFiles::match(const FullName& pattern) {
   const HostPath path = pattern.text();
   if (held_.count(path)) return {path};

@@ -34,6 +34,8 @@ class OverlayHostFiles : public HostFiles {
   TransferResult read(std::intptr_t handle, std::int64_t offset, std::span<char> into) override;
   TransferResult write(std::intptr_t handle, std::int64_t offset, ByteView bytes) override;
   SizeResult size(std::intptr_t handle) override;
+  /// The caller's bytes, where no write lies over them.
+  ByteView lend(std::intptr_t handle, std::int64_t offset, std::size_t count) override;
   void close(std::intptr_t) override {}
   std::vector<HostPath> match(const FullName& pattern) override;
   HostError remove(const HostPath& path) override;

@@ -72,6 +72,52 @@ TEST(OverlayFile, AWriteBeyondTheEndLeavesZerosBetween) {
   EXPECT_EQ(file.bytes(), ByteString("ab1234Z", 7));
 }
 
+// A chunk no write reached is lent from the caller's bytes, one written
+// into from its copy, as it now stands; nothing across chunks or in zeros a
+// write past the end left.
+TEST(OverlayFile, LendsAChunkAsItStands) {
+  constexpr auto kChunk = static_cast<std::int64_t>(OverlayFile::kChunkBytes);
+  const ByteString base(OverlayFile::kChunkBytes + 100, 'b');
+  OverlayFile file(base);
+  file.write(kChunk + 10, "written");
+  EXPECT_EQ(file.lend(0, 4).data(), base.data());
+  EXPECT_EQ(file.lend(kChunk, 20), "bbbbbbbbbbwrittenbbb");
+  EXPECT_NE(file.lend(kChunk, 20).data(), base.data() + kChunk);
+  EXPECT_EQ(file.lend(kChunk + 90, 100), "bbbbbbbbbb");  // up to the end
+  EXPECT_EQ(file.lend(kChunk - 2, 4), "");               // across two chunks
+  file.write(3 * kChunk, "Z");
+  EXPECT_EQ(file.lend(2 * kChunk, 10), "");  // zeros no write reached
+  EXPECT_EQ(file.lend(3 * kChunk, 5), "Z");
+  EXPECT_EQ(file.lend(3 * kChunk + 1, 1), "");
+  EXPECT_EQ(file.lend(-1, 1), "");
+  // A copy shares the chunks; a write to either leaves the other as it was.
+  OverlayFile copy = file.copy();
+  copy.write(kChunk + 10, "COPY");
+  EXPECT_EQ(file.lend(kChunk + 10, 7), "written");
+  EXPECT_EQ(copy.lend(kChunk + 10, 7), "COPYten");
+  file.write(1, "F");
+  EXPECT_EQ(copy.bytes(0, 3), "bbb");
+}
+
+// Writing the bytes that stand there is recorded, and copies nothing: what
+// is lent is still the caller's bytes, or the chunk a copy shares.
+TEST(OverlayFile, AWriteOfTheSameBytesCopiesNothing) {
+  const ByteString base = "0123456789";
+  OverlayFile file(base);
+  file.write(2, "234");
+  EXPECT_EQ(file.writes(), (std::vector<OverlayFile::Write>{{2, "234", "234"}}));
+  EXPECT_EQ(file.lend(0, 10).data(), base.data());
+  file.write(2, "2x4");
+  const OverlayFile copy = file.copy();
+  OverlayFile again = file.copy();
+  again.write(3, "x");
+  EXPECT_EQ(again.lend(0, 10).data(), copy.lend(0, 10).data());
+  again.write(9, "!");
+  EXPECT_NE(again.lend(0, 10).data(), copy.lend(0, 10).data());
+  EXPECT_EQ(copy.bytes(), "012x456789");
+  EXPECT_EQ(again.bytes(), "012x45678!");
+}
+
 TEST(OverlayFile, ACopyHasTheBytesButNoneOfTheWritesAndChangesAlone) {
   const ByteString base(300, '.');
   OverlayFile file(base);
@@ -84,28 +130,48 @@ TEST(OverlayFile, ACopyHasTheBytesButNoneOfTheWritesAndChangesAlone) {
   EXPECT_EQ(file.bytes(10, 8), "first...");
 }
 
-// Many writes, overlapping, touching, inside, around and beyond one another:
-// the file reads as a plain byte string written the same way.
+// Many writes, overlapping, touching, inside, around and beyond one another,
+// in a small file and across the chunks of a large one, with copies taken
+// now and then: the file reads as a plain byte string written the same way,
+// and a copy stays as it was taken.
 TEST(OverlayFile, ReadsAsAPlainFileAfterManyWrites) {
   std::mt19937 random(7);
-  ByteString base(2000, '\0');
-  for (char& c : base) c = static_cast<char>('a' + random() % 26);
-  OverlayFile file(base);
-  PlainFile plain{base};
-  for (int i = 0; i < 400; ++i) {
-    const auto offset = static_cast<std::int64_t>(random() % 2100);
-    ByteString data(1 + random() % 300, '\0');
-    for (char& c : data) c = static_cast<char>('A' + random() % 26);
-    const ByteString before = plain.bytes.substr(std::min<std::size_t>(offset, plain.bytes.size()), data.size());
-    plain.write(offset, data);
-    file.write(offset, data);
-    ASSERT_EQ(file.writes().back().before, before) << "write " << i;
-    ASSERT_EQ(file.size(), static_cast<std::int64_t>(plain.bytes.size()));
-    const auto at = static_cast<std::int64_t>(random() % plain.bytes.size());
-    ASSERT_EQ(file.bytes(at, 513), plain.bytes.substr(static_cast<std::size_t>(at), 513)) << "write " << i;
+  for (const std::size_t length : {std::size_t{2000}, OverlayFile::kChunkBytes * 2 + 5000}) {
+    ByteString base(length, '\0');
+    for (char& c : base) c = static_cast<char>('a' + random() % 26);
+    const ByteString original = base;
+    OverlayFile file(base);
+    PlainFile plain{base};
+    std::optional<OverlayFile> copy;
+    ByteString copied;
+    const auto offset = [&] {
+      // Around a chunk boundary or the end, now and then past it.
+      const std::size_t anchors[] = {0, OverlayFile::kChunkBytes, 2 * OverlayFile::kChunkBytes, length};
+      const std::size_t anchor = anchors[random() % 4];
+      return static_cast<std::int64_t>(std::min(anchor, length) - std::min<std::size_t>(anchor, 1500) +
+                                       random() % 1700);
+    };
+    for (int i = 0; i < 400; ++i) {
+      const std::int64_t at = offset();
+      ByteString data(1 + random() % 300, '\0');
+      for (char& c : data) c = static_cast<char>('A' + random() % 26);
+      const ByteString before = plain.bytes.substr(std::min<std::size_t>(at, plain.bytes.size()), data.size());
+      plain.write(at, data);
+      file.write(at, data);
+      ASSERT_EQ(file.writes().back().before, before) << "write " << i;
+      ASSERT_EQ(file.size(), static_cast<std::int64_t>(plain.bytes.size()));
+      const std::int64_t from = offset() % static_cast<std::int64_t>(plain.bytes.size());
+      ASSERT_EQ(file.bytes(from, 513), plain.bytes.substr(static_cast<std::size_t>(from), 513)) << "write " << i;
+      if (i % 50 == 0) {
+        copy = file.copy();
+        copied = plain.bytes;
+      }
+    }
+    EXPECT_EQ(file.bytes(), plain.bytes);
+    EXPECT_EQ(file.differencesFrom(base), plainDifferences(plain.bytes, base));
+    EXPECT_EQ(copy->bytes(), copied);
+    EXPECT_EQ(base, original);
   }
-  EXPECT_EQ(file.bytes(), plain.bytes);
-  EXPECT_EQ(file.differencesFrom(base), plainDifferences(plain.bytes, base));
 }
 
 struct DifferenceCase {
