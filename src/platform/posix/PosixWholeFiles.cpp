@@ -130,7 +130,19 @@ WholeRead PosixWholeFiles::readWhole(const HostPath& path, std::int64_t largest)
   for (;;) {
     if (done == read.bytes.size()) {
       if (static_cast<std::int64_t>(done) > largest) break;
-      read.bytes.resize(done + 4096);
+      // Whether the file goes on is asked into a buffer of its own: growing
+      // the bytes to ask would copy the whole file, and hold it twice.
+      char more[4096];
+      const ssize_t got = ::pread(fd, more, sizeof more, static_cast<off_t>(done));
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        read.error = hostErrorOf(errno);
+        break;
+      }
+      if (got == 0) break;
+      read.bytes.append(more, static_cast<std::size_t>(got));
+      done += static_cast<std::size_t>(got);
+      continue;
     }
     const ssize_t got = ::pread(fd, read.bytes.data() + done, read.bytes.size() - done, static_cast<off_t>(done));
     if (got < 0) {

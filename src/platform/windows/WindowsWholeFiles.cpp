@@ -213,7 +213,19 @@ WholeRead WindowsWholeFiles::readWhole(const HostPath& path, std::int64_t larges
   for (;;) {
     if (done == read.bytes.size()) {
       if (static_cast<std::int64_t>(done) > largest) break;
-      read.bytes.resize(done + 4096);
+      // Whether the file goes on is asked into a buffer of its own: growing
+      // the bytes to ask would copy the whole file, and hold it twice.
+      char more[4096];
+      DWORD got = 0;
+      if (!ReadFile(handle, more, sizeof more, &got, nullptr)) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_HANDLE_EOF) read.error = hostErrorOf(error);
+        break;
+      }
+      if (got == 0) break;
+      read.bytes.append(more, got);
+      done += got;
+      continue;
     }
     const auto asked = static_cast<DWORD>(std::min(read.bytes.size() - done, kLargestTransfer));
     DWORD got = 0;
