@@ -39,11 +39,14 @@ std::optional<std::int64_t> firstMatchOf(const PatchOutcome& outcome) {
 // Takes down, item by item, the writes the level's file recorded.
 class Recorder : public RunObserver {
  public:
-  Recorder(const OverlayHostFiles& host, CopyRunObserver* observer) : host_(host), observer_(observer) {}
+  Recorder(const OverlayHostFiles& host, Console& console, CopyRunObserver* observer)
+      : host_(host), console_(console), observer_(observer) {}
 
   void itemStarts(const SetItem&) override { writesBefore_ = level().writes().size(); }
 
   void itemEnds(const ItemResult& result) override {
+    // What the item printed goes now, so that no item's output waits on the next's.
+    console_.flush();
     ItemOnCopy& item = items.emplace_back();
     item.item = result.item;
     item.outcome = result.outcome;
@@ -69,6 +72,7 @@ class Recorder : public RunObserver {
   const OverlayFile& level() const { return host_.file(ByteString(kLevelPath)); }
 
   const OverlayHostFiles& host_;
+  Console& console_;
   CopyRunObserver* observer_;
   std::size_t writesBefore_ = 0;
 };
@@ -101,7 +105,7 @@ CopyRun runOnCopy(std::span<const SetItem> items, const OverlayFile& level, Byte
     files.openFile(kLevelPath, file::kLevel, BinaryFile::IfMissing::Skip);
     files.openFile(kLibraryPath, file::kOrgLibrary, BinaryFile::IfMissing::Skip);
     files.openFile(kLibraryPath, file::kModLibrary, BinaryFile::IfMissing::Skip);
-    Recorder recorder(host, options.observer);
+    Recorder recorder(host, console, options.observer);
     run.end = runItems(items, files, console, &recorder).end;
     run.items = std::move(recorder.items);
   }

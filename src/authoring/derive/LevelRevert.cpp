@@ -74,9 +74,7 @@ Reversion revertLevel(ByteView level, ByteView library, const std::string& libra
       continue;
     }
     // The item's outcome on its own says where its entries' bytes are.
-    const SetItem one[] = {item};
-    const CopyRun alone = runOnCopy(one, ByteView(), library);
-    const auto entries = inverseEntries(item, alone.items.front().outcome, library);
+    const auto entries = inverseEntries(item, check.outcome, library);
     if (!entries) {
       reverted.step = RevertedItem::Step::NoChange;
       reverted.reason = "its entries' rows are cut short by the end of " + libraryName;

@@ -176,6 +176,7 @@ ItemCheck checkItem(const SetItem& item, ByteView library, const std::string& li
   const CopyRun run = runOnCopy(items, ByteView(), library);
   const ItemOnCopy& result = run.items.front();
   const PatchStage stage = stageOf(result.outcome);
+  check.outcome = result.outcome;
 
   LibraryView view(library);
   check.org = findNamedEntry(view, file::kOrgLibrary, item.orgName());
