@@ -96,8 +96,12 @@ Landing landWrites(const SetItem& item, std::span<const MemoryHostFiles::Write> 
 }
 
 Landing landItem(const ItemPreview& item, const Tr1Level& level, const OverlayFile& levelAfterRun) {
-  Landing landing = landWrites(item.item, item.writes, level);
-  landing.textures = landTextures(item, level, levelAfterRun);
+  return landItem(item, LevelTextures(level, levelAfterRun));
+}
+
+Landing landItem(const ItemPreview& item, const LevelTextures& textures) {
+  Landing landing = landWrites(item.item, item.writes, textures.level());
+  landing.textures = landTextures(item, textures);
   return landing;
 }
 
