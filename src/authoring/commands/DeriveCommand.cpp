@@ -142,7 +142,9 @@ int runDerive(const std::vector<std::string>& words, const ToolOutput& output, W
     throw ToolError(original.shown + ": " + read.reason + "; derive reads the texture pages and the palette of a " +
                     "Tomb Raider 1 level");
   }
-  ByteString changed;
+  // The changed level as read, or the pages painted into a copy of the original.
+  ByteString painted;
+  ByteView changed;
   std::string changedName;
   if (split.pages.empty()) {
     const ToolFile& changedFile = files.readLevel(positional.words[1]);
@@ -163,7 +165,8 @@ int runDerive(const std::vector<std::string>& words, const ToolOutput& output, W
       pages.push_back({*page, &files.readPlain(image, FileRole::Image)});
       changedName += (pages.size() == 1 ? " page " : ", page ") + std::to_string(*page) + " from " + image;
     }
-    changed = paintPages(original, read.texturing, pages, levelPalette(original, std::nullopt, output));
+    painted = paintPages(original, read.texturing, pages, levelPalette(original, std::nullopt, output));
+    changed = painted;
   }
   if (changed.size() != original.bytes.size()) {
     throw ToolError(changedName + " has " + std::to_string(changed.size()) + " bytes, " + original.shown + " " +

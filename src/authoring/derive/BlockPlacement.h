@@ -7,8 +7,9 @@
 /// then grown, a row above or below, a column to the left or right, by as
 /// little as makes that earlier match fail, until greltix's first full match
 /// is its own place. Each try is greltix's own patch run on a copy
-/// (runOnCopy), whose scan stops at the first match: nothing of the level
-/// is copied, and the rows the item writes once placed are its change.
+/// (runOnCopy), whose scan stops at the first match and which copies no
+/// more of the level than the chunk it writes into; the rows the item
+/// writes once placed are its change.
 
 #include <cstdint>
 #include <optional>
