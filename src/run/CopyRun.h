@@ -78,8 +78,7 @@ struct CopyRunOptions {
 CopyRun runOnCopy(std::span<const SetItem> items, const OverlayFile& level, ByteView library,
                   const CopyRunOptions& options = {});
 /// The same on the caller's bytes.
-CopyRun runOnCopy(std::span<const SetItem> items, ByteView level, ByteView library,
-                  const CopyRunOptions& options = {});
+CopyRun runOnCopy(std::span<const SetItem> items, ByteView level, ByteView library, const CopyRunOptions& options = {});
 /// The items of a set, up to its end marker or the item that ends the run.
 CopyRun runSetOnCopy(ModificationSetId set, ByteView level, ByteView library, const CopyRunOptions& options = {});
 

@@ -29,7 +29,8 @@ ByteString levelWithBlockAt(int row, int column = 0, int rows = 6) {
   return level;
 }
 
-ByteString texture(ByteView item, const std::vector<ByteString>& org = kOrg, const std::vector<ByteString>& mod = kMod) {
+ByteString texture(ByteView item, const std::vector<ByteString>& org = kOrg,
+                   const std::vector<ByteString>& mod = kMod) {
   return textureEntry(ByteString(item).substr(0, 2) + ".org", org) + textureEntry(ByteString(item) + ".mod", mod);
 }
 
@@ -170,13 +171,13 @@ TEST_P(CopyRunShortLevel, RunsAsOnDisk) {
   EXPECT_EQ(run.items.front().replacedAt().has_value(), !c.rows.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CopyRunShortLevel,
-    testing::Values(ShortLevelCase{"EmptyTexture", "", {"L1", false}, {}},
-                    ShortLevelCase{"EightBytesTexture", "AB345678", {"L1", false}, {}},
-                    ShortLevelCase{"EmptyColour", "", {"c1", true}, {}},
-                    ShortLevelCase{"EightBytesColour", "AB345678", {"c1", true}, {{4, "45", "!!"}}}),
-    [](const testing::TestParamInfo<ShortLevelCase>& test) { return test.param.label; });
+INSTANTIATE_TEST_SUITE_P(Table, CopyRunShortLevel,
+                         testing::Values(ShortLevelCase{"EmptyTexture", "", {"L1", false}, {}},
+                                         ShortLevelCase{"EightBytesTexture", "AB345678", {"L1", false}, {}},
+                                         ShortLevelCase{"EmptyColour", "", {"c1", true}, {}},
+                                         ShortLevelCase{
+                                             "EightBytesColour", "AB345678", {"c1", true}, {{4, "45", "!!"}}}),
+                         [](const testing::TestParamInfo<ShortLevelCase>& test) { return test.param.label; });
 
 // A later item that finds what an earlier one wrote records those bytes as
 // the ones it replaced, and the level keeps the later bytes.
