@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 
 namespace greltix {
@@ -61,19 +63,39 @@ HostPath finalTarget(const HostPath& path) {
   return resolved;
 }
 
-HostError writeAll(PosixCalls& calls, int fd, ByteView bytes) {
+HostError writeAll(PosixCalls& calls, int fd, std::span<const ByteView> pieces) {
   off_t offset = 0;
-  while (!bytes.empty()) {
-    const ssize_t put = calls.pwrite(fd, bytes.data(), bytes.size(), offset);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return hostErrorOf(errno);
+  for (ByteView bytes : pieces) {
+    while (!bytes.empty()) {
+      const ssize_t put = calls.pwrite(fd, bytes.data(), bytes.size(), offset);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return hostErrorOf(errno);
+      }
+      if (put == 0) return HostError::NoSpace;
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+      offset += put;
     }
-    if (put == 0) return HostError::NoSpace;
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-    offset += put;
   }
   return HostError::None;
+}
+
+// A large file read whole is a level that the tool's runs scan again and
+// again where it lies: in huge pages, where the system grants them, its
+// pages cost a fraction of the faults and of the address translations.
+// Asked for before the bytes are first touched; only whole huge pages inside
+// the bytes' room are asked for.
+void adviseHugePages([[maybe_unused]] const ByteString& bytes) {
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+  constexpr std::size_t kLargeFile = 4 * kHugePage;
+  if (bytes.capacity() < kLargeFile) return;
+  const auto room = reinterpret_cast<std::uintptr_t>(bytes.data());
+  const std::uintptr_t from = (room + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t to = (room + bytes.capacity()) & ~(kHugePage - 1);
+  // Only advice: a system without huge pages reads the file all the same.
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
 }
 
 // A rename is durable once the directory itself has reached the disk; a
@@ -124,6 +146,8 @@ WholeRead PosixWholeFiles::readWhole(const HostPath& path, std::int64_t largest)
     ::close(fd);
     return read;
   }
+  read.bytes.reserve(static_cast<std::size_t>(read.size));
+  adviseHugePages(read.bytes);
   read.bytes.resize(static_cast<std::size_t>(read.size));
   std::size_t done = 0;
   // Until the end of the file, which may have moved since fstat.
@@ -202,7 +226,7 @@ OutputCheck PosixWholeFiles::checkOutput(const HostPath& path) {
   return check;
 }
 
-WriteResult PosixWholeFiles::replaceWhole(const HostPath& path, ByteView bytes) {
+WriteResult PosixWholeFiles::replaceWhole(const HostPath& path, std::span<const ByteView> pieces) {
   WriteResult result;
   const HostPath target = finalTarget(path);
   const Split parts = split(target);
@@ -223,7 +247,7 @@ WriteResult PosixWholeFiles::replaceWhole(const HostPath& path, ByteView bytes) 
   }
 
   result.step = WriteResult::Step::Write;
-  result.error = writeAll(calls_, fd, bytes);
+  result.error = writeAll(calls_, fd, pieces);
   if (result.error == HostError::None && replacing) {
     // Best effort: only the owner (or root) may hand a file to another owner;
     // the mode comes after, since a change of owner clears some of its bits.

@@ -149,13 +149,15 @@ HostPath finalTarget(const HostPath& path) {
   return hostOfWide(final);
 }
 
-HostError writeAll(HANDLE handle, ByteView bytes) {
-  while (!bytes.empty()) {
-    const auto given = static_cast<DWORD>(std::min(bytes.size(), kLargestTransfer));
-    DWORD put = 0;
-    if (!WriteFile(handle, bytes.data(), given, &put, nullptr)) return hostErrorOf(GetLastError());
-    if (put == 0) return HostError::NoSpace;
-    bytes.remove_prefix(put);
+HostError writeAll(HANDLE handle, std::span<const ByteView> pieces) {
+  for (ByteView bytes : pieces) {
+    while (!bytes.empty()) {
+      const auto given = static_cast<DWORD>(std::min(bytes.size(), kLargestTransfer));
+      DWORD put = 0;
+      if (!WriteFile(handle, bytes.data(), given, &put, nullptr)) return hostErrorOf(GetLastError());
+      if (put == 0) return HostError::NoSpace;
+      bytes.remove_prefix(put);
+    }
   }
   return HostError::None;
 }
@@ -285,7 +287,7 @@ OutputCheck WindowsWholeFiles::checkOutput(const HostPath& path) {
   return check;
 }
 
-WriteResult WindowsWholeFiles::replaceWhole(const HostPath& path, ByteView bytes) {
+WriteResult WindowsWholeFiles::replaceWhole(const HostPath& path, std::span<const ByteView> pieces) {
   WriteResult result;
   const HostPath target = finalTarget(path);
   const Split parts = split(target);
@@ -313,7 +315,7 @@ WriteResult WindowsWholeFiles::replaceWhole(const HostPath& path, ByteView bytes
   }
 
   result.step = WriteResult::Step::Write;
-  result.error = writeAll(handle, bytes);
+  result.error = writeAll(handle, pieces);
   if (result.error == HostError::None && !FlushFileBuffers(handle)) result.error = hostErrorOf(GetLastError());
   if (!CloseHandle(handle) && result.error == HostError::None) result.error = hostErrorOf(GetLastError());
   if (result.error == HostError::None) {
