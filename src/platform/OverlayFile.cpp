@@ -115,6 +115,32 @@ ByteString OverlayFile::bytes(std::int64_t offset, std::int64_t count) const {
 
 ByteString OverlayFile::bytes() const { return bytes(0, size_); }
 
+std::vector<ByteView> OverlayFile::pieces() const {
+  // Zeros a write past the end left, where no chunk holds them, a few kilobytes a piece.
+  static constexpr char kZeros[4096] = {};
+  std::vector<ByteView> pieces;
+  for (std::int64_t at = 0; at < size_;) {
+    const std::int64_t to = std::min(size_, (at / kChunk + 1) * kChunk);
+    if (const ByteView piece = lend(at, static_cast<std::size_t>(to - at)); !piece.empty()) {
+      pieces.push_back(piece);
+      at = to;
+      continue;
+    }
+    // Unwritten past the caller's bytes: those up to their end, then zeros.
+    const auto baseEnd = static_cast<std::int64_t>(base_.size());
+    if (at < baseEnd) {
+      pieces.push_back(base_.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(baseEnd - at)));
+      at = baseEnd;
+    }
+    while (at < to) {
+      const std::int64_t count = std::min<std::int64_t>(to - at, sizeof kZeros);
+      pieces.emplace_back(kZeros, static_cast<std::size_t>(count));
+      at += count;
+    }
+  }
+  return pieces;
+}
+
 ByteString& OverlayFile::ownChunk(std::size_t k, std::size_t length) {
   if (chunks_.size() <= k) chunks_.resize(k + 1);
   Chunk& chunk = chunks_[k];
@@ -142,6 +168,7 @@ ByteString& OverlayFile::ownChunk(std::size_t k, std::size_t length) {
 void OverlayFile::write(std::int64_t offset, ByteView data) {
   if (offset < 0 || data.empty()) return;
   const std::int64_t end = offset + static_cast<std::int64_t>(data.size());
+  sizesBefore_.push_back(size_);
   Write& made = writes_.emplace_back();
   made.offset = offset;
   made.before = bytes(offset, static_cast<std::int64_t>(data.size()));
@@ -162,6 +189,23 @@ void OverlayFile::write(std::int64_t offset, ByteView data) {
     at += to - from;
   }
   size_ = std::max(size_, end);
+}
+
+void OverlayFile::undoWrites(std::size_t kept) {
+  while (writes_.size() > kept) {
+    const Write undone = std::move(writes_.back());
+    const std::int64_t sizeBefore = sizesBefore_.back();
+    writes_.pop_back();
+    sizesBefore_.pop_back();
+    // The bytes it replaced go back, without a write of their own, and the
+    // file ends where it ended before it.
+    if (!undone.before.empty()) {
+      write(undone.offset, undone.before);
+      writes_.pop_back();
+      sizesBefore_.pop_back();
+    }
+    size_ = sizeBefore;
+  }
 }
 
 OverlayFile::Differences OverlayFile::differencesFrom(ByteView other) const {

@@ -71,7 +71,14 @@ class OverlayFile {
   ByteString bytes(std::int64_t offset, std::int64_t count) const;
   /// The whole file, for a caller that needs it in one piece.
   ByteString bytes() const;
+  /// The whole file as pieces, one after the other, lent from the chunks and
+  /// the caller's bytes: for writing it out without a copy.
+  std::vector<ByteView> pieces() const;
   void write(std::int64_t offset, ByteView data);
+  /// Takes back the writes after the first `kept`, the last first, and
+  /// forgets them: the file holds what it held after the first `kept`, its
+  /// length included.
+  void undoWrites(std::size_t kept);
 
   /// How the file differs from `other`. Each chunk still the caller's is
   /// compared in long equal stretches at a time, or not at all when `other`
@@ -94,6 +101,7 @@ class OverlayFile {
   std::int64_t size_ = 0;
   std::vector<Chunk> chunks_;  // as many as have been written into, at least
   std::vector<Write> writes_;
+  std::vector<std::int64_t> sizesBefore_;  ///< the file's length before each write
 };
 
 }  // namespace greltix

@@ -90,10 +90,11 @@ std::optional<std::int64_t> ItemOnCopy::replacedAt() const {
   return std::nullopt;
 }
 
-CopyRun runOnCopy(std::span<const SetItem> items, const OverlayFile& level, ByteView library,
-                  const CopyRunOptions& options) {
+namespace {
+
+CopyRun runOnFile(std::span<const SetItem> items, OverlayFile level, ByteView library, const CopyRunOptions& options) {
   OverlayHostFiles host;
-  host.hold(ByteString(kLevelPath), level.copy(), options.levelRefusal);
+  host.hold(ByteString(kLevelPath), std::move(level), options.levelRefusal);
   // The run only reads the library.
   host.hold(ByteString(kLibraryPath), OverlayFile(library), HostError::AccessDenied);
   DroppedOutput output;
@@ -111,6 +112,18 @@ CopyRun runOnCopy(std::span<const SetItem> items, const OverlayFile& level, Byte
   }
   run.level = host.take(ByteString(kLevelPath));
   return run;
+}
+
+}  // namespace
+
+CopyRun runOnCopy(std::span<const SetItem> items, const OverlayFile& level, ByteView library,
+                  const CopyRunOptions& options) {
+  return runOnFile(items, level.copy(), library, options);
+}
+
+CopyRun runOnCopy(std::span<const SetItem> items, OverlayFile&& level, ByteView library,
+                  const CopyRunOptions& options) {
+  return runOnFile(items, std::move(level), library, options);
 }
 
 CopyRun runOnCopy(std::span<const SetItem> items, ByteView level, ByteView library, const CopyRunOptions& options) {

@@ -77,6 +77,11 @@ struct CopyRunOptions {
 /// bytes under `level` and the library must outlive the result.
 CopyRun runOnCopy(std::span<const SetItem> items, const OverlayFile& level, ByteView library,
                   const CopyRunOptions& options = {});
+/// The same on a file the caller hands over, written where it lies: its
+/// chunks are the run's alone, so none is copied, and it comes back as the
+/// run leaves it, its earlier writes still recorded before the run's.
+CopyRun runOnCopy(std::span<const SetItem> items, OverlayFile&& level, ByteView library,
+                  const CopyRunOptions& options = {});
 /// The same on the caller's bytes.
 CopyRun runOnCopy(std::span<const SetItem> items, ByteView level, ByteView library, const CopyRunOptions& options = {});
 /// The items of a set, up to its end marker or the item that ends the run.

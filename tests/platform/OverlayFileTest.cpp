@@ -118,6 +118,23 @@ TEST(OverlayFile, AWriteOfTheSameBytesCopiesNothing) {
   EXPECT_EQ(again.bytes(), "012x45678!");
 }
 
+// The pieces are the file, one after the other: unwritten chunks lent from
+// the caller's bytes, written ones from their copies, zeros past the end.
+TEST(OverlayFile, InPiecesIsTheWholeFile) {
+  constexpr auto kChunk = static_cast<std::int64_t>(OverlayFile::kChunkBytes);
+  const ByteString base(OverlayFile::kChunkBytes * 2 + 300, 'b');
+  for (const std::int64_t end : {std::int64_t{0}, kChunk + 5, 4 * kChunk + 7}) {
+    OverlayFile file(base);
+    file.write(kChunk + 1, "one");
+    if (end > 0) file.write(end, "END");
+    ByteString joined;
+    for (const ByteView piece : file.pieces()) joined += piece;
+    EXPECT_TRUE(joined == file.bytes()) << "end " << end << ": " << joined.size() << " bytes in pieces";
+    EXPECT_EQ(file.pieces().front().data(), base.data());
+  }
+  EXPECT_TRUE(OverlayFile(ByteView()).pieces().empty());
+}
+
 TEST(OverlayFile, ACopyHasTheBytesButNoneOfTheWritesAndChangesAlone) {
   const ByteString base(300, '.');
   OverlayFile file(base);
@@ -172,6 +189,29 @@ TEST(OverlayFile, ReadsAsAPlainFileAfterManyWrites) {
     EXPECT_EQ(copy->bytes(), copied);
     EXPECT_EQ(base, original);
   }
+}
+
+// Writes taken back, the last first, leave the file as it was after the
+// ones kept, its length too, and are forgotten.
+TEST(OverlayFile, TakesBackWritesToTheOnesKept) {
+  std::mt19937 random(11);
+  const ByteString base(OverlayFile::kChunkBytes + 3000, 'b');
+  OverlayFile file(base);
+  PlainFile plain{base};
+  std::vector<ByteString> after;  // the file after each write
+  for (int i = 0; i < 60; ++i) {
+    const auto offset = static_cast<std::int64_t>(OverlayFile::kChunkBytes - 2000 + random() % 6000);
+    const ByteString data(1 + random() % 400, static_cast<char>('A' + i % 26));
+    file.write(offset, data);
+    plain.write(offset, data);
+    after.push_back(plain.bytes);
+  }
+  for (const std::size_t kept : {std::size_t{45}, std::size_t{20}, std::size_t{0}}) {
+    file.undoWrites(kept);
+    EXPECT_EQ(file.writes().size(), kept);
+    EXPECT_TRUE(file.bytes() == (kept == 0 ? base : after[kept - 1])) << kept << " kept";
+  }
+  EXPECT_EQ(file.size(), static_cast<std::int64_t>(base.size()));
 }
 
 struct DifferenceCase {

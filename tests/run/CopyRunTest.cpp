@@ -208,6 +208,23 @@ TEST(CopyRun, ARunOnACopySeesItsWritesAndRecordsItsOwn) {
   EXPECT_EQ(after.level.bytes(256 + 8, 4), "1234");
 }
 
+// A file handed over is written where it lies: a chunk an earlier run
+// copied is written again in place, and its earlier writes stay recorded.
+TEST(CopyRun, ARunOnAFileHandedOverWritesIntoItsChunks) {
+  const ByteString level = levelWithBlockAt(1);
+  const SetItem first[] = {{"L1", false}};
+  CopyRun before = runOnCopy(first, level, texture("L1"));
+  const char* chunk = before.level.lend(0, level.size()).data();
+  ASSERT_NE(chunk, level.data());
+  const SetItem second[] = {{"L2", false}};
+  const CopyRun after = runOnCopy(second, std::move(before.level), texture("L2", kMod, {"1234", "5678"}));
+  EXPECT_EQ(after.level.lend(0, level.size()).data(), chunk);
+  EXPECT_EQ(after.items.front().rows, (std::vector<RowWrite>{{9 + 256, "abcd", "1234"}, {9 + 512, "efgh", "5678"}}));
+  EXPECT_EQ(after.level.writes().size(), 4u);
+  EXPECT_EQ(after.level.bytes(256 + 8, 4), "1234");
+  EXPECT_EQ(level, levelWithBlockAt(1));
+}
+
 // Held against the same items run on a level copied whole into memory.
 TEST(CopyRun, EndsAsARunOnAWholeCopy) {
   const ByteString level = levelWithBlockAt(4, 250, 8);

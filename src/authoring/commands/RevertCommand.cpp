@@ -87,7 +87,7 @@ int runRevert(const std::vector<std::string>& words, const ToolOutput& output, W
   }
 
   const Reversion reversion = revertLevel(level.bytes, library.bytes, library.shown, info.id);
-  files.write(copy, reversion.level.bytes());
+  files.write(copy, reversion.level.pieces());
 
   output.out << "revert " << level.shown << ", set " << info.name << " (" << info.option << "), with " << library.shown
              << ":\n";

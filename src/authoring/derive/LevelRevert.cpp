@@ -96,13 +96,16 @@ Reversion revertLevel(ByteView level, ByteView library, const std::string& libra
   }
 
   // The set run again on the result, over the level given: only the places
-  // the two runs wrote can differ from it.
+  // the two runs wrote can differ from it. It runs on the result itself, and
+  // its writes are taken back after, rather than copy what the first wrote.
+  const std::size_t backwardWrites = run.level.writes().size();
   const std::vector<SetItem> all = setItems(set);
-  const CopyRun again = runOnCopy(all, run.level, library);
+  CopyRun again = runOnCopy(all, std::move(run.level), library);
   const OverlayFile::Differences differences = again.level.differencesFrom(level);
   reversion.differingBytes = differences.bytes;
   if (differences.first) reversion.firstDifference = *differences.first + 1;
-  reversion.level = std::move(run.level);
+  again.level.undoWrites(backwardWrites);
+  reversion.level = std::move(again.level);
   return reversion;
 }
 

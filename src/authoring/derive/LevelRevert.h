@@ -11,7 +11,7 @@
 /// run reaches no item after one that stops it. Then greltix's run of the
 /// set on the result, with the library, is compared with the level it was
 /// given. The level with the changes taken back is the level given under
-/// the rows the backward run wrote: it is made whole only to be written.
+/// the rows the backward run wrote, to be written out piece by piece.
 
 #include <cstdint>
 #include <optional>
