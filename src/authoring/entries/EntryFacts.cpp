@@ -40,6 +40,20 @@ EntryFacts findNamedEntry(LibraryView& library, int number, ByteView name) {
   return found;
 }
 
+std::optional<EntryFacts> factsFoundBy(const FoundEntry& entry, ByteView library) {
+  const auto size = static_cast<std::int64_t>(library.size());
+  if (!entryformat::present(entry.lengthField) || entry.dataPosition < 1 || entry.dataPosition > size) {
+    return std::nullopt;
+  }
+  EntryFacts found;
+  found.name = entry.name;
+  found.length = entry.lengthField;
+  found.dataPosition = entry.dataPosition;
+  found.tagPosition = found.dataPosition - static_cast<std::int64_t>(entryformat::kHeadBytes);
+  found.bytesAfter = size + 1 - found.dataPosition;
+  return found;
+}
+
 bool EntryFacts::present() const { return entryformat::present(length); }
 
 ByteView EntryFacts::data(ByteView library) const {

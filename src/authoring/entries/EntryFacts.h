@@ -10,6 +10,7 @@
 #include <string>
 
 #include "library/LibraryView.h"
+#include "patch/PatchOutcome.h"
 #include "platform/Bytes.h"
 
 namespace greltix::authoring {
@@ -31,6 +32,12 @@ struct EntryFacts {
 
 /// Looks the name up on library file number 2 or 3 of the view.
 EntryFacts findNamedEntry(LibraryView& library, int number, ByteView name);
+
+/// The facts of an entry a patch's own lookup found (its outcome's FoundEntry),
+/// when the outcome tells them all: where the lookup left the library shows
+/// the length field whole unless it left it at its very end, which a length
+/// field cut short does too; nullopt then, and the entry is looked up again.
+std::optional<EntryFacts> factsFoundBy(const FoundEntry& entry, ByteView library);
 
 /// The 1-based position of the first tag that matches the name (letter case
 /// folded as the lookup folds it), or nullopt.
