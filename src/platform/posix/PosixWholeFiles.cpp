@@ -88,7 +88,7 @@ HostError writeAll(PosixCalls& calls, int fd, std::span<const ByteView> pieces) 
 void adviseHugePages([[maybe_unused]] const ByteString& bytes) {
 #ifdef MADV_HUGEPAGE
   constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
-  constexpr std::size_t kLargeFile = 4 * kHugePage;
+  constexpr std::size_t kLargeFile = kHugePage;
   if (bytes.capacity() < kLargeFile) return;
   const auto room = reinterpret_cast<std::uintptr_t>(bytes.data());
   const std::uintptr_t from = (room + kHugePage - 1) & ~(kHugePage - 1);
