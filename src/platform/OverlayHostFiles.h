@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 /// Files held in memory behind the host interface as OverlayFiles: each is
-/// the caller's bytes, read in place, under the writes made to it, so that a
-/// run on a copy of a level or a lookup in a library copies neither. Files
+/// the caller's bytes, read in place, under the writes made to it, and lent
+/// to the open-file table rather than read into its blocks, so that a run
+/// on a copy of a level or a lookup in a library copies neither. Files
 /// are keyed by their full name ("C:\NAME.EXT"): one drive C:, no
 /// directories, and no failures but one: a file may be granted for reading
 /// only, and an open for writing is then refused with the error a host would

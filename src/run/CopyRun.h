@@ -5,10 +5,11 @@
 /// of the run's writes (OverlayFile), with the library read in place as
 /// files 2 and 3 and a console whose output goes nowhere. Each patch sees
 /// the writes of the ones before it, as on disk. The level is never copied
-/// whole: the record of the rows each item wrote (where, what stood there,
-/// what was written) is the change, and the level as the run leaves it is
-/// the caller's bytes under those rows. Whatever the companion tool says
-/// about what greltix does it learns from such a run.
+/// whole, only the chunks of it that a write reaches; the record of the
+/// rows each item wrote (where, what stood there, what was written) is the
+/// change, and the level as the run leaves it is the caller's bytes under
+/// those rows. Whatever the companion tool says about what greltix does it
+/// learns from such a run.
 
 #include <cstdint>
 #include <optional>
@@ -46,7 +47,6 @@ struct ItemOnCopy {
   /// and of the `.mod` entry; none for an entry the patch did not find.
   std::optional<std::int64_t> orgData, modData;
 
-  bool ranToItsEnd() const { return !endedRun; }
   /// Where the patch replaced its block or colour, when it ran to its end and did.
   std::optional<std::int64_t> replacedAt() const;
 };

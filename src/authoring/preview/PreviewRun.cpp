@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "authoring/preview/PreviewRun.h"
 
-#include <algorithm>
-
 #include "authoring/entries/PassOver.h"
 #include "authoring/preview/ItemReading.h"
 #include "run/CopyRun.h"
