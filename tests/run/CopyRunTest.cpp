@@ -150,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Table, CopyRunRefusal,
 
 struct ShortLevelCase {
   const char* label;
-  ByteString level;
-  SetItem item;
-  std::vector<RowWrite> rows;
+  const char* level;
+  bool colour;                 ///< the colour item c1, or the texture item L1
+  std::int64_t writtenAt = 0;  ///< where c1's "45" becomes "!!"; 0: nothing is written
 };
 
 void PrintTo(const ShortLevelCase& c, std::ostream* out) { *out << c.label; }
@@ -163,20 +163,21 @@ class CopyRunShortLevel : public testing::TestWithParam<ShortLevelCase> {};
 // colour still is, anywhere in the file.
 TEST_P(CopyRunShortLevel, RunsAsOnDisk) {
   const ShortLevelCase& c = GetParam();
-  const SetItem items[] = {c.item};
+  const SetItem items[] = {c.colour ? SetItem{"c1", true} : SetItem{"L1", false}};
   const CopyRun run = runOnCopy(items, c.level, texture("L1", {"AB"}, {"ab"}) + colour("c1", "45", "!!"));
   EXPECT_TRUE(run.end.normal());
   ASSERT_EQ(run.items.size(), 1u);
-  EXPECT_EQ(run.items.front().rows, c.rows);
-  EXPECT_EQ(run.items.front().replacedAt().has_value(), !c.rows.empty());
+  const std::vector<RowWrite> expected =
+      c.writtenAt > 0 ? std::vector<RowWrite>{{c.writtenAt, "45", "!!"}} : std::vector<RowWrite>{};
+  EXPECT_EQ(run.items.front().rows, expected);
+  EXPECT_EQ(run.items.front().replacedAt().has_value(), c.writtenAt > 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CopyRunShortLevel,
-                         testing::Values(ShortLevelCase{"EmptyTexture", "", {"L1", false}, {}},
-                                         ShortLevelCase{"EightBytesTexture", "AB345678", {"L1", false}, {}},
-                                         ShortLevelCase{"EmptyColour", "", {"c1", true}, {}},
-                                         ShortLevelCase{
-                                             "EightBytesColour", "AB345678", {"c1", true}, {{4, "45", "!!"}}}),
+                         testing::Values(ShortLevelCase{"EmptyTexture", "", false},
+                                         ShortLevelCase{"EightBytesTexture", "AB345678", false},
+                                         ShortLevelCase{"EmptyColour", "", true},
+                                         ShortLevelCase{"EightBytesColour", "AB345678", true, 4}),
                          [](const testing::TestParamInfo<ShortLevelCase>& test) { return test.param.label; });
 
 // A later item that finds what an earlier one wrote records those bytes as
