@@ -21,6 +21,11 @@
 // areas of index 0; the blocks are whole textures cut from them, many of them
 // starting on a dark, uniform or see-through row, and a third of them with
 // their last row altered, so that their scans run to the end.
+// real-like-tr1: the same pages and blocks in a Tomb Raider 1 level of the
+// standard layout (one room whose faces name an object texture for each
+// texture on the pages, the light map, the palette), so that the companion
+// tool reads it as a TR1 level; and beside it CHANGED.PHD, the level with 20
+// of those textures repainted, spread over the pages, for derive.
 
 #include <algorithm>
 #include <array>
@@ -30,6 +35,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -129,6 +135,80 @@ void appendTiledPage(Bytes& level, const std::vector<Tile>& tiles, std::mt19937&
   level += page;
 }
 
+// What follows the pages in a TR1 level of the standard layout, with an
+// object texture for each of the pages' textures and a room face that names
+// it, and nothing else the game would need: every other count is 0.
+Bytes tr1Sections(const std::vector<bench::PlacedTexture>& textures, const Bytes& palette) {
+  // A room's face count is a signed 16-bit value, and a face names its texture in 15 bits.
+  const auto faces = static_cast<std::uint32_t>(std::min<std::size_t>(textures.size(), 0x7FFF));
+  Bytes out;
+  putInt(out, 0, 4);       // unused
+  putInt(out, 1, 2);       // rooms
+  out += Bytes(16, '\0');  // room info
+  constexpr std::uint32_t kVertices = 4;
+  putInt(out, 4 + 4 * kVertices + 5 * faces, 4);  // data words: four counts, vertices, rectangles
+  putInt(out, kVertices, 2);
+  out += Bytes(8 * kVertices, '\0');
+  putInt(out, faces, 2);
+  for (std::uint32_t face = 0; face < faces; ++face) {
+    out += Bytes(8, '\0');  // its vertices
+    putInt(out, face, 2);   // its object texture
+  }
+  putInt(out, 0, 2);                            // triangles
+  putInt(out, 0, 2);                            // sprites
+  putInt(out, 0, 2);                            // portals
+  putInt(out, 1, 2);                            // sectors along z
+  putInt(out, 1, 2);                            // and along x
+  out += Bytes("\0\0\xFF\xFF\xFF\0\xFF\0", 8);  // no floor data, box, room below or above
+  putInt(out, 0, 2);                            // ambient intensity
+  putInt(out, 0, 2);                            // lights
+  putInt(out, 0, 2);                            // static meshes
+  putInt(out, 0xFFFF, 2);                       // no alternate room
+  putInt(out, 0, 2);                            // flags
+  // Floor data, mesh data, mesh pointers, animations, state changes,
+  // dispatches, commands, mesh trees, frames, models, static meshes.
+  for (int empty = 0; empty < 11; ++empty) putInt(out, 0, 4);
+  putInt(out, static_cast<std::uint32_t>(textures.size()), 4);
+  for (const bench::PlacedTexture& t : textures) {
+    putInt(out, 0, 2);  // opaque
+    putInt(out, static_cast<std::uint32_t>(t.page), 2);
+    const int right = t.x + t.width - 1, bottom = t.y + t.height - 1;
+    for (const auto& [x, y, farX, farY] :
+         {std::tuple{t.x, t.y, false, false}, std::tuple{right, t.y, true, false},
+          std::tuple{right, bottom, true, true}, std::tuple{t.x, bottom, false, true}}) {
+      putInt(out, farX ? 255 : 1, 1);
+      putInt(out, static_cast<std::uint32_t>(x), 1);
+      putInt(out, farY ? 255 : 1, 1);
+      putInt(out, static_cast<std::uint32_t>(y), 1);
+    }
+  }
+  // Sprite textures and sequences, cameras, sound sources, boxes, overlaps
+  // (no zones without boxes), animated textures, entities.
+  for (int empty = 0; empty < 8; ++empty) putInt(out, 0, 4);
+  for (int i = 0; i < 32 * 256; ++i) out += static_cast<char>(64 + i % 192);  // the light map, above any colour
+  out += palette;
+  putInt(out, 0, 2);                                          // cinematic frames
+  putInt(out, 0, 2);                                          // demo data
+  out += Bytes(2 * 256, '\xFF');                              // the sound map: no sound
+  for (int empty = 0; empty < 3; ++empty) putInt(out, 0, 4);  // sound details, samples, sample indices
+  return out;
+}
+
+// 20 of the textures, spread over the pages, repainted: every pixel another index.
+Bytes repainted(Bytes level, std::size_t pageStart, const std::vector<bench::PlacedTexture>& textures) {
+  constexpr std::size_t kChanged = 20;
+  for (std::size_t i = 0; i < kChanged && i < textures.size(); ++i) {
+    const bench::PlacedTexture& t = textures[i * textures.size() / kChanged];
+    for (int y = t.y; y < t.y + t.height; ++y) {
+      for (int x = t.x; x < t.x + t.width; ++x) {
+        char& pixel = level[pageStart + t.page * levelformat::kPageBytes + static_cast<std::size_t>(y * kPageSide + x)];
+        pixel = static_cast<char>((static_cast<unsigned char>(pixel) + 97) % bench::kRealLikeUnusedIndex);
+      }
+    }
+  }
+  return level;
+}
+
 // The texture a real-like block is cut from: of every seven blocks, two
 // start on a dark row, one on a uniform row, one on a see-through row.
 const bench::PlacedTexture& realLikeBlock(const std::vector<bench::PlacedTexture>& textures, int index,
@@ -149,20 +229,21 @@ const bench::PlacedTexture& realLikeBlock(const std::vector<bench::PlacedTexture
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: make_bench_level DIR SIZE(K|M) typical|adversarial|tiled|real-like\n");
+    std::fprintf(stderr, "usage: make_bench_level DIR SIZE(K|M) typical|adversarial|tiled|real-like|real-like-tr1\n");
     return 2;
   }
   const std::string dir = argv[1];
   const std::string size = argv[2];
   const long kib = std::atol(size.c_str()) * (size.back() == 'M' ? 1024 : 1);
   const std::string kind = argv[3];
-  if (kind != "typical" && kind != "adversarial" && kind != "tiled" && kind != "real-like") {
+  if (kind != "typical" && kind != "adversarial" && kind != "tiled" && kind != "real-like" && kind != "real-like-tr1") {
     std::fprintf(stderr, "make_bench_level: unknown kind %s\n", kind.c_str());
     return 2;
   }
   const bool adversarial = kind == "adversarial";
   const bool tiled = kind == "tiled";
-  const bool realLike = kind == "real-like";
+  const bool tr1 = kind == "real-like-tr1";
+  const bool realLike = kind == "real-like" || tr1;
   std::mt19937 random(20261222);
   const auto byte = [&] { return static_cast<char>(random() & 0xFF); };
 
@@ -196,7 +277,11 @@ int main(int argc, char** argv) {
   }
   Bytes palette;
   for (int i = 0; i < 768; ++i) palette += static_cast<char>(random() % 64);
-  level += Bytes(4096, '\x11') + palette + Bytes(64, '\x22');
+  if (tr1) {
+    level += tr1Sections(realPages.textures, palette);
+  } else {
+    level += Bytes(4096, '\x11') + palette + Bytes(64, '\x22');
+  }
 
   const auto at = [&](std::size_t page, int x, int y) {
     return pageStart + page * levelformat::kPageBytes + static_cast<std::size_t>(y) * kPageSide +
@@ -264,5 +349,6 @@ int main(int argc, char** argv) {
 
   std::ofstream(dir + "/LEVEL.PHD", std::ios::binary) << level;
   std::ofstream(dir + "/user.mod", std::ios::binary) << library;
+  if (tr1) std::ofstream(dir + "/CHANGED.PHD", std::ios::binary) << repainted(level, pageStart, realPages.textures);
   return 0;
 }

@@ -2,9 +2,11 @@
 # SPDX-License-Identifier: MIT
 # Times greltix's Totale against two plain-C floors, side by side in one run,
 # on synthetic levels made here, and counts its system calls and measures its
-# peak memory. One command:
+# peak memory; then times greltix-lib's runs on copies against greltix's own
+# run and measures their peak memory on levels of 1 to 64 MiB. One command:
 #   bench/run.sh            RUNS=11 bench/run.sh for more runs per figure (default 7)
 #   GRELTIX=/path/to/greltix bench/run.sh   times another build of greltix (an older one)
+#   GRELTIX_LIB=/path/to/greltix-lib bench/run.sh   the same for greltix-lib
 #   GRELTIX_BENCH_FLOORS=/path/to/bench-floors bench/run.sh   where floor-limit.c and
 #       floor-bound.c are (default: ../shared/bench-floors beside the repository)
 # The floors (the project's shared material, not kept in this repository):
@@ -21,7 +23,7 @@ cd "$root"
 runs=${RUNS:-7}
 floors=${GRELTIX_BENCH_FLOORS:-$root/../shared/bench-floors}
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target greltix make_bench_level floor greltix_benchmarks >/dev/null
+cmake --build --preset bench --target greltix greltix-lib make_bench_level floor measure greltix_benchmarks >/dev/null
 bin="$root/build/bench"
 greltix=$(realpath "${GRELTIX:-$bin/greltix}")
 floor="$bin/bench/floor"
@@ -177,15 +179,129 @@ for k in 128K 256K 512K; do
     'BEGIN{printf "  %-5s %10d passes  %6.3f s  %6.4f us per pass\n", k, p, e - s, (e - s) * 1e6 / p}'
 done
 
+# greltix-lib: its runs on copies (preview, check, revert, derive) against
+# greltix's own Totale run on the same level, each the best of $runs side by
+# side, in processor time (user and system, as bench/measure counts it): the
+# wall-clock time of a command that writes a file holds the wait for the file
+# to reach the disk, which depends on the disk and on whatever else writes to
+# it (it is printed beside). The level is real-like (RealLikePages) in the
+# standard Tomb Raider 1 layout, so that the tool reads its sections and
+# textures; CHANGED.PHD has 20 of its textures repainted, PATCHED.PHD is
+# greltix's /T run on it.
+tool=$(realpath "${GRELTIX_LIB:-$bin/greltix-lib}")
+measure="$bin/bench/measure"
+toolGoals=""  # the tool's goals not met
+toolLevel() {  # toolLevel NAME SIZE
+  mkdir -p "$work/$1"
+  "$bin/bench/make_bench_level" "$work/$1" "$2" real-like-tr1
+  cp "$work/$1/LEVEL.PHD" "$work/$1/original.phd"
+  cp "$work/$1/LEVEL.PHD" "$work/$1/PATCHED.PHD"
+  (cd "$work/$1" && setsid -w "$greltix" PATCHED.PHD /T </dev/null >/dev/null)
+}
+# cost NAME COMMAND...: runs it in the level's directory; "WALL CPU MAXRSS".
+cost() {
+  local dir=$1
+  shift
+  (cd "$work/$dir" && "$measure" "$work/cost.txt" "$@" </dev/null >/dev/null 2>&1)
+  cut -d' ' -f1-3 "$work/cost.txt"
+}
+# The tool's commands by name, each from a fresh start: no output of an
+# earlier run is there. They read original.phd, which greltix's runs leave alone.
+toolRun() {  # toolRun NAME COMMAND
+  local dir=$1
+  case $2 in
+    preview) cost "$dir" "$tool" preview original.phd /T --json ;;
+    check) cost "$dir" "$tool" check user.mod /T --level original.phd ;;
+    revert) rm -f "$work/$dir/reverted.phd" && cost "$dir" "$tool" revert PATCHED.PHD /T -o reverted.phd ;;
+    derive) rm -f "$work/$dir/derived.mod" && cost "$dir" "$tool" derive original.phd CHANGED.PHD /T -o derived.mod ;;
+    pictures) rm -rf "$work/$dir/pictures" && cost "$dir" "$tool" preview original.phd /T --pictures pictures ;;
+  esac
+}
+greltixRun() { fresh "$1" && cost "$1" "$greltix" LEVEL.PHD /T; }
+# The best (least processor time) of two "WALL CPU MAXRSS" lines.
+better() { awk -v a="$1" -v b="$2" 'BEGIN{split(a, x, " "); split(b, y, " "); print (b == "" || x[2] < y[2]) ? a : b}'; }
+
+toolCommands=(preview check revert derive pictures)
+declare -A toolGoal=([preview]=2 [check]=2 [revert]=2 [derive]=3 [pictures]=15)
+declare -A toolShown=([preview]="preview /T --json" [check]="check /T --level" [revert]="revert /T"
+  [derive]="derive /T, 20 repainted textures" [pictures]="preview /T --pictures")
+toolLevel reallike3tr1 3M
+echo "== greltix-lib against greltix's Totale on reallike3tr1 (best of $runs side by side, processor time;"
+echo "   goals: preview and check --level at most 2, revert 2, derive 3, preview --pictures 15 times greltix)"
+declare -A best
+for _ in $(seq "$runs"); do
+  best[greltix]=$(better "$(greltixRun reallike3tr1)" "${best[greltix]:-}")
+  for command in "${toolCommands[@]}"; do
+    best[$command]=$(better "$(toolRun reallike3tr1 "$command")" "${best[$command]:-}")
+  done
+done
+printf '  %-36s %9s %9s %7s\n' command cpu wall ratio
+read -r gWall gCpu _ <<<"${best[greltix]}"
+printf '  %-36s %8.4fs %8.4fs\n' "greltix LEVEL.PHD /T" "$gCpu" "$gWall"
+summary=""
+for command in "${toolCommands[@]}"; do
+  read -r wall cpu _ <<<"${best[$command]}"
+  ratio=$(awk -v t="$cpu" -v g="$gCpu" 'BEGIN{printf "%.2f", t / g}')
+  printf '  %-36s %8.4fs %8.4fs %7s\n' "${toolShown[$command]}" "$cpu" "$wall" "$ratio"
+  summary+=" $command $ratio"
+  toolGoals+=$(awk -v r="$ratio" -v goal="${toolGoal[$command]}" -v n="$command" 'BEGIN{if (r > goal) printf " %s", n}')
+done
+echo "  ratios to greltix:$summary"
+
+# Peak memory (the process's maximum resident set) and processor time of
+# derive, revert and preview on levels of 1 to 64 MiB, each the best of a few runs.
+sizeRuns=${SIZE_RUNS:-3}
+sizeCommands=(derive revert preview)
+echo "== greltix-lib's peak memory and time by level size (best of $sizeRuns; goals: peak memory at most"
+echo "   3 times the level's size + 16 MiB; time from 16 to 64 MiB at most 4.4 times)"
+printf '  %-8s %9s' level size
+for command in "${sizeCommands[@]}"; do printf ' %22s' "$command"; done
+printf '\n'
+declare -A sizeCpu
+for size in 1M 4M 16M 64M; do
+  name="tool$size"
+  toolLevel "$name" "$size"
+  levelBytes=$(wc -c <"$work/$name/LEVEL.PHD")
+  limitKb=$(awk -v b="$levelBytes" 'BEGIN{printf "%d", (3 * b + 16 * 1048576) / 1024}')
+  printf '  %-8s %5.1f MiB' "$size" "$(awk -v b="$levelBytes" 'BEGIN{print b / 1048576}')"
+  for command in "${sizeCommands[@]}"; do
+    measured=""
+    for _ in $(seq "$sizeRuns"); do measured=$(better "$(toolRun "$name" "$command")" "$measured"); done
+    read -r _ cpu kb <<<"$measured"
+    sizeCpu[$command$size]=$cpu
+    printf ' %8.4fs %8.1f MiB' "$cpu" "$(awk -v k="$kb" 'BEGIN{print k / 1024}')"
+    if [ "$kb" -gt "$limitKb" ]; then toolGoals+=" $command-memory-$size"; fi
+  done
+  printf '\n'
+  rm -rf "${work:?}/$name"
+done
+growth=""
+for command in "${sizeCommands[@]}"; do
+  factor=$(awk -v a="${sizeCpu[${command}16M]}" -v b="${sizeCpu[${command}64M]}" 'BEGIN{printf "%.2f", b / a}')
+  growth+=" $command ${factor}x"
+  toolGoals+=$(awk -v r="$factor" -v n="$command" 'BEGIN{if (r > 4.4) printf " %s-growth", n}')
+done
+echo "  time from 16 to 64 MiB:$growth"
+
 if [ -z "${GRELTIX:-}" ]; then  # the benchmarks are built from this tree
   echo "== Scans alone (Google Benchmark)"
   "$bin/bench/greltix_benchmarks" --benchmark_min_time=0.2 2>/dev/null | grep -E '^[a-zA-Z]'
 fi
 echo "== Load at the end: $(uptime | sed 's/.*load average: //')"
-if [ -z "$goals" ]; then
-  echo "== Goals: all met"
-elif [ "$goals" = " floors-not-measured" ]; then
-  echo "== Goals: NOT measured (no floors); system calls and memory met"
+if [ -z "$toolGoals" ]; then
+  echo "== greltix-lib's goals: all met"
 else
-  echo "== Goals: NOT met:$goals"
+  echo "== greltix-lib's goals: NOT met:$toolGoals"
+fi
+if [ -z "$goals" ]; then
+  echo "== greltix's goals: all met"
+elif [ "$goals" = " floors-not-measured" ]; then
+  echo "== greltix's goals: NOT measured (no floors); system calls and memory met"
+else
+  echo "== greltix's goals: NOT met:$goals"
+fi
+if [ -z "$goals" ] && [ -z "$toolGoals" ]; then
+  echo "== Goals: all met"
+else
+  echo "== Goals: NOT met:$goals$toolGoals"
 fi

@@ -18,7 +18,6 @@
 #include "authoring/entries/LibraryListing.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
-#include "run/MemoryRun.h"
 
 namespace greltix::fuzz {
 namespace {
@@ -86,8 +85,8 @@ void checkEntry(ByteView library, const authoring::ListedEntry& entry) {
 }  // namespace
 
 void checkListing(ByteView library) {
-  MemoryRun run("", library);
-  const authoring::LibraryListing listing = authoring::listLibrary(run);
+  const authoring::LibraryListing listing = authoring::listLibrary(library);
+  LibraryView view(library);
   if (listing.libraryBytes != static_cast<std::int64_t>(library.size())) breakRule(kReader, "the library's size");
 
   // Walk the file as the listing's header describes it, beside the listing.
@@ -121,7 +120,7 @@ void checkListing(ByteView library) {
 
   for (std::size_t i = 0; i < std::min(listing.entries.size(), kLookedUpEntries); ++i) {
     const authoring::ListedEntry& entry = listing.entries[i];
-    const auto found = authoring::findNamedEntry(run.files(), file::kOrgLibrary, library, entry.name).tagPosition;
+    const auto found = authoring::findNamedEntry(view, file::kOrgLibrary, entry.name).tagPosition;
     const bool elsewhere = found && *found != entry.position;
     const auto warning = std::find_if(entry.warnings.begin(), entry.warnings.end(),
                                       [](const std::string& text) { return text.starts_with(kNeverUsed); });

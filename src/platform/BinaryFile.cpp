@@ -108,6 +108,9 @@ BinaryFile::Record BinaryFile::openRecord(const HostPath& path, int number, Wher
       r.number = number;
       r.handle = opened.handle;
       r.path = path;
+      r.cache.lendFrom([&host = host_, handle = opened.handle](std::int64_t offset, std::size_t count) {
+        return host.lend(handle, offset, count);
+      });
       // A handle for reading only cannot write, for the reason the first
       // refusal gave: permissions (75), a protected medium or a lock (70).
       if (mode == AccessMode::ReadOnly) r.writeRefusal = failureFor(firstRefusal);

@@ -78,6 +78,11 @@ class HostFiles : public DriveInfo {
   /// Writes all of data at offset (count < data.size() only with an error).
   virtual TransferResult write(std::intptr_t handle, std::int64_t offset, ByteView data) = 0;
   virtual SizeResult size(std::intptr_t handle) = 0;
+  /// The file's bytes from offset on, count of them or all there are up to
+  /// its end, when the host holds them in memory that stays as it is until
+  /// the next write to them: they are then lent, not read. A host that
+  /// reads from a device lends nothing.
+  virtual ByteView lend(std::intptr_t /*handle*/, std::int64_t /*offset*/, std::size_t /*count*/) { return {}; }
   virtual void close(std::intptr_t handle) = 0;
   /// The ordinary files matching a full name whose last level may hold
   /// wildcards ("*", "?"), in directory order.

@@ -31,12 +31,19 @@ ReadCache::Block* ReadCache::block(std::int64_t start, Loader load, void* contex
     found = &victim();
     found->start = -1;
     found->size = 0;
-    const TransferResult loaded = load(context, start, std::span<char>(found->bytes(), kBlockBytes));
-    if (loaded.error != HostError::None) {
-      error = loaded.error;
-      return nullptr;
+    found->lent = nullptr;
+    if (const ByteView lent = lender_ ? lender_(start, kBlockBytes) : ByteView(); !lent.empty()) {
+      found->lent = lent.data();
+      found->size = std::min(lent.size(), kBlockBytes);
+    } else {
+      if (!found->page) found->page = std::make_unique_for_overwrite<Page>();
+      const TransferResult loaded = load(context, start, std::span<char>(found->page->bytes, kBlockBytes));
+      if (loaded.error != HostError::None) {
+        error = loaded.error;
+        return nullptr;
+      }
+      found->size = std::min(loaded.count, kBlockBytes);
     }
-    found->size = std::min(loaded.count, kBlockBytes);
     found->start = start;
     last_ = static_cast<std::size_t>(found - blocks_.data());
   }
@@ -101,9 +108,15 @@ void ReadCache::written(std::int64_t offset, ByteView data) {
     }
     const std::int64_t from = std::max(offset, block.start);
     const std::int64_t to = std::min(end, blockEnd);
-    if (from < to) {
+    if (from < to && block.lent != nullptr) {
+      // The host holds the write: the block is lent again, as it now stands, when it is next read.
+      block.start = -1;
+      block.size = 0;
+      block.lent = nullptr;
+      lendNothing();
+    } else if (from < to) {
       // memmove: the data may be borrowed from a block of the same file.
-      std::memmove(block.bytes() + (from - block.start), data.data() + (from - offset),
+      std::memmove(block.page->bytes + (from - block.start), data.data() + (from - offset),
                    static_cast<std::size_t>(to - from));
     }
   }
@@ -115,6 +128,7 @@ void ReadCache::clear() {
   for (Block& block : blocks_) {
     block.start = -1;
     block.size = 0;
+    block.lent = nullptr;
     block.lastUse = 0;
   }
 }

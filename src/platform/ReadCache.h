@@ -6,9 +6,13 @@
 // however often it is scanned, and a larger one once per scan, in memory
 // that does not grow with the file. The owner keeps it in line with its own
 // writes; the files of a run are not changed by anyone else while it runs.
+// A file the host holds in memory is not copied at all: its blocks are lent
+// from there, and a block the owner writes into is lent again as the host
+// then holds it.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -26,6 +30,13 @@ class ReadCache {
   /// Reads from a host file: up to into.size() bytes at offset; fewer only at
   /// the end of the file or with an error.
   using Loader = TransferResult (*)(void* context, std::int64_t offset, std::span<char> into);
+  /// Lends the file's bytes from offset on, count of them or all there are
+  /// up to its end, from memory that stays as it is until the owner next
+  /// writes to them; or nothing, and the block is loaded.
+  using Lender = std::function<ByteView(std::int64_t offset, std::size_t count)>;
+
+  /// From now on a block is lent, where the lender can, rather than loaded.
+  void lendFrom(Lender lender) { lender_ = std::move(lender); }
 
   /// Copies the bytes at offset into `into`, loading whole blocks through load;
   /// the count is short exactly where the file ends (or a load failed).
@@ -63,9 +74,10 @@ class ReadCache {
   };
   struct Block {
     std::int64_t start = -1;  // -1: unused
-    // Left unset until loaded: a load writes over them anyway.
-    std::unique_ptr<Page> page = std::make_unique_for_overwrite<Page>();
-    char* bytes() const { return page->bytes; }
+    // Made at the first load and left unset: a load writes over it anyway.
+    std::unique_ptr<Page> page;
+    const char* lent = nullptr;  // the lender's bytes, in place of a page
+    const char* bytes() const { return lent != nullptr ? lent : page->bytes; }
     std::size_t size = 0;  // the bytes loaded; fewer than kBlockBytes: the file ends there
     std::uint64_t lastUse = 0;
   };
@@ -75,6 +87,7 @@ class ReadCache {
   Block& victim();
   void lendNothing() { lentStart_ = lentEnd_ = 0; }
 
+  Lender lender_;
   std::vector<Block> blocks_;
   std::uint64_t clock_ = 0;
   std::size_t last_ = 0;  // the block found last

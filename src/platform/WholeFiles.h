@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "platform/Bytes.h"
 #include "platform/EditLock.h"
@@ -86,9 +87,15 @@ class WholeFiles : public DriveInfo {
   virtual HostError mayWrite(const HostPath& path) = 0;
   /// Whether an output may be written to path, and what is there now.
   virtual OutputCheck checkOutput(const HostPath& path) = 0;
-  /// Writes bytes as a new file beside path (beside the file a symbolic link
-  /// leads to) and renames it over that file, which keeps its permissions.
-  virtual WriteResult replaceWhole(const HostPath& path, ByteView bytes) = 0;
+  /// Writes the pieces, one after the other, as a new file beside path
+  /// (beside the file a symbolic link leads to) and renames it over that
+  /// file, which keeps its permissions.
+  virtual WriteResult replaceWhole(const HostPath& path, std::span<const ByteView> pieces) = 0;
+  /// The same with the bytes in one piece.
+  WriteResult replaceWhole(const HostPath& path, ByteView bytes) {
+    const ByteView pieces[] = {bytes};
+    return replaceWhole(path, pieces);
+  }
   /// What greltix's command line hands on for an argument as the shell
   /// gives it to the tool: the same bytes on POSIX, on Windows the host
   /// spelling in code page 437, as DOS would have handed it over.

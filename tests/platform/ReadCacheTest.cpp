@@ -7,6 +7,7 @@
 
 #include "platform/BinaryFile.h"
 #include "platform/MemoryHostFiles.h"
+#include "platform/OverlayHostFiles.h"
 
 namespace greltix::test {
 namespace {
@@ -22,6 +23,8 @@ ByteString numbered(std::size_t count) {
 // The same operations on a cached and an uncached table must give the same
 // bytes, indicators, positions and file: reads see every earlier write,
 // through either number, across block boundaries and at the end of the file.
+// So must a table whose host lends its blocks from memory, which are copied
+// only when written.
 TEST(ReadCacheTest, CachedReadsAgreeWithTheHostUnderRandomReadsAndWrites) {
   std::mt19937 random(1234);
   for (int round = 0; round < 20; ++round) {
@@ -29,9 +32,13 @@ TEST(ReadCacheTest, CachedReadsAgreeWithTheHostUnderRandomReadsAndWrites) {
     MemoryHostFiles cachedHost;
     MemoryHostFiles plainHost;
     cachedHost.files["C:\\DATA.BIN"] = plainHost.files["C:\\DATA.BIN"] = numbered(length);
+    const ByteString lentBytes = numbered(length);
+    OverlayHostFiles lendingHost;
+    lendingHost.hold("C:\\DATA.BIN", OverlayFile(lentBytes));
     BinaryFile cached(cachedHost);
     BinaryFile plain(plainHost, BinaryFile::Caching::Off);
-    for (BinaryFile* files : {&cached, &plain}) {
+    BinaryFile lending(lendingHost);
+    for (BinaryFile* files : {&cached, &plain, &lending}) {
       files->openFile("DATA.BIN", 1);
       files->openFile("DATA.BIN", 2);
     }
@@ -45,34 +52,46 @@ TEST(ReadCacheTest, CachedReadsAgreeWithTheHostUnderRandomReadsAndWrites) {
       switch (random() % 5) {
         case 0: {
           const std::int32_t at = position();
-          for (BinaryFile* files : {&cached, &plain}) files->setPosition(number, at);
+          for (BinaryFile* files : {&cached, &plain, &lending}) files->setPosition(number, at);
           break;
         }
         case 1: {
           const int count = static_cast<int>(random() % 700);
-          ASSERT_EQ(cached.readBytes(number, count), plain.readBytes(number, count)) << "step " << step;
+          const ByteString expected = plain.readBytes(number, count);
+          ASSERT_EQ(cached.readBytes(number, count), expected) << "step " << step;
+          ASSERT_EQ(lending.readBytes(number, count), expected) << "step " << step;
           break;
         }
         case 2: {
           const int count = static_cast<int>(random() % 700);
-          ASSERT_EQ(cached.viewBytes(number, count), plain.viewBytes(number, count)) << "step " << step;
+          const ByteString expected(plain.viewBytes(number, count));
+          ASSERT_EQ(cached.viewBytes(number, count), expected) << "step " << step;
+          ASSERT_EQ(lending.viewBytes(number, count), expected) << "step " << step;
           break;
         }
         case 3: {
           ByteString data(random() % 600, '\0');
           for (char& c : data) c = static_cast<char>(random());
           const std::int32_t at = position();
-          for (BinaryFile* files : {&cached, &plain}) files->writeBytesAt(number, at, data);
+          for (BinaryFile* files : {&cached, &plain, &lending}) files->writeBytesAt(number, at, data);
           break;
         }
-        default: ASSERT_EQ(cached.readInt32(number), plain.readInt32(number)) << "step " << step;
+        default: {
+          const std::int32_t expected = plain.readInt32(number);
+          ASSERT_EQ(cached.readInt32(number), expected) << "step " << step;
+          ASSERT_EQ(lending.readInt32(number), expected) << "step " << step;
+        }
       }
       for (int n : {1, 2}) {
         ASSERT_EQ(cached.atEnd(n), plain.atEnd(n)) << "step " << step;
         ASSERT_EQ(cached.currentPosition(n), plain.currentPosition(n)) << "step " << step;
+        ASSERT_EQ(lending.atEnd(n), plain.atEnd(n)) << "step " << step;
+        ASSERT_EQ(lending.currentPosition(n), plain.currentPosition(n)) << "step " << step;
       }
     }
     EXPECT_EQ(cachedHost.files, plainHost.files);
+    EXPECT_EQ(lendingHost.file("C:\\DATA.BIN").bytes(), plainHost.files["C:\\DATA.BIN"]);
+    EXPECT_EQ(lentBytes, numbered(length));
   }
 }
 
@@ -83,7 +102,8 @@ TEST(ReadCacheTest, CachedReadsAgreeWithTheHostUnderRandomReadsAndWrites) {
 // same row and pattern row) or written over, and the scan goes on past the
 // writes; the files end just before, at or after a block boundary, so rows,
 // candidates and windows straddle boundaries and the end of the file, and
-// some levels have more blocks than the cache holds.
+// some levels have more blocks than the cache holds. A table whose host
+// lends its blocks reads the same.
 TEST(ReadCacheTest, ScansReadTheSameThroughLentRowsAsThroughTheHost) {
   std::mt19937 random(4321);
   constexpr int kLevel = 1, kOrg = 2, kMod = 3;
@@ -96,9 +116,14 @@ TEST(ReadCacheTest, ScansReadTheSameThroughLentRowsAsThroughTheHost) {
     MemoryHostFiles plainHost;
     cachedHost.files["C:\\LEVEL.PHD"] = plainHost.files["C:\\LEVEL.PHD"] = numbered(levelLength);
     cachedHost.files["C:\\USER.MOD"] = plainHost.files["C:\\USER.MOD"] = numbered(libraryLength);
+    const ByteString lentLevel = numbered(levelLength), lentLibrary = numbered(libraryLength);
+    OverlayHostFiles lendingHost;
+    lendingHost.hold("C:\\LEVEL.PHD", OverlayFile(lentLevel));
+    lendingHost.hold("C:\\USER.MOD", OverlayFile(lentLibrary));
     BinaryFile cached(cachedHost);
     BinaryFile plain(plainHost, BinaryFile::Caching::Off);
-    for (BinaryFile* files : {&cached, &plain}) {
+    BinaryFile lending(lendingHost);
+    for (BinaryFile* files : {&cached, &plain, &lending}) {
       files->openFile("LEVEL.PHD", kLevel);
       files->openFile("USER.MOD", kOrg);
       files->openFile("USER.MOD", kMod);
@@ -108,6 +133,8 @@ TEST(ReadCacheTest, ScansReadTheSameThroughLentRowsAsThroughTheHost) {
       for (const int n : {kLevel, kOrg, kMod}) {
         ASSERT_EQ(cached.atEnd(n), plain.atEnd(n)) << what << ", step " << step << ", file " << n;
         ASSERT_EQ(cached.currentPosition(n), plain.currentPosition(n)) << what << ", step " << step << ", file " << n;
+        ASSERT_EQ(lending.atEnd(n), plain.atEnd(n)) << what << ", step " << step << ", file " << n;
+        ASSERT_EQ(lending.currentPosition(n), plain.currentPosition(n)) << what << ", step " << step << ", file " << n;
       }
     };
     // Reads count bytes of a number on both tables; the bytes must agree.
@@ -115,10 +142,11 @@ TEST(ReadCacheTest, ScansReadTheSameThroughLentRowsAsThroughTheHost) {
       ++step;
       const ByteString got(cached.viewBytes(number, count));
       EXPECT_EQ(got, plain.viewBytes(number, count)) << what << ", step " << step;
+      EXPECT_EQ(got, lending.viewBytes(number, count)) << what << ", step " << step;
       return got;
     };
     const auto position = [&](int number, std::int32_t at) {
-      for (BinaryFile* files : {&cached, &plain}) files->setPosition(number, at);
+      for (BinaryFile* files : {&cached, &plain, &lending}) files->setPosition(number, at);
     };
 
     for (int scan = 0; scan < 3; ++scan) {
@@ -148,7 +176,7 @@ TEST(ReadCacheTest, ScansReadTheSameThroughLentRowsAsThroughTheHost) {
             const std::int32_t column = static_cast<std::int32_t>(random() % 256);
             for (int k = 0; k < rows; ++k) {
               const ByteString row = view(kMod, width, "replacement row");
-              for (BinaryFile* files : {&cached, &plain}) {
+              for (BinaryFile* files : {&cached, &plain, &lending}) {
                 files->writeBytesAt(kLevel, rowPosition + column + 256 * k, row);
               }
             }
@@ -172,6 +200,7 @@ TEST(ReadCacheTest, ScansReadTheSameThroughLentRowsAsThroughTheHost) {
       if (cached.atEnd(kLevel)) break;
     }
     EXPECT_EQ(cachedHost.files, plainHost.files);
+    EXPECT_EQ(lendingHost.file("C:\\LEVEL.PHD").bytes(), plainHost.files["C:\\LEVEL.PHD"]);
   }
 }
 

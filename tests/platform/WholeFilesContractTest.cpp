@@ -133,6 +133,11 @@ TEST_P(WholeFilesContract, AReplacementLeavesNothingBesideAndANewFileIsMade) {
   EXPECT_EQ(under->read("new.png"), "image");
   EXPECT_EQ(files().replaceWhole(at("empty.bin"), "").error, HostError::None);
   EXPECT_EQ(under->read("empty.bin"), "");
+  // A file given in pieces holds them one after the other.
+  const ByteString large(70000, 'L');
+  const ByteView pieces[] = {"head ", "", large, " tail"};
+  EXPECT_EQ(files().replaceWhole(at("Data/user.mod"), pieces).error, HostError::None);
+  EXPECT_EQ(under->read("Data/user.mod"), "head " + large + " tail");
   EXPECT_EQ(under->listing(), (std::vector<std::string>{"Data/", "Data/user.mod", "empty.bin", "new.png"}));
 }
 

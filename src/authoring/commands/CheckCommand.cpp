@@ -17,7 +17,6 @@
 #include "authoring/preview/PreviewRun.h"
 #include "authoring/preview/WriteLanding.h"
 #include "level/Tr1Level.h"
-#include "run/MemoryRun.h"
 
 namespace greltix::authoring {
 
@@ -89,11 +88,11 @@ struct SetVerdict {
 };
 
 // What the run on the level did with one item, under the item's lines.
-void printOnLevel(const ItemPreview& run, const PreviewResult& whole, const CheckLevel& level, const ItemCheck& check,
-                  std::string& unsound, std::ostream& out) {
+void printOnLevel(const ItemPreview& run, const PreviewResult& whole, const LevelTextures& textures,
+                  const CheckLevel& level, const ItemCheck& check, std::string& unsound, std::ostream& out) {
   const RunEnd& end = whole.end;
   const std::string indent = "                         in " + level.file->shown + ": ";
-  const Landing landing = landItem(run, *level.sections, whole.level);
+  const Landing landing = landItem(run, textures);
   if (run.endedRun && !check.endsRun()) {
     // The entries alone let the item run: the level ended it, by its refusal when it has one.
     out << indent << "the run stops here with " << failureDescription(end.failureCode);
@@ -131,7 +130,11 @@ SetVerdict checkSet(const SetInfo& set, ByteView library, const std::string& pat
   std::vector<ItemCheck> checks;
   for (const SetItem& item : setItems(set.id)) checks.push_back(checkItem(item, library, path, listing));
   std::optional<PreviewResult> run;
-  if (level) run = previewSet(set.id, level->file->bytes, library, level->refusal);
+  std::optional<LevelTextures> textures;
+  if (level) {
+    run = previewSet(set.id, level->file->bytes, library, level->refusal);
+    textures.emplace(*level->sections, run->level);
+  }
   std::string unsound;
   int skipped = 0, never = 0, passing = 0, applied = 0;
   for (std::size_t i = 0; i < checks.size(); ++i) {
@@ -152,7 +155,7 @@ SetVerdict checkSet(const SetInfo& set, ByteView library, const std::string& pat
       out << "                         " << onItsOwn << check.reason << "\n";
     }
     for (const std::string& warning : check.warnings) out << "                         warning: " << warning << "\n";
-    if (run) printOnLevel(run->items[i], *run, *level, check, unsound, out);
+    if (run) printOnLevel(run->items[i], *run, *textures, *level, check, unsound, out);
     if (run) applied += run->items[i].result(run->end) == ItemPreview::Result::AppliedAlready;
     if (check.endsRun() && stopper == nullptr) stopper = &check;
     skipped += check.fate == ItemFate::Skipped;
@@ -201,8 +204,7 @@ int runCheck(const std::vector<std::string>& words, const ToolOutput& output, Wh
   if (arguments.has("--level") && !split.words.empty()) {
     if (const auto blank = blankInName(split.words.front())) output.warning(*blank);
   }
-  MemoryRun run(ByteView(), library.bytes);
-  const LibraryListing listing = listLibrary(run);
+  const LibraryListing listing = listLibrary(library.bytes);
   if (const auto foreign = notALibrary(library.bytes, listing, path)) throw ToolError(*foreign);
   std::optional<CheckLevel> level;
   Tr1Level sections;
@@ -232,7 +234,7 @@ int runCheck(const std::vector<std::string>& words, const ToolOutput& output, Wh
   bool allWell = !levelMissed;
   for (const SetInfo& set : allSets()) {
     if (split.set && *split.set != set.id) continue;
-    const SetVerdict verdict = checkSet(set, run.library(), path, listing, level, output.out);
+    const SetVerdict verdict = checkSet(set, library.bytes, path, listing, level, output.out);
     allWell = verdict.runsToItsEnd && verdict.sound && allWell;
   }
   return allWell ? 0 : 1;

@@ -18,7 +18,6 @@
 #include "authoring/levels/ExportPalette.h"
 #include "level/Tr1Format.h"
 #include "level/Tr1Level.h"
-#include "run/MemoryRun.h"
 
 namespace greltix::authoring {
 
@@ -146,7 +145,9 @@ int runDerive(const std::vector<std::string>& words, const ToolOutput& output, W
     throw ToolError(original.shown + ": " + read.reason + "; derive reads the texture pages and the palette of a " +
                     "Tomb Raider 1 level");
   }
-  ByteString changed;
+  // The changed level as read, or the pages painted into a copy of the original.
+  ByteString painted;
+  ByteView changed;
   std::string changedName;
   if (split.pages.empty()) {
     const ToolFile& changedFile = files.readLevel(positional.words[1]);
@@ -167,7 +168,8 @@ int runDerive(const std::vector<std::string>& words, const ToolOutput& output, W
       pages.push_back({*page, &files.readPlain(image, FileRole::Image)});
       changedName += (pages.size() == 1 ? " page " : ", page ") + std::to_string(*page) + " from " + image;
     }
-    changed = paintPages(original, read.texturing, pages, levelPalette(original, std::nullopt, output));
+    painted = paintPages(original, read.texturing, pages, levelPalette(original, std::nullopt, output));
+    changed = painted;
   }
   if (changed.size() != original.bytes.size()) {
     throw ToolError(changedName + " has " + std::to_string(changed.size()) + " bytes, " + original.shown + " " +
@@ -179,8 +181,7 @@ int runDerive(const std::vector<std::string>& words, const ToolOutput& output, W
                   "to replace it; nothing was written");
   }
   if (library.exists) {
-    MemoryRun listed(ByteView(), library.bytes);
-    if (const auto foreign = notALibrary(library.bytes, listLibrary(listed), library.shown)) {
+    if (const auto foreign = notALibrary(library.bytes, listLibrary(library.bytes), library.shown)) {
       if (!arguments.has("--force")) throw Refusal(*foreign + "; nothing was written (--force replaces it)");
       output.warning(*foreign + "; --force: replacing it all the same");
     }

@@ -2,6 +2,7 @@
 // greltix-lib init: pass-over entries for every item of a set that the
 // library has no entries for, proved on a level by greltix's own run.
 
+#include <algorithm>
 #include <cstdio>
 
 #include "authoring/commandline/Arguments.h"
@@ -15,8 +16,7 @@
 #include "authoring/files/ToolFiles.h"
 #include "authoring/preview/PreviewRun.h"
 #include "patch/ResultTexts.h"
-#include "run/Driver.h"
-#include "run/MemoryRun.h"
+#include "run/CopyRun.h"
 
 namespace greltix::authoring {
 
@@ -69,12 +69,15 @@ std::string stepText(const PlannedItem& item) {
   return "";
 }
 
-// Whether the item, run by greltix's driver alone on the level, passes over.
-bool passesOverAlone(const SetItem& item, ByteView level, ByteView library) {
-  MemoryRun memory(level, library);
+// Whether the item, run by greltix's driver alone on the level, passes over
+// and leaves the level as it was.
+bool passesOverAlone(const SetItem& item, const OverlayFile& level, ByteView library) {
   const SetItem items[] = {item};
-  const RunResult run = runItems(items, memory.files(), memory.console());
-  return run.end.normal() && passesOver(run.items.front().outcome, library) && memory.level() == level;
+  const CopyRun run = runOnCopy(items, level, library);
+  const ItemOnCopy& alone = run.items.front();
+  return run.end.normal() && passesOver(alone.outcome, library) &&
+         std::all_of(alone.rows.begin(), alone.rows.end(),
+                     [](const RowWrite& row) { return row.written == row.before; });
 }
 
 int runInit(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {

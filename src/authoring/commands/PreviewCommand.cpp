@@ -22,7 +22,6 @@
 #include "level/Tr1Level.h"
 #include "patch/LevelFormat.h"
 #include "run/CommandLine.h"
-#include "run/MemoryRun.h"
 
 namespace greltix::authoring {
 
@@ -366,8 +365,7 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
          std::string(setInfo(programSet).option) + " in the level's name and apply " +
          std::string(setInfo(programSet).name) + "; run greltix in the level's directory");
   }
-  MemoryRun libraryRun(ByteView(), library);
-  const LibraryListing listing = listLibrary(libraryRun);
+  const LibraryListing listing = listLibrary(library);
   if (const auto foreign = notALibrary(library, listing, report.library)) warn(*foreign);
   const HostError levelRefusal = files.writeRefusal(levelFile);
   if (levelRefusal != HostError::None) {
@@ -376,7 +374,6 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
          "): greltix opens it for reading only and fails at its first write to it");
   }
 
-  ByteString patched = level;
   report.startUpEnd = startUpEnd(levelArgument, levelFile, libraryFile, files, warn);
   const Tr1Level sections = readTr1Level(level, Tr1Hint{report.level});
   if (!sections.tr1) report.unnamedReason = sections.reason;
@@ -388,7 +385,6 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
     const PreviewResult& result = run.emplace(previewSet(set, level, library, levelRefusal));
     report.items = reportItems(result, library, report.library, listing, sections);
     report.end = result.end;
-    patched = result.level;
   }
   if (copy != nullptr) report.copy = copy->shown;
 
@@ -404,7 +400,12 @@ int runPreview(const std::vector<std::string>& words, const ToolOutput& output, 
   std::optional<PreviewPictures::Written> drawn;
   // The pictures are written before the copy: a clash between them was refused when they were claimed.
   if (drawing) drawn.emplace(pictures->write(*drawing));
-  if (copy != nullptr) files.write(*copy, patched);
+  // The copy is made whole only now, to be written; with no run it is the level.
+  if (copy != nullptr && run) {
+    files.write(*copy, run->level.bytes());
+  } else if (copy != nullptr) {
+    files.write(*copy, level);
+  }
 
   // With the copy on standard output, the report goes to standard error.
   std::ostream& out = copy != nullptr && copy->standardOutput ? output.err : output.out;

@@ -13,7 +13,6 @@
 #include "authoring/entries/NotALibrary.h"
 #include "authoring/files/ToolFiles.h"
 #include "patch/LevelFormat.h"
-#include "run/MemoryRun.h"
 
 namespace greltix::authoring {
 
@@ -83,11 +82,12 @@ int runRevert(const std::vector<std::string>& words, const ToolOutput& output, W
   if (level.bytes.empty()) {
     throw ToolError(level.shown + " is empty, and greltix takes an empty level for a missing one: it applies nothing");
   }
-  MemoryRun listed(ByteView(), library.bytes);
-  if (const auto foreign = notALibrary(library.bytes, listLibrary(listed), library.shown)) throw ToolError(*foreign);
+  if (const auto foreign = notALibrary(library.bytes, listLibrary(library.bytes), library.shown)) {
+    throw ToolError(*foreign);
+  }
 
   const Reversion reversion = revertLevel(level.bytes, library.bytes, library.shown, info.id);
-  files.write(copy, reversion.level);
+  files.write(copy, reversion.level.pieces());
 
   output.out << "revert " << level.shown << ", set " << info.name << " (" << info.option << "), with " << library.shown
              << ":\n";

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "authoring/derive/ItemsRun.h"
 #include "library/EntryFormat.h"
 
 namespace greltix::authoring {
@@ -16,16 +15,14 @@ constexpr std::int64_t kColumns = levelformat::kRowBytes;
 constexpr int kMostTries = 400;
 
 // The bytes of a level row's columns, cut short where the level ends; empty for a row before the first.
-ByteView rowPart(ByteView level, std::int64_t row, std::int64_t column, std::int64_t width) {
+ByteString rowPart(const OverlayFile& level, std::int64_t row, std::int64_t column, std::int64_t width) {
   if (row < 0 || column < 0) return {};
-  const std::int64_t at = levelformat::kHeaderBytes + kColumns * row + column;
-  if (at >= static_cast<std::int64_t>(level.size())) return {};
-  return level.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(width));
+  return level.bytes(levelformat::kHeaderBytes + kColumns * row + column, width);
 }
 
 // One byte of a level at a row and column, or nullopt where there is none.
-std::optional<char> byteAt(ByteView level, std::int64_t row, std::int64_t column) {
-  const ByteView part = rowPart(level, row, column, 1);
+std::optional<char> byteAt(const OverlayFile& level, std::int64_t row, std::int64_t column) {
+  const ByteString part = rowPart(level, row, column, 1);
   if (part.empty()) return std::nullopt;
   return part.front();
 }
@@ -35,18 +32,18 @@ enum class Side { Up, Down, Left, Right };
 // How far the block must grow on one side so that its match at (qRow,
 // qColumn) fails; nullopt when it cannot grow that far on that side.
 std::optional<std::int64_t> growthToFail(const PageBlock& b, std::int64_t qRow, std::int64_t qColumn, Side side,
-                                         ByteView level, std::int64_t pageRows) {
+                                         const OverlayFile& level, std::int64_t pageRows) {
   for (std::int64_t i = 1;; ++i) {
     switch (side) {
       case Side::Up: {
         if (b.row - i < 0) return std::nullopt;
-        const ByteView own = rowPart(level, b.row - i, b.column, b.width);
+        const ByteString own = rowPart(level, b.row - i, b.column, b.width);
         if (qRow - i < 0 || own != rowPart(level, qRow - i, qColumn, b.width)) return i;
         break;
       }
       case Side::Down: {
         if (b.bottom() - 1 + i >= pageRows) return std::nullopt;
-        const ByteView own = rowPart(level, b.bottom() - 1 + i, b.column, b.width);
+        const ByteString own = rowPart(level, b.bottom() - 1 + i, b.column, b.width);
         if (own != rowPart(level, qRow + b.height - 1 + i, qColumn, b.width)) return i;
         break;
       }
@@ -89,7 +86,7 @@ PageBlock grown(const PageBlock& b, Side side, std::int64_t by) {
 
 }  // namespace
 
-PlacedBlock placeBlock(const SetItem& item, const PageBlock& core, ByteView level, ByteView changed,
+PlacedBlock placeBlock(const SetItem& item, const PageBlock& core, const OverlayFile& level, ByteView changed,
                        std::int64_t pageRows) {
   PlacedBlock placed;
   placed.block = core;
@@ -104,12 +101,12 @@ PlacedBlock placeBlock(const SetItem& item, const PageBlock& core, ByteView leve
     const ByteString entries = entryformat::encodeTextureEntry(item.orgName(), width, height, b.bytesOf(level)) +
                                entryformat::encodeTextureEntry(item.modName(), width, height, b.bytesOf(changed));
     const SetItem items[] = {item};
-    ItemsRun run = runOnCopy(items, level, entries);
-    const auto at = run.result.end.normal() ? replacedAt(run.result.items.front().outcome) : std::nullopt;
+    CopyRun run = runOnCopy(items, level, entries);
+    const auto at = run.end.normal() ? run.items.front().replacedAt() : std::nullopt;
     if (at == b.position()) {
       placed.placed = true;
       placed.entries = entries;
-      placed.level = std::move(run.level);
+      placed.rows = std::move(run.items.front().rows);
       return placed;
     }
     // What greltix finds first before any growth, for the message.

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "authoring/derive/ItemsRun.h"
 #include "level/Tr1Format.h"
 #include "library/EntryFormat.h"
 #include "patch/LevelFormat.h"
@@ -24,6 +23,11 @@ ByteRun joined(const ByteRun& a, const ByteRun& b) {
 ByteView bytesOf(ByteView level, const ByteRun& run) {
   if (run.position < 1 || run.position > static_cast<std::int64_t>(level.size())) return {};
   return level.substr(static_cast<std::size_t>(run.position - 1), static_cast<std::size_t>(run.length));
+}
+
+ByteString bytesOf(const OverlayFile& level, const ByteRun& run) {
+  if (run.position < 1) return {};
+  return level.bytes(run.position - 1, run.length);
 }
 
 }  // namespace
@@ -69,7 +73,7 @@ ColourRuns colourRuns(const std::vector<ByteRun>& changed, std::int64_t paletteP
   return result;
 }
 
-PlacedRun placeRun(const SetItem& item, const ByteRun& core, ByteView level, ByteView changed,
+PlacedRun placeRun(const SetItem& item, const ByteRun& core, const OverlayFile& level, ByteView changed,
                    std::int64_t palettePosition) {
   PlacedRun placed;
   placed.run = core;
@@ -80,12 +84,12 @@ PlacedRun placeRun(const SetItem& item, const ByteRun& core, ByteView level, Byt
     const ByteString entries = entryformat::encodeColourEntry(item.orgName(), bytesOf(level, run)) +
                                entryformat::encodeColourEntry(item.modName(), bytesOf(changed, run));
     const SetItem items[] = {item};
-    ItemsRun tried = runOnCopy(items, level, entries);
-    const auto at = tried.result.end.normal() ? replacedAt(tried.result.items.front().outcome) : std::nullopt;
+    CopyRun tried = runOnCopy(items, level, entries);
+    const auto at = tried.end.normal() ? tried.items.front().replacedAt() : std::nullopt;
     if (at == run.position) {
       placed.placed = true;
       placed.entries = entries;
-      placed.level = std::move(tried.level);
+      placed.rows = std::move(tried.items.front().rows);
       return placed;
     }
     // What greltix finds first before any growth, for the message.

@@ -9,7 +9,7 @@
 /// into the items there are are left over. A run is then made an item's
 /// entries as a block is: grown by a colour on the side that makes an
 /// earlier match fail, until greltix's first match is its own place; each
-/// try is greltix's own colour patch run on a copy.
+/// try is greltix's own colour patch run on a copy (runOnCopy).
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +18,8 @@
 
 #include "authoring/derive/LevelDifferences.h"
 #include "platform/Bytes.h"
+#include "platform/OverlayFile.h"
+#include "run/CopyRun.h"
 #include "run/ModificationSet.h"
 
 namespace greltix::authoring {
@@ -37,10 +39,10 @@ struct PlacedRun {
   bool placed = false;                  ///< greltix's first match is its own place
   std::optional<std::int64_t> earlier;  ///< when not placed: where greltix finds it first
   ByteString entries;                   ///< when placed
-  ByteString level;                     ///< the level as the item leaves it, when placed
+  std::vector<RowWrite> rows;           ///< what the item writes, when placed
 };
 
-PlacedRun placeRun(const SetItem& item, const ByteRun& core, ByteView level, ByteView changed,
+PlacedRun placeRun(const SetItem& item, const ByteRun& core, const OverlayFile& level, ByteView changed,
                    std::int64_t palettePosition);
 
 }  // namespace greltix::authoring

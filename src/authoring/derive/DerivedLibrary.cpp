@@ -5,8 +5,8 @@
 #include "authoring/derive/BlockPlacement.h"
 #include "authoring/derive/ColourRuns.h"
 #include "authoring/entries/PassOver.h"
-#include "authoring/preview/PreviewRun.h"
 #include "level/Tr1Format.h"
+#include "run/CopyRun.h"
 
 namespace greltix::authoring {
 
@@ -60,51 +60,52 @@ Derivation deriveLibrary(ByteView original, ByteView changed, const Tr1Level& le
                                              ", and no run greltix can find joins them"));
   }
 
-  // The items in run order, each placed in the level as the items before it leave it.
-  ByteString state(original);
-  std::size_t nextBlock = 0, nextRun = 0;
-  for (const SetItem& item : items) {
-    DerivedItem& derivedItem = derived.items.emplace_back();
-    derivedItem.item = item;
-    ByteString entries;
-    if (!item.colour && nextBlock < derived.grouping.blocks.size()) {
-      const PageBlock& core = derived.grouping.blocks[nextBlock++];
-      PlacedBlock placed = placeBlock(item, core, state, changed, pageRows);
-      if (placed.placed) {
-        derivedItem.kind = DerivedItem::Kind::Block;
-        derivedItem.block = placed.block;
-        derivedItem.core = core;
-        entries = std::move(placed.entries);
-        state = std::move(placed.level);
-      } else {
-        derived.unexpressed.push_back("the block " + blockText(core) + ": " + earlierText(placed.earlier, false));
+  // The items in run order, each placed in the level as the items before it
+  // leave it; that level is gone before the proof copies the original again.
+  {
+    OverlayFile state(original);
+    std::size_t nextBlock = 0, nextRun = 0;
+    for (const SetItem& item : items) {
+      DerivedItem& derivedItem = derived.items.emplace_back();
+      derivedItem.item = item;
+      ByteString entries;
+      if (!item.colour && nextBlock < derived.grouping.blocks.size()) {
+        const PageBlock& core = derived.grouping.blocks[nextBlock++];
+        PlacedBlock placed = placeBlock(item, core, state, changed, pageRows);
+        if (placed.placed) {
+          derivedItem.kind = DerivedItem::Kind::Block;
+          derivedItem.block = placed.block;
+          derivedItem.core = core;
+          entries = std::move(placed.entries);
+          for (const RowWrite& row : placed.rows) state.write(row.position - 1, row.written);
+        } else {
+          derived.unexpressed.push_back("the block " + blockText(core) + ": " + earlierText(placed.earlier, false));
+        }
+      } else if (item.colour && nextRun < colours.runs.size()) {
+        const ByteRun& core = colours.runs[nextRun++];
+        PlacedRun placed = placeRun(item, core, state, changed, palettePosition);
+        if (placed.placed) {
+          derivedItem.kind = DerivedItem::Kind::Colours;
+          derivedItem.run = placed.run;
+          derivedItem.coreRun = core;
+          entries = std::move(placed.entries);
+          for (const RowWrite& row : placed.rows) state.write(row.position - 1, row.written);
+        } else {
+          derived.unexpressed.push_back(runText(core, palettePosition) + ": " + earlierText(placed.earlier, true));
+        }
       }
-    } else if (item.colour && nextRun < colours.runs.size()) {
-      const ByteRun& core = colours.runs[nextRun++];
-      PlacedRun placed = placeRun(item, core, state, changed, palettePosition);
-      if (placed.placed) {
-        derivedItem.kind = DerivedItem::Kind::Colours;
-        derivedItem.run = placed.run;
-        derivedItem.coreRun = core;
-        entries = std::move(placed.entries);
-        state = std::move(placed.level);
-      } else {
-        derived.unexpressed.push_back(runText(core, palettePosition) + ": " + earlierText(placed.earlier, true));
+      if (entries.empty()) {
+        entries = passOverEntry(item.orgName(), item.colour) + passOverEntry(item.modName(), item.colour);
       }
+      derived.library += entries;
     }
-    if (entries.empty()) {
-      entries = passOverEntry(item.orgName(), item.colour) + passOverEntry(item.modName(), item.colour);
-    }
-    derived.library += entries;
   }
 
   // The proof: greltix's whole run of the set on a copy of the original.
-  derived.result = previewSet(set, original, derived.library).level;
-  for (std::size_t i = 0; i < changed.size() || i < derived.result.size(); ++i) {
-    if (i < changed.size() && i < derived.result.size() && changed[i] == derived.result[i]) continue;
-    ++derived.differingBytes;
-    if (!derived.firstDifference) derived.firstDifference = static_cast<std::int64_t>(i) + 1;
-  }
+  const CopyRun proof = runSetOnCopy(set, original, derived.library);
+  const OverlayFile::Differences differences = proof.level.differencesFrom(changed);
+  derived.differingBytes = differences.bytes;
+  if (differences.first) derived.firstDifference = *differences.first + 1;
   return derived;
 }
 

@@ -9,6 +9,8 @@
 /// get pass-over pairs. Then greltix's own driver runs the set on a copy of
 /// the original with the library, and the result is compared with the
 /// wanted level byte for byte: only then is the library said to make it.
+/// The level as the items before one leave it is the original under their
+/// rows: no level is copied whole.
 
 #include <cstdint>
 #include <optional>
@@ -42,9 +44,8 @@ struct Derivation {
   /// Each difference no entry of the set can make, as a sentence.
   std::vector<std::string> unexpressed;
   ByteString library;
-  /// greltix's run of the set on a copy of the original with the library.
-  ByteString result;
-  std::int64_t differingBytes = 0;  ///< of result against the wanted level
+  /// Of greltix's run of the set on a copy of the original with the library, against the wanted level.
+  std::int64_t differingBytes = 0;
   std::optional<std::int64_t> firstDifference;
 
   bool makesTheLevel() const { return differingBytes == 0; }

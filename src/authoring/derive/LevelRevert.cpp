@@ -3,12 +3,10 @@
 
 #include <algorithm>
 
-#include "authoring/derive/ItemsRun.h"
 #include "authoring/entries/LibraryListing.h"
 #include "authoring/preview/ItemCheck.h"
-#include "authoring/preview/PreviewRun.h"
 #include "library/EntryFormat.h"
-#include "run/MemoryRun.h"
+#include "run/CopyRun.h"
 
 namespace greltix::authoring {
 
@@ -53,8 +51,7 @@ bool Reversion::anyNotFound() const {
 
 Reversion revertLevel(ByteView level, ByteView library, const std::string& libraryName, ModificationSetId set) {
   Reversion reversion;
-  MemoryRun listed(ByteView(), library);
-  const LibraryListing listing = listLibrary(listed);
+  const LibraryListing listing = listLibrary(library);
   ByteString inverse;
   std::vector<SetItem> backwards;
   std::vector<std::size_t> indexOf;
@@ -77,9 +74,7 @@ Reversion revertLevel(ByteView level, ByteView library, const std::string& libra
       continue;
     }
     // The item's outcome on its own says where its entries' bytes are.
-    const SetItem one[] = {item};
-    const ItemsRun alone = runOnCopy(one, ByteView(), library);
-    const auto entries = inverseEntries(item, alone.result.items.front().outcome, library);
+    const auto entries = inverseEntries(item, check.outcome, library);
     if (!entries) {
       reverted.step = RevertedItem::Step::NoChange;
       reverted.reason = "its entries' rows are cut short by the end of " + libraryName;
@@ -91,22 +86,26 @@ Reversion revertLevel(ByteView level, ByteView library, const std::string& libra
     indexOf.insert(indexOf.begin(), reversion.items.size() - 1);
   }
 
-  const ItemsRun run = runOnCopy(backwards, level, inverse);
-  for (std::size_t i = 0; i < run.result.items.size(); ++i) {
-    if (const auto at = replacedAt(run.result.items[i].outcome)) {
+  CopyRun run = runOnCopy(backwards, level, inverse);
+  for (std::size_t i = 0; i < run.items.size(); ++i) {
+    if (const auto at = run.items[i].replacedAt()) {
       RevertedItem& reverted = reversion.items[indexOf[i]];
       reverted.step = RevertedItem::Step::Reverted;
       reverted.position = *at;
     }
   }
-  reversion.level = run.level;
 
-  const ByteString again = previewSet(set, reversion.level, library).level;
-  for (std::size_t i = 0; i < again.size() || i < level.size(); ++i) {
-    if (i < again.size() && i < level.size() && again[i] == level[i]) continue;
-    ++reversion.differingBytes;
-    if (!reversion.firstDifference) reversion.firstDifference = static_cast<std::int64_t>(i) + 1;
-  }
+  // The set run again on the result, over the level given: only the places
+  // the two runs wrote can differ from it. It runs on the result itself, and
+  // its writes are taken back after, rather than copy what the first wrote.
+  const std::size_t backwardWrites = run.level.writes().size();
+  const std::vector<SetItem> all = setItems(set);
+  CopyRun again = runOnCopy(all, std::move(run.level), library);
+  const OverlayFile::Differences differences = again.level.differencesFrom(level);
+  reversion.differingBytes = differences.bytes;
+  if (differences.first) reversion.firstDifference = *differences.first + 1;
+  again.level.undoWrites(backwardWrites);
+  reversion.level = std::move(again.level);
   return reversion;
 }
 

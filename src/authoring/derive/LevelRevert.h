@@ -10,7 +10,8 @@
 /// to take back: a pass-over, a skipped item, one that never applies; the
 /// run reaches no item after one that stops it. Then greltix's run of the
 /// set on the result, with the library, is compared with the level it was
-/// given.
+/// given. The level with the changes taken back is the level given under
+/// the rows the backward run wrote, to be written out piece by piece.
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/Bytes.h"
+#include "platform/OverlayFile.h"
 #include "run/ModificationSet.h"
 #include "run/ModificationSetId.h"
 
@@ -40,7 +42,7 @@ struct RevertedItem {
 
 struct Reversion {
   std::vector<RevertedItem> items;  ///< every item of the set, in run order
-  ByteString level;                 ///< the level with the changes taken back
+  OverlayFile level;                ///< the level with the changes taken back
   /// greltix's run of the set on `level`, with the library, against the level given.
   std::int64_t differingBytes = 0;
   std::optional<std::int64_t> firstDifference;

@@ -20,4 +20,14 @@ ByteString PageBlock::bytesOf(ByteView level) const {
   return bytes;
 }
 
+ByteString PageBlock::bytesOf(const OverlayFile& level) const {
+  ByteString bytes;
+  for (std::int64_t k = 0; k < height; ++k) {
+    const std::int64_t at = position() - 1 + std::int64_t{levelformat::kRowBytes} * k;
+    if (at >= level.size()) break;
+    bytes += level.bytes(at, width);
+  }
+  return bytes;
+}
+
 }  // namespace greltix::authoring

@@ -10,6 +10,7 @@
 
 #include "patch/LevelFormat.h"
 #include "platform/Bytes.h"
+#include "platform/OverlayFile.h"
 
 namespace greltix::authoring {
 
@@ -30,6 +31,7 @@ struct PageBlock {
   PageBlock joinedWith(const PageBlock& other) const;
   /// Its bytes in a level, row by row; rows the level does not hold whole are cut short.
   ByteString bytesOf(ByteView level) const;
+  ByteString bytesOf(const OverlayFile& level) const;
   friend bool operator==(const PageBlock&, const PageBlock&) = default;
 };
 

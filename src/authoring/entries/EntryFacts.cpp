@@ -7,8 +7,6 @@
 #include "authoring/commandline/CommandErrors.h"
 #include "authoring/commandline/MessageText.h"
 #include "library/EntryFormat.h"
-#include "library/PatchLibrary.h"
-#include "platform/Failure.h"
 
 namespace greltix::authoring {
 
@@ -18,27 +16,41 @@ std::optional<std::int64_t> firstTagPosition(ByteView library, ByteView name) {
   return static_cast<std::int64_t>(at) + 1;
 }
 
-EntryFacts findNamedEntry(BinaryFile& files, int number, ByteView library, ByteView name) {
+EntryFacts findNamedEntry(LibraryView& library, int number, ByteView name) {
   EntryFacts found;
   found.name = ByteString(name);
+  const LibraryLookup lookup = library.find(name, number);
   // The tool reads libraries the program can address whole, so the lookup
   // has no reason to fail; should it, the tool says so rather than guess.
-  if (endRaisedBy([&] { found.length = PatchLibrary(files).findEntry(name, number); })) {
-    throw ToolError("the lookup of " + quoted(name) + " failed");
-  }
-  const auto size = static_cast<std::int64_t>(library.size());
-  if (found.present() && !files.atEnd(number)) {
+  if (lookup.failure) throw ToolError("the lookup of " + quoted(name) + " failed");
+  found.length = lookup.lengthField;
+  const auto size = static_cast<std::int64_t>(library.bytes().size());
+  if (found.present() && lookup.dataPosition) {
     // The lookup leaves the file on the first byte of the entry data.
-    found.dataPosition = files.currentPosition(number);
-    found.tagPosition = found.dataPosition - static_cast<std::int64_t>(entryformat::kHeadBytes);
+    found.dataPosition = *lookup.dataPosition;
+    found.tagPosition = lookup.tagPosition();
   } else {
-    found.tagPosition = firstTagPosition(library, name);
+    found.tagPosition = firstTagPosition(library.bytes(), name);
     if (found.tagPosition) {
       found.dataPosition = *found.tagPosition + static_cast<std::int64_t>(entryformat::kHeadBytes);
       found.lengthCutShort = found.dataPosition > size + 1;
     }
   }
   if (found.tagPosition) found.bytesAfter = found.lengthCutShort ? 0 : size + 1 - found.dataPosition;
+  return found;
+}
+
+std::optional<EntryFacts> factsFoundBy(const FoundEntry& entry, ByteView library) {
+  const auto size = static_cast<std::int64_t>(library.size());
+  if (!entryformat::present(entry.lengthField) || entry.dataPosition < 1 || entry.dataPosition > size) {
+    return std::nullopt;
+  }
+  EntryFacts found;
+  found.name = entry.name;
+  found.length = entry.lengthField;
+  found.dataPosition = entry.dataPosition;
+  found.tagPosition = found.dataPosition - static_cast<std::int64_t>(entryformat::kHeadBytes);
+  found.bytesAfter = size + 1 - found.dataPosition;
   return found;
 }
 

@@ -2,14 +2,15 @@
 #pragma once
 /// A named entry as the program's lookup finds it, with the facts a mod
 /// author needs: where its tag lies, what its length field says, how many
-/// bytes follow. The lookup itself is the program's findEntry; on return the
-/// file stands where findEntry leaves it.
+/// bytes follow. The lookup itself is the program's findEntry, asked through
+/// a LibraryView; on return its file stands where findEntry leaves it.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "platform/BinaryFile.h"
+#include "library/LibraryView.h"
+#include "patch/PatchOutcome.h"
 #include "platform/Bytes.h"
 
 namespace greltix::authoring {
@@ -31,9 +32,14 @@ struct EntryFacts {
   std::string whyMissing(const std::string& libraryName) const;
 };
 
-/// Looks the name up on an open library file number (2 or 3). library holds
-/// the same bytes as the file; it only serves to explain a result of 0.
-EntryFacts findNamedEntry(BinaryFile& files, int number, ByteView library, ByteView name);
+/// Looks the name up on library file number 2 or 3 of the view.
+EntryFacts findNamedEntry(LibraryView& library, int number, ByteView name);
+
+/// The facts of an entry a patch's own lookup found (its outcome's FoundEntry),
+/// when the outcome tells them all: where the lookup left the library shows
+/// the length field whole unless it left it at its very end, which a length
+/// field cut short does too; nullopt then, and the entry is looked up again.
+std::optional<EntryFacts> factsFoundBy(const FoundEntry& entry, ByteView library);
 
 /// The 1-based position of the first tag that matches the name (letter case
 /// folded as the lookup folds it), or nullopt.

@@ -11,7 +11,7 @@
 #include "authoring/entries/SameLookups.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
-#include "run/MemoryRun.h"
+#include "library/LibraryView.h"
 
 namespace greltix::authoring {
 
@@ -26,15 +26,15 @@ std::int64_t dataEnd(const ListedEntry& entry) {
 Removal removeEntries(const ToolFile& libraryFile, const std::vector<ByteString>& names) {
   const ByteString& library = libraryFile.bytes;
   const std::string nothing = "; nothing was removed";
-  MemoryRun run(ByteView(), library);
-  const LibraryListing listing = listLibrary(run);
+  LibraryView view(library);
+  const LibraryListing listing = listLibrary(library);
   std::set<ByteString> tags;
   std::set<std::int64_t> taken;
   Removal removal;
   for (const ByteString& name : names) {
     const ByteString tag = entryformat::lookupTag(name);
     if (!tags.insert(tag).second) throw UsageError(quoted(name) + " is named twice");
-    const EntryFacts found = findNamedEntry(run.files(), file::kOrgLibrary, library, name);
+    const EntryFacts found = findNamedEntry(view, file::kOrgLibrary, name);
     if (!found.tagPosition) throw ToolError(found.whyMissing(libraryFile.shown) + nothing);
     const ListedEntry* first = listing.at(*found.tagPosition);
     if (first == nullptr || first->insideOf) {
@@ -67,9 +67,9 @@ Removal removeEntries(const ToolFile& libraryFile, const std::vector<ByteString>
   updated += library.substr(copiedUpTo);
 
   // The program's lookup on the result: the names are gone, the rest is as it was.
-  MemoryRun after(ByteView(), updated);
+  LibraryView after(updated);
   for (const ByteString& name : names) {
-    const EntryFacts still = findNamedEntry(after.files(), file::kOrgLibrary, updated, name);
+    const EntryFacts still = findNamedEntry(after, file::kOrgLibrary, name);
     if (still.tagPosition) {
       throw ToolError(libraryFile.shown + ": the lookup would still find " + quoted(name) + " at " +
                       std::to_string(*still.tagPosition) + " in what is left" + nothing);
@@ -79,8 +79,7 @@ Removal removeEntries(const ToolFile& libraryFile, const std::vector<ByteString>
     throw ToolError(libraryFile.shown + ": removing these would change what the lookup finds for " + quoted(*changed) +
                     nothing);
   }
-  MemoryRun left(ByteView(), updated);
-  removal.entriesLeft = static_cast<std::int64_t>(listLibrary(left).entries.size());
+  removal.entriesLeft = static_cast<std::int64_t>(listLibrary(updated).entries.size());
   removal.library = std::move(updated);
   return removal;
 }

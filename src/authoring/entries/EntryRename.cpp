@@ -9,7 +9,7 @@
 #include "authoring/entries/SameLookups.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
-#include "run/MemoryRun.h"
+#include "library/LibraryView.h"
 
 namespace greltix::authoring {
 
@@ -18,9 +18,9 @@ Renaming renameEntry(const ToolFile& libraryFile, ByteView oldName, ByteView new
   const ByteString& library = libraryFile.bytes;
   const std::string& shown = libraryFile.shown;
   const std::string nothing = "; nothing was renamed";
-  MemoryRun run(ByteView(), library);
-  const LibraryListing listing = listLibrary(run);
-  const EntryFacts found = findNamedEntry(run.files(), file::kOrgLibrary, library, oldName);
+  LibraryView view(library);
+  const LibraryListing listing = listLibrary(library);
+  const EntryFacts found = findNamedEntry(view, file::kOrgLibrary, oldName);
   // As greltix reads it: a tag whose length field is 0 is no entry, and has no name to change.
   if (!found.present()) throw ToolError(found.whyMissing(shown) + nothing);
   const std::int64_t at = *found.tagPosition;
@@ -55,8 +55,8 @@ Renaming renameEntry(const ToolFile& libraryFile, ByteView oldName, ByteView new
   ByteString updated = library;
   updated.replace(static_cast<std::size_t>(at - 1), entryformat::kTagBytes, entryformat::storedTag(newName));
 
-  MemoryRun after(ByteView(), updated);
-  const EntryFacts renamed = findNamedEntry(after.files(), file::kOrgLibrary, updated, newName);
+  LibraryView after(updated);
+  const EntryFacts renamed = findNamedEntry(after, file::kOrgLibrary, newName);
   if (renamed.tagPosition != at || renamed.length != found.length) {
     throw ToolError(shown + ": the lookup would not find " + quoted(newName) + " at " + std::to_string(at) + nothing);
   }

@@ -10,7 +10,7 @@
 #include "authoring/entries/NotALibrary.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
-#include "run/MemoryRun.h"
+#include "library/LibraryView.h"
 
 namespace greltix::authoring {
 
@@ -31,10 +31,10 @@ ByteView dataOf(ByteView library, const EntryFacts& found, std::int64_t bytes) {
 // and data in the new one; the new name must find the new entry.
 void verify(ByteView oldLibrary, const LibraryListing& oldListing, ByteView newLibrary, ByteView name,
             ByteView entryBytes, std::int64_t position, const std::string& libraryPath) {
-  MemoryRun before(ByteView(), oldLibrary);
-  MemoryRun after(ByteView(), newLibrary);
+  LibraryView before(oldLibrary);
+  LibraryView after(newLibrary);
   const ByteString tag = entryformat::lookupTag(name);
-  const EntryFacts added = findNamedEntry(after.files(), file::kOrgLibrary, newLibrary, name);
+  const EntryFacts added = findNamedEntry(after, file::kOrgLibrary, name);
   const auto dataBytes = static_cast<std::int64_t>(entryBytes.size() - entryformat::kHeadBytes);
   if (added.tagPosition != position ||
       dataOf(newLibrary, added, dataBytes) != entryBytes.substr(entryformat::kHeadBytes)) {
@@ -43,8 +43,8 @@ void verify(ByteView oldLibrary, const LibraryListing& oldListing, ByteView newL
   }
   for (const ListedEntry& entry : oldListing.entries) {
     if (entryformat::lookupTag(entry.name) == tag) continue;
-    const EntryFacts old = findNamedEntry(before.files(), file::kOrgLibrary, oldLibrary, entry.name);
-    const EntryFacts now = findNamedEntry(after.files(), file::kOrgLibrary, newLibrary, entry.name);
+    const EntryFacts old = findNamedEntry(before, file::kOrgLibrary, entry.name);
+    const EntryFacts now = findNamedEntry(after, file::kOrgLibrary, entry.name);
     // The entry's own data: as many bytes as the listing walks for it.
     const ListedEntry* listed = old.tagPosition ? oldListing.at(*old.tagPosition) : nullptr;
     const std::int64_t bytes = listed != nullptr ? std::min(listed->dataBytes, listed->available) : 0;
@@ -89,8 +89,7 @@ bool endsWithFolded(ByteView name, ByteView tail) {
 
 LibraryToEdit libraryToEdit(ToolFiles& files, const std::string& argument, bool force, const Warnings& warnings) {
   const ToolFile& library = files.readLibraryToEdit(argument, warnings);
-  MemoryRun run(ByteView(), library.bytes);
-  if (const auto foreign = notALibrary(library.bytes, listLibrary(run), library.shown)) {
+  if (const auto foreign = notALibrary(library.bytes, listLibrary(library.bytes), library.shown)) {
     if (!force) throw Refusal(*foreign + "; nothing was written (--force adds to it all the same)");
     warnings.warning(*foreign + "; --force: adding to it all the same");
   }
@@ -102,10 +101,10 @@ AddedEntry addEntry(const ToolFile& libraryFile, ByteView name, ByteView entryBy
   AddedEntry added;
   const std::string& libraryPath = libraryFile.shown;
   const ByteString& library = libraryFile.bytes;
-  MemoryRun run(ByteView(), library);
-  const LibraryListing listing = listLibrary(run);
+  LibraryView view(library);
+  const LibraryListing listing = listLibrary(library);
   const ByteString tag = entryformat::lookupTag(name);
-  const EntryFacts existing = findNamedEntry(run.files(), file::kOrgLibrary, library, name);
+  const EntryFacts existing = findNamedEntry(view, file::kOrgLibrary, name);
 
   ByteString updated;
   if (existing.tagPosition) {

@@ -206,8 +206,7 @@ class FirstTags {
 
 }  // namespace
 
-LibraryListing listLibrary(MemoryRun& run) {
-  const ByteView library = run.library();
+LibraryListing listLibrary(ByteView library) {
   LibraryListing listing;
   listing.libraryBytes = static_cast<std::int64_t>(library.size());
 

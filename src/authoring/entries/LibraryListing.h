@@ -25,7 +25,7 @@
 #include "authoring/commandline/SetOptions.h"
 #include "library/EntryFormat.h"
 #include "library/TextureHeader.h"
-#include "run/MemoryRun.h"
+#include "platform/Bytes.h"
 
 namespace greltix::authoring {
 
@@ -60,7 +60,7 @@ struct LibraryListing {
   const ListedEntry* at(std::int64_t position) const;
 };
 
-/// Lists the library opened as file 2 of the run.
-LibraryListing listLibrary(MemoryRun& run);
+/// Lists the library's bytes.
+LibraryListing listLibrary(ByteView library);
 
 }  // namespace greltix::authoring

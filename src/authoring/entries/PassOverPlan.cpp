@@ -8,7 +8,7 @@
 #include "authoring/entries/PassOver.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
-#include "run/MemoryRun.h"
+#include "library/LibraryView.h"
 
 namespace greltix::authoring {
 
@@ -17,11 +17,11 @@ namespace {
 // What the lookup finds for one side of an item.
 enum class Side { Absent, PassOver, Own, ReadsMissing };
 
-Side sideOf(MemoryRun& run, int number, ByteView name, bool colour, EntryFacts& facts) {
-  facts = findNamedEntry(run.files(), number, run.library(), name);
+Side sideOf(LibraryView& library, int number, ByteView name, bool colour, EntryFacts& facts) {
+  facts = findNamedEntry(library, number, name);
   if (!facts.tagPosition) return Side::Absent;
   if (!facts.present()) return Side::ReadsMissing;
-  return startsAsPassOver(facts.data(run.library()), colour) ? Side::PassOver : Side::Own;
+  return startsAsPassOver(facts.data(library.bytes()), colour) ? Side::PassOver : Side::Own;
 }
 
 // The other items, of any set, that look up the same `.org` entry.
@@ -65,10 +65,10 @@ PassOverPlan planPassOvers(const ToolFile& library, ModificationSetId set, const
   for (const SetItem& item : setItems(set)) {
     PlannedItem& planned = plan.items.emplace_back();
     planned.item = item;
-    MemoryRun run(ByteView(), working.bytes);
+    LibraryView view(working.bytes);
     EntryFacts orgFacts, modFacts;
-    const Side org = sideOf(run, file::kOrgLibrary, item.orgName(), item.colour, orgFacts);
-    const Side mod = sideOf(run, file::kModLibrary, item.modName(), item.colour, modFacts);
+    const Side org = sideOf(view, file::kOrgLibrary, item.orgName(), item.colour, orgFacts);
+    const Side mod = sideOf(view, file::kModLibrary, item.modName(), item.colour, modFacts);
     std::vector<ByteString> names;
     if (org == Side::Absent && mod == Side::Absent) {
       planned.step = PlannedItem::Step::AddedPair;

@@ -6,20 +6,20 @@
 #include "authoring/entries/EntryFacts.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
-#include "run/MemoryRun.h"
+#include "library/LibraryView.h"
 
 namespace greltix::authoring {
 
 std::optional<ByteString> changedLookup(ByteView oldLibrary, const LibraryListing& oldListing, ByteView newLibrary,
                                         const std::set<ByteString>& except) {
-  MemoryRun before(ByteView(), oldLibrary);
-  MemoryRun after(ByteView(), newLibrary);
+  LibraryView before(oldLibrary);
+  LibraryView after(newLibrary);
   std::set<ByteString> compared;
   for (const ListedEntry& entry : oldListing.entries) {
     const ByteString tag = entryformat::lookupTag(entry.name);
     if (except.count(tag) != 0 || !compared.insert(tag).second) continue;
-    const EntryFacts old = findNamedEntry(before.files(), file::kOrgLibrary, oldLibrary, entry.name);
-    const EntryFacts now = findNamedEntry(after.files(), file::kOrgLibrary, newLibrary, entry.name);
+    const EntryFacts old = findNamedEntry(before, file::kOrgLibrary, entry.name);
+    const EntryFacts now = findNamedEntry(after, file::kOrgLibrary, entry.name);
     const ListedEntry* listed = old.tagPosition ? oldListing.at(*old.tagPosition) : nullptr;
     const auto bytes = static_cast<std::size_t>(listed != nullptr ? std::min(listed->dataBytes, listed->available) : 0);
     if (old.length != now.length || old.data(oldLibrary).substr(0, bytes) != now.data(newLibrary).substr(0, bytes)) {

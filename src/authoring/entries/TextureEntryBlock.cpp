@@ -8,16 +8,16 @@
 #include "authoring/entries/EntryFacts.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
-#include "run/MemoryRun.h"
+#include "library/LibraryView.h"
 
 namespace greltix::authoring {
 
 TextureEntryBlock readTextureEntry(const ToolFile& library, ByteView name) {
-  MemoryRun run(ByteView(), library.bytes);
-  const EntryFacts found = findNamedEntry(run.files(), file::kOrgLibrary, run.library(), name);
+  LibraryView view(library.bytes);
+  const EntryFacts found = findNamedEntry(view, file::kOrgLibrary, name);
   if (!found.present()) throw ToolError(found.whyMissing(library.shown));
   const std::string where = library.shown + ": " + quoted(name) + " at " + std::to_string(*found.tagPosition);
-  const ByteView data = found.data(run.library());
+  const ByteView data = found.data(library.bytes);
   const auto decoded = entryformat::decodeTextureHeader(data);
   if (!decoded) throw ToolError(where + ": its header is cut short by the end of the file");
   const TextureHeader header = *decoded;

@@ -319,17 +319,23 @@ bool ToolFiles::prepareDirectory(const std::string& path) {
 }
 
 void ToolFiles::write(const ToolFile& output, ByteView bytes) {
+  const ByteView pieces[] = {bytes};
+  write(output, pieces);
+}
+
+void ToolFiles::write(const ToolFile& output, std::span<const ByteView> pieces) {
   Known& claimed = known(output);
   if (!claimed.output) throw ToolError(output.shown + ": not an output of this command");
   if (output.standardOutput) {
-    standardOutput_->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    for (const ByteView bytes : pieces)
+      standardOutput_->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     standardOutput_->flush();
     if (!*standardOutput_) throw StandardOutputLost("writing " + roleText(output.role) + " to standard output failed");
     return;
   }
   // Whatever happened to the path since it was claimed.
   checkOutput(claimed);
-  const WriteResult written = host_.replaceWhole(output.path, bytes);
+  const WriteResult written = host_.replaceWhole(output.path, pieces);
   if (written.error == HostError::None) {
     // The edited library is in place: the next command may read it.
     if (claimed.replaces != nullptr && claimed.replaces->edited) editLock_.reset();

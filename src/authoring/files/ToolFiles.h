@@ -119,6 +119,8 @@ class ToolFiles {
   const ToolFile& claimLibrary(const ToolFile& library);
   /// Writes a claimed output whole, after checking it once more.
   void write(const ToolFile& output, ByteView bytes);
+  /// The same, its bytes the pieces one after the other (a level copy's chunks).
+  void write(const ToolFile& output, std::span<const ByteView> pieces);
 
   /// Why greltix could not open the file for writing (or create it); None when it could.
   HostError writeRefusal(const ToolFile& file) { return host_.mayWrite(file.path); }

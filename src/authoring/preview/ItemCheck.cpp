@@ -8,10 +8,10 @@
 #include "authoring/preview/ItemReading.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
+#include "library/LibraryView.h"
 #include "patch/LevelFormat.h"
 #include "platform/Failure.h"
-#include "run/Driver.h"
-#include "run/MemoryRun.h"
+#include "run/CopyRun.h"
 
 namespace greltix::authoring {
 
@@ -172,13 +172,26 @@ ItemCheck checkItem(const SetItem& item, ByteView library, const std::string& li
                     const LibraryListing& listing) {
   ItemCheck check;
   check.item = item;
-  MemoryRun memory(ByteView(), library);
   const SetItem items[] = {item};
-  const RunResult run = runItems(items, memory.files(), memory.console());
-  const ItemResult& result = run.items.front();
+  const CopyRun run = runOnCopy(items, ByteView(), library);
+  const ItemOnCopy& result = run.items.front();
   const PatchStage stage = stageOf(result.outcome);
+  check.outcome = result.outcome;
 
-  check.org = findNamedEntry(memory.files(), file::kOrgLibrary, library, item.orgName());
+  // What the patch's own lookups found, where its outcome tells it all; looked up again otherwise.
+  std::optional<LibraryView> view;
+  const auto lookUp = [&](const FoundEntry& found, bool reached, int number, ByteView name) {
+    if (reached) {
+      if (auto facts = factsFoundBy(found, library)) return std::move(*facts);
+    }
+    if (!view) view.emplace(library);
+    return findNamedEntry(*view, number, name);
+  };
+  const FoundEntry& orgFound =
+      std::visit([](const auto& patch) -> const FoundEntry& { return patch.org; }, result.outcome);
+  const FoundEntry& modFound =
+      std::visit([](const auto& patch) -> const FoundEntry& { return patch.mod; }, result.outcome);
+  check.org = lookUp(orgFound, stage > PatchStage::OrgLookup, file::kOrgLibrary, item.orgName());
   if (check.org.present() && item.colour) check.count = entryformat::colourCount(check.org.length);
   // What the patch read is what the entries text shows.
   if (const auto* texture = std::get_if<TextureOutcome>(&result.outcome)) {
@@ -186,7 +199,7 @@ ItemCheck checkItem(const SetItem& item, ByteView library, const std::string& li
     if (stage > PatchStage::ModHeader) check.modHeader = texture->modHeader;
   }
   if (stage != PatchStage::OrgHeader) {
-    check.mod = findNamedEntry(memory.files(), file::kModLibrary, library, item.modName());
+    check.mod = lookUp(modFound, stage > PatchStage::ModLookup, file::kModLibrary, item.modName());
   }
 
   if (run.end.failureCode == failure::kStop) {

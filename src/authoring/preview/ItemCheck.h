@@ -38,6 +38,7 @@ struct ItemCheck {
   EntryFacts org, mod;                ///< mod is looked up only when the patch gets that far
   std::optional<TextureHeader> orgHeader, modHeader;
   std::int64_t count = 0;  ///< a colour's count: the lower 16 bits of the .org length field
+  PatchOutcome outcome{};  ///< what the patch did on the empty level: where its entries' data lie
 
   bool endsRun() const { return fate == ItemFate::Stops || fate == ItemFate::Fails; }
   /// "D1.org 32 x 32 at 58, D1.mod 32 x 32 at 1200" and the like.

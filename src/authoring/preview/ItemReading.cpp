@@ -19,7 +19,7 @@ ByteView bytesFrom(ByteView library, std::int64_t position, std::int64_t count) 
 
 }  // namespace
 
-std::optional<std::int64_t> appliedAlreadyAt(const PatchOutcome& outcome, ByteView library, ByteView level) {
+std::optional<std::int64_t> appliedAlreadyAt(const PatchOutcome& outcome, ByteView library, const OverlayFile& level) {
   if (stageOf(outcome) != PatchStage::Done) return std::nullopt;
   if (const auto* texture = std::get_if<TextureOutcome>(&outcome)) {
     if (texture->result != TextureOutcome::Result::NotReplaced) return std::nullopt;

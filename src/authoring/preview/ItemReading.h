@@ -14,6 +14,7 @@
 
 #include "patch/PatchOutcome.h"
 #include "platform/Bytes.h"
+#include "platform/OverlayFile.h"
 #include "run/ModificationSet.h"
 
 namespace greltix::authoring {
@@ -21,7 +22,7 @@ namespace greltix::authoring {
 /// For an item the patch ran to its end without finding: the 1-based
 /// position at which the program's search finds the item's `.mod` bytes in
 /// `level`; nullopt when it does not, or when the item was found.
-std::optional<std::int64_t> appliedAlreadyAt(const PatchOutcome& outcome, ByteView library, ByteView level);
+std::optional<std::int64_t> appliedAlreadyAt(const PatchOutcome& outcome, ByteView library, const OverlayFile& level);
 
 /// "D1.mod stands at page 2 x 96 y 64: this level already holds D1's change".
 std::string appliedAlreadyText(const SetItem& item, std::int64_t position);

@@ -51,9 +51,10 @@ std::string readingsText(const PreviewReport& report) {
 std::vector<PreviewItem> reportItems(const PreviewResult& run, ByteView library, const std::string& libraryName,
                                      const LibraryListing& listing, const Tr1Level& level) {
   std::vector<PreviewItem> items;
+  const LevelTextures textures(level, run.level);
   for (const ItemPreview& item : run.items) {
-    items.push_back({item, checkItem(item.item, library, libraryName, listing), landItem(item, level, run.level),
-                     item.result(run.end)});
+    items.push_back(
+        {item, checkItem(item.item, library, libraryName, listing), landItem(item, textures), item.result(run.end)});
   }
   return items;
 }

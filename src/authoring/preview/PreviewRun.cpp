@@ -1,63 +1,61 @@
 // SPDX-License-Identifier: MIT
 #include "authoring/preview/PreviewRun.h"
 
-#include <algorithm>
-
 #include "authoring/entries/PassOver.h"
 #include "authoring/preview/ItemReading.h"
-#include "run/MemoryRun.h"
+#include "run/CopyRun.h"
 
 namespace greltix::authoring {
 
 namespace {
 
-std::int64_t countChanges(ByteView before, ByteView after) {
-  std::int64_t changed = 0;
-  const std::size_t common = std::min(before.size(), after.size());
-  for (std::size_t i = 0; i < common; ++i) changed += before[i] != after[i];
-  return changed + static_cast<std::int64_t>(std::max(before.size(), after.size()) - common);
+constexpr ByteView kLevelPath = "C:\\LEVEL.PHD";
+
+// The bytes an item changed: the places it wrote whose byte differs now
+// from the one there before it, and every byte it added to the level.
+// An item's writes never overlap one another (a block's rows stand a level
+// row apart, a colour writes once), so each row's bytes before it are the
+// level's before the item.
+std::int64_t changedBytes(const ItemOnCopy& item, std::int64_t sizeBefore, std::int64_t sizeAfter) {
+  std::int64_t changed = sizeAfter - sizeBefore;
+  for (const RowWrite& row : item.rows) {
+    const auto offset = row.position - 1;
+    for (std::size_t k = 0; k < row.written.size() && offset + static_cast<std::int64_t>(k) < sizeBefore; ++k) {
+      changed += k >= row.before.size() || row.before[k] != row.written[k];
+    }
+  }
+  return changed;
 }
 
-// Takes down, item by item, what the run wrote and printed.
-class Recorder : public RunObserver {
+// Turns each item's record into its preview as the run goes, while the
+// level stands as the item left it.
+class Previewer : public CopyRunObserver {
  public:
-  explicit Recorder(MemoryRun& memory) : memory_(memory) {}
+  Previewer(ByteView library, std::int64_t levelSize) : library_(library), size_(levelSize) {}
 
-  void itemStarts(const SetItem&) override {
-    before_ = memory_.level();
-    writesBefore_ = memory_.host().writes.size();
-  }
-
-  void itemEnds(const ItemResult& result) override {
+  void itemEnds(const ItemOnCopy& result, const OverlayFile& level) override {
     ItemPreview& preview = items.emplace_back();
     preview.item = result.item;
     preview.outcome = result.outcome;
-    preview.endedRun = !result.ranToItsEnd();
-    const auto& writes = memory_.host().writes;
-    for (std::size_t i = writesBefore_; i < writes.size(); ++i) {
-      if (writes[i].path != MemoryRun::kLevelPath) continue;
-      preview.writes.push_back(writes[i]);
-      const auto offset = static_cast<std::size_t>(writes[i].offset);
-      preview.overwritten.push_back(
-          ByteString(ByteView(before_).substr(std::min(offset, before_.size()), writes[i].count)));
-      preview.written.push_back(
-          ByteString(ByteView(memory_.level()).substr(std::min(offset, memory_.level().size()), writes[i].count)));
+    preview.endedRun = result.endedRun;
+    for (const RowWrite& row : result.rows) {
+      preview.writes.push_back({ByteString(kLevelPath), row.position - 1, row.written.size()});
+      preview.overwritten.push_back(row.before);
+      preview.written.push_back(row.written);
     }
-    preview.changedBytes = countChanges(before_, memory_.level());
+    preview.changedBytes = changedBytes(result, size_, level.size());
+    size_ = level.size();
     if (!preview.endedRun) {
-      preview.passOver = passesOver(result.outcome, memory_.library());
-      if (!preview.passOver) preview.appliedAt = appliedAlreadyAt(result.outcome, memory_.library(), memory_.level());
+      preview.passOver = passesOver(result.outcome, library_);
+      if (!preview.passOver) preview.appliedAt = appliedAlreadyAt(result.outcome, library_, level);
     }
-    // The preview speaks from the outcomes; what the program printed goes.
-    memory_.takeOutput();
   }
 
   std::vector<ItemPreview> items;
 
  private:
-  MemoryRun& memory_;
-  ByteString before_;
-  std::size_t writesBefore_ = 0;
+  ByteView library_;
+  std::int64_t size_;
 };
 
 }  // namespace
@@ -85,16 +83,19 @@ ItemPreview::Result ItemPreview::greltixResult(const RunEnd& end) const {
 }
 
 PreviewResult previewSet(ModificationSetId set, ByteView level, ByteView library, HostError levelRefusal) {
-  MemoryRun memory(level, library, BinaryFile::Caching::On, levelRefusal);
-  Recorder recorder(memory);
-  const RunResult run = runModificationSet(set, memory.files(), memory.console(), &recorder);
-  PreviewResult result;
-  result.items = std::move(recorder.items);
-  // The items the run never reached, so that every item of the set is shown.
+  return previewSet(set, OverlayFile(level), library, levelRefusal);
+}
+
+PreviewResult previewSet(ModificationSetId set, const OverlayFile& level, ByteView library, HostError levelRefusal) {
+  Previewer previewer(library, level.size());
   const std::vector<SetItem> all = setItems(set);
+  CopyRun run = runOnCopy(all, level, library, {levelRefusal, &previewer});
+  PreviewResult result;
+  result.items = std::move(previewer.items);
+  // The items the run never reached, so that every item of the set is shown.
   for (std::size_t i = result.items.size(); i < all.size(); ++i) result.items.emplace_back().item = all[i];
   result.end = run.end;
-  result.level = memory.level();
+  result.level = std::move(run.level);
   return result;
 }
 

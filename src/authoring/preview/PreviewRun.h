@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-/// The whole run of a set on a copy of the level in memory, done by the
+/// The whole run of a set on a copy of the level (runOnCopy), done by the
 /// program's own driver: the same lookups, scans, writes and order, each
-/// patch seeing the writes of the ones before it, on files held in memory
-/// and a console that prints as to a file. The outcome of every item is the
-/// patch's own; the host's record of the writes says where each one wrote.
+/// patch seeing the writes of the ones before it. The outcome of every item
+/// is the patch's own; the run's record of the rows it wrote says where each
+/// one wrote, what stood there and what it changed.
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +12,7 @@
 
 #include "platform/Failure.h"
 #include "platform/MemoryHostFiles.h"
+#include "platform/OverlayFile.h"
 #include "run/Driver.h"
 #include "run/ModificationSetId.h"
 
@@ -36,7 +37,7 @@ struct ItemPreview {
   /// What the patch did; none for an item the run never reached.
   std::optional<PatchOutcome> outcome;
   bool endedRun = false;                       ///< the run ended inside this item
-  std::vector<MemoryHostFiles::Write> writes;  ///< to the level, in order, as the host saw them
+  std::vector<MemoryHostFiles::Write> writes;  ///< to the level, in order
   std::int64_t changedBytes = 0;               ///< bytes of the level that now differ
   bool passOver = false;                       ///< its `.org` entry is a pass-over's
   /// For an item not found: where greltix's own search finds its `.mod` bytes in the level as it stood.
@@ -53,13 +54,16 @@ struct ItemPreview {
 struct PreviewResult {
   std::vector<ItemPreview> items;
   RunEnd end;
-  ByteString level;  ///< the copy as the run leaves it
+  OverlayFile level;  ///< the copy as the run leaves it: the level given, under the rows written
 };
 
 /// levelRefusal, when not None, is how the host refuses to open the level
 /// for writing: greltix then opens it for reading only and fails at its
 /// first write, and so does the preview.
 PreviewResult previewSet(ModificationSetId set, ByteView level, ByteView library,
+                         HostError levelRefusal = HostError::None);
+/// The same on a copy: the run sees its writes.
+PreviewResult previewSet(ModificationSetId set, const OverlayFile& level, ByteView library,
                          HostError levelRefusal = HostError::None);
 
 }  // namespace greltix::authoring

@@ -2,8 +2,10 @@
 #include "authoring/preview/TextureLanding.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
+#include <span>
 
 #include "authoring/commandline/MessageText.h"
 #include "level/Tr1Format.h"
@@ -145,8 +147,9 @@ void landBlock(const ItemPreview& item, const Tr1Level& level, const TextureAtla
   }
 }
 
-void landColour(const ItemPreview& item, const Tr1Level& level, const TextureAtlas& atlas, ByteView levelAfterRun,
-                TextureLanding& landing) {
+void landColour(const ItemPreview& item, const LevelTextures& textures, TextureLanding& landing) {
+  const Tr1Level& level = textures.level();
+  const TextureAtlas& atlas = textures.atlas();
   const std::int64_t palette = *level.palettePosition;
   std::set<int> changed;
   for (std::size_t w = 0; w < item.writes.size(); ++w) {
@@ -164,14 +167,7 @@ void landColour(const ItemPreview& item, const Tr1Level& level, const TextureAtl
     landing.colouredFaces += use.faces;
   }
   if (changed.empty()) return;
-  for (std::int64_t page = 0; level.texturePages && page < *level.texturePages; ++page) {
-    const Tr1PageArea whole{page, 0, 0, levelformat::kRowBytes, levelformat::kPageRows};
-    const std::vector<bool> used = atlas.usedIn(whole);
-    const auto first = static_cast<std::size_t>(levelformat::pixelPosition({page, 0, 0}) - 1);
-    for (std::size_t i = 0; i < used.size() && first + i < levelAfterRun.size(); ++i) {
-      landing.texturePixels += used[i] && changed.count(static_cast<unsigned char>(levelAfterRun[first + i])) > 0;
-    }
-  }
+  landing.texturePixels = textures.texturePixels(changed);
 }
 
 }  // namespace
@@ -196,7 +192,85 @@ std::int64_t TextureLanding::faces() const {
   return faces;
 }
 
-TextureLanding landTextures(const ItemPreview& item, const Tr1Level& level, ByteView levelAfterRun) {
+LevelTextures::LevelTextures(const Tr1Level& level, const OverlayFile& levelAfterRun)
+    : level_(level), levelAfterRun_(levelAfterRun), atlas_(level.texturing) {
+  const std::int64_t pages = level_.texturePages.value_or(0);
+  areasByPage_.resize(static_cast<std::size_t>(std::max<std::int64_t>(pages, 0)));
+  const auto place = [&](const Tr1PageArea& area) {
+    if (area.page >= 0 && area.page < pages) areasByPage_[static_cast<std::size_t>(area.page)].push_back(area);
+  };
+  for (const ObjectTextureUse& texture : atlas_.objectTextures()) place(texture.area);
+  for (const SpriteTextureUse& sprite : atlas_.spriteTextures()) place(sprite.area);
+}
+
+namespace {
+
+// How many bytes both lie where `used` is 1 and hold an index of the runs
+// (first, last): a colour patch changes a run of colours or a few, and a
+// run is counted many bytes at a time.
+std::uint32_t countUsedIn(const unsigned char* bytes, const std::uint8_t* used, std::size_t count,
+                          const std::vector<std::pair<unsigned char, unsigned char>>& runs,
+                          const std::array<std::uint8_t, 256>& counted) {
+  constexpr std::size_t kFewRuns = 4;
+  std::uint32_t hits = 0;
+  if (runs.size() > kFewRuns) {
+    for (std::size_t i = 0; i < count; ++i) hits += counted[bytes[i]] & used[i];
+    return hits;
+  }
+  for (const auto& [first, last] : runs) {
+    const auto width = static_cast<unsigned char>(last - first);
+    for (std::size_t i = 0; i < count; ++i) {
+      hits += used[i] & static_cast<std::uint8_t>(static_cast<unsigned char>(bytes[i] - first) <= width);
+    }
+  }
+  return hits;
+}
+
+}  // namespace
+
+std::int64_t LevelTextures::texturePixels(const std::set<int>& indices) const {
+  std::array<std::uint8_t, 256> counted{};
+  for (const int index : indices) counted[static_cast<std::size_t>(index & 0xFF)] = 1;
+  std::vector<std::pair<unsigned char, unsigned char>> runs;
+  for (int index = 0; index < 256; ++index) {
+    if (counted[static_cast<std::size_t>(index)] == 0) continue;
+    const auto byte = static_cast<unsigned char>(index);
+    if (!runs.empty() && runs.back().second + 1 == index) {
+      runs.back().second = byte;
+    } else {
+      runs.emplace_back(byte, byte);
+    }
+  }
+  std::int64_t total = 0;
+  ByteString pixels(static_cast<std::size_t>(levelformat::kPageBytes), '\0');
+  std::vector<std::uint8_t> used(pixels.size());
+  for (std::size_t page = 0; page < areasByPage_.size(); ++page) {
+    if (areasByPage_[page].empty()) continue;
+    // Which pixels of the page a texture uses: the union of the textures' rectangles on it.
+    std::fill(used.begin(), used.end(), std::uint8_t{0});
+    for (const Tr1PageArea& area : areasByPage_[page]) {
+      const int left = std::max(area.x, 0), right = std::min(area.x + area.width, levelformat::kRowBytes);
+      const int top = std::max(area.y, 0), bottom = std::min(area.y + area.height, levelformat::kPageRows);
+      for (int y = top; y < bottom && left < right; ++y) {
+        std::fill_n(used.begin() + y * levelformat::kRowBytes + left, right - left, std::uint8_t{1});
+      }
+    }
+    // The page as the run leaves it, cut short where the level ends.
+    const std::int64_t offset = levelformat::pixelPosition({static_cast<std::int64_t>(page), 0, 0}) - 1;
+    ByteView bytes = levelAfterRun_.lend(offset, pixels.size());
+    if (bytes.empty()) bytes = ByteView(pixels).substr(0, levelAfterRun_.read(offset, std::span<char>(pixels)));
+    total +=
+        countUsedIn(reinterpret_cast<const unsigned char*>(bytes.data()), used.data(), bytes.size(), runs, counted);
+  }
+  return total;
+}
+
+TextureLanding landTextures(const ItemPreview& item, const Tr1Level& level, const OverlayFile& levelAfterRun) {
+  return landTextures(item, LevelTextures(level, levelAfterRun));
+}
+
+TextureLanding landTextures(const ItemPreview& item, const LevelTextures& textures) {
+  const Tr1Level& level = textures.level();
   TextureLanding landing;
   landing.named = level.tr1;
   landing.colour = item.item.colour;
@@ -204,11 +278,10 @@ TextureLanding landTextures(const ItemPreview& item, const Tr1Level& level, Byte
   if (!level.tr1 || item.writes.size() != item.written.size() || item.writes.size() != item.overwritten.size()) {
     return landing;
   }
-  const TextureAtlas atlas(level.texturing);
   if (item.item.colour) {
-    landColour(item, level, atlas, levelAfterRun, landing);
+    landColour(item, textures, landing);
   } else {
-    landBlock(item, level, atlas, landing);
+    landBlock(item, level, textures.atlas(), landing);
   }
   return landing;
 }

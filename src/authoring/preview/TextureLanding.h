@@ -11,6 +11,7 @@
 /// is said for a level the reader does not take for a TR1 level.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,30 @@ struct TextureLanding {
   std::int64_t faces() const;
 };
 
-/// `levelAfterRun` is the level as the whole run leaves it.
-TextureLanding landTextures(const ItemPreview& item, const Tr1Level& level, ByteView levelAfterRun);
+/// What every item's landing reads of one level and one run, worked out once
+/// for all of them: the level's atlas and the textures on each page. The
+/// level and the run's level must outlive it.
+class LevelTextures {
+ public:
+  /// `levelAfterRun` is the level as the whole run leaves it.
+  LevelTextures(const Tr1Level& level, const OverlayFile& levelAfterRun);
+
+  const Tr1Level& level() const { return level_; }
+  const TextureAtlas& atlas() const { return atlas_; }
+  /// The texture pixels (those some object or sprite texture uses) of the
+  /// pages, as the run leaves them, that hold one of the indices.
+  std::int64_t texturePixels(const std::set<int>& indices) const;
+
+ private:
+  const Tr1Level& level_;
+  const OverlayFile& levelAfterRun_;
+  TextureAtlas atlas_;
+  std::vector<std::vector<Tr1PageArea>> areasByPage_;  ///< every texture's rectangle, by page
+};
+
+TextureLanding landTextures(const ItemPreview& item, const LevelTextures& textures);
+/// The same for an item alone.
+TextureLanding landTextures(const ItemPreview& item, const Tr1Level& level, const OverlayFile& levelAfterRun);
 
 /// The sentences a text report prints under the item: "D1 covers object
 /// textures 12 and 13 (48 room faces, 2 mesh faces) and 8 rows of object

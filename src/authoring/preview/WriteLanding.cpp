@@ -95,9 +95,13 @@ Landing landWrites(const SetItem& item, std::span<const MemoryHostFiles::Write> 
   return landing;
 }
 
-Landing landItem(const ItemPreview& item, const Tr1Level& level, ByteView levelAfterRun) {
-  Landing landing = landWrites(item.item, item.writes, level);
-  landing.textures = landTextures(item, level, levelAfterRun);
+Landing landItem(const ItemPreview& item, const Tr1Level& level, const OverlayFile& levelAfterRun) {
+  return landItem(item, LevelTextures(level, levelAfterRun));
+}
+
+Landing landItem(const ItemPreview& item, const LevelTextures& textures) {
+  Landing landing = landWrites(item.item, item.writes, textures.level());
+  landing.textures = landTextures(item, textures);
   return landing;
 }
 

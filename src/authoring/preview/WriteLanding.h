@@ -47,7 +47,9 @@ struct Landing {
 Landing landWrites(const SetItem& item, std::span<const MemoryHostFiles::Write> writes, const Tr1Level& level);
 /// The same, with what they change in the level's textures; `levelAfterRun`
 /// is the level as the whole run leaves it.
-Landing landItem(const ItemPreview& item, const Tr1Level& level, ByteView levelAfterRun);
+Landing landItem(const ItemPreview& item, const Tr1Level& level, const OverlayFile& levelAfterRun);
+/// The same, with what the items of one run share of the level worked out once.
+Landing landItem(const ItemPreview& item, const LevelTextures& textures);
 
 /// A section as a sentence names it: "texture page 1", "room 0 mesh data", "the palette".
 std::string sectionPhrase(const Tr1Section& section);

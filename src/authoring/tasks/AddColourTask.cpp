@@ -18,7 +18,7 @@
 #include "level/Tr1Palette.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
-#include "run/MemoryRun.h"
+#include "library/LibraryView.h"
 
 namespace greltix::authoring {
 
@@ -30,11 +30,11 @@ constexpr std::int64_t kSafeCount = levelformat::kColourAlwaysFound;
 // The replacement is as long as the .org count, whatever the .mod entry holds.
 void checkPartner(const ToolFile& library, ByteView name, std::int64_t count, const Warnings& warnings,
                   Objections& objections) {
-  MemoryRun run(ByteView(), library.bytes);
+  LibraryView view(library.bytes);
   const ByteView base = name.substr(0, name.size() - 4);
   if (endsWithFolded(name, ".MOD")) {
     const ByteString orgName = ByteString(base) + ".org";
-    const EntryFacts org = findNamedEntry(run.files(), file::kOrgLibrary, run.library(), orgName);
+    const EntryFacts org = findNamedEntry(view, file::kOrgLibrary, orgName);
     if (!org.present()) {
       warnings.warning(quoted(orgName) + " is not in " + library.shown + " (yet): greltix writes as many bytes " +
                        "as it holds, so it must not hold more than " + std::to_string(count));
@@ -58,7 +58,7 @@ void checkPartner(const ToolFile& library, ByteView name, std::int64_t count, co
     }
   } else if (endsWithFolded(name, ".ORG")) {
     const ByteString modName = ByteString(base) + ".mod";
-    const EntryFacts mod = findNamedEntry(run.files(), file::kModLibrary, run.library(), modName);
+    const EntryFacts mod = findNamedEntry(view, file::kModLibrary, modName);
     if (mod.present() && mod.length < count) {
       objections.raise(quoted(modName) + " at " + std::to_string(*mod.tagPosition) + " holds only " +
                        std::to_string(mod.length) + " bytes: greltix would write " + std::to_string(count) +

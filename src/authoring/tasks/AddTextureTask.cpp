@@ -22,9 +22,9 @@
 #include "authoring/levels/SourceLevel.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
+#include "library/LibraryView.h"
 #include "patch/LevelFormat.h"
 #include "patch/TexturePatch.h"
-#include "run/MemoryRun.h"
 
 namespace greltix::authoring {
 
@@ -32,21 +32,21 @@ namespace {
 
 constexpr int kLargestImageHeight = 4096;
 
-std::optional<TextureHeader> headerOf(MemoryRun& run, ByteView name, EntryFacts& found) {
-  found = findNamedEntry(run.files(), file::kOrgLibrary, run.library(), name);
+std::optional<TextureHeader> headerOf(LibraryView& library, ByteView name, EntryFacts& found) {
+  found = findNamedEntry(library, file::kOrgLibrary, name);
   if (!found.present()) return std::nullopt;
-  return entryformat::decodeTextureHeader(found.data(run.library()));
+  return entryformat::decodeTextureHeader(found.data(library.bytes()));
 }
 
 // The .org and .mod entries of an item must have one shape, or the patch skips it.
 void checkPartners(const ToolFile& library, ByteView name, int width, int height, const Warnings& warnings,
                    Objections& objections) {
-  MemoryRun run(ByteView(), library.bytes);
+  LibraryView view(library.bytes);
   const std::string shape = std::to_string(width) + " x " + std::to_string(height);
   if (endsWithFolded(name, ".MOD")) {
     const ByteString orgName = textureOrgName(name.substr(0, name.size() - 4));
     EntryFacts org;
-    if (const auto header = headerOf(run, orgName, org)) {
+    if (const auto header = headerOf(view, orgName, org)) {
       if (header->width() != width || header->rows() != height) {
         throw ToolError(quoted(name) + " would be " + shape + ", but " + quoted(orgName) + " at " +
                         std::to_string(*org.tagPosition) + " in " + library.shown + " is " + shapeText(*header) +
@@ -58,7 +58,7 @@ void checkPartners(const ToolFile& library, ByteView name, int width, int height
   }
   if (endsWithFolded(name, ".ORG")) {
     const ByteString tag = entryformat::lookupTag(name);
-    for (const ListedEntry& entry : listLibrary(run).entries) {
+    for (const ListedEntry& entry : listLibrary(library.bytes).entries) {
       if (!endsWithFolded(entry.name, ".MOD")) continue;
       const ByteView item = ByteView(entry.name).substr(0, entry.name.size() - 4);
       if (entryformat::lookupTag(textureOrgName(item)) != tag || !entry.header) continue;

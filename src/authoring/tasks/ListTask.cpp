@@ -4,15 +4,13 @@
 #include "authoring/commandline/CommandErrors.h"
 #include "authoring/entries/NotALibrary.h"
 #include "authoring/files/ToolFiles.h"
-#include "run/MemoryRun.h"
 
 namespace greltix::authoring {
 
 ListResult listEntries(const ListRequest& request, WholeFiles& host) {
   ToolFiles files(host);
   const ToolFile& library = files.readLibrary(request.library, ToolFiles::Missing::Refused);
-  MemoryRun run(ByteView(), library.bytes);
-  ListResult result{library.shown, listLibrary(run)};
+  ListResult result{library.shown, listLibrary(library.bytes)};
   if (const auto foreign = notALibrary(library.bytes, result.listing, library.shown)) throw ToolError(*foreign);
   return result;
 }

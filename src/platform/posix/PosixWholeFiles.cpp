@@ -5,11 +5,13 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <utility>
@@ -65,19 +67,39 @@ HostPath finalTarget(const HostPath& path) {
   return resolved;
 }
 
-HostError writeAll(PosixCalls& calls, int fd, ByteView bytes) {
+HostError writeAll(PosixCalls& calls, int fd, std::span<const ByteView> pieces) {
   off_t offset = 0;
-  while (!bytes.empty()) {
-    const ssize_t put = calls.pwrite(fd, bytes.data(), bytes.size(), offset);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return hostErrorOf(errno);
+  for (ByteView bytes : pieces) {
+    while (!bytes.empty()) {
+      const ssize_t put = calls.pwrite(fd, bytes.data(), bytes.size(), offset);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return hostErrorOf(errno);
+      }
+      if (put == 0) return HostError::NoSpace;
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+      offset += put;
     }
-    if (put == 0) return HostError::NoSpace;
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-    offset += put;
   }
   return HostError::None;
+}
+
+// A large file read whole is a level that the tool's runs scan again and
+// again where it lies: in huge pages, where the system grants them, its
+// pages cost a fraction of the faults and of the address translations.
+// Asked for before the bytes are first touched; only whole huge pages inside
+// the bytes' room are asked for.
+void adviseHugePages([[maybe_unused]] const ByteString& bytes) {
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+  constexpr std::size_t kLargeFile = kHugePage;
+  if (bytes.capacity() < kLargeFile) return;
+  const auto room = reinterpret_cast<std::uintptr_t>(bytes.data());
+  const std::uintptr_t from = (room + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t to = (room + bytes.capacity()) & ~(kHugePage - 1);
+  // Only advice: a system without huge pages reads the file all the same.
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
 }
 
 // A rename is durable once the directory itself has reached the disk; a
@@ -159,13 +181,27 @@ WholeRead PosixWholeFiles::readWhole(const HostPath& path, std::int64_t largest)
     ::close(fd);
     return read;
   }
+  read.bytes.reserve(static_cast<std::size_t>(read.size));
+  adviseHugePages(read.bytes);
   read.bytes.resize(static_cast<std::size_t>(read.size));
   std::size_t done = 0;
   // Until the end of the file, which may have moved since fstat.
   for (;;) {
     if (done == read.bytes.size()) {
       if (static_cast<std::int64_t>(done) > largest) break;
-      read.bytes.resize(done + 4096);
+      // Whether the file goes on is asked into a buffer of its own: growing
+      // the bytes to ask would copy the whole file, and hold it twice.
+      char more[4096];
+      const ssize_t got = ::pread(fd, more, sizeof more, static_cast<off_t>(done));
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        read.error = hostErrorOf(errno);
+        break;
+      }
+      if (got == 0) break;
+      read.bytes.append(more, static_cast<std::size_t>(got));
+      done += static_cast<std::size_t>(got);
+      continue;
     }
     const ssize_t got = ::pread(fd, read.bytes.data() + done, read.bytes.size() - done, static_cast<off_t>(done));
     if (got < 0) {
@@ -225,7 +261,7 @@ OutputCheck PosixWholeFiles::checkOutput(const HostPath& path) {
   return check;
 }
 
-WriteResult PosixWholeFiles::replaceWhole(const HostPath& path, ByteView bytes) {
+WriteResult PosixWholeFiles::replaceWhole(const HostPath& path, std::span<const ByteView> pieces) {
   WriteResult result;
   const HostPath target = finalTarget(path);
   const Split parts = split(target);
@@ -246,7 +282,7 @@ WriteResult PosixWholeFiles::replaceWhole(const HostPath& path, ByteView bytes) 
   }
 
   result.step = WriteResult::Step::Write;
-  result.error = writeAll(calls_, fd, bytes);
+  result.error = writeAll(calls_, fd, pieces);
   if (result.error == HostError::None && replacing) {
     // Best effort: only the owner (or root) may hand a file to another owner;
     // the mode comes after, since a change of owner clears some of its bits.

@@ -150,13 +150,15 @@ HostPath finalTarget(const HostPath& path) {
   return hostOfWide(final);
 }
 
-HostError writeAll(HANDLE handle, ByteView bytes) {
-  while (!bytes.empty()) {
-    const auto given = static_cast<DWORD>(std::min(bytes.size(), kLargestTransfer));
-    DWORD put = 0;
-    if (!WriteFile(handle, bytes.data(), given, &put, nullptr)) return hostErrorOf(GetLastError());
-    if (put == 0) return HostError::NoSpace;
-    bytes.remove_prefix(put);
+HostError writeAll(HANDLE handle, std::span<const ByteView> pieces) {
+  for (ByteView bytes : pieces) {
+    while (!bytes.empty()) {
+      const auto given = static_cast<DWORD>(std::min(bytes.size(), kLargestTransfer));
+      DWORD put = 0;
+      if (!WriteFile(handle, bytes.data(), given, &put, nullptr)) return hostErrorOf(GetLastError());
+      if (put == 0) return HostError::NoSpace;
+      bytes.remove_prefix(put);
+    }
   }
   return HostError::None;
 }
@@ -234,7 +236,19 @@ WholeRead WindowsWholeFiles::readWhole(const HostPath& path, std::int64_t larges
   for (;;) {
     if (done == read.bytes.size()) {
       if (static_cast<std::int64_t>(done) > largest) break;
-      read.bytes.resize(done + 4096);
+      // Whether the file goes on is asked into a buffer of its own: growing
+      // the bytes to ask would copy the whole file, and hold it twice.
+      char more[4096];
+      DWORD got = 0;
+      if (!ReadFile(handle, more, sizeof more, &got, nullptr)) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_HANDLE_EOF) read.error = hostErrorOf(error);
+        break;
+      }
+      if (got == 0) break;
+      read.bytes.append(more, got);
+      done += got;
+      continue;
     }
     const auto asked = static_cast<DWORD>(std::min(read.bytes.size() - done, kLargestTransfer));
     DWORD got = 0;
@@ -294,7 +308,7 @@ OutputCheck WindowsWholeFiles::checkOutput(const HostPath& path) {
   return check;
 }
 
-WriteResult WindowsWholeFiles::replaceWhole(const HostPath& path, ByteView bytes) {
+WriteResult WindowsWholeFiles::replaceWhole(const HostPath& path, std::span<const ByteView> pieces) {
   WriteResult result;
   const HostPath target = finalTarget(path);
   const Split parts = split(target);
@@ -322,7 +336,7 @@ WriteResult WindowsWholeFiles::replaceWhole(const HostPath& path, ByteView bytes
   }
 
   result.step = WriteResult::Step::Write;
-  result.error = writeAll(handle, bytes);
+  result.error = writeAll(handle, pieces);
   if (result.error == HostError::None && !FlushFileBuffers(handle)) result.error = hostErrorOf(GetLastError());
   if (!CloseHandle(handle) && result.error == HostError::None) result.error = hostErrorOf(GetLastError());
   if (result.error == HostError::None) {

@@ -34,7 +34,8 @@ class WindowsWholeFiles final : public WholeFiles {
   WholeRead readWhole(const HostPath& path, std::int64_t largest) override;
   HostError mayWrite(const HostPath& path) override;
   OutputCheck checkOutput(const HostPath& path) override;
-  WriteResult replaceWhole(const HostPath& path, ByteView bytes) override;
+  using WholeFiles::replaceWhole;
+  WriteResult replaceWhole(const HostPath& path, std::span<const ByteView> pieces) override;
   ByteString greltixSpelling(ByteView argument) const override;
   DirectoryMade makeDirectory(const HostPath& path) override;
   bool removeEmptyDirectory(const HostPath& path) override;

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "authoring/entries/LibraryListing.h"
-#include "run/MemoryRun.h"
 #include "support/LibraryBytes.h"
 
 namespace greltix::test {
@@ -53,11 +52,10 @@ double busySeconds() {
 
 // The best of three, so that one listing slowed by what else runs does not decide.
 double listingTime(const ByteString& library) {
-  MemoryRun run("", library);
   double best = std::numeric_limits<double>::max();
   for (int i = 0; i < 3; ++i) {
     const double start = busySeconds();
-    const authoring::LibraryListing listing = authoring::listLibrary(run);
+    const authoring::LibraryListing listing = authoring::listLibrary(library);
     best = std::min(best, busySeconds() - start);
   }
   return best;
@@ -93,8 +91,7 @@ TEST(LibraryListingTest, EntriesNeverUsedAreToldApartInALongLibrary) {
   library += colourEntry("hold.org", entryHead("late.mod", 1) + "x");
   library += colourEntry("late.mod", "y");
 
-  MemoryRun run("", library);
-  const authoring::LibraryListing listing = authoring::listLibrary(run);
+  const authoring::LibraryListing listing = authoring::listLibrary(library);
   ASSERT_EQ(listing.entries.size(), static_cast<std::size_t>(kEntries) + 4);
   const authoring::ListedEntry* first = listing.at(1);
   ASSERT_NE(first, nullptr);

@@ -152,7 +152,7 @@ std::vector<BlockCase> blockCases() {
 class TextureLandingOfABlock : public testing::TestWithParam<BlockCase> {};
 
 TEST_P(TextureLandingOfABlock, NamesTheTexturesItCoversAndTheFacesThatUseThem) {
-  const TextureLanding landing = landTextures(GetParam().item, readLevel(), builtLevel().bytes);
+  const TextureLanding landing = landTextures(GetParam().item, readLevel(), OverlayFile(builtLevel().bytes));
   EXPECT_TRUE(landing.named);
   EXPECT_EQ(textureLandingLines(landing), GetParam().lines);
   EXPECT_EQ(landing.warnings, GetParam().warnings);
@@ -197,7 +197,7 @@ std::vector<HoleCase> holeCases() {
 class TextureLandingHoles : public testing::TestWithParam<HoleCase> {};
 
 TEST_P(TextureLandingHoles, AreWarnedAboutWhereIndexZeroIsNotDrawn) {
-  const TextureLanding landing = landTextures(GetParam().item, readLevel(), builtLevel().bytes);
+  const TextureLanding landing = landTextures(GetParam().item, readLevel(), OverlayFile(builtLevel().bytes));
   EXPECT_EQ(landing.warnings, GetParam().warnings);
 }
 
@@ -218,7 +218,7 @@ ItemPreview colour(int first, ByteView after) {
 TEST(TextureLandingOfAColour, CountsTheColouredFacesAndTheTexturePixelsOfTheColoursItChanges) {
   // Colours 5 to 7 are written; colour 6 keeps its bytes (palette byte i is i mod 64).
   const TextureLanding landing =
-      landTextures(colour(5, "\x30\x30\x30\x12\x13\x14\x30\x30\x30"), readLevel(), builtLevel().bytes);
+      landTextures(colour(5, "\x30\x30\x30\x12\x13\x14\x30\x30\x30"), readLevel(), OverlayFile(builtLevel().bytes));
   EXPECT_EQ(landing.paletteIndices, (std::vector<int>{5, 7}));
   EXPECT_EQ(landing.colouredFaces, 2);
   EXPECT_EQ(landing.texturePixels, 255);  // object texture 0 but its one pixel of colour 6
@@ -226,20 +226,20 @@ TEST(TextureLandingOfAColour, CountsTheColouredFacesAndTheTexturePixelsOfTheColo
             std::vector<std::string>{
                 "color1 changes palette colours 5, 7: 2 coloured faces (colour 5: 2) and 255 texture pixels use them"});
 
-  const TextureLanding unused = landTextures(colour(200, "\x30\x30\x30"), readLevel(), builtLevel().bytes);
+  const TextureLanding unused = landTextures(colour(200, "\x30\x30\x30"), readLevel(), OverlayFile(builtLevel().bytes));
   EXPECT_EQ(textureLandingLines(unused),
             std::vector<std::string>{"color1 changes palette colour 200: no coloured face and no texture pixel use it "
                                      "(the light map may still reach it)"});
   // The pixels are counted as the run leaves the pages.
   ByteString after = builtLevel().bytes;
   after[8 + 256 * 20 + 10] = '\x06';  // a pixel of object texture 2
-  EXPECT_EQ(landTextures(colour(6, "\x30\x30\x30"), readLevel(), after).texturePixels, 2);
+  EXPECT_EQ(landTextures(colour(6, "\x30\x30\x30"), readLevel(), OverlayFile(after)).texturePixels, 2);
 }
 
 TEST(TextureLandingJson, GivesTheTexturesTheFacesAndTheColoursAsValues) {
   JsonWriter json;
   json.beginObject();
-  writeTextureLanding(json, landTextures(block(0, 0, 0, 16, 19), readLevel(), builtLevel().bytes));
+  writeTextureLanding(json, landTextures(block(0, 0, 0, 16, 19), readLevel(), OverlayFile(builtLevel().bytes)));
   json.endObject();
   const test::JsonParse blockParse = test::parseJson(json.text());
   ASSERT_TRUE(blockParse.value) << blockParse.error;
@@ -256,7 +256,8 @@ TEST(TextureLandingJson, GivesTheTexturesTheFacesAndTheColoursAsValues) {
 
   JsonWriter colourJson;
   colourJson.beginObject();
-  writeTextureLanding(colourJson, landTextures(colour(9, "\x30\x30\x30"), readLevel(), builtLevel().bytes));
+  writeTextureLanding(colourJson,
+                      landTextures(colour(9, "\x30\x30\x30"), readLevel(), OverlayFile(builtLevel().bytes)));
   colourJson.endObject();
   const test::JsonParse colourParse = test::parseJson(colourJson.text());
   ASSERT_TRUE(colourParse.value) << colourParse.error;
@@ -293,7 +294,7 @@ TEST(TextureLandingJson, AWritesTexturesAreThoseItsOwnBytesTouch) {
 
 TEST(TextureLanding, SaysNothingOfALevelThatIsNoTr1Level) {
   const Tr1Level none = readTr1Level(ByteView(builtLevel().bytes).substr(0, 1000));
-  const TextureLanding landing = landTextures(block(0, 0, 0, 16, 16), none, builtLevel().bytes);
+  const TextureLanding landing = landTextures(block(0, 0, 0, 16, 16), none, OverlayFile(builtLevel().bytes));
   EXPECT_FALSE(landing.named);
   EXPECT_TRUE(textureLandingLines(landing).empty());
   EXPECT_TRUE(landing.warnings.empty());
