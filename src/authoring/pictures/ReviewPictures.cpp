@@ -117,7 +117,9 @@ ReviewPictures reviewPictures(const ReviewInput& input) {
     return review;
   }
   const PreviewResult& result = *input.result;
-  const PaletteChange colours = paletteChange(read, input.levelName, input.level, result.level);
+  // The pictures read the level as the run leaves it all over: whole, once.
+  const ByteString levelAfter = result.level.bytes();
+  const PaletteChange colours = paletteChange(read, input.levelName, input.level, levelAfter);
   content.colourNote = colours.note;
   const OutlineColour outline = chooseOutlineColour({&colours.before, &colours.after});
   content.outline = outline.colour;
@@ -125,7 +127,7 @@ ReviewPictures reviewPictures(const ReviewInput& input) {
                         "), the colour farthest from every colour of the level's palette; they are drawn around the "
                         "outside of each written block, so they hide none of its texels";
   const LevelPages before(input.levelName, input.level);
-  const LevelPages after(input.levelName, result.level);
+  const LevelPages after(input.levelName, levelAfter);
   const std::int64_t pageCount = pageCountOf(read, input.levelName, input.level);
   const std::vector<ItemRows> rows = runRows(result);
   const WritePlaces places = writePlaces(rows, pageCount);

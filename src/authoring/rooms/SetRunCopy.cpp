@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "authoring/rooms/SetRunCopy.h"
 
-#include "authoring/derive/ItemsRun.h"
-#include "run/ModificationSet.h"
+#include "run/CopyRun.h"
 
 namespace greltix::authoring {
 
 SetRunCopy runSetOnCopy(ModificationSetId set, ByteView level, ByteView library) {
-  const std::vector<SetItem> items = setItems(set);
-  ItemsRun run = runOnCopy(items, level, library);
-  SetRunCopy copy{std::move(run.level), 0, run.result.end};
-  for (const ItemResult& item : run.result.items) {
-    if (replacedAt(item.outcome)) ++copy.itemsReplaced;
+  const CopyRun run = greltix::runSetOnCopy(set, level, library);
+  // The asset's pages are drawn from the whole level as the run leaves it.
+  SetRunCopy copy{run.level.bytes(), 0, run.end};
+  for (const ItemOnCopy& item : run.items) {
+    if (item.replacedAt()) ++copy.itemsReplaced;
   }
   return copy;
 }

@@ -5,17 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "run/MemoryRun.h"
 #include "support/LibraryBytes.h"
 #include "support/Tr1LevelBuilder.h"
 
 namespace greltix::authoring {
 namespace {
 
-std::optional<std::string> judged(const ByteString& file) {
-  MemoryRun run(ByteView(), file);
-  return notALibrary(file, listLibrary(run), "f.mod");
-}
+std::optional<std::string> judged(const ByteString& file) { return notALibrary(file, listLibrary(file), "f.mod"); }
 
 TEST(NotALibrary, TellsAnImageALevelAndAFileWithoutAnEntry) {
   EXPECT_EQ(judged("\x89PNG\r\n\x1a\n and the rest"),

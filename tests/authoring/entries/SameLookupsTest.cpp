@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "library/EntryFormat.h"
-#include "run/MemoryRun.h"
 #include "support/LibraryBytes.h"
 
 namespace greltix::authoring {
@@ -17,8 +16,7 @@ using test::textureEntry;
 
 std::optional<ByteString> changed(const ByteString& before, const ByteString& after,
                                   const std::set<ByteString>& except = {}) {
-  MemoryRun run(ByteView(), before);
-  return changedLookup(before, listLibrary(run), after, except);
+  return changedLookup(before, listLibrary(before), after, except);
 }
 
 TEST(SameLookups, NamesTheFirstNameWhoseDataOrLengthChanged) {

@@ -25,6 +25,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -291,7 +292,9 @@ class ScriptedLocks final : public WholeFiles {
   WholeRead readWhole(const HostPath& path, std::int64_t largest) override { return host_.readWhole(path, largest); }
   HostError mayWrite(const HostPath& path) override { return host_.mayWrite(path); }
   OutputCheck checkOutput(const HostPath& path) override { return host_.checkOutput(path); }
-  WriteResult replaceWhole(const HostPath& path, ByteView bytes) override { return host_.replaceWhole(path, bytes); }
+  WriteResult replaceWhole(const HostPath& path, std::span<const ByteView> pieces) override {
+    return host_.replaceWhole(path, pieces);
+  }
   ByteString greltixSpelling(ByteView argument) const override { return host_.greltixSpelling(argument); }
   DirectoryMade makeDirectory(const HostPath& path) override { return host_.makeDirectory(path); }
   bool removeEmptyDirectory(const HostPath& path) override { return host_.removeEmptyDirectory(path); }

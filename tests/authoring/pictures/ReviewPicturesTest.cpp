@@ -18,7 +18,6 @@
 
 #include "authoring/entries/LibraryListing.h"
 #include "authoring/entries/PassOver.h"
-#include "run/MemoryRun.h"
 #include "support/LibraryBytes.h"
 #include "support/Tr1LevelBuilder.h"
 
@@ -76,11 +75,10 @@ Review review() {
   r.read = readTr1Level(r.level);
   EXPECT_TRUE(r.read.tr1) << r.read.reason;
   r.result = previewSet(ModificationSetId::Parziale, r.level, r.library);
-  MemoryRun libraryRun(ByteView(), r.library);
   r.report.set = setInfo(ModificationSetId::Parziale);
   r.report.level = "TEST.PHD";
   r.report.library = "user.mod";
-  r.report.items = reportItems(r.result, r.library, "user.mod", listLibrary(libraryRun), r.read);
+  r.report.items = reportItems(r.result, r.library, "user.mod", listLibrary(r.library), r.read);
   r.report.end = r.result.end;
   r.text.heading = "preview of TEST.PHD";
   for (const PreviewItem& item : r.report.items) {
@@ -130,7 +128,7 @@ TEST(ReviewPicturesTest, APageTheRunWritesIsDrawnThriceAndOneThePaletteAloneChan
   EXPECT_EQ(compare.areas[0].label, "D1");
   EXPECT_EQ(compare.before.bytes.substr(256 * kBlockY + kBlockX, 8), r.level.substr(8 + 256 * kBlockY + kBlockX, 8));
   EXPECT_EQ(compare.after.bytes.substr(256 * kBlockY + kBlockX, 8),
-            r.result.level.substr(8 + 256 * kBlockY + kBlockX, 8));
+            r.result.level.bytes().substr(8 + 256 * kBlockY + kBlockX, 8));
   EXPECT_NE(compare.before.palette, compare.after.palette) << "color1 changes the palette";
   const auto& alone = std::get<ComparePicture>(order(pictures, "page-01-compare").picture);
   EXPECT_TRUE(alone.areas.empty());

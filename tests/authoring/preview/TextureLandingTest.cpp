@@ -274,7 +274,7 @@ TEST(TextureLandingJson, GivesTheTexturesTheFacesAndTheColoursAsValues) {
 // row alone; a row that ends just left of a texture does not touch it.
 TEST(TextureLandingJson, AWritesTexturesAreThoseItsOwnBytesTouch) {
   const ItemPreview item = rows({{0, 10, 2, 6}, {0, 16, 3, 4}});
-  const TextureLanding landing = landTextures(item, readLevel(), builtLevel().bytes);
+  const TextureLanding landing = landTextures(item, readLevel(), OverlayFile(builtLevel().bytes));
   for (const auto& [write, expected] :
        std::vector<std::pair<std::size_t, std::vector<std::int64_t>>>{{0, {0}}, {1, {1}}}) {
     SCOPED_TRACE(write);
