@@ -12,9 +12,10 @@
 namespace greltix::authoring {
 
 std::vector<Command> allCommands() {
-  return {setsCommand(),       initCommand(),      listCommand(),        checkCommand(),  previewCommand(),
-          addTextureCommand(), addColourCommand(), removeCommand(),      renameCommand(), deriveCommand(),
-          revertCommand(),     exportCommand(),    exportEntryCommand(), infoCommand(),   texturesCommand()};
+  return {setsCommand(),        initCommand(),       listCommand(),      checkCommand(),
+          previewCommand(),     addTextureCommand(), addColourCommand(), removeCommand(),
+          renameCommand(),      deriveCommand(),     revertCommand(),    exportCommand(),
+          exportEntryCommand(), infoCommand(),       texturesCommand(),  studioCommand()};
 }
 
 std::string overviewText() {

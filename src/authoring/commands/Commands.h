@@ -38,6 +38,7 @@ Command renameCommand();
 Command deriveCommand();
 Command revertCommand();
 Command texturesCommand();
+Command studioCommand();
 
 /// Every command, in the order of the overview.
 std::vector<Command> allCommands();
