@@ -142,6 +142,8 @@ debian_changelog | gzip -9 -n >"$deb/usr/share/doc/greltix/changelog.gz"
   echo ""
   echo "Files: *"
   echo "Copyright: $(sed -n 's/^Copyright (c) //p' LICENSE)"
+  echo "Comment: usr/bin/greltix-lib has nlohmann-json compiled in (headers alone), under this licence too:"
+  echo " Copyright 2013-2022 Niels Lohmann, 2008-2009 Bjoern Hoehrmann, 2009 Florian Loitsch."
   echo "License: Expat"
   sed '1,/^Copyright/d' LICENSE | sed '/./,$!d; s/^$/./; s/^/ /'
 } >"$deb/usr/share/doc/greltix/copyright"

@@ -18,13 +18,10 @@ void writeFile(JsonWriter& json, const ServedFile& file) {
   json.string(file.name);
   json.key("bytes");
   json.number(file.bytes);
+  if (file.kind == ServedKind::Image) return;
   json.key("greltixName");
-  if (file.greltixName) {
-    json.string(*file.greltixName);
-  } else {
-    json.null();
-  }
-  json.key("greltixFindsIt");
+  json.textOrNull(file.greltixName.value_or(""));
+  json.key(file.kind == ServedKind::Level ? "greltixFindsIt" : "greltixUses");
   json.boolean(file.greltixFindsIt);
 }
 

@@ -3,8 +3,10 @@
 /// What the studio shows of its folder first: each level with its version
 /// word and the page count its header announces, each library with how
 /// many entries list finds in it (or why it is no library), and the images;
-/// each under its own name and the name greltix would be given for it. As
-/// a value, and as the JSON of GET /api/folder.
+/// each under its own name; a level with the name greltix would be given
+/// for it and whether greltix then finds it, a library with whether
+/// greltix's own run takes it for its user.mod. As a value, and as the JSON
+/// of GET /api/folder.
 
 #include <cstdint>
 #include <optional>

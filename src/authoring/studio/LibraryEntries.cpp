@@ -36,10 +36,11 @@ std::string libraryEntriesJson(const LibraryEntries& entries) {
     json.string(entry.kind == EntryKind::Texture ? "texture" : "colour");
     json.key("size");
     json.string(entry.sizeText());
+    const bool shaped = entry.kind == EntryKind::Texture && entry.header;
     json.key("width");
-    json.numberOrNull(entry.header ? std::optional<std::int64_t>(entry.header->width()) : std::nullopt);
+    json.numberOrNull(shaped ? std::optional<std::int64_t>(entry.header->width()) : std::nullopt);
     json.key("rows");
-    json.numberOrNull(entry.header ? std::optional<std::int64_t>(entry.header->rows()) : std::nullopt);
+    json.numberOrNull(shaped ? std::optional<std::int64_t>(entry.header->rows()) : std::nullopt);
     json.key("dataBytes");
     json.number(entry.dataBytes);
     json.key("complete");

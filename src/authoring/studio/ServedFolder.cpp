@@ -11,6 +11,7 @@
 #include "authoring/studio/StudioRefusal.h"
 #include "platform/DirectoryLookup.h"
 #include "platform/FolderListing.h"
+#include "run/StartUp.h"
 
 namespace greltix::authoring {
 
@@ -68,10 +69,14 @@ std::vector<ServedFile> ServedFolder::files() const {
     if (!kind || entry.leadsOutside || clientNameRefusal(entry.name)) continue;
     ServedFile file{*kind, entry.name, entry.size, std::nullopt, false};
     const auto folded = foldLevel(entry.name, true, Wildcards::Refused);
-    if (folded && !blankInName(entry.name)) {
+    if (*kind != ServedKind::Image && folded && !blankInName(entry.name)) {
       file.greltixName = *folded;
-      const auto spelling = foldLevel(entry.name, false, Wildcards::Refused);
-      file.greltixFindsIt = chooseEntry(entries, NameLevel{*folded, *spelling}) == &entries[i];
+      // greltix upper-cases a level's name; it opens its library as user.mod.
+      const NameLevel asGiven =
+          *kind == ServedKind::Level
+              ? NameLevel{*folded, *folded}
+              : NameLevel{*foldLevel(kLibraryName, true, Wildcards::Refused), ByteString(kLibraryName)};
+      file.greltixFindsIt = asGiven.folded == *folded && chooseEntry(entries, asGiven) == &entries[i];
     }
     files.push_back(std::move(file));
   }

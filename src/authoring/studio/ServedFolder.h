@@ -33,12 +33,13 @@ struct ServedFile {
   ServedKind kind = ServedKind::Level;
   std::string name;  ///< as the folder stores it, UTF-8
   std::int64_t bytes = 0;
-  /// The name greltix would be given for it (its 8.3 fold, upper case), or
-  /// nullopt when greltix cannot be given the name (a blank, a name the DOS
-  /// rules refuse).
+  /// A level's or a library's name as greltix reads it (its 8.3 fold, upper
+  /// case), or nullopt when greltix cannot be given the name (a blank, a
+  /// name the DOS rules refuse); nullopt for an image.
   std::optional<std::string> greltixName;
-  /// Whether greltix, given that name in this folder, finds this very file
-  /// (another of the same fold may stand before it).
+  /// A level: greltix, given the name in this folder, finds this very file
+  /// (another of the same fold may come first). A library: greltix's own
+  /// run, started in this folder, takes this file for its user.mod.
   bool greltixFindsIt = false;
 };
 

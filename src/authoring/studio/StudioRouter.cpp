@@ -64,7 +64,15 @@ StudioAnswer StudioRouter::answer(const StudioRequest& request) {
   return answered;
 }
 
-StudioAnswer StudioRouter::routed(const StudioRequest& request) {
+std::optional<StudioAnswer> StudioRouter::turnedAway(const StudioRequest& request) const {
+  std::optional<StudioAnswer> refused = refusal(request);
+  if (refused) {
+    for (auto& header : commonHeaders()) refused->headers.push_back(std::move(header));
+  }
+  return refused;
+}
+
+std::optional<StudioAnswer> StudioRouter::refusal(const StudioRequest& request) const {
   const auto tokenParameter = request.query.find(kTokenParameter);
   const GuardVerdict verdict = guard_.judge({
       request.method,
@@ -78,9 +86,15 @@ StudioAnswer StudioRouter::routed(const StudioRequest& request) {
   if (verdict.kind == GuardVerdict::Kind::Refuse) return errorAnswer(403, verdict.reason);
   if (verdict.kind == GuardVerdict::Kind::TradeToken) {
     // Sent on to the page without the token in its address, so it stays in no history.
-    return {303, "text/plain; charset=utf-8", "See /\n", {{"Location", "/"}, {"Set-Cookie", guard_.cookie()}}};
+    return StudioAnswer{
+        303, "text/plain; charset=utf-8", "See /\n", {{"Location", "/"}, {"Set-Cookie", guard_.cookie()}}};
   }
-  if (const std::string refusal = pathRefusal(request.path); !refusal.empty()) return errorAnswer(400, refusal);
+  if (const std::string why = pathRefusal(request.path); !why.empty()) return errorAnswer(400, why);
+  return std::nullopt;
+}
+
+StudioAnswer StudioRouter::routed(const StudioRequest& request) {
+  if (auto refused = refusal(request)) return std::move(*refused);
 
   const bool reading = request.method == "GET" || request.method == "HEAD";
   if (reading && request.path == "/") return pageAnswer(*findStudioAsset("/index.html"), guard_.token());

@@ -13,6 +13,7 @@
 /// of commonHeaders().
 
 #include <cstddef>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <utility>
@@ -39,11 +40,15 @@ class StudioRouter {
       : guard_(std::move(guard)), folder_(folder), uploadLimit_(uploadLimit) {}
 
   StudioAnswer answer(const StudioRequest& request);
+  /// The answer that turns the request away before its body is read (the
+  /// guard's), with the common headers; nullopt when it may go on.
+  std::optional<StudioAnswer> turnedAway(const StudioRequest& request) const;
   std::size_t uploadLimit() const { return uploadLimit_; }
   const RequestGuard& guard() const { return guard_; }
 
  private:
   StudioAnswer routed(const StudioRequest& request);
+  std::optional<StudioAnswer> refusal(const StudioRequest& request) const;
 
   RequestGuard guard_;
   const ServedFolder& folder_;

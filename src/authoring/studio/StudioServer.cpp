@@ -75,9 +75,15 @@ void respond(const StudioAnswer& answer, httplib::Response& response) {
   response.set_content(answer.body, answer.contentType);
 }
 
-// The body read whole, at most `limit` bytes of it; false when there was more.
-bool readBody(const httplib::Request& request, const httplib::ContentReader& reader, std::size_t limit,
-              StudioRequest& studio) {
+enum class Keep { Body, Nothing };
+enum class BodyRead { Whole, TooLarge, Broken };
+
+// The body read whole, at most `limit` bytes of it, into the request or
+// nowhere. A length beyond the limit the library itself refuses (413),
+// reading past it; a body without a length is cut off at the limit.
+BodyRead readBody(const httplib::Request& request, const httplib::Response& response,
+                  const httplib::ContentReader& reader, std::size_t limit, StudioRequest& studio,
+                  Keep keep = Keep::Body) {
   std::size_t total = 0;
   bool tooLarge = false;
   const auto take = [&](std::size_t length) {
@@ -85,25 +91,27 @@ bool readBody(const httplib::Request& request, const httplib::ContentReader& rea
     tooLarge = tooLarge || total > limit;
     return !tooLarge;
   };
+  bool read = false;
   if (request.is_multipart_form_data()) {
-    reader(
+    read = reader(
         [&](const httplib::MultipartFormData& part) {
-          studio.parts.push_back({part.name, part.filename, part.content_type, {}});
+          if (keep == Keep::Body) studio.parts.push_back({part.name, part.filename, part.content_type, {}});
           return true;
         },
         [&](const char* data, std::size_t length) {
           if (!take(length)) return false;
-          studio.parts.back().content.append(data, length);
+          if (keep == Keep::Body && !studio.parts.empty()) studio.parts.back().content.append(data, length);
           return true;
         });
   } else {
-    reader([&](const char* data, std::size_t length) {
+    read = reader([&](const char* data, std::size_t length) {
       if (!take(length)) return false;
-      studio.body.append(data, length);
+      if (keep == Keep::Body) studio.body.append(data, length);
       return true;
     });
   }
-  return !tooLarge;
+  if (tooLarge || (!read && response.status == 413)) return BodyRead::TooLarge;
+  return read ? BodyRead::Whole : BodyRead::Broken;
 }
 
 }  // namespace
@@ -153,12 +161,24 @@ void StudioServer::start(StudioRouter& router) {
     const auto reading = [&router](const httplib::Request& request, httplib::Response& response) {
       respond(router.answer(studioRequest(request)), response);
     };
+    // The guard first: the body of a request it turns away is read past
+    // (the upload limit of it at most), never kept.
     const auto withBody = [&router](const httplib::Request& request, httplib::Response& response,
                                     const httplib::ContentReader& reader) {
       StudioRequest studio = studioRequest(request);
-      if (!readBody(request, reader, router.uploadLimit(), studio)) {
-        StudioAnswer refused = errorAnswer(413, "the upload is larger than the studio takes (" +
-                                                    std::to_string(router.uploadLimit() / (1024 * 1024)) + " MiB)");
+      if (const auto refused = router.turnedAway(studio)) {
+        StudioRequest ignored;
+        readBody(request, response, reader, router.uploadLimit(), ignored, Keep::Nothing);
+        respond(*refused, response);
+        return;
+      }
+      const BodyRead read = readBody(request, response, reader, router.uploadLimit(), studio);
+      if (read != BodyRead::Whole) {
+        StudioAnswer refused =
+            read == BodyRead::TooLarge
+                ? errorAnswer(413, "the upload is larger than the studio takes (" +
+                                       std::to_string(router.uploadLimit() / (1024 * 1024)) + " MiB)")
+                : errorAnswer(400, "the upload could not be read whole (a form whose parts are damaged?)");
         for (auto& header : commonHeaders()) refused.headers.push_back(std::move(header));
         respond(refused, response);
         return;

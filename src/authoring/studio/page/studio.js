@@ -95,7 +95,9 @@ async function loadFolder() {
   fillList(
     byId("libraries"),
     folder.libraries,
-    (library) => (library.problem ? library.problem : plural(library.entries, "entry", "entries")) + greltixNote(library),
+    (library) =>
+      (library.problem ? library.problem : plural(library.entries, "entry", "entries")) +
+      (library.greltixUses ? "; greltix's own" : ""),
     (library, button) => openLibrary(library.name, button)
   );
   const images = byId("images");
