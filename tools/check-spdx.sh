@@ -3,6 +3,7 @@
 # Fails when a source file of the repository does not name its licence in
 # its first comment, and names the files. The sources are every tracked
 #   C++ source and header     *.cpp *.h                      // SPDX-License-Identifier: MIT
+#   JavaScript                *.js *.mjs                     // SPDX-License-Identifier: MIT
 #   shell script              *.sh, .ci/run, completion/*    # SPDX-License-Identifier: MIT
 #   CMake file                CMakeLists.txt, *.cmake        # SPDX-License-Identifier: MIT
 #   manual page               doc/*.1                        .\" SPDX-License-Identifier: MIT
@@ -14,13 +15,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 identifier="SPDX-License-Identifier: MIT"
-mapfile -t sources < <(git ls-files '*.cpp' '*.h' '*.sh' '.ci/run' 'completion/*' 'CMakeLists.txt' '*/CMakeLists.txt' \
-  '*.cmake' 'doc/*.1' | LC_ALL=C sort -u)
+mapfile -t sources < <(git ls-files '*.cpp' '*.h' '*.js' '*.mjs' '*.sh' '.ci/run' 'completion/*' 'CMakeLists.txt' \
+  '*/CMakeLists.txt' '*.cmake' 'doc/*.1' | LC_ALL=C sort -u)
 
 # comment_of FILE: how a comment line begins in it.
 comment_of() {
   case $1 in
-    *.cpp | *.h) echo "//" ;;
+    *.cpp | *.h | *.js | *.mjs) echo "//" ;;
     *.1) echo '.\"' ;;
     *) echo "#" ;;
   esac

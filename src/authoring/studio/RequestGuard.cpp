@@ -41,9 +41,11 @@ bool changingMethod(std::string_view method) { return method != "GET" && method 
 
 bool RequestGuard::loopbackHost(std::string_view host) const {
   const std::string lower = lowerCase(host);
-  const std::string port = ":" + std::to_string(port_);
   for (const char* address : {"127.0.0.1", "[::1]", "localhost"}) {
-    if (lower == address + port) return true;
+    // Piece by piece: g++ 12 at -O3 takes a text + a string for an overlapping copy.
+    std::string expected(address);
+    expected.append(":").append(std::to_string(port_));
+    if (lower == expected) return true;
   }
   return false;
 }
