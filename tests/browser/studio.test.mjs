@@ -56,7 +56,8 @@ function findChromium() {
 }
 
 const work = mkdtempSync(path.join(tmpdir(), "greltix-studio-browser-"));
-const folder = path.join(work, "folder");
+// Named as a game's data folder, and given as the author gives it, from the folder above.
+const folder = path.join(work, "DATA");
 let studio; // the greltix-lib process
 let studioOutput = "";
 let address; // with the token
@@ -64,7 +65,7 @@ let browser;
 
 function startStudio() {
   return new Promise((resolve, reject) => {
-    studio = spawn(libBinary, ["studio", folder, "--no-open"], { stdio: ["ignore", "pipe", "pipe"] });
+    studio = spawn(libBinary, ["studio", "DATA", "--no-open"], { cwd: work, stdio: ["ignore", "pipe", "pipe"] });
     const timer = setTimeout(() => reject(new Error(`the studio printed no address: ${studioOutput}`)), 20000);
     const take = (chunk) => {
       studioOutput += chunk;
@@ -273,11 +274,14 @@ test("an uploaded file is checked: a damaged PNG is refused, an exported one fit
   await page.close();
 });
 
-test("screenshots at 1280 x 800 and 390 x 844 show the page and the card", async () => {
+test("screenshots at 1280 x 800 and 390 x 844 show the sample's page and a card", async () => {
   for (const viewport of [{ width: 1280, height: 800 }, { width: 390, height: 844 }]) {
     const { page, problems } = await openPage(viewport);
-    await openLevel(page, "BIG.PHD");
-    await clickTexture(page, "object", 9);
+    await openLevel(page, "LEVEL1.PHD");
+    await page.select("#page-choice", "1");
+    await page.waitForSelector('body[data-shown-page="LEVEL1.PHD:1"]');
+    await page.hover('.region[data-kind="object"][data-index="4"]');
+    await clickTexture(page, "object", 3);
     // Nothing runs wider than the screen: the page frame scrolls instead.
     const width = await page.evaluate(() => document.documentElement.scrollWidth);
     assert.ok(width <= viewport.width, `the page is ${width} wide on a screen of ${viewport.width}`);

@@ -15,8 +15,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "authoring/AuthoringRuns.h"
@@ -30,8 +32,17 @@ namespace {
 // as it prints them. Killed if a test leaves it running.
 class StudioProcess {
  public:
-  StudioProcess(const TempDir& dir, std::vector<std::string> arguments) {
+  /// `path`, when given, is the PATH the studio sees.
+  StudioProcess(const TempDir& dir, std::vector<std::string> arguments, const std::string& path = {}) {
     arguments.insert(arguments.begin(), "studio");
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+      if (path.empty() || std::string_view(*variable).rfind("PATH=", 0) != 0) variables.emplace_back(*variable);
+    }
+    if (!path.empty()) variables.push_back("PATH=" + path);
+    std::vector<char*> environment;
+    for (std::string& variable : variables) environment.push_back(variable.data());
+    environment.push_back(nullptr);
     ArgumentVector argv(GRELTIX_LIB_BINARY, arguments);
     int pipeEnds[2];
     EXPECT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
@@ -41,7 +52,7 @@ class StudioProcess {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-    EXPECT_EQ(posix_spawn(&pid_, argv.program(), &actions, nullptr, argv.data(), environ), 0);
+    EXPECT_EQ(posix_spawn(&pid_, argv.program(), &actions, nullptr, argv.data(), environment.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[1]);
     output_ = pipeEnds[0];
@@ -180,6 +191,38 @@ TEST(StudioCommandTest, ServesTheCurrentDirectoryOnThePortItIsGivenAndOnlyOnce) 
             std::string::npos)
       << second.standardError;
   EXPECT_EQ(first.endWith(SIGINT), 0) << first.printed();
+}
+
+TEST(StudioCommandTest, OpensThePrintedAddressInTheBrowserUnlessToldNot) {
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  // An xdg-open of the test's own, first on the PATH, that writes down what it is asked to open.
+  dir.writeFile("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" >\"$(dirname \"$0\")/../opened\"\n");
+  dir.setMode("bin/xdg-open", std::filesystem::perms::owner_all);
+  const std::string path = dir.pathOf("bin").string() + ":/usr/bin:/bin";
+  {
+    StudioProcess studio(dir, {}, path);
+    const Served served = servedAt(studio);
+    for (int waited = 0; waited < 200 && !dir.contains("opened"); ++waited) ::usleep(50000);
+    ASSERT_TRUE(dir.contains("opened")) << studio.printed();
+    EXPECT_EQ(dir.readFile("opened"), "http://127.0.0.1:" + std::to_string(served.port) + "/?token=" + served.token);
+    EXPECT_EQ(studio.printed().find("no browser could be opened"), std::string::npos) << studio.printed();
+    EXPECT_EQ(studio.endWith(SIGINT), 0);
+  }
+  std::filesystem::remove(dir.pathOf("opened"));
+  {
+    StudioProcess studio(dir, {"--no-open"}, path);
+    servedAt(studio);
+    EXPECT_EQ(studio.endWith(SIGINT), 0);
+    EXPECT_FALSE(dir.contains("opened"));
+  }
+  // Without an xdg-open, it asks for the address to be opened by hand.
+  std::filesystem::remove(dir.pathOf("bin/xdg-open"));
+  StudioProcess studio(dir, {}, dir.pathOf("bin").string());
+  servedAt(studio);
+  EXPECT_TRUE(studio.waitFor(std::regex("no browser could be opened: open the address above in one\n")))
+      << studio.printed();
+  EXPECT_EQ(studio.endWith(SIGINT), 0);
 }
 
 TEST(StudioCommandTest, SaysWhatItCannotServe) {
