@@ -68,6 +68,7 @@ constexpr Endpoint kEndpoints[] = {
     {"GET", "/api/page.png", EndpointAccess::Reads, "", page},
     {"GET", "/api/texture", EndpointAccess::Reads, "texture", texture},
     {"GET", "/api/library", EndpointAccess::Reads, "library", library},
+    // A POST, so the guard asks for the page's origin and token; it writes nothing, so it reads alongside.
     {"POST", "/api/check-upload", EndpointAccess::Reads, "upload-check", checkUploadAnswer},
 };
 
