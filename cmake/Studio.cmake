@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-# What greltix-lib's studio builds on, as greltix_studio_libraries:
+# What greltix-lib's studio builds on, as greltix_studio_libraries (the
+# system libraries the platform's calls need are greltix_platform's):
 #   - cpp-httplib: on a Linux build on the system's libraries, Debian's
 #     compiled library as Debian builds it (libcpp-httplib-dev, through its
 #     pkg-config file); for the Windows programs and the self-contained
@@ -51,10 +52,6 @@ else()
 endif()
 
 set(greltix_studio_libraries greltix_httplib greltix_json)
-if(WIN32)
-  # The random source of the token, and the shell that opens the browser.
-  list(APPEND greltix_studio_libraries bcrypt shell32)
-endif()
 
 set(page_folder "${PROJECT_SOURCE_DIR}/src/authoring/studio/page")
 file(GLOB page_files CONFIGURE_DEPENDS RELATIVE "${page_folder}" "${page_folder}/*")

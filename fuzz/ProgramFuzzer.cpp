@@ -175,6 +175,7 @@ class WatchedCalls final : public PosixCalls {
   int fchmod(int fd, mode_t mode) override { return real_.fchmod(fd, mode); }
   int fchown(int fd, uid_t owner, gid_t group) override { return real_.fchown(fd, owner, group); }
   char* getcwd(char* buffer, std::size_t size) override { return real_.getcwd(buffer, size); }
+  int flock(int fd, int operation) override { return real_.flock(fd, operation); }
   int listDirectory(const char* path, std::vector<ByteString>& names) override {
     return real_.listDirectory(path, names);
   }

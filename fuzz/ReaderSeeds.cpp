@@ -4,7 +4,8 @@
 // Writes the reader fuzzer's seed corpus into DIRECTORY, one file per input
 // in the layout of ReaderInput.h: small TR1 levels in both layouts (built
 // from counts by the tests' builder, without texture pages to keep them
-// short, and one with a page; one with every table that names a texture),
+// short, and one with a page; one with every table that names a texture,
+// one with rooms, vertices and static meshes placed),
 // cut and foreign ones; PNGs written by the
 // tool's own encodePng, and others put together chunk by chunk for the kinds
 // it never writes (grey, grey with alpha, RGBA, 16 bits, interlaced, a
@@ -194,6 +195,17 @@ std::vector<Seed> levelSeeds() {
   counts.meshPointerValues = {0, static_cast<std::uint32_t>(test::meshBytes(shared).size()), 0};
   counts.animatedRanges = {{0, 1}};
   all.push_back(seed("tr1-texturing", 0, test::buildTr1Level(counts).bytes));
+  // What a view of the rooms reads: a room's place, vertices and the faces
+  // over them, a placed static mesh, the static-mesh table and a mesh with
+  // vertices.
+  counts.rooms[0].info = {2048, 1024, 0, -1024};
+  counts.rooms[0].vertexRecords = {{0, 0, 0, 0}, {1024, 0, 0, 4096}, {1024, 0, 1024, 8191}, {0, -512, 1024, 100}};
+  counts.rooms[0].faceVertices = {{0, 1, 2, 3}, {0, 2, 3, 0}};
+  counts.rooms[0].staticMeshRecords = {{.x = 2560, .y = 0, .z = 1536, .rotation = 16384, .intensity = 0, .id = 7}};
+  counts.staticMeshRecords = {{.id = 7, .mesh = 1}};
+  counts.meshes[1].vertexRecords = {{-100, 0, 0}, {100, -200, 0}};
+  counts.meshes[1].faceVertices = {{0, 1, 1, 0}, {0, 1, 0}};
+  all.push_back(seed("tr1-geometry", 0, test::buildTr1Level(counts).bytes));
   counts = {};
   counts.texturePages = 1;
   counts.rooms = {};

@@ -10,14 +10,22 @@
 // data, each mesh inside the mesh data where its pointers say, its faces
 // inside it and none when it is damaged, each pointer that reaches into the
 // data in exactly one mesh, each animated range inside the animated
-// textures; and nothing of it for a file that is no TR1 level.
+// textures; and nothing of it for a file that is no TR1 level. The
+// geometry likewise: each room's vertices after its vertex count inside its
+// mesh data, a mesh's inside the mesh, none for a damaged one; one room info
+// a room at its place, and the placed static meshes and the static-mesh
+// table as whole records of their sections. The scene of every room drawn
+// from them names only vertices its primitives have and pages the level
+// has, each at a finite place.
 
+#include <cmath>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ReaderChecks.h"
+#include "authoring/rooms/RoomScene.h"
 #include "level/Tr1Format.h"
 #include "level/Tr1Level.h"
 #include "patch/LevelFormat.h"
@@ -254,6 +262,88 @@ void checkTexturing(ByteView file, const Tr1Level& level) {
   }
 }
 
+void checkGeometry(ByteView file, const Tr1Level& level) {
+  const Tr1Geometry& g = level.geometry;
+  if (!level.tr1) {
+    if (!g.rooms.empty() || !g.staticMeshes.empty()) breakRule(kReader, "a file that is no TR1 level has geometry");
+    return;
+  }
+  checkRecords(level, Tr1Field::StaticMeshes, tr1format::kStaticMeshBytes, g.staticMeshes.size(),
+               [&](std::size_t i) { return g.staticMeshes[i].position; });
+  std::vector<const Tr1Section*> infos, placed, roomData;
+  for (const Tr1Section& section : level.sections) {
+    if (section.field == Tr1Field::RoomInfo) infos.push_back(&section);
+    if (section.field == Tr1Field::RoomStaticMeshes) placed.push_back(&section);
+    if (section.field == Tr1Field::RoomMeshData) roomData.push_back(&section);
+  }
+  if (g.rooms.size() != infos.size() || placed.size() != infos.size()) {
+    breakRule(kReader, "not one room placement a room");
+  }
+  for (std::size_t r = 0; r < g.rooms.size() && r < infos.size() && r < placed.size(); ++r) {
+    const Tr1RoomPlacement& room = g.rooms[r];
+    if (room.room != static_cast<std::int32_t>(r) || room.info.position != infos[r]->position ||
+        room.info.x != static_cast<std::int32_t>(wordAt(file, static_cast<std::size_t>(infos[r]->position - 1)))) {
+      breakRule(kReader, "room " + std::to_string(r) + "'s info is not its section's");
+    }
+    const std::int64_t whole = placed[r]->length / tr1format::kRoomStaticMeshBytes;
+    if (static_cast<std::int64_t>(room.staticMeshes.size()) != whole) {
+      breakRule(kReader, "room " + std::to_string(r) + ": not every placed static mesh read");
+    }
+    for (std::size_t i = 0; i < room.staticMeshes.size(); ++i) {
+      if (room.staticMeshes[i].position !=
+          placed[r]->position + static_cast<std::int64_t>(i) * tr1format::kRoomStaticMeshBytes) {
+        breakRule(kReader, "a placed static mesh not at its place");
+      }
+    }
+  }
+  const Tr1Texturing& t = level.texturing;
+  for (std::size_t r = 0; r < t.rooms.size() && r < roomData.size(); ++r) {
+    const std::size_t vertices = t.rooms[r].vertices.size();
+    const std::int64_t bytes =
+        tr1format::kWordBytes + static_cast<std::int64_t>(vertices) * tr1format::kRoomVertexBytes;
+    if (bytes > roomData[r]->length) breakRule(kReader, "room vertices past the room's mesh data");
+    const auto count = signed16At(file, roomData[r]->position - 1);
+    if (!t.rooms[r].faces.empty() && count != static_cast<std::int64_t>(vertices)) {
+      breakRule(kReader, "a room with faces whose vertices are not its vertex count's");
+    }
+  }
+  for (const Tr1Mesh& mesh : t.meshes) {
+    if (mesh.damaged() && !mesh.vertices.empty()) breakRule(kReader, "a damaged mesh with vertices");
+    if (!mesh.damaged() && static_cast<std::int64_t>(mesh.vertices.size()) != mesh.vertexCount) {
+      breakRule(kReader, "a mesh whose vertices are not its vertex count's");
+    }
+    const std::int64_t bytes = tr1format::kMeshCentreBytes + tr1format::kMeshRadiusBytes + tr1format::kMeshCountBytes +
+                               static_cast<std::int64_t>(mesh.vertices.size()) * tr1format::kMeshVertexBytes;
+    if (!mesh.vertices.empty() && bytes > mesh.length) breakRule(kReader, "mesh vertices outside their mesh");
+  }
+}
+
+void checkScene(const Tr1Level& level) {
+  if (!level.tr1) return;
+  std::vector<std::int32_t> rooms;
+  for (std::size_t r = 0; r < level.geometry.rooms.size(); ++r) rooms.push_back(static_cast<std::int32_t>(r));
+  const authoring::RoomScene scene = authoring::buildRoomScene(level, level.palette, rooms);
+  if (scene.nodes.size() != rooms.size() || scene.rooms.size() != rooms.size()) {
+    breakRule(kReader, "the scene has not one node a room");
+  }
+  for (const std::int64_t page : scene.pages) {
+    if (page < 0 || page >= level.texturePages.value_or(0)) breakRule(kReader, "the scene draws from a missing page");
+  }
+  for (const authoring::SceneMesh& mesh : scene.meshes) {
+    for (const authoring::ScenePrimitive& primitive : mesh.primitives) {
+      if (primitive.indices.size() % 3 != 0) breakRule(kReader, "a primitive's indices are no triangles");
+      for (const std::uint32_t index : primitive.indices) {
+        if (index >= primitive.vertices.size()) breakRule(kReader, "a scene index past its primitive's vertices");
+      }
+      for (const authoring::SceneVertex& vertex : primitive.vertices) {
+        for (const float value : vertex.position) {
+          if (!std::isfinite(value)) breakRule(kReader, "a scene vertex at no finite place");
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void checkTr1Reading(ByteView file, const Settings& settings) {
@@ -265,6 +355,8 @@ void checkTr1Reading(ByteView file, const Settings& settings) {
   checkSections(file, level);
   checkPalette(file, level);
   checkTexturing(file, level);
+  checkGeometry(file, level);
+  checkScene(level);
 
   const Tr1Hint opposite{{}, !hint.prefersPaletteMoved()};
   const Tr1Level other = readTr1Level(file, opposite);

@@ -5,11 +5,15 @@
 #     builds with CMake kept from finding libpng, zlib and GoogleTest, as on
 #     a machine without libpng-dev and GoogleTest, and compiles no header of
 #     theirs and links no library of theirs;
+#   - without libpng, the configure of greltix-lib stops and says to
+#     install libpng-dev or to give -DGRELTIX_TOOL=OFF;
 #   - a plain `cmake -B build && cmake --build build` builds greltix and
-#     greltix-lib and no test, and says how to build the tests;
-#   - `cmake --install` puts the programs, the man pages and the bash
-#     completion where they belong.
-# Builds in build/check-alone and build/check-plain. Installs nothing.
+#     greltix-lib optimised (Release) and no test, and says how to build the
+#     tests; a build type that is given is kept;
+#   - `cmake --install` puts the programs, the man pages and the bash, zsh
+#     and fish completions where they belong.
+# Builds in build/check-alone and build/check-plain, configures in
+# build/check-no-png and build/check-typed. Installs nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,6 +40,23 @@ if [ -f "$alone/build.ninja" ]; then
   echo "greltix built alone: $(grep -c 'Building CXX' "$alone.log") sources"
 fi
 
+echo "== greltix-lib without libpng"
+nopng=build/check-no-png
+rm -rf "$nopng"
+if cmake -S . -B "$nopng" -DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON </dev/null >"$nopng.log" 2>&1; then
+  fail no-png "configures without libpng"
+else
+  for hint in "apt-get install libpng-dev" "-DGRELTIX_TOOL=OFF"; do
+    grep -q -F -- "$hint" "$nopng.log" || fail no-png "the message does not say \"$hint\": $(grep -A3 'CMake Error' "$nopng.log")"
+  done
+fi
+
+echo "== a build type that is given is kept"
+typed=build/check-typed
+rm -rf "$typed"
+cmake -S . -B "$typed" -DCMAKE_BUILD_TYPE=None </dev/null >"$typed.log" 2>&1 || { cat "$typed.log" >&2; fail typed "does not configure"; }
+grep -q '^CMAKE_BUILD_TYPE:STRING=None$' "$typed/CMakeCache.txt" || fail typed "the build type None was not kept"
+
 echo "== a plain configure and build"
 plain=build/check-plain
 rm -rf "$plain"
@@ -47,11 +68,14 @@ if [ -f "$plain/CMakeCache.txt" ]; then
   for program in greltix greltix-lib; do
     [ -x "$plain/$program" ] || fail plain "no $program was built"
   done
+  grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$plain/CMakeCache.txt" || fail plain "the build type is not Release"
+  grep -q '"command": ".* -O3 .*main\.cpp"' "$plain/compile_commands.json" || fail plain "main.cpp is not compiled with -O3"
   [ -z "$(find "$plain" -name 'greltix_tests*' -print -quit)" ] || fail plain "a test was built"
   install="$plain/installed"
   cmake --install "$plain" --prefix "$install" </dev/null >>"$plain.log" 2>&1 || fail plain "does not install"
   for file in bin/greltix bin/greltix-lib share/man/man1/greltix.1 share/man/man1/greltix-lib.1 \
-    share/bash-completion/completions/greltix-lib; do
+    share/bash-completion/completions/greltix-lib share/zsh/site-functions/_greltix-lib \
+    share/fish/vendor_completions.d/greltix-lib.fish; do
     [ -f "$install/$file" ] || fail plain "cmake --install puts no $file"
   done
 fi

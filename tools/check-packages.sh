@@ -1,28 +1,37 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Checks the packages tools/package.sh made in build/packages/:
-#   - each holds exactly the files it must, the README, the sample, LICENSE
-#     and THIRD-PARTY-NOTICES (the .deb: its copyright file, changelog, man
-#     pages and bash completion) as in the repository, the programs stripped;
+#   - each holds exactly the files it must, the README and the doc/ pages, the
+#     sample, LICENSE and THIRD-PARTY-NOTICES (the .deb: its copyright file,
+#     changelog, man
+#     pages and bash, zsh and fish completions) as in the repository, the
+#     programs stripped;
 #   - the tarball's Linux programs need no library but the C library's; the
 #     .deb's use the system's libraries, and its Depends names the package
 #     of each; both are hardened (PIE, RELRO bound at start, stack
 #     protector, fortified calls);
 #   - the .exe programs need no DLL but Windows' own;
 #   - no program holds the path of the folder it was built in;
-#   - lintian (when installed) finds no error and no warning in the .deb;
+#   - lintian (when installed) finds no error and no warning in the .dsc, the
+#     .changes and the .deb of build/packages/source;
+#   - autopkgtest (when installed, as root) runs debian/tests on the .deb
+#     installed, and the package is removed again;
 #   - unpacked in a clean directory, the programs run on a copy of the
 #     sample: greltix LEVEL1.PHD /T with its output redirected, greltix-lib
 #     list and --version, from the tarball and from the .deb alike;
 #     greltix.exe under Wine, whose output and files afterwards must be byte
 #     for byte those of the Linux run, and greltix-lib.exe list (the Linux
 #     tool's listing) and --version;
-#   - the bash completion offers what it must on the sample;
+#   - the .deb's bash, zsh and fish completions offer what they must on the
+#     sample (tests/completion/check-completion.sh);
 #   - a second clone of the commit in another folder, packaged by
-#     tools/package.sh, gives the same three archives byte for byte
-#     (--no-second-clone leaves this out, for a quick look at uncommitted work).
-# Installs nothing: needs tar, unzip, dpkg-deb, binutils, MinGW-w64's
-# objdump, wine, git, and what tools/package.sh needs; lintian if present.
+#     tools/package.sh under another time zone, umask and locale, gives the
+#     same three archives byte for byte, each of mode 0644 (--no-second-clone
+#     leaves this out, for a quick look at uncommitted work).
+# Installs nothing but, for the autopkgtest, the .deb itself, which it then
+# removes again (when it was not installed before): needs tar, unzip,
+# dpkg-deb, binutils, MinGW-w64's objdump, wine, git, bash, zsh, fish, and
+# what tools/package.sh needs; lintian and autopkgtest if present.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -57,7 +66,11 @@ zipfile="$packages/greltix-$version-windows-x64.zip"
 for package in "$tarball" "$deb" "$zipfile"; do
   [ -f "$package" ] || { echo "check-packages: $package is missing (tools/package.sh makes it)" >&2; exit 1; }
 done
-[ "$(ls "$packages" | wc -l)" = 3 ] || fail packages "build/packages holds more than the three packages: $(ls "$packages" | tr '\n' ' ')"
+[ "$(ls "$packages" | grep -vx source | wc -l)" = 3 ] ||
+  fail packages "build/packages holds more than the three packages: $(ls "$packages" | tr '\n' ' ')"
+for package in "$tarball" "$deb" "$zipfile"; do
+  [ "$(stat -c %a "$package")" = 644 ] || fail packages "$(basename "$package") has mode $(stat -c %a "$package"), not 644"
+done
 
 # expect_list NAME ACTUAL EXPECTED...: the sorted file list is exactly EXPECTED.
 expect_list() {
@@ -69,12 +82,15 @@ expect_list() {
     fail "$name" "the files are not the expected ones:"$'\n'"$(diff <(echo "$expected") <(LC_ALL=C sort <<<"$actual") || true)"
 }
 
-# same_as_repository NAME DIRECTORY [FILE...]: the README, the sample and the
-# FILEs as in the repository.
+# The pages the README links to.
+mapfile -t pages < <(cd "$root" && ls doc/*.md)
+
+# same_as_repository NAME DIRECTORY [FILE...]: the README, the doc/ pages, the
+# sample and the FILEs as in the repository.
 same_as_repository() {
   local name=$1 directory=$2
   shift 2
-  for file in README.md sample/GYM.PHD sample/LEVEL1.PHD sample/user.mod "$@"; do
+  for file in README.md "${pages[@]}" sample/GYM.PHD sample/LEVEL1.PHD sample/user.mod "$@"; do
     cmp -s "$file" "$directory/$file" || fail "$name" "$file is not the repository's"
   done
 }
@@ -83,7 +99,7 @@ echo "== contents"
 linux_dir=greltix-$version-linux-x86_64
 expect_list tar.gz "$(tar -tzf "$tarball" | sed 's,/$,,')" \
   "$linux_dir" "$linux_dir/greltix" "$linux_dir/greltix-lib" "$linux_dir/README.md" \
-  "$linux_dir/LICENSE" "$linux_dir/THIRD-PARTY-NOTICES" \
+  "$linux_dir/LICENSE" "$linux_dir/THIRD-PARTY-NOTICES" "$linux_dir/doc" "${pages[@]/#/$linux_dir/}" \
   "$linux_dir/sample" "$linux_dir/sample/GYM.PHD" "$linux_dir/sample/LEVEL1.PHD" "$linux_dir/sample/user.mod"
 mkdir -p "$work/tar"
 tar -C "$work/tar" -xzf "$tarball"
@@ -93,7 +109,7 @@ same_as_repository tar.gz "$linux" LICENSE THIRD-PARTY-NOTICES
 windows_dir=greltix-$version-windows-x64
 expect_list zip "$(unzip -Z1 "$zipfile" | sed 's,/$,,')" \
   "$windows_dir" "$windows_dir/greltix.exe" "$windows_dir/greltix-lib.exe" "$windows_dir/README.md" \
-  "$windows_dir/LICENSE" "$windows_dir/THIRD-PARTY-NOTICES" \
+  "$windows_dir/LICENSE" "$windows_dir/THIRD-PARTY-NOTICES" "$windows_dir/doc" "${pages[@]/#/$windows_dir/}" \
   "$windows_dir/sample" "$windows_dir/sample/GYM.PHD" "$windows_dir/sample/LEVEL1.PHD" "$windows_dir/sample/user.mod"
 mkdir -p "$work/zip"
 (cd "$work/zip" && unzip -q "$zipfile")
@@ -103,10 +119,12 @@ same_as_repository zip "$windows" LICENSE THIRD-PARTY-NOTICES
 doc=usr/share/doc/greltix
 expect_list deb "$(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's,^\./,,; s,/$,,' | grep -v '^\.\?$')" \
   usr usr/bin usr/bin/greltix usr/bin/greltix-lib usr/share usr/share/doc "$doc" \
-  "$doc/README.md" "$doc/copyright" "$doc/changelog.gz" "$doc/sample" "$doc/sample/GYM.PHD" \
+  "$doc/README.md" "$doc/doc" "${pages[@]/#/$doc/}" "$doc/copyright" "$doc/changelog.gz" "$doc/sample" "$doc/sample/GYM.PHD" \
   "$doc/sample/LEVEL1.PHD" "$doc/sample/user.mod" usr/share/man usr/share/man/man1 \
   usr/share/man/man1/greltix.1.gz usr/share/man/man1/greltix-lib.1.gz usr/share/bash-completion \
-  usr/share/bash-completion/completions usr/share/bash-completion/completions/greltix-lib
+  usr/share/bash-completion/completions usr/share/bash-completion/completions/greltix-lib \
+  usr/share/zsh usr/share/zsh/vendor-completions usr/share/zsh/vendor-completions/_greltix-lib \
+  usr/share/fish usr/share/fish/vendor_completions.d usr/share/fish/vendor_completions.d/greltix-lib.fish
 mkdir -p "$work/deb" "$work/deb-control"
 dpkg-deb -x "$deb" "$work/deb"
 dpkg-deb -e "$deb" "$work/deb-control"
@@ -115,8 +133,11 @@ for page in greltix.1 greltix-lib.1; do
   zcat "$work/deb/usr/share/man/man1/$page.gz" | cmp -s - "doc/$page" || fail deb "the man page $page is not doc/$page"
   grep -q "^\.TH [A-Z-]* 1 [0-9-]* \"greltix $version\"" "doc/$page" || fail "doc/$page" "its .TH line is not of version $version"
 done
-cmp -s completion/greltix-lib "$work/deb/usr/share/bash-completion/completions/greltix-lib" ||
-  fail deb "the bash completion is not completion/greltix-lib"
+for completion in bash-completion/completions/greltix-lib zsh/vendor-completions/_greltix-lib \
+  fish/vendor_completions.d/greltix-lib.fish; do
+  cmp -s "completion/${completion##*/}" "$work/deb/usr/share/$completion" ||
+    fail deb "usr/share/$completion is not completion/${completion##*/}"
+done
 # The copyright file in Debian's machine-readable form, with the licence's text.
 copyright="$work/deb/$doc/copyright"
 head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
@@ -142,13 +163,16 @@ fi
 [ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ] || fail deb "the architecture is not amd64"
 [ "$(dpkg-deb -f "$deb" Section)" = utils ] || fail deb "the section is not utils"
 
+source_package="$packages/source"
+debian_files=("$source_package/greltix_$version.dsc" "$source_package/greltix_${version}_amd64.changes" "$deb")
 if command -v lintian >/dev/null; then
-  echo "== lintian"
-  lintian --fail-on error,warning "$deb" 2>&1 | grep -v '^running with root privileges' || true
-  lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail deb "lintian finds errors or warnings"
+  echo "== lintian on the .dsc, the .changes and the .deb"
+  lintian --fail-on error,warning "${debian_files[@]}" 2>&1 | grep -v '^running with root privileges' || true
+  lintian --fail-on error,warning "${debian_files[@]}" >/dev/null 2>&1 || fail debian "lintian finds errors or warnings"
 else
-  echo "== lintian is not installed: the .deb is not linted"
+  echo "== lintian is not installed: the Debian packages are not linted"
 fi
+cmp -s "$deb" "$source_package/greltix_${version}_amd64.deb" || fail debian "source/ holds another .deb than build/packages"
 
 echo "== Linux programs: stripped, the C library alone"
 newest_glibc=
@@ -268,38 +292,25 @@ cmp -s "$work/list.out" "$work/list-deb.out" || fail "deb greltix-lib" "list is 
   fail "deb greltix-lib" "--version is not $version"
 echo "the .deb's greltix and greltix-lib: the tarball's output and listing"
 
-echo "== the bash completion, on the sample"
-# complete WORDS...: what the completion offers for the last word, sorted, on one line.
-complete_words() {
-  (cd "$work/run-deb" && PATH="$work/deb/usr/bin:/usr/bin:/bin" bash --norc --noprofile -c '
-    source "$0"
-    COMP_WORDS=("$@")
-    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-    _greltix_lib
-    [ ${#COMPREPLY[@]} -eq 0 ] || printf "%s\n" "${COMPREPLY[@]}" | LC_ALL=C sort | tr "\n" " "' \
-    "$work/deb/usr/share/bash-completion/completions/greltix-lib" greltix-lib "$@")
-}
-mkdir -p "$work/run-deb/pictures"
-# expect_completion EXPECTED WORDS...
-expect_completion() {
-  local expected=$1 got
-  shift
-  got=$(complete_words "$@")
-  [ "$got" = "$expected" ] || fail completion "\"greltix-lib $*\" offers \"$got\", not \"$expected\""
-}
-expect_completion "export export-entry " ex
-expect_completion "add-colour add-texture " help add
-expect_completion "GYM.PHD LEVEL1.PHD pictures " export ""
-expect_completion "--page --palette " export LEVEL1.PHD --pa
-expect_completion "/G /L /P /S /T " preview LEVEL1.PHD /
-expect_completion "pictures " preview LEVEL1.PHD --pictures ""
-expect_completion "pictures user.mod " preview LEVEL1.PHD --library ""
-expect_completion "pictures user.mod " check ""
-expect_completion "" export LEVEL1.PHD --page ""
-expect_completion "GYM.PHD LEVEL1.PHD pictures " derive LEVEL1.PHD ""
-expect_completion "pictures user.mod " derive LEVEL1.PHD LEVEL1.PHD /T -o ""
-expect_completion "GYM.PHD LEVEL1.PHD pictures " revert LEVEL1.PHD -o ""
-expect_completion "GYM.PHD LEVEL1.PHD pictures " textures ""
+echo "== the .deb's completions for bash, zsh and fish, on the sample"
+tests/completion/check-completion.sh --require-all --program "$work/deb/usr/bin" --sample "$linux/sample" \
+  --bash "$work/deb/usr/share/bash-completion/completions/greltix-lib" \
+  --zsh "$work/deb/usr/share/zsh/vendor-completions" --fish "$work/deb/usr/share/fish/vendor_completions.d" ||
+  fail completion "the .deb's completions do not offer what they must"
+
+if command -v autopkgtest >/dev/null && [ "$(id -u)" = 0 ]; then
+  echo "== autopkgtest: debian/tests on the .deb installed"
+  was_installed=$(dpkg-query -W -f='${Status}' greltix 2>/dev/null || true)
+  if autopkgtest "$source_package/greltix_${version}_amd64.changes" -- null </dev/null >"$work/autopkgtest.log" 2>&1; then
+    grep -E '^[a-z-]+ +(PASS|FAIL|SKIP)|^doc-examples:' "$work/autopkgtest.log" | sort -u || true
+  else
+    tail -30 "$work/autopkgtest.log" >&2
+    fail autopkgtest "debian/tests fail on the installed .deb"
+  fi
+  [ "$was_installed" = "install ok installed" ] || dpkg --purge greltix >/dev/null 2>&1 || true
+else
+  echo "== autopkgtest is not installed or this is no root: debian/tests are not run"
+fi
 
 if [ ! -d "$WINEPREFIX" ]; then
   echo "check-packages: creating the Wine configuration"
@@ -335,11 +346,14 @@ if [ "$second_clone" = yes ]; then
     fail reproducible "build/windows-sources holds no libpng sources (tools/fetch-windows-sources.sh) to give the second clone"
   else
     second="$work/another folder/greltix"
-    git clone -q --no-hardlinks "$root" "$second"
+    (umask 077 && git clone -q --no-hardlinks "$root" "$second")
     git -C "$second" checkout -q --detach "$(git rev-parse HEAD)"
     mkdir -p "$second/build"
     cp -a build/windows-sources "$second/build/"
-    if ! "$second/tools/package.sh" </dev/null >"$work/second-clone.log" 2>&1; then
+    # Another zone (no zone file needed), a umask that keeps files from the
+    # group and others, and another locale.
+    if ! (umask 077 && TZ=XYZ-13:45 LC_ALL=POSIX LANG=POSIX "$second/tools/package.sh" </dev/null) \
+      >"$work/second-clone.log" 2>&1; then
       tail -20 "$work/second-clone.log" >&2
       fail reproducible "tools/package.sh failed in the second clone"
     else
@@ -347,6 +361,8 @@ if [ "$second_clone" = yes ]; then
         name=$(basename "$package")
         first_sum=$(sha256sum <"$package" | cut -d' ' -f1)
         second_sum=$(sha256sum <"$second/build/packages/$name" | cut -d' ' -f1)
+        mode=$(stat -c %a "$second/build/packages/$name")
+        [ "$mode" = 644 ] || fail reproducible "$name has mode $mode under umask 077, not 644"
         if [ "$first_sum" = "$second_sum" ]; then
           echo "$first_sum  $name"
         else

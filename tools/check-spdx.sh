@@ -4,19 +4,22 @@
 # its first comment, and names the files. The sources are every tracked
 #   C++ source and header     *.cpp *.h                      // SPDX-License-Identifier: MIT
 #   JavaScript                *.js *.mjs                     // SPDX-License-Identifier: MIT
-#   shell script              *.sh, .ci/run, completion/*    # SPDX-License-Identifier: MIT
+#   shell script              *.sh, *.zsh, .ci/run,          # SPDX-License-Identifier: MIT
+#                             completion/*, debian/rules,
+#                             debian/tests/* but control
+#   awk program               *.awk                          # SPDX-License-Identifier: MIT
 #   CMake file                CMakeLists.txt, *.cmake        # SPDX-License-Identifier: MIT
 #   manual page               doc/*.1                        .\" SPDX-License-Identifier: MIT
 # and the line must be the first of the file, or the second after a "#!"
-# line. `tools/check-spdx.sh --fix` puts it there in every file that lacks
+# line (or zsh's "#compdef" line). `tools/check-spdx.sh --fix` puts it there in every file that lacks
 # it: at the head of the file's first comment, which then begins with it,
 # or as a comment line of its own before the first line of code.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 identifier="SPDX-License-Identifier: MIT"
-mapfile -t sources < <(git ls-files '*.cpp' '*.h' '*.js' '*.mjs' '*.sh' '.ci/run' 'completion/*' 'CMakeLists.txt' \
-  '*/CMakeLists.txt' '*.cmake' 'doc/*.1' | LC_ALL=C sort -u)
+mapfile -t sources < <(git ls-files '*.cpp' '*.h' '*.js' '*.mjs' '*.sh' '*.zsh' '*.awk' '.ci/run' 'completion/*' 'debian/rules' \
+  'debian/tests/*' 'CMakeLists.txt' '*/CMakeLists.txt' '*.cmake' 'doc/*.1' | grep -vx 'debian/tests/control' | LC_ALL=C sort -u)
 
 # comment_of FILE: how a comment line begins in it.
 comment_of() {
@@ -27,9 +30,13 @@ comment_of() {
   esac
 }
 
-# the_line FILE: the line that must carry the identifier (1, or 2 after "#!").
+# the_line FILE: the line that must carry the identifier (1, or 2 after "#!"
+# or "#compdef").
 the_line() {
-  if [ "$(head -c 2 "$1")" = "#!" ]; then echo 2; else echo 1; fi
+  case $(head -n 1 "$1") in
+    '#!'* | '#compdef '*) echo 2 ;;
+    *) echo 1 ;;
+  esac
 }
 
 has_identifier() {

@@ -427,6 +427,91 @@ grep -q '^{"file":"data\\\\LEVEL1.PHD","fileHex":null,' "$work/lib-json-folder/w
 echo "ran lib-json-folder on Windows: $(head -c 44 "$work/lib-json-folder/windows.out")"
 echo "greltix-lib.exe under Wine: $((lib_seconds / 1000000)) ms for the runs"
 
+echo "== fifty edits of one library at once by greltix-lib.exe"
+
+# 15 colour entries added, 15 replaced and 15 renamed, 5 texture entries
+# added, each by a greltix-lib.exe of its own, all at once: each edit is in
+# the library afterwards, whole, or says it was not made (status 1).
+edits="$work/lib-fifty"
+mkdir -p "$edits/runs"
+cp sample/LEVEL1.PHD "$edits/"
+printf '1 2 3\n' >"$edits/old.txt"
+for i in $(seq -w 1 15); do
+  (cd "$edits" && "$linux_lib" add-colour user.mod "r$i.mod" --colours old.txt --force </dev/null >/dev/null 2>&1 &&
+    "$linux_lib" add-colour user.mod "n$i.mod" --colours old.txt --force </dev/null >/dev/null 2>&1) ||
+    fail lib-fifty "the library to edit could not be made"
+  printf '%d 40 63\n' "$((10#$i))" >"$edits/a$i.txt"
+  printf '%d 41 62\n#000000\n' "$((10#$i))" >"$edits/r$i.txt"
+done
+# edit_line NAME ARGUMENTS...: one edit, run in the background.
+edit_line() {
+  local name=$1
+  shift
+  (
+    cd "$edits" || exit 1
+    status=0
+    detached wine "$windows_lib" "$@" </dev/null >"runs/$name.out" 2>"runs/$name.err" || status=$?
+    echo "$status" >"runs/$name.status"
+  ) &
+}
+for i in $(seq -w 1 15); do
+  edit_line "a$i" add-colour user.mod "a$i.mod" --colours "a$i.txt" --force
+  edit_line "r$i" add-colour user.mod "r$i.mod" --replace --colours "r$i.txt" --force
+  edit_line "n$i" rename user.mod "n$i.mod" "m$i.mod"
+done
+for i in 1 2 3 4 5; do
+  edit_line "t$i" add-texture user.mod "t$i.org" --from LEVEL1.PHD --page 0 --x $((16 * i)) --y 32 --width 8 --height 4 --force
+done
+wait
+(cd "$edits" && "$linux_lib" list user.mod </dev/null >runs/list.out 2>&1) || fail lib-fifty "the library does not list"
+# entry_line NAME: the line list prints for the entry, or nothing.
+entry_line() { grep -E "^ +[0-9]+  $1 " "$edits/runs/list.out" || true; }
+# entry_bytes NAME COUNT: the entry's data bytes, in decimal.
+entry_bytes() {
+  local position
+  position=$(entry_line "$1" | awk '{print $1}')
+  tail -c +$((position + 18)) "$edits/user.mod" | head -c "$2" | od -An -tu1 | tr -s ' ' | sed 's/^ //; s/ $//'
+}
+made=0
+not_made=0
+expected_entries=30
+[ "$(find "$edits/runs" -name '*.status' | wc -l)" = 50 ] || fail lib-fifty "not every edit ended with a status"
+for run in "$edits"/runs/*.status; do
+  name=$(basename "$run" .status)
+  status=$(cat "$run")
+  case $name in
+    a*) entry="${name}.mod" want="$((10#${name#a})) 40 63" ;;
+    r*) entry="${name}.mod" want="$((10#${name#r})) 41 62 0 0 0" ;;
+    n*) entry="m${name#n}.mod" want="1 2 3" ;;
+    t*) entry="${name}.org" want="" ;;
+  esac
+  if [ "$status" = 0 ]; then
+    made=$((made + 1))
+    case $name in a* | t*) expected_entries=$((expected_entries + 1)) ;; esac
+    if [ -z "$(entry_line "$entry")" ]; then
+      fail lib-fifty "$name said it was made, and $entry is not in the library"
+    elif [ -n "$want" ] && [ "$(entry_bytes "$entry" "$(echo "$want" | wc -w)")" != "$want" ]; then
+      fail lib-fifty "$name said it was made, and $entry holds $(entry_bytes "$entry" "$(echo "$want" | wc -w)")"
+    fi
+    case $name in n*) [ -z "$(entry_line "$name.mod")" ] || fail lib-fifty "$name.mod is still there" ;; esac
+  elif [ "$status" = 1 ] && grep -q 'another command is changing it' "$edits/runs/$name.err"; then
+    not_made=$((not_made + 1))
+    case $name in
+      a* | t*) [ -z "$(entry_line "$entry")" ] || fail lib-fifty "$name said it was not made, and $entry is there" ;;
+      r*) [ "$(entry_bytes "$entry" 3)" = "1 2 3" ] || fail lib-fifty "$name said it was not made, and $entry changed" ;;
+      n*) [ -n "$(entry_line "$name.mod")" ] || fail lib-fifty "$name said it was not made, and $name.mod is gone" ;;
+    esac
+  else
+    fail lib-fifty "$name ended with status $status: $(head -c 300 "$edits/runs/$name.err")"
+  fi
+done
+head -1 "$edits/runs/list.out" | grep -q "^user.mod: $expected_entries entries in $(wc -c <"$edits/user.mod") bytes\$" ||
+  fail lib-fifty "the library is not the $expected_entries entries the edits made: $(head -1 "$edits/runs/list.out")"
+grep -q '^no warnings$' "$edits/runs/list.out" || fail lib-fifty "the library lists with warnings"
+[ -z "$(find "$edits" -maxdepth 1 -name '.*' -type f)" ] ||
+  fail lib-fifty "left beside the library: $(find "$edits" -maxdepth 1 -name '.*' -type f)"
+echo "ran lib-fifty: $made of 50 edits made, $not_made said they were not made"
+
 echo "== greltix-lib.exe studio under Wine, compared with the Linux studio"
 # Each side serves its own copy of the sample (in a folder named in Cyrillic
 # letters) until Ctrl-C; the same requests must get the same answers.

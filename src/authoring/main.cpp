@@ -31,15 +31,21 @@ struct Said {
   bool standardOutputLost = false;
 };
 
+// --help (or -h) before the end of the options wins over anything else on the line.
+bool asksForHelp(const std::vector<std::string>& words) {
+  for (const std::string& word : words) {
+    if (word == kEndOfOptions) return false;
+    if (word == "--help" || word == "-h") return true;
+  }
+  return false;
+}
+
 int runCommand(const Command& command, const std::vector<std::string>& words, Said& said) {
   const ToolOutput output{std::cout, std::cerr, command.name};
   const std::unique_ptr<greltix::WholeFiles> files = greltix::makeWholeFiles();
-  for (const std::string& word : words) {
-    if (word == kEndOfOptions) break;
-    if (word == "--help" || word == "-h") {
-      std::cout << helpText(command);
-      return 0;
-    }
+  if (asksForHelp(words)) {
+    std::cout << helpText(command);
+    return 0;
   }
   try {
     return command.run(words, output, *files);
@@ -69,11 +75,10 @@ int runWords(const std::vector<std::string>& words, Said& said) {
     return 2;
   }
   const std::string& name = words.front();
-  if (name == "--version") {
-    std::cout << "greltix-lib " << GRELTIX_VERSION << "\n";
-    return 0;
+  for (const Command& command : allCommands()) {
+    if (command.name == name) return runCommand(command, {words.begin() + 1, words.end()}, said);
   }
-  if (name == "--help" || name == "-h" || name == "help") {
+  if (name == "help" || asksForHelp(words)) {
     if (name == "help" && words.size() > 1) {
       for (const Command& command : allCommands()) {
         if (command.name == words[1]) {
@@ -85,8 +90,9 @@ int runWords(const std::vector<std::string>& words, Said& said) {
     std::cout << overviewText();
     return 0;
   }
-  for (const Command& command : allCommands()) {
-    if (command.name == name) return runCommand(command, {words.begin() + 1, words.end()}, said);
+  if (name == "--version" || name == "-V") {
+    std::cout << "greltix-lib " << GRELTIX_VERSION << "\n";
+    return 0;
   }
   std::cerr << "greltix-lib: unknown command \"" << name << "\"\n"
             << "(greltix-lib --help lists the commands)\n";

@@ -49,6 +49,11 @@ enum class Check : std::uint8_t {
   SoundMapEntry,
   AnimatedTextureWords,
   AnimatedTextureIndex,
+  RoomFaceVertex,
+  MeshFaceVertex,
+  RoomSpriteVertex,
+  RoomStaticMeshId,
+  StaticMeshPointer,
   PaletteColourZero,
   Count,
 };
@@ -84,8 +89,9 @@ constexpr std::size_t kRoomFields =
 
 class Checker {
  public:
-  Checker(ByteView file, const std::vector<Tr1Section>& sections, const Tr1Texturing& texturing)
-      : file_(file), texturing_(texturing) {
+  Checker(ByteView file, const std::vector<Tr1Section>& sections, const Tr1Texturing& texturing,
+          const Tr1Geometry& geometry)
+      : file_(file), texturing_(texturing), geometry_(geometry) {
     for (const Tr1Section& section : sections) {
       if (isRoomField(section.field)) {
         if (section.index < 0) continue;
@@ -116,6 +122,8 @@ class Checker {
     checkSoundMap();
     checkAnimatedTextures();
     checkAnimatedRanges();
+    checkFaceVertices();
+    checkStaticMeshes();
     checkPaletteColourZero();
     return findings_.texts();
   }
@@ -328,6 +336,69 @@ class Checker {
     }
   }
 
+  static std::string verticesText(std::size_t n) { return counted(static_cast<std::int64_t>(n), "vertex", "vertices"); }
+
+  /// The first vertex index of the face beyond `vertices`, or -1.
+  static std::int64_t missingVertex(const Tr1Face& face, std::size_t vertices) {
+    for (int v = 0; v < face.vertexCount(); ++v) {
+      const std::uint16_t index = face.vertices[static_cast<std::size_t>(v)];
+      if (index >= vertices) return index;
+    }
+    return -1;
+  }
+
+  void checkFaceVertices() {
+    for (const Tr1RoomSurfaces& room : texturing_.rooms) {
+      const std::string name = "the room " + number(room.room) + " ";
+      for (const Tr1Face& face : room.faces) {
+        const std::int64_t missing = missingVertex(face, room.vertices.size());
+        if (missing < 0) continue;
+        findings_.add(Check::RoomFaceVertex, name + shapeName(face) + " at position " + number(face.position) +
+                                                 " names vertex " + number(missing) + ", but the room has " +
+                                                 verticesText(room.vertices.size()));
+      }
+      for (const Tr1RoomSprite& sprite : room.sprites) {
+        if (sprite.vertex >= 0 && static_cast<std::size_t>(sprite.vertex) < room.vertices.size()) continue;
+        findings_.add(Check::RoomSpriteVertex, name + "sprite at position " + number(sprite.position) +
+                                                   " stands on vertex " + number(sprite.vertex) +
+                                                   ", but the room has " + verticesText(room.vertices.size()));
+      }
+    }
+    for (const Tr1Mesh& mesh : texturing_.meshes) {
+      for (const Tr1Face& face : mesh.faces) {
+        const std::int64_t missing = missingVertex(face, mesh.vertices.size());
+        if (missing < 0) continue;
+        findings_.add(Check::MeshFaceVertex, std::string("the ") + (face.coloured ? "coloured " : "textured ") +
+                                                 shapeName(face) + " of the mesh at position " + number(mesh.position) +
+                                                 " at position " + number(face.position) + " names vertex " +
+                                                 number(missing) + ", but the mesh has " +
+                                                 verticesText(mesh.vertices.size()));
+      }
+    }
+  }
+
+  void checkStaticMeshes() {
+    for (const Tr1RoomPlacement& room : geometry_.rooms) {
+      for (std::size_t i = 0; i < room.staticMeshes.size(); ++i) {
+        const Tr1RoomStaticMesh& placed = room.staticMeshes[i];
+        if (geometry_.staticMesh(placed.id) != nullptr) continue;
+        findings_.add(Check::RoomStaticMeshId, "room " + number(room.room) + " static mesh " +
+                                                   number(static_cast<std::int64_t>(i)) + " at position " +
+                                                   number(placed.position) + " is static mesh " + number(placed.id) +
+                                                   ", which the static-mesh table does not hold");
+      }
+    }
+    const std::int64_t pointers = value(Tr1Field::MeshPointerCount);
+    for (std::size_t i = 0; i < geometry_.staticMeshes.size(); ++i) {
+      const Tr1StaticMesh& entry = geometry_.staticMeshes[i];
+      if (entry.meshPointer < pointers) continue;
+      findings_.add(Check::StaticMeshPointer,
+                    "static mesh " + number(static_cast<std::int64_t>(i)) + " (id " + number(entry.id) +
+                        ") at position " + number(entry.position) + " names mesh pointer " + number(entry.meshPointer) +
+                        ", but the level has " + counted(pointers, "mesh pointer", "mesh pointers"));
+    }
+  }
+
   void checkMeshPointers() {
     const std::int64_t meshBytes = f::kWordBytes * value(Tr1Field::MeshDataCount);
     forEachRecord(level(Tr1Field::MeshPointers), f::kMeshPointerBytes, [&](std::int64_t i, std::int64_t position) {
@@ -411,6 +482,7 @@ class Checker {
 
   ByteView file_;
   const Tr1Texturing& texturing_;
+  const Tr1Geometry& geometry_;
   std::map<Tr1Field, const Tr1Section*> level_;
   std::vector<std::array<const Tr1Section*, kRoomFields>> rooms_;
   std::int64_t pages_ = 0;
@@ -421,8 +493,8 @@ class Checker {
 }  // namespace
 
 std::vector<std::string> checkTr1Level(ByteView file, const std::vector<Tr1Section>& sections,
-                                       const Tr1Texturing& texturing) {
-  return Checker(file, sections, texturing).run();
+                                       const Tr1Texturing& texturing, const Tr1Geometry& geometry) {
+  return Checker(file, sections, texturing, geometry).run();
 }
 
 }  // namespace greltix

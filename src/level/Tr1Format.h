@@ -52,8 +52,9 @@ inline constexpr std::int64_t kRectangleWords = 5;
 inline constexpr std::int64_t kTriangleWords = 4;
 inline constexpr std::int64_t kSpriteWords = 2;
 
-/// Records of the level's arrays that the checks read.
+/// Records of the level's arrays that the reader reads.
 inline constexpr std::int64_t kMeshPointerBytes = 4;
+inline constexpr std::int64_t kStaticMeshBytes = 32;
 inline constexpr std::int64_t kObjectTextureBytes = 20;
 inline constexpr std::int64_t kSpriteTextureBytes = 16;
 inline constexpr std::int64_t kSpriteSequenceBytes = 8;
@@ -95,7 +96,7 @@ inline constexpr auto kFloorDataToSpriteSequences = std::to_array<CountedArray>(
     {Tr1Field::MeshTreeCount, Tr1Field::MeshTrees, 4, 4},
     {Tr1Field::FrameCount, Tr1Field::Frames, 4, 2},
     {Tr1Field::ModelCount, Tr1Field::Models, 4, 18},
-    {Tr1Field::StaticMeshCount, Tr1Field::StaticMeshes, 4, 32},
+    {Tr1Field::StaticMeshCount, Tr1Field::StaticMeshes, 4, kStaticMeshBytes},
     {Tr1Field::ObjectTextureCount, Tr1Field::ObjectTextures, 4, kObjectTextureBytes},
     {Tr1Field::SpriteTextureCount, Tr1Field::SpriteTextures, 4, kSpriteTextureBytes},
     {Tr1Field::SpriteSequenceCount, Tr1Field::SpriteSequences, 4, kSpriteSequenceBytes},
@@ -203,6 +204,40 @@ inline constexpr int kMeshCountBytes = 2;
 inline constexpr std::int64_t kMeshVertexBytes = 6;
 inline constexpr std::int64_t kMeshNormalBytes = 6;
 inline constexpr std::int64_t kMeshLightBytes = 2;
+
+/// What a view of the rooms reads besides. Room info, 16 bytes: i32 x, z
+/// (where the room's vertices are counted from), yBottom, yTop. A room
+/// vertex, 8 bytes: i16 x, y, z (x and z relative to the room, y absolute),
+/// i16 light. A mesh vertex, 6 bytes: i16 x, y, z, relative to where the
+/// mesh stands.
+inline constexpr std::int64_t kRoomInfoXOffset = 0;
+inline constexpr std::int64_t kRoomInfoZOffset = 4;
+inline constexpr std::int64_t kRoomInfoYBottomOffset = 8;
+inline constexpr std::int64_t kRoomInfoYTopOffset = 12;
+/// Room static mesh, 18 bytes: i32 x, y, z (in the level, not the room),
+/// u16 rotation about the vertical, u16 intensity, u16 static-mesh id.
+inline constexpr std::int64_t kRoomStaticMeshXOffset = 0;
+inline constexpr std::int64_t kRoomStaticMeshYOffset = 4;
+inline constexpr std::int64_t kRoomStaticMeshZOffset = 8;
+inline constexpr std::int64_t kRoomStaticMeshRotationOffset = 12;
+inline constexpr std::int64_t kRoomStaticMeshIntensityOffset = 14;
+inline constexpr std::int64_t kRoomStaticMeshIdOffset = 16;
+/// Static mesh, 32 bytes: u32 id, u16 mesh (an index into the mesh
+/// pointers), two boxes of six i16, u16 flags.
+inline constexpr std::int64_t kStaticMeshIdOffset = 0;
+inline constexpr std::int64_t kStaticMeshMeshOffset = 4;
+inline constexpr std::int64_t kStaticMeshFlagsOffset = 30;
+
+/// The conventions of the level's space: 1024 units a sector, y down; a
+/// rotation is a 16-bit fraction of a whole turn; a light value of 0 is
+/// full light, and the scale runs to black at 8192 (room vertices, room
+/// static meshes' intensity). A texture corner's pixel byte names a pixel;
+/// its fraction byte says which edge of it: 1 the near one, 255 the far
+/// one (the nearer of the two for any other value).
+inline constexpr int kSectorUnits = 1024;
+inline constexpr std::int64_t kWholeTurn = 65536;
+inline constexpr int kLightScale = 8192;
+inline constexpr std::uint8_t kFarEdgeFractionFrom = 128;
 
 /// Animated textures, in words: the number of ranges, then each range as a
 /// word holding its length less one and that many object texture indices.

@@ -98,7 +98,8 @@ Tr1Level readTr1Level(ByteView file, const Tr1Hint& hint) {
   level.palette =
       decodeTr1Palette(file.substr(static_cast<std::size_t>(*walk.palettePosition - 1), tr1format::kPaletteBytes));
   level.texturing = readTr1Texturing(file, level.sections);
-  level.warnings = checkTr1Level(file, level.sections, level.texturing);
+  level.geometry = readTr1Geometry(file, level.sections);
+  level.warnings = checkTr1Level(file, level.sections, level.texturing, level.geometry);
   if (other.passed()) level.warnings.push_back(otherLayoutNote(walk, other));
   return level;
 }

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "level/Tr1Geometry.h"
 #include "level/Tr1Layout.h"
 #include "level/Tr1Palette.h"
 #include "level/Tr1Section.h"
@@ -62,6 +63,8 @@ struct Tr1Level {
   Tr1Palette palette{};
   /// What names the pages' pixels and the palette's colours, when tr1 is true.
   Tr1Texturing texturing;
+  /// Where the rooms stand and what is placed in them, when tr1 is true.
+  Tr1Geometry geometry;
 
   /// The section that holds the byte at a 1-based position; nullptr outside
   /// the sections. A section of length 0 holds nothing.

@@ -46,6 +46,7 @@ std::string partDamage(Part part, std::int64_t count) {
 void readMesh(Tr1Cursor& cursor, Tr1Mesh& mesh) {
   const auto fail = [&](std::string why) {
     mesh.damage = std::move(why);
+    mesh.vertices.clear();
     mesh.faces.clear();
   };
   const std::int64_t start = cursor.offset();
@@ -57,8 +58,13 @@ void readMesh(Tr1Cursor& cursor, Tr1Mesh& mesh) {
                 std::to_string(f::kMeshCentreBytes + f::kMeshRadiusBytes + f::kMeshCountBytes) + " bytes");
   mesh.radius = *radius;
   mesh.vertexCount = *vertices;
-  if (*vertices < 0 || !cursor.skip(*vertices * f::kMeshVertexBytes))
+  if (*vertices < 0 || *vertices * f::kMeshVertexBytes > cursor.left())
     return fail(partDamage({"vertex", "vertices"}, *vertices));
+  mesh.vertices.reserve(static_cast<std::size_t>(*vertices));
+  for (std::int16_t i = 0; i < *vertices; ++i) {
+    mesh.vertices.push_back(
+        {cursor.signed16().value_or(0), cursor.signed16().value_or(0), cursor.signed16().value_or(0)});
+  }
   const auto normals = cursor.signed16();
   if (!normals) return fail("the mesh data end before its normal count");
   mesh.normalCount = *normals;

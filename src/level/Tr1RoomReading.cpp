@@ -13,7 +13,13 @@ Tr1RoomSurfaces readRoomSurfaces(ByteView file, const Tr1Section& meshData) {
   room.room = meshData.index;
   Tr1Cursor cursor(file, meshData.position - 1, meshData.end() - 1);
   const auto vertices = cursor.signed16();
-  if (!vertices || !cursor.skip(*vertices * f::kRoomVertexBytes)) return room;
+  if (!vertices || *vertices < 0 || *vertices * f::kRoomVertexBytes > cursor.left()) return room;
+  room.vertices.reserve(static_cast<std::size_t>(*vertices));
+  for (std::int16_t i = 0; i < *vertices; ++i) {
+    Tr1RoomVertex& vertex = room.vertices.emplace_back();
+    vertex.at = {cursor.signed16().value_or(0), cursor.signed16().value_or(0), cursor.signed16().value_or(0)};
+    vertex.light = cursor.signed16().value_or(0);
+  }
   for (const Tr1FaceShape shape : {Tr1FaceShape::Rectangle, Tr1FaceShape::Triangle}) {
     const auto count = cursor.signed16();
     if (!count || !readFaces(cursor, *count, shape, false, room.faces)) return room;

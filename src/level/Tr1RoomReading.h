@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-/// The faces and sprites of one room, read from inside its mesh data words:
-/// the vertex count and vertices, the rectangles, the triangles and the
-/// sprites, each list after its signed 16-bit count. The room's data word
+/// The vertices, faces and sprites of one room, read from inside its mesh
+/// data words: the vertex count and vertices, the rectangles, the triangles
+/// and the sprites, each list after its signed 16-bit count. The room's data word
 /// count alone says where the room goes on; these counts are read within
 /// those words and never beyond them: a list that does not fit ends the
 /// reading with what came before it.

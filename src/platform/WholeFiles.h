@@ -13,10 +13,12 @@
 /// Paths are host paths. Nothing here fails by exception; every operation
 /// says what it did as a value.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
 #include "platform/Bytes.h"
+#include "platform/EditLock.h"
 #include "platform/FileName.h"
 #include "platform/HostFiles.h"
 
@@ -102,6 +104,14 @@ class WholeFiles : public DriveInfo {
   /// The file standard output writes into, when it is an ordinary file (a
   /// shell's > or >>); nullopt for a terminal, a pipe or a device.
   virtual std::optional<FileIdentity> standardOutputIdentity() const { return std::nullopt; }
+  /// Where the lock for editing the file at path stands (EditLock.h): in
+  /// the directory of the file that replaceWhole would replace, the one a
+  /// symbolic link leads to, whether that file is there yet or not.
+  virtual HostPath editLockPath(const HostPath& path) = 0;
+  /// Takes the exclusive lock on the lock file at lockPath, made when it is
+  /// missing (never through a link), waiting up to `wait` while another
+  /// holds it; never longer.
+  virtual LockResult lockExclusively(const HostPath& lockPath, std::chrono::milliseconds wait) = 0;
 };
 
 /// A name found as greltix finds one, from an argument as the shell gives it.

@@ -12,7 +12,7 @@
 //   GRELTIX_SOURCE_DIR   the source tree (for sample/)
 //   STUDIO_SCREENSHOTS   where the screenshots go
 // and STUDIO_CHROMIUM may name the browser; otherwise chromium is looked
-// for on PATH. puppeteer-core comes from `npm ci` in the source tree.
+// for on PATH. puppeteer-core comes from `npm ci` in tests/browser.
 
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
@@ -36,7 +36,7 @@ let puppeteer;
 try {
   puppeteer = (await import("puppeteer-core")).default;
 } catch {
-  throw new Error(`puppeteer-core is missing: run "npm ci" in ${sourceDir}`);
+  throw new Error(`puppeteer-core is missing: run "npm ci" in ${path.join(sourceDir, "tests", "browser")}`);
 }
 
 function findChromium() {

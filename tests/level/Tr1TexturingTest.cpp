@@ -161,6 +161,8 @@ struct MeshDamage {
   std::size_t cut;
   std::function<void(ByteString&)> change;
   std::string why;
+  /// Bytes of the mesh data before the mesh, which its pointer passes over.
+  std::size_t lead;
 };
 
 void PrintTo(const MeshDamage& c, std::ostream* out) { *out << c.name; }
@@ -170,29 +172,44 @@ const std::vector<MeshDamage> kMeshDamage = {
      {.vertices = 1},
      0,
      [](ByteString& m) { m.replace(10, 2, "\xFD\xFF"s); },
-     "its vertex count is -3"},
+     "its vertex count is -3",
+     0},
     {"VerticesPastTheEnd",
      {.vertices = 400},
      0,
      [](ByteString& m) { m.resize(12 + 6 * 10); },
-     "its 400 vertices run past the end of the mesh data"},
+     "its 400 vertices run past the end of the mesh data",
+     0},
     {"LightValuesPastTheEnd",
      {.vertices = 0, .normals = -2000},
      0,
      [](ByteString& m) { m.resize(40); },
-     "its 2000 light values run past the end of the mesh data"},
+     "its 2000 light values run past the end of the mesh data",
+     0},
     {"ANegativeFaceCount",
      {.texturedTriangles = {1}},
      0,
      [](ByteString& m) { m.replace(12 + 2, 2, "\xFF\xFF"s); },
-     "its textured rectangle count is -1"},
+     "its textured rectangle count is -1",
+     0},
     {"ColouredTrianglesPastTheEnd",
      {.colouredTriangles = {1, 2, 3}},
      10,
      [](ByteString&) {},
-     "its 3 coloured triangles run past the end of the mesh data"},
-    {"CutBeforeTheLastCount", {}, 2, [](ByteString&) {}, "the mesh data end before its coloured triangle count"},
-    {"CutInsideTheCentre", {}, 20, [](ByteString&) {}, "the mesh data end inside its first 12 bytes"},
+     "its 3 coloured triangles run past the end of the mesh data",
+     0},
+    {"CutBeforeTheLastCount", {}, 2, [](ByteString&) {}, "the mesh data end before its coloured triangle count", 0},
+    {"CutInsideTheCentre", {}, 20, [](ByteString&) {}, "the mesh data end inside its first 12 bytes", 0},
+    // The data end one byte into the count: the byte after them (the mesh
+    // pointer count's) is no part of it.
+    {"CutInsideACount", {}, 22 - 15, [](ByteString&) {}, "the mesh data end before its textured rectangle count", 1},
+    // 8 of the face's 10 bytes: its texture word is missing.
+    {"AFaceCutBeforeItsTextureWord",
+     {.texturedRectangles = {1}},
+     2 + 2 + 2 + 2,
+     [](ByteString&) {},
+     "its 1 textured rectangle runs past the end of the mesh data",
+     0},
 };
 
 class Tr1DamagedMesh : public testing::TestWithParam<MeshDamage> {};
@@ -200,14 +217,16 @@ class Tr1DamagedMesh : public testing::TestWithParam<MeshDamage> {};
 // The mesh is the whole of the mesh data, so a count that overruns it would
 // read the mesh pointers next: it must not, and the mesh gives no faces.
 TEST_P(Tr1DamagedMesh, IsAWarningAndGivesNoFaces) {
+  const std::size_t lead = GetParam().lead;
   ByteString mesh = meshBytes(GetParam().mesh);
   mesh.resize(mesh.size() - GetParam().cut);
   GetParam().change(mesh);
+  mesh.insert(0, lead, '\0');
   if (mesh.size() % 2 != 0) mesh += '\0';
   LevelCounts counts;
   counts.objectTextures = 4;
   counts.meshData = static_cast<std::uint32_t>(mesh.size() / 2);
-  counts.meshPointers = 1;
+  counts.meshPointerValues = {static_cast<std::uint32_t>(lead)};
   BuiltLevel level = built(counts);
   level.put("MeshData", 0, mesh);
   const Tr1Level read = readTr1Level(level.bytes);
@@ -217,10 +236,12 @@ TEST_P(Tr1DamagedMesh, IsAWarningAndGivesNoFaces) {
   EXPECT_EQ(damaged.damage, GetParam().why);
   EXPECT_TRUE(damaged.faces.empty());
   EXPECT_LE(damaged.position + damaged.length, positionOf(level, "MeshData") + static_cast<std::int64_t>(mesh.size()));
-  EXPECT_EQ(read.warnings,
-            std::vector<std::string>{"mesh pointer 0 at position " + std::to_string(positionOf(level, "MeshPointers")) +
-                                     " points at a mesh (position " + std::to_string(positionOf(level, "MeshData")) +
-                                     ") that cannot be read: " + GetParam().why});
+  const std::string pointer = "mesh pointer 0 at position " + std::to_string(positionOf(level, "MeshPointers"));
+  std::vector<std::string> warnings;
+  if (lead % 2 != 0) warnings.push_back(pointer + " is odd (" + std::to_string(lead) + ")");
+  warnings.push_back(pointer + " points at a mesh (position " + std::to_string(positionOf(level, "MeshData", lead)) +
+                     ") that cannot be read: " + GetParam().why);
+  EXPECT_EQ(read.warnings, warnings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Meshes, Tr1DamagedMesh, testing::ValuesIn(kMeshDamage),
@@ -276,6 +297,15 @@ const std::vector<NamingCase> kNamingCases = {
        return std::vector<std::string>{"sprite sequence 0 at position " + at(l, "SpriteSequences") +
                                        " names sprite textures 0 to 2, but the level has 1 sprite texture"};
      }},
+    // The first index past the last texture.
+    {"AnAnimatedRangeNamingTheTextureCount",
+     [](LevelCounts& c) {
+       c.animatedRanges = {{0, 3}};
+     },
+     [](const BuiltLevel& l) {
+       return std::vector<std::string>{"animated texture range 0 at position " + at(l, "AnimatedTextures", 2) +
+                                       " names object texture 3, but the level has 3 object textures"};
+     }},
     {"AnAnimatedRangeNamingAMissingTexture",
      [](LevelCounts& c) {
        c.animatedRanges = {{0, 1}, {2, 5}};
@@ -315,6 +345,33 @@ TEST(Tr1Texturing, OnlyAnAllZeroFourthCornerMakesATriangle) {
   EXPECT_TRUE(read.texturing.objectTextures[1].triangle());
   // The fourth corner, at (0, 0), is no part of the triangle's rectangle.
   EXPECT_EQ(read.texturing.objectTextures[1].area(), (Tr1PageArea{0, 200, 5, 51, 86}));
+}
+
+// As texture coordinates the corners cover the texture's rectangle
+// exactly: the near edge of the first pixel to the far edge of the last.
+TEST(Tr1Texturing, ACornerIsTheEdgeOfItsPixelThatItsFractionByteNames) {
+  LevelCounts counts;
+  counts.objectTextureRecords = {rectangleTexture(0, 16, 32, 64, 8), rectangleTexture(1, 0, 0, 256, 256)};
+  const Tr1Level read = readTr1Level(built(counts).bytes);
+  ASSERT_TRUE(read.tr1) << read.reason;
+  ASSERT_EQ(read.texturing.objectTextures.size(), 2u);
+  const auto& corners = read.texturing.objectTextures[0].corners;
+  EXPECT_EQ(corners[0].u(), 16.0 / 256);
+  EXPECT_EQ(corners[0].v(), 32.0 / 256);
+  EXPECT_EQ(corners[2].u(), 80.0 / 256);
+  EXPECT_EQ(corners[2].v(), 40.0 / 256);
+  const auto& whole = read.texturing.objectTextures[1].corners;
+  EXPECT_EQ(whole[0].u(), 0.0);
+  EXPECT_EQ(whole[2].u(), 1.0);
+  EXPECT_EQ(whole[2].v(), 1.0);
+
+  // Shipped levels hold 1 and 255; any other byte is the nearer of the two.
+  const std::pair<std::uint8_t, int> fractions[] = {{1, 0}, {0, 0}, {127, 0}, {128, 1}, {255, 1}};
+  for (const auto& [fraction, edge] : fractions) {
+    const Tr1Corner corner{fraction, 10, fraction, 20};
+    EXPECT_EQ(corner.edgeX(), 10 + edge) << int{fraction};
+    EXPECT_EQ(corner.edgeY(), 20 + edge) << int{fraction};
+  }
 }
 
 TEST(Tr1Texturing, ASpriteSizeIsItsValueOver256RoundedDown) {

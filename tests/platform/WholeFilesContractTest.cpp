@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The contract of the companion tool's files, run against each host of this
 // build: one identity for every name of a file, reads and output checks
-// that fail the same way, and replacements that leave nothing beside.
+// that fail the same way, replacements that leave nothing beside, and the
+// lock for editing a file, held by one at a time.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <tuple>
 
 #include "platform/WholeFilesContract.h"
@@ -177,6 +179,45 @@ TEST_P(WholeFilesContract, OnlyAnEmptyDirectoryIsRemoved) {
   EXPECT_FALSE(files().removeEmptyDirectory(at("missing")));
   EXPECT_TRUE(files().removeEmptyDirectory(at("empty")));
   EXPECT_EQ(under->listing(), (std::vector<std::string>{"file", "full/", "full/page.png"}));
+}
+
+using Outcome = LockResult::Outcome;
+using std::chrono::milliseconds;
+
+TEST_P(WholeFilesContract, AnEditLockIsHeldByOneAtATimeBesideTheFileAndGoesWithIt) {
+  under->add("Data/");
+  under->add("Data/user.mod", "library");
+  const HostPath lock = files().editLockPath(at("Data/user.mod"));
+  LockResult first = files().lockExclusively(lock, milliseconds(0));
+  ASSERT_EQ(first.outcome, Outcome::Held);
+  EXPECT_NE(first.held, nullptr);
+  EXPECT_EQ(under->listing(), (std::vector<std::string>{"Data/", "Data/.USER.MOD.lock", "Data/user.mod"}));
+
+  // Another spelling of the name, for a file that is not there yet too, waits for the same lock.
+  for (const char* other : {"Data/USER.MOD", "Data/User.Mod"}) {
+    SCOPED_TRACE(other);
+    const auto started = std::chrono::steady_clock::now();
+    const LockResult second = files().lockExclusively(files().editLockPath(at(other)), milliseconds(60));
+    EXPECT_EQ(second.outcome, Outcome::Busy);
+    EXPECT_EQ(second.held, nullptr);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, milliseconds(60)) << "it did not wait";
+  }
+
+  first.held.reset();
+  LockResult after = files().lockExclusively(lock, milliseconds(0));
+  EXPECT_EQ(after.outcome, Outcome::Held);
+  // Let go, the lock leaves nothing behind; the library is untouched.
+  after.held.reset();
+  EXPECT_EQ(under->read("Data/user.mod"), "library");
+  EXPECT_EQ(under->listing(), (std::vector<std::string>{"Data/", "Data/user.mod"}));
+}
+
+TEST_P(WholeFilesContract, AnEditLockInAMissingDirectoryIsNotOpened) {
+  const LockResult lock = files().lockExclusively(files().editLockPath(at("nodir/user.mod")), milliseconds(0));
+  EXPECT_EQ(lock.outcome, Outcome::NotOpened);
+  EXPECT_NE(lock.error, HostError::None);
+  EXPECT_EQ(lock.held, nullptr);
+  EXPECT_EQ(under->listing(), std::vector<std::string>{});
 }
 
 }  // namespace

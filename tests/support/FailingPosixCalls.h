@@ -4,7 +4,7 @@
 // kind, counted from when the fault is set, fails with a chosen errno. A
 // fault can be narrowed to one file (by the end of its path: opens, stats
 // and unlinks by the path, renames by the path they rename from;
-// transfers, fstat, fsync, fchmod, fchown and close by the descriptor an
+// transfers, fstat, fsync, fchmod, fchown, flock and close by the descriptor an
 // open of that path returned) and, for opens, to those that ask for
 // writing. Transfers can also be delivered in pieces, and the working
 // directory pretended, so a test needs neither chdir nor a broken disk.
@@ -41,6 +41,7 @@ class FailingPosixCalls : public PosixCalls {
     Fchmod,
     Fchown,
     Getcwd,
+    Flock,
     ListDirectory,
     Count
   };
@@ -132,6 +133,10 @@ class FailingPosixCalls : public PosixCalls {
     }
     std::memcpy(buffer, workingDirectory->c_str(), workingDirectory->size() + 1);
     return buffer;
+  }
+  int flock(int fd, int operation) override {
+    if (fails(Call::Flock, pathOf(fd))) return -1;
+    return real_.flock(fd, operation);
   }
   int listDirectory(const char* path, std::vector<ByteString>& names) override {
     if (fails(Call::ListDirectory, path)) return -1;

@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -99,6 +102,52 @@ int readStartError(int reportFd) {
   return got == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
 
+// The programs as anyone may start them, for runs as nobody: a checkout in
+// a directory only its owner may enter (0700) keeps nobody out of the build
+// directory, so each program is linked (or, on another file system,
+// copied) once into a directory of the test process's own that anyone may
+// enter, and removed with it when the process ends.
+class ProgramsForEveryone {
+ public:
+  ~ProgramsForEveryone() {
+    if (directory_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+  std::filesystem::path reachable(const std::filesystem::path& program) {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    const auto known = placed_.find(program);
+    if (known != placed_.end()) return known->second;
+    namespace fs = std::filesystem;
+    if (directory_.empty()) {
+      std::string pattern = (fs::temp_directory_path() / "greltix-programs-XXXXXX").string();
+      if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
+      directory_ = pattern;
+      fs::permissions(directory_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+    }
+    const fs::path placed = directory_ / program.filename();
+    std::error_code linkError;
+    fs::create_hard_link(program, placed, linkError);
+    if (linkError) fs::copy_file(program, placed);
+    fs::permissions(placed,
+                    fs::perms::others_read | fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec,
+                    fs::perm_options::add);
+    return placed_.emplace(program, placed).first->second;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::filesystem::path directory_;
+  std::map<std::filesystem::path, std::filesystem::path> placed_;
+};
+
+std::filesystem::path reachableByEveryone(const std::filesystem::path& program) {
+  static ProgramsForEveryone programs;
+  return programs.reachable(program);
+}
+
 }  // namespace
 
 std::filesystem::path greltixBinary() { return GRELTIX_BINARY; }
@@ -118,10 +167,10 @@ std::string describeCommand(const std::filesystem::path& program, const std::vec
 }
 
 ProcessResult runProcess(const ProcessRequest& request) {
-  ArgumentVector argv(request.program, request.arguments);
+  const bool drop = request.unprivileged && ::geteuid() == 0;
+  ArgumentVector argv(drop ? reachableByEveryone(request.program) : request.program, request.arguments);
   const std::string inputPath = request.standardInput ? request.standardInput->string() : "/dev/null";
   const std::string directory = request.workingDirectory.string();
-  const bool drop = request.unprivileged && ::geteuid() == 0;
   const std::string command = describeCommand(request.program, request.arguments);
 
   Pipe out = makePipe();
@@ -228,8 +277,8 @@ ProcessResult runGreltix(const std::filesystem::path& directory, const std::vect
 bool canRunUnprivileged(const std::filesystem::path& readOnlyFile) {
   const std::string file = readOnlyFile.string();
   const std::string directory = readOnlyFile.parent_path().string();
-  const std::string program = greltixBinary().string();
   const bool drop = ::geteuid() == 0;
+  const std::string program = (drop ? reachableByEveryone(greltixBinary()) : greltixBinary()).string();
   const pid_t child = ::fork();
   if (child < 0) return false;
   if (child == 0) {

@@ -30,6 +30,8 @@ struct ProcessRequest {
   std::chrono::milliseconds timeout{30000};
   /// Run as nobody/nogroup (65534). Only possible when the tests run as root;
   /// otherwise the run keeps the test's own user, see canRunUnprivileged().
+  /// The program is then started from a directory anyone may enter (linked
+  /// or copied there), wherever the build directory stands.
   bool unprivileged = false;
 };
 
@@ -52,7 +54,8 @@ ProcessResult runGreltix(const std::filesystem::path& directory, const std::vect
 
 /// Whether runs with `unprivileged` really lose the right to write a file
 /// whose mode allows only reading: true as root (the run drops to nobody),
-/// and for any other user that cannot open that file for writing itself.
+/// and for any other user that cannot open that file for writing itself;
+/// and whether they may read the file and list its directory.
 bool canRunUnprivileged(const std::filesystem::path& readOnlyFile);
 
 /// The argument vector of an exec call, prepared before fork so that the

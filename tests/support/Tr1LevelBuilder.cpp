@@ -38,16 +38,24 @@ class Writer {
 
   void room(std::size_t index, const RoomCounts& room) {
     const std::string r = "room" + std::to_string(index) + ".";
-    zeros(r + "Info", 16);
+    mark(r + "Info");
+    for (const std::int32_t value : room.info) number(static_cast<std::uint32_t>(value), 4);
+    const std::uint64_t vertices = room.vertexRecords.empty() ? room.vertices : room.vertexRecords.size();
     const std::uint64_t words =
-        4 + 4u * room.vertices + 5u * room.rectangles + 4u * room.triangles + 2u * room.sprites + room.slackWords;
+        4 + 4u * vertices + 5u * room.rectangles + 4u * room.triangles + 2u * room.sprites + room.slackWords;
     field(r + "NumDataWords", words, 4);
     mark(r + "Data");
-    number(room.vertices, 2);
-    level_.bytes.append(8u * room.vertices, '\0');
-    list(r + "Rectangles", room.rectangles, 8, room.rectangleTextures);
-    list(r + "Triangles", room.triangles, 6, room.triangleTextures);
-    list(r + "Sprites", room.sprites, 2, room.spriteTextures);
+    number(vertices, 2);
+    level_.records[r + "Vertices"] = level_.bytes.size();
+    if (room.vertexRecords.empty()) level_.bytes.append(8u * vertices, '\0');
+    for (const RoomVertexRecord& v : room.vertexRecords) {
+      for (const std::int16_t value : {v.x, v.y, v.z, v.light}) number(static_cast<std::uint16_t>(value), 2);
+    }
+    list(r + "Rectangles", room.rectangles, 4, room.rectangleTextures, room.faceVertices, 0);
+    list(r + "Triangles", room.triangles, 3, room.triangleTextures, room.faceVertices, room.rectangles);
+    std::vector<FaceVertices> spriteVertices;
+    for (const std::uint16_t v : room.spriteVertices) spriteVertices.push_back({v});
+    list(r + "Sprites", room.sprites, 1, room.spriteTextures, spriteVertices, 0);
     level_.bytes.append(2u * room.slackWords, '\0');
     counted(r + "Portals", room.portals, 32, 2);
     field(r + "NumZsectors", room.zSectors, 2);
@@ -59,18 +67,29 @@ class Writer {
     }
     field(r + "AmbientIntensity", 0, 2);
     counted(r + "Lights", room.lights, 18, 2);
-    counted(r + "StaticMeshes", room.staticMeshes, 18, 2);
+    if (room.staticMeshRecords.empty()) {
+      counted(r + "StaticMeshes", room.staticMeshes, 18, 2);
+    } else {
+      field(r + "NumStaticMeshes", room.staticMeshRecords.size(), 2);
+      mark(r + "StaticMeshes");
+      for (const RoomStaticMeshRecord& m : room.staticMeshRecords) {
+        for (const std::int32_t value : {m.x, m.y, m.z}) number(static_cast<std::uint32_t>(value), 4);
+        for (const std::uint16_t value : {m.rotation, m.intensity, m.id}) number(value, 2);
+      }
+    }
     field(r + "AlternateRoom", 0xFFFF, 2);
     field(r + "Flags", 0, 2);
   }
 
-  /// A count, then records of `before` zero bytes and a texture word each.
-  void list(const std::string& name, std::uint16_t count, std::size_t before,
-            const std::vector<std::uint16_t>& textures) {
+  /// A count, then records of `corners` vertex indices and a texture word
+  /// each; the indices from `vertices`, from its entry `first` on, where it has them.
+  void list(const std::string& name, std::uint16_t count, std::size_t corners,
+            const std::vector<std::uint16_t>& textures, const std::vector<FaceVertices>& vertices, std::size_t first) {
     number(count, 2);
     level_.records[name] = level_.bytes.size();
     for (std::size_t i = 0; i < count; ++i) {
-      level_.bytes.append(before, '\0');
+      const FaceVertices face = first + i < vertices.size() ? vertices[first + i] : FaceVertices{};
+      for (std::size_t c = 0; c < corners; ++c) number(face[c], 2);
       number(i < textures.size() ? textures[i] : 0, 2);
     }
   }
@@ -122,20 +141,30 @@ ByteString meshBytes(const MeshContent& mesh) {
   ByteString out;
   append(out, 0, 6);  // centre
   append(out, 0, 4);  // collision radius
-  append(out, static_cast<std::uint16_t>(mesh.vertices), 2);
-  out.append(6u * static_cast<std::size_t>(std::max<int>(mesh.vertices, 0)), '\0');
+  if (mesh.vertexRecords.empty()) {
+    append(out, static_cast<std::uint16_t>(mesh.vertices), 2);
+    out.append(6u * static_cast<std::size_t>(std::max<int>(mesh.vertices, 0)), '\0');
+  } else {
+    append(out, mesh.vertexRecords.size(), 2);
+    for (const auto& vertex : mesh.vertexRecords) {
+      for (const std::int16_t value : vertex) append(out, static_cast<std::uint16_t>(value), 2);
+    }
+  }
   append(out, static_cast<std::uint16_t>(mesh.normals), 2);
   out.append(
       mesh.normals >= 0 ? 6u * static_cast<std::size_t>(mesh.normals) : 2u * static_cast<std::size_t>(-mesh.normals),
       '\0');
-  const std::pair<const std::vector<std::uint16_t>*, std::size_t> lists[] = {{&mesh.texturedRectangles, 8},
-                                                                             {&mesh.texturedTriangles, 6},
-                                                                             {&mesh.colouredRectangles, 8},
-                                                                             {&mesh.colouredTriangles, 6}};
-  for (const auto& [faces, vertexBytes] : lists) {
+  const std::pair<const std::vector<std::uint16_t>*, std::size_t> lists[] = {{&mesh.texturedRectangles, 4},
+                                                                             {&mesh.texturedTriangles, 3},
+                                                                             {&mesh.colouredRectangles, 4},
+                                                                             {&mesh.colouredTriangles, 3}};
+  std::size_t face = 0;
+  for (const auto& [faces, corners] : lists) {
     append(out, faces->size(), 2);
     for (const std::uint16_t last : *faces) {
-      out.append(vertexBytes, '\0');
+      const FaceVertices vertices = face < mesh.faceVertices.size() ? mesh.faceVertices[face] : FaceVertices{};
+      ++face;
+      for (std::size_t c = 0; c < corners; ++c) append(out, vertices[c], 2);
       append(out, last, 2);
     }
   }
@@ -211,7 +240,18 @@ BuiltLevel buildTr1Level(const LevelCounts& c) {
   w.counted("MeshTrees", c.meshTrees, 4);
   w.counted("Frames", c.frames, 2);
   w.counted("Models", c.models, 18);
-  w.counted("StaticMeshes", c.staticMeshes, 32);
+  if (c.staticMeshRecords.empty()) {
+    w.counted("StaticMeshes", c.staticMeshes, 32);
+  } else {
+    ByteString bytes;
+    for (const StaticMeshRecord& mesh : c.staticMeshRecords) {
+      append(bytes, mesh.id, 4);
+      append(bytes, mesh.mesh, 2);
+      bytes.append(24, '\0');  // visibility and collision boxes
+      append(bytes, mesh.flags, 2);
+    }
+    w.records("StaticMeshes", c.staticMeshRecords.size(), bytes);
+  }
   if (c.objectTextureRecords.empty()) {
     w.counted("ObjectTextures", c.objectTextures, 20);
   } else {

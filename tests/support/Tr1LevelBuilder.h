@@ -14,9 +14,11 @@
 /// texture pages hold a non-zero pattern, the sound map is all -1, sectors
 /// name no box and no room above or below, the alternate room is -1. Every
 /// other record is zeros, unless its contents are given: object and sprite
-/// textures, the texture words of room faces and sprites, meshes (laid out
-/// one after another at the start of the mesh data, one pointer each unless
-/// the pointers are given), sprite sequences and animated texture ranges.
+/// textures, room infos, room vertices, the vertex indices and texture
+/// words of room faces and sprites, the static meshes placed in rooms and
+/// the static-mesh table, meshes (laid out one after another at the start of
+/// the mesh data, one pointer each unless the pointers are given), sprite
+/// sequences and animated texture ranges.
 
 #include <array>
 #include <cstddef>
@@ -58,13 +60,38 @@ struct SpriteSequenceRecord {
   std::int16_t first = 0;
 };
 
+/// A face's vertex indices; a triangle uses the first three.
+using FaceVertices = std::array<std::uint16_t, 4>;
+
 /// A mesh: counts of vertices and normals (negative: that many light
-/// values), and the last word of each face of its four lists. Vertex
-/// indices are 0.
+/// values), and the last word of each face of its four lists. Vertices are
+/// 0 and vertex indices 0 unless given: `vertexRecords` (x, y, z) sets the
+/// vertex count, `faceVertices` gives the first faces' indices, in list
+/// order (textured rectangles first).
 struct MeshContent {
   std::int16_t vertices = 0;
   std::int16_t normals = 0;
   std::vector<std::uint16_t> texturedRectangles{}, texturedTriangles{}, colouredRectangles{}, colouredTriangles{};
+  std::vector<std::array<std::int16_t, 3>> vertexRecords{};
+  std::vector<FaceVertices> faceVertices{};
+};
+
+/// A room vertex: x, y, z and its light.
+struct RoomVertexRecord {
+  std::int16_t x = 0, y = 0, z = 0, light = 0;
+};
+
+/// A static mesh placed in a room: where in the level, its turn, its light and its id.
+struct RoomStaticMeshRecord {
+  std::int32_t x = 0, y = 0, z = 0;
+  std::uint16_t rotation = 0, intensity = 0, id = 0;
+};
+
+/// An entry of the static-mesh table: its id and mesh pointer index (boxes 0).
+struct StaticMeshRecord {
+  std::uint32_t id = 0;
+  std::uint16_t mesh = 0;
+  std::uint16_t flags = 0;
 };
 
 struct RoomCounts {
@@ -81,6 +108,15 @@ struct RoomCounts {
   std::uint16_t staticMeshes = 0;
   /// The texture words of the first rectangles, triangles and sprites.
   std::vector<std::uint16_t> rectangleTextures{}, triangleTextures{}, spriteTextures{};
+  /// The room info: x, z, yBottom, yTop.
+  std::array<std::int32_t, 4> info{};
+  /// When given, the vertices (and their count).
+  std::vector<RoomVertexRecord> vertexRecords{};
+  /// The vertex indices of the first faces, rectangles first, and of the first sprites.
+  std::vector<FaceVertices> faceVertices{};
+  std::vector<std::uint16_t> spriteVertices{};
+  /// When given, the static meshes placed in the room (and their count).
+  std::vector<RoomStaticMeshRecord> staticMeshRecords{};
 };
 
 struct LevelCounts {
@@ -118,6 +154,7 @@ struct LevelCounts {
   /// Contents; when given, they set their counts. Meshes come first in the
   /// mesh data, then `meshData` more zero words.
   std::vector<ObjectTextureRecord> objectTextureRecords{};
+  std::vector<StaticMeshRecord> staticMeshRecords{};
   std::vector<SpriteTextureRecord> spriteTextureRecords{};
   std::vector<SpriteSequenceRecord> spriteSequenceRecords{};
   std::vector<MeshContent> meshes{};
@@ -133,9 +170,9 @@ struct BuiltLevel {
   /// "NumFloorData", "Zones", "LightMap", "Palette", "SampleIndices"; "end"
   /// is the file length.
   std::map<std::string, std::size_t> offsets;
-  /// The 0-based offsets of records inside the fields: "room0.Rectangles",
-  /// "room0.Triangles", "room0.Sprites" (the first of each list in the
-  /// room's data), "mesh0", "mesh1" (each mesh given).
+  /// The 0-based offsets of records inside the fields: "room0.Vertices",
+  /// "room0.Rectangles", "room0.Triangles", "room0.Sprites" (the first of
+  /// each list in the room's data), "mesh0", "mesh1" (each mesh given).
   std::map<std::string, std::size_t> records;
 
   /// The offset of a field or record; a name that is not there fails the test.

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "authoring/commandline/JsonWriter.h"
 
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace greltix::authoring {
@@ -34,11 +37,23 @@ std::size_t utf8Length(std::string_view text, std::size_t at) {
   return length;
 }
 
+/// Whether the byte stands for itself in a JSON string.
+bool plainAscii(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
+
 }  // namespace
 
 std::string jsonString(std::string_view utf8) {
   std::string out = "\"";
+  out.reserve(utf8.size() + 2);
   for (std::size_t at = 0; at < utf8.size();) {
+    // Long plain runs (a data URI's base 64) go in whole.
+    std::size_t plain = at;
+    while (plain < utf8.size() && plainAscii(static_cast<unsigned char>(utf8[plain]))) ++plain;
+    if (plain > at) {
+      out.append(utf8.substr(at, plain - at));
+      at = plain;
+      continue;
+    }
     const unsigned char c = static_cast<unsigned char>(utf8[at]);
     const std::size_t length = utf8Length(utf8, at);
     if (length == 0) {
@@ -116,6 +131,18 @@ void JsonWriter::string(std::string_view utf8) {
 void JsonWriter::number(std::int64_t value) {
   beforeValue();
   out_ += std::to_string(value);
+}
+
+void JsonWriter::real(double value) {
+  beforeValue();
+  // JSON has no infinities: the documents never hold one, and null is no number to mistake.
+  if (!std::isfinite(value)) {
+    out_ += "null";
+    return;
+  }
+  std::array<char, 32> digits{};
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  out_.append(digits.data(), end);
 }
 
 void JsonWriter::boolean(bool value) {

@@ -5,7 +5,8 @@
 /// writer, strings are escaped. Strings are the tool's UTF-8 texts (names of
 /// entries go through `printable` first); a byte that is not part of valid
 /// UTF-8 is written as U+FFFD, so the document is always valid JSON.
-/// Numbers are 64-bit integers: every count and position of the formats fits.
+/// Numbers are 64-bit integers: every count and position of the formats fits;
+/// `real` writes a finite double in the fewest digits that read back as it.
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,7 @@ class JsonWriter {
 
   void string(std::string_view utf8);
   void number(std::int64_t value);
+  void real(double value);
   void boolean(bool value);
   void null();
   /// The text, or null for an empty one: the documents give null where there is nothing to say.

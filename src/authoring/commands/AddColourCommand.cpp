@@ -75,7 +75,10 @@ constexpr std::string_view kHelp =
     "greltix would not find the bytes, or would replace an earlier place with the\n"
     "same bytes instead; the .mod entry holds more bytes than greltix writes, or\n"
     "fewer, so that greltix writes what follows it; the entry holds a byte above\n"
-    "63, which no palette colour has (a palette holds 6-bit values).\n";
+    "63, which no palette colour has (a palette holds 6-bit values).\n"
+    "\n"
+    "While another command changes LIBRARY, this one waits for it to finish, up to\n"
+    "{LOCKWAIT} seconds; then it gives up with exit status 1, and nothing is written.\n";
 
 constexpr std::int64_t kLargestCount = levelformat::kColourWindow;  // longer is never found
 constexpr std::int64_t kSafeCount = levelformat::kColourAlwaysFound;

@@ -93,7 +93,10 @@ constexpr std::string_view kHelp =
     "A .mod entry that puts index 0 where its .org block has another index in a\n"
     "see-through object texture or a sprite of the level (--level, or --from)\n"
     "is warned about (holes in the game), and so is one that takes index 0\n"
-    "away there (holes filled).\n";
+    "away there (holes filled).\n"
+    "\n"
+    "While another command changes LIBRARY, this one waits for it to finish, up to\n"
+    "{LOCKWAIT} seconds; then it gives up with exit status 1, and nothing is written.\n";
 
 constexpr int kLargestWidth = levelformat::kRowBytes;  // a wider row is never found in a level row
 constexpr int kLargestImageHeight = 4096;

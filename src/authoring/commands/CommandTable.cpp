@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "authoring/entries/PassOver.h"
+#include "authoring/files/ToolFiles.h"
 #include "level/Tr1Format.h"
 #include "library/EntryFormat.h"
 #include "patch/LevelFormat.h"
@@ -12,10 +13,10 @@
 namespace greltix::authoring {
 
 std::vector<Command> allCommands() {
-  return {setsCommand(),        initCommand(),       listCommand(),      checkCommand(),
-          previewCommand(),     addTextureCommand(), addColourCommand(), removeCommand(),
-          renameCommand(),      deriveCommand(),     revertCommand(),    exportCommand(),
-          exportEntryCommand(), infoCommand(),       texturesCommand(),  studioCommand()};
+  return {setsCommand(),       initCommand(),      listCommand(),        checkCommand(),  previewCommand(),
+          addTextureCommand(), addColourCommand(), removeCommand(),      renameCommand(), deriveCommand(),
+          revertCommand(),     exportCommand(),    exportEntryCommand(), infoCommand(),   texturesCommand(),
+          roomsCommand(),      studioCommand()};
 }
 
 std::string overviewText() {
@@ -24,7 +25,7 @@ std::string overviewText() {
       "\n"
       "usage: greltix-lib COMMAND [ARGUMENTS]\n"
       "       greltix-lib COMMAND --help    for the details of one command\n"
-      "       greltix-lib --version         prints the version\n"
+      "       greltix-lib --version (-V)    prints the version\n"
       "\n"
       "commands:\n";
   for (const Command& command : allCommands()) {
@@ -74,6 +75,7 @@ std::string withFormatNumbers(std::string_view text) {
       {"{PALETTE}", std::to_string(tr1format::kPaletteBytes)},
       {"{PASSWIDTH}", std::to_string(kPassOverWidth)},
       {"{PASSCOUNT}", std::to_string(kPassOverCount)},
+      {"{LOCKWAIT}", std::to_string(kEditLockWait.count())},
   };
   std::string filled(text);
   for (const auto& [mark, number] : numbers) {

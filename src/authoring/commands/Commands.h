@@ -38,6 +38,7 @@ Command renameCommand();
 Command deriveCommand();
 Command revertCommand();
 Command texturesCommand();
+Command roomsCommand();
 Command studioCommand();
 
 /// Every command, in the order of the overview.
@@ -53,7 +54,8 @@ std::string helpText(const Command& command);
 /// the position of the first row, {NAME} bytes an entry name, {WINDOW} and
 /// {STEP} the colour search's window and step, {ALWAYS} the longest colour
 /// run always found, {PALETTE} bytes a level's palette, {PASSWIDTH} and
-/// {PASSCOUNT} the row and the colour run of a pass-over pair.
+/// {PASSCOUNT} the row and the colour run of a pass-over pair, {LOCKWAIT}
+/// the seconds an edit waits for another's lock on its library.
 std::string withFormatNumbers(std::string_view text);
 
 /// The library argument: greltix's own, user.mod in the current directory, when not given.

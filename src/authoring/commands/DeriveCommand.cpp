@@ -65,7 +65,10 @@ constexpr std::string_view kHelp =
     "byte; 1 otherwise, with each difference it could not express named: a change\n"
     "outside the texture pages and the palette, more palette runs than colour\n"
     "items, a block or colour run whose first match greltix finds elsewhere however\n"
-    "it grows.\n";
+    "it grows.\n"
+    "\n"
+    "While another command changes LIBRARY, this one waits for it to finish, up to\n"
+    "{LOCKWAIT} seconds; then it gives up with exit status 1, and nothing is written.\n";
 
 struct Words {
   std::vector<std::string> rest;
@@ -170,7 +173,7 @@ int runDerive(const std::vector<std::string>& words, const ToolOutput& output, W
     throw ToolError(changedName + " has " + std::to_string(changed.size()) + " bytes, " + original.shown + " " +
                     std::to_string(original.bytes.size()) + ": greltix never changes a level's length");
   }
-  const ToolFile& library = files.readLibrary(libraryArgument, ToolFiles::Missing::Empty);
+  const ToolFile& library = files.readLibraryToEdit(libraryArgument, output);
   if (library.exists && !arguments.has("--replace")) {
     throw Refusal(library.shown + " is there: derive makes a library of its own; give another name, or --replace " +
                   "to replace it; nothing was written");

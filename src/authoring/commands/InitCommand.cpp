@@ -52,7 +52,10 @@ constexpr std::string_view kHelp =
     "  --force          add to LIBRARY even when it does not look like a library\n"
     "\n"
     "Exit status 1 when the set still cannot run to its end on the level (an item\n"
-    "with one entry of yours, or another that stops the run).\n";
+    "with one entry of yours, or another that stops the run).\n"
+    "\n"
+    "While another command changes LIBRARY, this one waits for it to finish, up to\n"
+    "{LOCKWAIT} seconds; then it gives up with exit status 1, and nothing is written.\n";
 
 std::string stepText(const PlannedItem& item) {
   const std::string org = printable(item.item.orgName()), mod = printable(item.item.modName());

@@ -28,7 +28,10 @@ constexpr std::string_view kHelp =
     "  --force   remove from LIBRARY even when it does not look like a library\n"
     "\n"
     "The library is written whole as a new file beside the old one and renamed\n"
-    "into place, and keeps its permissions.\n";
+    "into place, and keeps its permissions.\n"
+    "\n"
+    "While another command changes LIBRARY, this one waits for it to finish, up to\n"
+    "{LOCKWAIT} seconds; then it gives up with exit status 1, and nothing is written.\n";
 
 int runRemove(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
   const Arguments arguments(words, {{}, {"--force"}});

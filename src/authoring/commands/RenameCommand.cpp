@@ -34,7 +34,10 @@ constexpr std::string_view kHelp =
     "  --force   rename even then, or when LIBRARY does not look like a library\n"
     "\n"
     "The library is written whole as a new file beside the old one and renamed\n"
-    "into place, and keeps its permissions.\n";
+    "into place, and keeps its permissions.\n"
+    "\n"
+    "While another command changes LIBRARY, this one waits for it to finish, up to\n"
+    "{LOCKWAIT} seconds; then it gives up with exit status 1, and nothing is written.\n";
 
 int runRename(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
   const Arguments arguments(words, {{}, {"--force"}});

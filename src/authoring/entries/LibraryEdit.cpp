@@ -88,7 +88,7 @@ bool endsWithFolded(ByteView name, ByteView tail) {
 }
 
 LibraryToEdit libraryToEdit(ToolFiles& files, const std::string& argument, bool force, const ToolOutput& output) {
-  const ToolFile& library = files.readLibrary(argument, ToolFiles::Missing::Empty);
+  const ToolFile& library = files.readLibraryToEdit(argument, output);
   MemoryRun run(ByteView(), library.bytes);
   if (const auto foreign = notALibrary(library.bytes, listLibrary(run), library.shown)) {
     if (!force) throw Refusal(*foreign + "; nothing was written (--force adds to it all the same)");

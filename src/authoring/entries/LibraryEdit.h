@@ -29,9 +29,10 @@ void checkKindUsedBySets(ByteView name, EntryKind kind, const ToolOutput& output
 /// folded as the lookup folds it, after at least one byte of its own.
 bool endsWithFolded(ByteView name, ByteView tail);
 
-/// The library an entry is added to: read (a missing one is empty and
-/// created by the write) and claimed as the output that replaces it. A file
-/// that is not a library is refused (a Refusal) unless forced.
+/// The library an entry is added to: read under the lock for editing it (a
+/// missing one is empty and created by the write) and claimed as the output
+/// that replaces it. A file that is not a library is refused (a Refusal)
+/// unless forced.
 struct LibraryToEdit {
   const ToolFile& input;
   const ToolFile& output;

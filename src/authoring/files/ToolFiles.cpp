@@ -22,6 +22,7 @@ std::string roleText(FileRole role) {
     case FileRole::Bytes: return "the file of bytes";
     case FileRole::Copy: return "the copy";
     case FileRole::Page: return "the picture page";
+    case FileRole::Scene: return "the glTF asset";
   }
   return "the file";
 }
@@ -47,6 +48,11 @@ std::vector<ByteString> foldedLevels(const FullName& name) {
 
 }  // namespace
 
+bool startsLikeGltf(ByteView bytes) {
+  const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+  return first != ByteView::npos && bytes[first] == '{' && bytes.find("\"asset\"") != ByteView::npos;
+}
+
 ToolFiles::Known& ToolFiles::known(const ToolFile& file) {
   for (Known& each : files_) {
     if (&each.file == &file) return each;
@@ -59,7 +65,7 @@ const ToolFile& ToolFiles::readLevel(const std::string& argument) {
   return readLocated(argument, locate(foldLetters(argument), host_), FileRole::Level, Missing::Refused);
 }
 
-const ToolFile& ToolFiles::readLibrary(const std::string& argument, Missing missing) {
+Located ToolFiles::locateLibrary(const std::string& argument) {
   Located located = locate(argument, host_);
   if (located.nameFailure == 0) {
     Located greltixs = locate(kLibraryName, host_);
@@ -67,7 +73,63 @@ const ToolFile& ToolFiles::readLibrary(const std::string& argument, Missing miss
       located = std::move(greltixs);
     }
   }
-  return readLocated(argument, located, FileRole::Library, missing);
+  return located;
+}
+
+const ToolFile& ToolFiles::readLibrary(const std::string& argument, Missing missing) {
+  return readLocated(argument, locateLibrary(argument), FileRole::Library, missing);
+}
+
+const ToolFile& ToolFiles::readLibraryToEdit(const std::string& argument, const ToolOutput& output) {
+  for (const Known& each : files_) {
+    if (each.edited) throw ToolError(argument + ": a command edits one library, and " + each.file.shown + " is it");
+  }
+  // A name greltix cannot take, or a directory that is not there, is refused by the read.
+  const auto lockable = [](const Located& found) {
+    return found.nameFailure == 0 && (found.found.error == HostError::None || found.found.error == HostError::NotFound);
+  };
+  Located located = locateLibrary(argument);
+  for (int round = 1; lockable(located); ++round) {
+    const HostPath lockPath = host_.editLockPath(located.found.path);
+    const std::string library = host_.shownName(located.found.path);
+    const std::string lockName = host_.shownName(lockPath);
+    LockResult lock = host_.lockExclusively(lockPath, kEditLockWait);
+    switch (lock.outcome) {
+      case LockResult::Outcome::Held: break;
+      case LockResult::Outcome::Busy:
+        throw ToolError(library + ": another command is changing it and still holds its lock " + lockName + " after " +
+                        std::to_string(kEditLockWait.count()) + " seconds; nothing was written");
+      case LockResult::Outcome::NoLocks:
+        output.warning(library + ": its file system gives no locks (" + lockName + ": " + hostErrorText(lock.error) +
+                       "), so another command changing it at the same time could undo this change");
+        break;
+      case LockResult::Outcome::NotOpened:
+        unlocked_ = library + ": its lock " + lockName +
+                    " can be neither made nor opened: " + hostErrorText(lock.error) + "; nothing was written";
+        break;
+    }
+    // What was found before the wait may have been made, replaced or linked elsewhere since.
+    Located now = locateLibrary(argument);
+    const bool sameLock = !lockable(now) || host_.editLockPath(now.found.path) == lockPath;
+    located = std::move(now);
+    if (sameLock) {
+      editLock_ = std::move(lock.held);
+      break;
+    }
+    unlocked_.reset();
+    if (round == 3) {
+      throw ToolError(library + ": it was moved or linked elsewhere again and again while the command waited " +
+                      "for its lock; nothing was written");
+    }
+  }
+  for (const Known& earlier : files_) {
+    if (!earlier.output && earlier.file.role == FileRole::Library && earlier.file.path == located.found.path) {
+      throw ToolError(earlier.file.shown + ": the library was read before its lock was taken");
+    }
+  }
+  const ToolFile& library = readLocated(argument, located, FileRole::Library, Missing::Empty);
+  known(library).edited = true;
+  return library;
 }
 
 const ToolFile& ToolFiles::readLocated(const std::string& argument, const Located& located, FileRole role,
@@ -154,22 +216,33 @@ void ToolFiles::refuseForeignTarget(const Known& output) {
     switch (role) {
       case FileRole::Image: return startsLikePng(bytes);
       case FileRole::Page: return bytes.substr(0, kPageStart.size()) == kPageStart;
+      case FileRole::Scene: return startsLikeGltf(bytes);
       default: return startsLikeLevel(bytes);
     }
   };
   // A file that cannot be read, or is too large to be one, is of no known kind.
   if (there.error == HostError::None && !there.tooLarge && (there.bytes.empty() || ofItsKind(there.bytes))) return;
-  const char* kind = role == FileRole::Image ? "PNG image" : role == FileRole::Page ? "picture page" : "level";
-  const char* earlier = role == FileRole::Image ? "image" : role == FileRole::Page ? "picture page" : "copy";
+  const char* kind = role == FileRole::Image   ? "PNG image"
+                     : role == FileRole::Page  ? "picture page"
+                     : role == FileRole::Scene ? "glTF asset"
+                                               : "level";
+  const char* earlier = role == FileRole::Image   ? "image"
+                        : role == FileRole::Page  ? "picture page"
+                        : role == FileRole::Scene ? "glTF asset"
+                                                  : "copy";
   throw Refusal("refusing to write " + roleText(role) + " to " + output.file.shown + ": the file there is no " + kind +
                 ", so it is no earlier " + earlier + " to replace; nothing was written");
 }
 
 const ToolFile& ToolFiles::claimLibrary(const ToolFile& library) {
   const Known& input = known(library);
+  // A library read without its lock would lose an edit made beside this one.
+  if (!input.edited) throw ToolError(library.shown + ": the library was not read to be changed");
   Known& output = files_.emplace_back(Known{library, true, std::nullopt, {}, &input});
   output.file.bytes.clear();
   checkOutput(output);
+  // The library could be written where its lock could not be had.
+  if (unlocked_) throw ToolError(*unlocked_);
   return output.file;
 }
 
@@ -257,7 +330,11 @@ void ToolFiles::write(const ToolFile& output, ByteView bytes) {
   // Whatever happened to the path since it was claimed.
   checkOutput(claimed);
   const WriteResult written = host_.replaceWhole(output.path, bytes);
-  if (written.error == HostError::None) return;
+  if (written.error == HostError::None) {
+    // The edited library is in place: the next command may read it.
+    if (claimed.replaces != nullptr && claimed.replaces->edited) editLock_.reset();
+    return;
+  }
   std::string step;
   switch (written.step) {
     case WriteResult::Step::Create: step = "creating the new file " + host_.shownName(written.newFile); break;

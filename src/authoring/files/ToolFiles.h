@@ -14,7 +14,8 @@
 /// (one 8.3 fold in one directory), and a clash is a Refusal before
 /// anything is written. An image or a copy replaces only an earlier image
 /// or copy (a PNG, a level), never a library or anything else that stands
-/// under its name, and a picture page only an earlier picture page. Two
+/// under its name, a picture page only an earlier picture page, and a glTF
+/// asset only an earlier one (a JSON object that names its asset). Two
 /// outputs of one command are never one name in one directory. A directory
 /// for outputs is made when missing, never over a file, and taken away
 /// again when the command writes nothing into it. An output is
@@ -25,15 +26,34 @@
 /// Where the command gives its standard output, an image or a copy named
 /// "-" goes there (its bytes as they are), and is checked against nothing:
 /// the command then prints its report on standard error.
+///
+/// A library the command changes is read under the exclusive lock for
+/// editing it (platform/EditLock.h), held until the new library has been
+/// renamed into place or the command ends in any other way: two commands
+/// that edit one library at once take turns, and neither loses the other's
+/// change. The library is found again once the lock is held, since the file
+/// found before may have been made or replaced while the command waited. A
+/// command that cannot have the lock within kEditLockWait gives up (a
+/// ToolError) with nothing written. Where the lock file can be neither made
+/// nor opened, the library could not be written either (a read-only or
+/// missing directory) and the output check says why; should the library
+/// be writable all the same, the edit is refused. On a file system that
+/// gives no locks the edit goes ahead with a warning. A command changes one
+/// library and takes one lock; libraries it only reads are not locked (each
+/// is replaced whole by a rename, so a read sees one whole version), so no
+/// two commands ever wait for each other in a circle.
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "authoring/commandline/ToolOutput.h"
 #include "platform/Bytes.h"
 #include "platform/WholeFiles.h"
 
@@ -42,10 +62,17 @@ namespace greltix::authoring {
 /// Positions are signed 32-bit in the program, so no file may be longer.
 inline constexpr std::int64_t kLargestFile = 0x7FFFFFFE;
 
-enum class FileRole { Level, Library, Image, Bytes, Copy, Page };
+/// How long a command waits for another to finish editing its library.
+inline constexpr std::chrono::seconds kEditLockWait{10};
+
+enum class FileRole { Level, Library, Image, Bytes, Copy, Page, Scene };
 
 /// How a picture page that the tool writes begins; only such a file is replaced by one.
 inline constexpr std::string_view kPageStart = "<!DOCTYPE html>";
+
+/// Whether the bytes are a glTF asset in its JSON form: an object (after
+/// any blanks) that holds the key "asset".
+bool startsLikeGltf(ByteView bytes);
 
 /// The output name that stands for standard output.
 inline constexpr std::string_view kStandardOutputName = "-";
@@ -78,13 +105,17 @@ class ToolFiles {
   /// With Missing::Empty a library that is not there reads as empty.
   const ToolFile& readLibrary(const std::string& argument, Missing missing);
   const ToolFile& readPlain(const std::string& path, FileRole role);
+  /// The library the command changes (a missing one reads as empty), read
+  /// under the lock for editing it; the only library claimLibrary takes.
+  /// A warning goes to output when the file system gives no locks.
+  const ToolFile& readLibraryToEdit(const std::string& argument, const ToolOutput& output);
 
   /// Checks now that the command may write the output (an image or a copy), and returns it.
   const ToolFile& claimOutput(const std::string& path, FileRole role);
   /// Makes a directory for outputs unless it is there; a file under its name is a Refusal.
   /// Whether it was made.
   bool prepareDirectory(const std::string& path);
-  /// The library that was read, as the output that replaces it.
+  /// The library read by readLibraryToEdit, as the output that replaces it.
   const ToolFile& claimLibrary(const ToolFile& library);
   /// Writes a claimed output whole, after checking it once more.
   void write(const ToolFile& output, ByteView bytes);
@@ -99,9 +130,11 @@ class ToolFiles {
     std::optional<FileIdentity> identity;  ///< of the file read, or of the file an output replaces
     FilePlace place;
     const Known* replaces = nullptr;  ///< the input an output stands for
+    bool edited = false;              ///< a library read by readLibraryToEdit
   };
 
   Known& known(const ToolFile& file);
+  Located locateLibrary(const std::string& argument);
   const ToolFile& readLocated(const std::string& argument, const Located& located, FileRole role, Missing missing);
   const ToolFile& addInput(ToolFile file, WholeRead read);
   OutputCheck checkOutput(Known& output);
@@ -116,6 +149,9 @@ class ToolFiles {
   std::ostream* standardOutput_ = nullptr;
   std::deque<Known> files_;  // stable: commands hold references to the files
   std::vector<HostPath> madeDirectories_;
+  std::unique_ptr<HeldLock> editLock_;  // until the edited library is written
+  /// Why the edited library has no lock because the lock file could not be had, when so.
+  std::optional<std::string> unlocked_;
 };
 
 }  // namespace greltix::authoring

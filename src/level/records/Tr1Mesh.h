@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 /// A mesh of the mesh data, as its mesh pointers reach it: its centre and
-/// radius, how many vertices and normals (or, when negative, light values)
+/// radius, its vertices, how many normals (or, when negative, light values)
 /// it has, and its faces: textured rectangles, textured triangles, coloured
 /// rectangles and coloured triangles, in that order. Several pointers may
 /// share one mesh, which is then read once. A mesh whose counts do not fit
-/// in the mesh data is damaged: it says why and holds no faces.
+/// in the mesh data is damaged: it says why and holds no vertices and no
+/// faces.
 
 #include <array>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "level/records/Tr1Face.h"
+#include "level/records/Tr1Vertex.h"
 
 namespace greltix {
 
@@ -23,6 +25,7 @@ struct Tr1Mesh {
   std::array<std::int16_t, 3> centre{};
   std::int32_t radius = 0;
   std::int16_t vertexCount = 0;
+  std::vector<Tr1Vertex> vertices;
   std::int16_t normalCount = 0;  ///< negative: that many light values instead
   std::vector<Tr1Face> faces;
   std::vector<std::int64_t> pointers;  ///< the mesh pointers that name it, by index

@@ -4,7 +4,9 @@
 /// game draws palette index 0 in it, its page and its four corners. What a
 /// surface shows is the part of the page between the corners; the pixel
 /// rectangle it covers is the bounding box of the corners it uses, both
-/// ends included. A triangle's fourth corner is all zero.
+/// ends included. A triangle's fourth corner is all zero. As a texture
+/// coordinate, a corner is the edge of its pixel its fraction byte names,
+/// as a fraction of the page: the texture's rectangle exactly.
 
 #include <algorithm>
 #include <array>
@@ -19,6 +21,12 @@ struct Tr1Corner {
   std::uint8_t xFraction = 0, x = 0, yFraction = 0, y = 0;
 
   bool allZero() const { return xFraction == 0 && x == 0 && yFraction == 0 && y == 0; }
+  /// The pixel edge, 0 to 256, across and down the page.
+  int edgeX() const { return x + (xFraction >= tr1format::kFarEdgeFractionFrom ? 1 : 0); }
+  int edgeY() const { return y + (yFraction >= tr1format::kFarEdgeFractionFrom ? 1 : 0); }
+  /// The texture coordinate, 0 to 1 from the page's left and top.
+  double u() const { return static_cast<double>(edgeX()) / tr1format::kPageWidth; }
+  double v() const { return static_cast<double>(edgeY()) / tr1format::kPageHeight; }
   friend bool operator==(const Tr1Corner&, const Tr1Corner&) = default;
 };
 

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +41,8 @@ int RealPosixCalls::fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 int RealPosixCalls::fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
 
 char* RealPosixCalls::getcwd(char* buffer, std::size_t size) { return ::getcwd(buffer, size); }
+
+int RealPosixCalls::flock(int fd, int operation) { return ::flock(fd, operation); }
 
 int RealPosixCalls::listDirectory(const char* path, std::vector<ByteString>& names) {
   DIR* directory = ::opendir(path);

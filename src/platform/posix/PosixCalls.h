@@ -31,6 +31,7 @@ class PosixCalls {
   virtual int fchmod(int fd, mode_t mode) = 0;
   virtual int fchown(int fd, uid_t owner, gid_t group) = 0;
   virtual char* getcwd(char* buffer, std::size_t size) = 0;
+  virtual int flock(int fd, int operation) = 0;
   /// The entry names of a directory, "." and ".." included, in directory
   /// order (opendir, readdir, closedir). 0, or -1 with errno.
   virtual int listDirectory(const char* path, std::vector<ByteString>& names) = 0;
@@ -52,6 +53,7 @@ class RealPosixCalls final : public PosixCalls {
   int fchmod(int fd, mode_t mode) override;
   int fchown(int fd, uid_t owner, gid_t group) override;
   char* getcwd(char* buffer, std::size_t size) override;
+  int flock(int fd, int operation) override;
   int listDirectory(const char* path, std::vector<ByteString>& names) override;
 };
 

@@ -4,11 +4,15 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
+#include <thread>
+#include <utility>
 
 namespace greltix {
 
@@ -84,6 +88,37 @@ void flushDirectory(PosixCalls& calls, const HostPath& directory) {
   calls.fsync(fd);
   calls.close(fd);
 }
+
+// The directory as the system spells it with no link in it, so that every
+// way to a directory gives one path of its lock.
+HostPath canonicalDirectory(const HostPath& directory) {
+  char resolved[PATH_MAX];
+  if (::realpath(directory.c_str(), resolved) == nullptr) return directory;
+  return resolved;
+}
+
+// The holder removes the lock file before it lets the lock go: a command
+// that opened the file meanwhile then finds, once it has the lock, that the
+// file is no longer the one at the lock's name, and opens that one again.
+// Closing the only descriptor of the open lock file lets the lock go.
+class PosixHeldLock final : public HeldLock {
+ public:
+  PosixHeldLock(PosixCalls& calls, int fd, HostPath path) : calls_(calls), fd_(fd), path_(std::move(path)) {}
+  ~PosixHeldLock() override {
+    calls_.unlink(path_.c_str());
+    calls_.close(fd_);
+  }
+  PosixHeldLock(const PosixHeldLock&) = delete;
+  PosixHeldLock& operator=(const PosixHeldLock&) = delete;
+
+ private:
+  PosixCalls& calls_;
+  int fd_;
+  HostPath path_;
+};
+
+// How often a held lock is tried again while the wait lasts.
+constexpr std::chrono::milliseconds kLockPoll{10};
 
 }  // namespace
 
@@ -257,6 +292,63 @@ std::optional<FileIdentity> PosixWholeFiles::standardOutputIdentity() const {
   struct stat status {};
   if (::fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   return identityOf(status);
+}
+
+HostPath PosixWholeFiles::editLockPath(const HostPath& path) {
+  const Split parts = split(finalTarget(path));
+  const HostPath directory = canonicalDirectory(parts.directory);
+  return (directory == "/" ? directory : directory + "/") + editLockName(parts.name);
+}
+
+LockResult PosixWholeFiles::lockExclusively(const HostPath& lockPath, std::chrono::milliseconds wait) {
+  LockResult result;
+  // Never through a link someone put there, never waiting on a pipe.
+  constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    int fd = calls_.open(lockPath.c_str(), O_RDWR | O_CREAT | kFlags, 0666);
+    if (fd < 0) {
+      const int failure = errno;
+      // Another user's lock file, which this one may read but not write: flock needs no more.
+      if (failure == EACCES || failure == EPERM || failure == EROFS) {
+        fd = calls_.open(lockPath.c_str(), O_RDONLY | kFlags, 0);
+      }
+      if (fd < 0) {
+        result.error = hostErrorOf(failure);
+        return result;
+      }
+    }
+    for (;;) {
+      if (calls_.flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+      const int failure = errno;
+      if (failure == EINTR) continue;
+      const bool busy = failure == EWOULDBLOCK || failure == EAGAIN;
+      const auto now = std::chrono::steady_clock::now();
+      if (!busy || now >= deadline) {
+        // ENOLCK, EOPNOTSUPP, EINVAL: a file system that keeps no locks (or no more).
+        result.outcome = busy ? LockResult::Outcome::Busy : LockResult::Outcome::NoLocks;
+        if (!busy) result.error = hostErrorOf(failure);
+        calls_.close(fd);
+        return result;
+      }
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kLockPoll, deadline - now));
+    }
+    // Locked: still the file at the lock's name, or one its last holder removed?
+    struct stat held {
+    }, there{};
+    const bool statted = calls_.fstat(fd, &held) == 0 && calls_.stat(lockPath.c_str(), &there) == 0;
+    const int failure = errno;
+    if (statted && held.st_dev == there.st_dev && held.st_ino == there.st_ino) {
+      result.outcome = LockResult::Outcome::Held;
+      result.held = std::make_unique<PosixHeldLock>(calls_, fd, lockPath);
+      return result;
+    }
+    calls_.close(fd);
+    if (!statted && failure != ENOENT) {
+      result.error = hostErrorOf(failure);
+      return result;
+    }
+  }
 }
 
 ByteString PosixWholeFiles::shownName(const HostPath& path) const {

@@ -8,7 +8,12 @@
 /// (".NAME.new-PID-N", a name greltix never takes for another), flushed to
 /// the disk, given the old file's owner and permissions, and renamed over it.
 /// The replacement makes its system calls through PosixCalls, so a test can
-/// fail any step of it.
+/// fail any step of it. The lock for editing a file is flock's, on a lock
+/// file opened without following a link and without blocking on a pipe
+/// (read-only when it is another user's that may not be written); it is
+/// polled until the wait is over, and taken through PosixCalls too. Its
+/// holder removes the lock file before letting go; a command that gets the
+/// lock of a file no longer at the lock's name opens the one there now.
 
 #include "platform/WholeFiles.h"
 #include "platform/posix/PosixCalls.h"
@@ -35,6 +40,8 @@ class PosixWholeFiles final : public WholeFiles {
   bool removeEmptyDirectory(const HostPath& path) override;
   ByteString shownName(const HostPath& path) const override;
   std::optional<FileIdentity> standardOutputIdentity() const override;
+  HostPath editLockPath(const HostPath& path) override;
+  LockResult lockExclusively(const HostPath& lockPath, std::chrono::milliseconds wait) override;
 
  private:
   RealPosixCalls ownCalls_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/windows/WideText.h"
@@ -165,6 +166,26 @@ bool sameLetters(ByteView a, ByteView b) {
            return foldLetter(x) == foldLetter(y) || (isSeparator(x) && isSeparator(y));
          });
 }
+
+// The lock is let go before the handle is closed: a lock that only a close
+// releases is released when the system gets round to it.
+class WindowsHeldLock final : public HeldLock {
+ public:
+  explicit WindowsHeldLock(HANDLE handle) : handle_(handle) {}
+  ~WindowsHeldLock() override {
+    OVERLAPPED at{};
+    UnlockFileEx(handle_, 0, 1, 0, &at);
+    CloseHandle(handle_);
+  }
+  WindowsHeldLock(const WindowsHeldLock&) = delete;
+  WindowsHeldLock& operator=(const WindowsHeldLock&) = delete;
+
+ private:
+  HANDLE handle_;
+};
+
+// How often a held lock is tried again while the wait lasts.
+constexpr std::chrono::milliseconds kLockPoll{10};
 
 }  // namespace
 
@@ -355,6 +376,66 @@ std::optional<FileIdentity> WindowsWholeFiles::standardOutputIdentity() const {
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(handle, &info)) return std::nullopt;
   return identityOf(info);
+}
+
+HostPath WindowsWholeFiles::editLockPath(const HostPath& path) {
+  const Split parts = split(finalTarget(path));
+  return childOf(parts.directory, editLockName(parts.name));
+}
+
+LockResult WindowsWholeFiles::lockExclusively(const HostPath& lockPath, std::chrono::milliseconds wait) {
+  LockResult result;
+  const std::wstring wide = wideOfHost(lockPath);
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  // Each holder opens the lock file to be deleted on close: it goes when
+  // the last command that has it open is done, killed or not.
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  while (handle == INVALID_HANDLE_VALUE) {
+    handle = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareEverything, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) break;
+    const DWORD failure = GetLastError();
+    if (failure != ERROR_ACCESS_DENIED && failure != ERROR_WRITE_PROTECT && failure != ERROR_SHARING_VIOLATION) {
+      result.error = hostErrorOf(failure);
+      return result;
+    }
+    // A lock file that may be read but not deleted (another user's) still takes a lock.
+    handle = CreateFileW(wide.c_str(), GENERIC_READ, kShareEverything, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) break;
+    const DWORD again = GetLastError();
+    // One its last holder let go of cannot be opened until it is gone.
+    const auto now = std::chrono::steady_clock::now();
+    if ((again != ERROR_ACCESS_DENIED && again != ERROR_SHARING_VIOLATION) || now >= deadline) {
+      result.error = hostErrorOf(failure);
+      return result;
+    }
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kLockPoll, deadline - now));
+  }
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    result.error = HostError::Other;
+    return result;
+  }
+  for (;;) {
+    OVERLAPPED at{};
+    if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+      result.outcome = LockResult::Outcome::Held;
+      result.held = std::make_unique<WindowsHeldLock>(handle);
+      return result;
+    }
+    const DWORD failure = GetLastError();
+    const bool busy = failure == ERROR_LOCK_VIOLATION || failure == ERROR_IO_PENDING;
+    const auto now = std::chrono::steady_clock::now();
+    if (!busy || now >= deadline) {
+      // ERROR_NOT_SUPPORTED, ERROR_INVALID_FUNCTION: a file system that keeps no locks.
+      result.outcome = busy ? LockResult::Outcome::Busy : LockResult::Outcome::NoLocks;
+      if (!busy) result.error = hostErrorOf(failure);
+      break;
+    }
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kLockPoll, deadline - now));
+  }
+  CloseHandle(handle);
+  return result;
 }
 
 ByteString WindowsWholeFiles::shownName(const HostPath& path) const {

@@ -15,7 +15,10 @@
 /// file it replaces (".NAME.new-PID-N"), flushed to the disk, given the
 /// old file's attributes, and moved over it (MoveFileExW, replacing and
 /// writing through); a file that another program holds open without
-/// letting it be deleted is not replaced, and stays as it was.
+/// letting it be deleted is not replaced, and stays as it was. The lock for
+/// editing a file is LockFileEx's, exclusive, on the first byte of a hidden
+/// lock file (opened for reading alone when it may not be written), tried
+/// again until the wait is over.
 
 #include "platform/WholeFiles.h"
 #include "platform/windows/WindowsHostFiles.h"
@@ -38,6 +41,8 @@ class WindowsWholeFiles final : public WholeFiles {
   /// Relative to the working directory, whatever the case of its letters.
   ByteString shownName(const HostPath& path) const override;
   std::optional<FileIdentity> standardOutputIdentity() const override;
+  HostPath editLockPath(const HostPath& path) override;
+  LockResult lockExclusively(const HostPath& lockPath, std::chrono::milliseconds wait) override;
 
  private:
   WindowsHostFiles names_;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 #include "support/JsonValue.h"
 
 namespace greltix::authoring {
@@ -49,6 +52,22 @@ TEST(JsonWriter, EndsOnlyAFinishedDocumentWithANewline) {
   EXPECT_EQ(json.text(), "{\"list\":[1]");
   json.endObject();
   EXPECT_EQ(json.text(), "{\"list\":[1]}\n");
+}
+
+// A float read back as a double must be the float: the glTF's bounds are
+// compared with its data, value for value.
+TEST(JsonWriter, WritesARealInTheFewestDigitsThatReadBackAsIt) {
+  const std::pair<double, const char*> cases[] = {{1.0, "1"},
+                                                  {-0.5, "-0.5"},
+                                                  {0.0009765625, "0.0009765625"},
+                                                  {1e-7, "1e-07"},
+                                                  {double{0.1F}, "0.10000000149011612"},
+                                                  {std::numeric_limits<double>::infinity(), "null"}};
+  for (const auto& [value, text] : cases) {
+    JsonWriter json;
+    json.real(value);
+    EXPECT_EQ(json.text(), std::string(text) + "\n");
+  }
 }
 
 // Nothing to say is null; a list of texts is an array, empty or not.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The manual page of greltix-lib names every command the program has, so a
-// new command cannot ship undocumented there.
+// new command cannot ship undocumented there, and says how long an edit
+// waits for another's lock as long as the program waits.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "authoring/commands/Commands.h"
+#include "authoring/files/ToolFiles.h"
 
 namespace greltix::authoring {
 namespace {
@@ -43,6 +45,11 @@ TEST(ManPage, DescribesEveryCommandUnderCommands) {
                        section.find("\n\\fB" + name + "\\fR") != std::string::npos;
     EXPECT_TRUE(named) << "doc/greltix-lib.1 has no entry for " << command.name;
   }
+}
+
+TEST(ManPage, SaysHowLongAnEditWaitsForAnothersLock) {
+  const std::string said = "A command waits up to " + std::to_string(kEditLockWait.count()) + " seconds";
+  EXPECT_NE(manPage().find(said), std::string::npos) << "doc/greltix-lib.1 does not say: " << said;
 }
 
 }  // namespace

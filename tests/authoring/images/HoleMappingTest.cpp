@@ -102,6 +102,80 @@ TEST_P(HoleMappingTest, MatchesAroundTheHoles) {
 INSTANTIATE_TEST_SUITE_P(Pixels, HoleMappingTest, testing::ValuesIn(kCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// The pixels off the holes and those on them are matched apart; what is
+// said of the whole is of both: the largest distance either moved, every
+// pixel that moved, every tie.
+TEST(HoleMappingNearest, TheLargestDistanceIsTheLargestOfBothKindsOfPixel) {
+  // Off the holes, (190, 10, 0) moves 200 to red; on a hole, black moves 192
+  // to grey; each is the farther of the two kinds in one of the images.
+  const Rgb farRed{190, 10, 0};
+  for (const bool redFirst : {true, false}) {
+    SCOPED_TRACE(redFirst ? "red off the holes first" : "black on a hole first");
+    ImageColours image;
+    image.colours = redFirst ? std::vector<Rgb>{farRed, kBlack} : std::vector<Rgb>{kBlack, farRed};
+    image.transparent = {false, false};
+    const std::vector<bool> holes = redFirst ? std::vector<bool>{false, true} : std::vector<bool>{true, false};
+    const auto matched = matchAroundHoles(image, 2, palette(false), {}, true, holes);
+    ASSERT_TRUE(std::holds_alternative<PaletteMatch>(matched));
+    const PaletteMatch& match = std::get<PaletteMatch>(matched);
+    EXPECT_EQ(match.indices, redFirst ? ByteString("\x01\x02") : ByteString("\x02\x01"));
+    EXPECT_EQ(match.moved, 2u);
+    EXPECT_EQ(match.shared, 1u);
+    EXPECT_EQ(match.largestDistance, 200);
+  }
+  // The other way round: the pixel on the hole moved farther.
+  ImageColours image;
+  image.colours = {Rgb{0, 0, 199}, kBlack};
+  image.transparent = {false, false};
+  const auto matched = matchAroundHoles(image, 2, palette(false), {}, true, {false, true});
+  ASSERT_TRUE(std::holds_alternative<PaletteMatch>(matched));
+  EXPECT_EQ(std::get<PaletteMatch>(matched).largestDistance, 192);
+}
+
+struct ExportedCase {
+  const char* name;
+  void (*change)(DecodedImage&);
+  bool kept;
+};
+
+void PrintTo(const ExportedCase& c, std::ostream* out) { *out << c.name; }
+
+class KeepsExportedIndices : public testing::TestWithParam<ExportedCase> {};
+
+// An image export wrote: 8-bit indices in exactly the palette, each colour
+// opaque, but index 0 may be wholly transparent; anything else is read by colour.
+TEST_P(KeepsExportedIndices, OnlyForAnImageAsExportWritesIt) {
+  DecodedImage image;
+  image.width = 2;
+  image.height = 1;
+  image.indexed = true;
+  image.bitDepth = 8;
+  image.indices = ByteString("\x00\x03", 2);
+  image.palette = palette(true);
+  image.paletteAlpha.assign(image.palette.size(), 255);
+  GetParam().change(image);
+  EXPECT_EQ(keepsExportedIndices(image, palette(true)), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, KeepsExportedIndices,
+    testing::Values(ExportedCase{"AsExported", [](DecodedImage&) {}, true},
+                    ExportedCase{"IndexZeroTransparent", [](DecodedImage& i) { i.paletteAlpha[0] = 0; }, true},
+                    ExportedCase{"IndexOneTransparent", [](DecodedImage& i) { i.paletteAlpha[1] = 0; }, false},
+                    ExportedCase{"TheLastIndexTransparent", [](DecodedImage& i) { i.paletteAlpha.back() = 0; }, false},
+                    ExportedCase{"IndexZeroPartlyTransparent", [](DecodedImage& i) { i.paletteAlpha[0] = 128; }, false},
+                    ExportedCase{"IndexZeroAndOneTransparent",
+                                 [](DecodedImage& i) { i.paletteAlpha[0] = i.paletteAlpha[1] = 0; }, false},
+                    ExportedCase{"AColourChanged",
+                                 [](DecodedImage& i) {
+                                   i.palette[4] = {0, 0, 201};
+                                 },
+                                 false},
+                    ExportedCase{"AColourFewer", [](DecodedImage& i) { i.palette.pop_back(); }, false},
+                    ExportedCase{"FourBitIndices", [](DecodedImage& i) { i.bitDepth = 4; }, false},
+                    ExportedCase{"NoIndices", [](DecodedImage& i) { i.indexed = false; }, false}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 TEST(HoleMappingImage, TransparentPixelsAreKeptAndPartlyTransparentOnesRefused) {
   DecodedImage image;
   image.width = 2;

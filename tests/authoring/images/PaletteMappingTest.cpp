@@ -88,6 +88,27 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   1,
                   25000},
+        // One step off red in one component is off the palette too: it moves, by 1.
+        MatchCase{"NearestOneStepOff", {Rgb{201, 0, 0}, kGreen}, {}, true, "\x01\x02", 1, 0, 1, 1},
+        // The largest of the distances moved, wherever it stands among the pixels.
+        MatchCase{"NearestLargestDistanceFirst",
+                  {Rgb{190, 10, 0}, Rgb{0, 199, 0}, kGreen, Rgb{0, 0, 201}},
+                  {},
+                  true,
+                  "\x01\x02\x02\x04",
+                  1,
+                  0,
+                  3,
+                  200},
+        MatchCase{"NearestLargestDistanceInTheMiddle",
+                  {Rgb{0, 199, 0}, Rgb{190, 10, 0}, Rgb{0, 0, 201}},
+                  {},
+                  true,
+                  "\x02\x01\x04",
+                  1,
+                  0,
+                  3,
+                  200},
         MatchCase{"NearestLeavesExactColoursAlone",
                   {kBlack, Rgb{250, 250, 250}},
                   {},
@@ -109,6 +130,19 @@ TEST(PaletteMatch, TheFirstPixelWithoutAPaletteColourIsRefused) {
   EXPECT_EQ(off.colour, (Rgb{1, 2, 3}));
   EXPECT_EQ(hexColour(off.colour), "#010203");
   EXPECT_EQ(hexColour(Rgb{255, 171, 0}), "#FFAB00");
+}
+
+// Without --nearest, a colour that misses a palette colour by one step of
+// one component is as far off the palette as any other.
+TEST(PaletteMatch, AColourOneStepOffAPaletteColourIsOffThePalette) {
+  for (const Rgb& off :
+       {Rgb{201, 0, 0}, Rgb{199, 0, 0}, Rgb{200, 1, 0}, Rgb{200, 0, 1}, Rgb{1, 0, 0}, Rgb{254, 255, 255}}) {
+    SCOPED_TRACE(hexColour(off));
+    const auto matched = matchToPalette({kGreen, off}, 2, smallPalette(), {}, false);
+    ASSERT_TRUE(std::holds_alternative<OffPalettePixel>(matched));
+    EXPECT_EQ(std::get<OffPalettePixel>(matched).x, 1);
+    EXPECT_EQ(std::get<OffPalettePixel>(matched).colour, off);
+  }
 }
 
 TEST(OpaqueColours, APixelThatIsNotOpaqueIsNamedWithHowManyThereAre) {

@@ -1,522 +1,193 @@
 // SPDX-License-Identifier: MIT
-// greltix-lib info on levels written from counts (support/Tr1LevelBuilder.h)
-// and on the bundled sample: the JSON object read back by a strict reader,
-// the text's summary and its table of sections, the exit statuses, and the
-// files it cannot read.
+// levelInfoText and levelInfoJson on what the level reader finds in levels
+// written from counts: both forms say the same things, what the reader did
+// not find is "unknown" in the text and null in the JSON object, whose keys
+// are always all there; the sections in aligned columns, and the reader's
+// warnings for a TR1 level only.
+
+#include "authoring/levels/LevelInfo.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <optional>
-#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "authoring/AuthoringRuns.h"
 #include "support/JsonValue.h"
 #include "support/Tr1LevelBuilder.h"
 
-namespace greltix::test {
+namespace greltix::authoring {
 namespace {
 
 using namespace std::string_literals;
 
-/// The worked level of the builder: 140,822 bytes, pages end before offset 131,080.
-constexpr std::int64_t kWorkedBytes = 140822;
-constexpr std::int64_t kWorkedPagesEnd = 131081;
-
-const std::set<std::string> kKeys{"file",         "fileHex",  "bytes",           "tr1",    "reason",   "version",
-                                  "texturePages", "pagesEnd", "palettePosition", "layout", "sections", "warnings"};
-
-/// A section the builder placed, at its 1-based position.
-struct Placed {
-  std::string name;
-  std::int64_t position;
-  std::int64_t length;
-};
-
-struct JsonCase {
-  std::string name;
-  std::string fileName;
-  ByteString bytes;
-  std::vector<std::string> options;
-  bool tr1 = false;
-  std::optional<std::string> reason;  ///< nullopt: null
-  std::optional<std::int64_t> version, texturePages, pagesEnd, palettePosition;
-  std::optional<std::string> layout;
-  /// The position after the last section: the sections run from 1 to here without gap or overlap.
-  std::int64_t sectionsEnd = 1;
-  std::vector<Placed> placed;
-  std::vector<std::string> warnings;
-};
-
-std::int64_t position(const BuiltLevel& built, const std::string& field) {
-  return static_cast<std::int64_t>(built.at(field)) + 1;
+LevelInfo infoOf(const std::string& name, const ByteString& bytes) {
+  return {name, static_cast<std::int64_t>(bytes.size()), readTr1Level(bytes, {name})};
 }
 
-void expectNumber(const JsonValue& value, const std::optional<std::int64_t>& expected, const char* key) {
-  if (expected) {
-    EXPECT_EQ(value.integer(), *expected) << key;
-  } else {
-    EXPECT_TRUE(value.isNull()) << key;
-  }
+/// The rest of the text's line that starts with `label`; nullopt when there is none.
+std::optional<std::string> lineAfter(const std::string& text, const std::string& label) {
+  const auto at = text.find("\n" + label);
+  if (at == std::string::npos) return std::nullopt;
+  const auto from = at + 1 + label.size();
+  return text.substr(from, text.find('\n', from) - from);
 }
 
-void expectString(const JsonValue& value, const std::optional<std::string>& expected, const char* key) {
-  if (expected) {
-    EXPECT_EQ(value.string(), *expected) << key;
-  } else {
-    EXPECT_TRUE(value.isNull()) << key;
-  }
+TEST(LevelInfoTest, AFileCutShortInBothForms) {
+  const LevelInfo info = infoOf("SIX.PHD", "\x20\0\0\0\x01\0"s);
+  EXPECT_EQ(levelInfoText(info),
+            "SIX.PHD: damaged: the texture page count runs past the end of the file at position 5 (4 bytes, 2 left)\n"
+            "  size           6 bytes\n"
+            "  version        0x20 (Tomb Raider 1)\n"
+            "  texture pages  unknown\n"
+            "  palette        unknown\n"
+            "  sections       1 read before the damage, in the standard layout\n"
+            "    name     position  length\n"
+            "    version         1       4\n");
+  EXPECT_EQ(levelInfoJson(info),
+            "{\"file\":\"SIX.PHD\",\"fileHex\":null,\"bytes\":6,\"tr1\":false,\"reason\":\"damaged: the texture page "
+            "count runs past the end of the file at position 5 (4 bytes, 2 left)\",\"version\":32,\"texturePages\":"
+            "null,\"pagesEnd\":null,\"palettePosition\":null,\"layout\":\"standard\",\"sections\":[{\"name\":"
+            "\"version\",\"position\":1,\"length\":4}],\"warnings\":[]}\n");
 }
 
-std::vector<JsonCase> jsonCases() {
-  std::vector<JsonCase> cases;
-  const BuiltLevel standard = buildTr1Level();
-  cases.push_back(
-      {"Standard",
-       "LEVEL1.PHD",
-       standard.bytes,
-       {},
-       true,
-       std::nullopt,
-       0x20,
-       2,
-       kWorkedPagesEnd,
-       position(standard, "Palette"),
-       "standard",
-       kWorkedBytes + 1,
-       {{"texture page 1", position(standard, "Textiles") + 65536, 65536},
-        {"light map", position(standard, "LightMap"), 8192},
-        {"palette", position(standard, "Palette"), 768},
-        {"camera count", position(standard, "NumCameras"), 4}},
-       {"the room 0 rectangle at position 131143 names object texture 0, but the level has 0 object textures",
-        "palette colour 0 at position 139527 is (0, 1, 2), not black; the game shows it black"}});
-
-  LevelCounts movedCounts;
-  movedCounts.paletteMoved = true;
-  const BuiltLevel moved = buildTr1Level(movedCounts);
-  cases.push_back(
-      {"PaletteMoved",
-       "LEVEL2.PHD",
-       moved.bytes,
-       {},
-       true,
-       std::nullopt,
-       0x20,
-       2,
-       kWorkedPagesEnd,
-       position(moved, "Palette"),
-       "palette-moved",
-       kWorkedBytes + 1,
-       {{"palette", position(moved, "Palette"), 768},
-        {"camera count", position(moved, "NumCameras"), 4},
-        {"light map", position(moved, "LightMap"), 8192}},
-       {"the room 0 rectangle at position 131143 names object texture 0, but the level has 0 object textures",
-        "palette colour 0 at position 131311 is (0, 1, 2), not black; the game shows it black"}});
-
-  // No pages, no rooms, zeros in the light map and the palette: both layouts fit.
-  BuiltLevel both = buildTr1Level({.texturePages = 0, .rooms = {}});
-  both.put("LightMap", 0, ByteString(8192, '\0'));
-  both.put("Palette", 0, ByteString(768, '\0'));
-  const auto bothBytes = static_cast<std::int64_t>(both.bytes.size());
-  const std::int64_t standardPalette = position(both, "Palette");
-  const std::int64_t movedPalette = position(both, "NumCameras");
-  const std::string standardTaken = "the palette-moved layout fits as well, with the palette at position " +
-                                    std::to_string(movedPalette) + "; the standard one is taken";
-  const std::string movedTaken = "the standard layout fits as well, with the palette at position " +
-                                 std::to_string(standardPalette) + "; the palette-moved one is taken";
-  for (const auto& [name, fileName, options, palette, layout, note] : {
-           std::tuple{"BothFitStandardPreferred", "TINY.PHD", std::vector<std::string>{}, standardPalette, "standard",
-                      standardTaken},
-           std::tuple{"BothFitPaletteMovedAsked", "TINY.PHD", std::vector<std::string>{"--palette-moved"}, movedPalette,
-                      "palette-moved", movedTaken},
-           std::tuple{"BothFitTubNamePrefersPaletteMoved", "TINY.TUB", std::vector<std::string>{}, movedPalette,
-                      "palette-moved", movedTaken},
-       }) {
-    cases.push_back({name,
-                     fileName,
-                     both.bytes,
-                     options,
-                     true,
-                     std::nullopt,
-                     0x20,
-                     0,
-                     9,
-                     palette,
-                     layout,
-                     bothBytes + 1,
-                     {{"palette", palette, 768}},
-                     {"the level has no texture pages", note}});
-  }
-
-  cases.push_back({"CutInsideTheSectors",
-                   "CUT.PHD",
-                   standard.bytes.substr(0, 131200),
-                   {},
-                   false,
-                   "damaged: the rooms run past the end of the file at position 131195 (room 0 sectors: 4 x 8 bytes = "
-                   "32 bytes, 6 left)",
-                   0x20,
-                   2,
-                   kWorkedPagesEnd,
-                   std::nullopt,
-                   "standard",
-                   position(standard, "room0.Sectors"),
-                   {{"room 0 x sector count", position(standard, "room0.NumXsectors"), 2}},
-                   {}});
-
-  BuiltLevel badPalette = standard;
-  badPalette.put("Palette", 100, "\x40");
-  cases.push_back({"PaletteNotSixBit",
-                   "BADPAL.PHD",
-                   badPalette.bytes,
-                   {},
-                   false,
-                   "damaged: the palette at position 139527 is not 6-bit colours: position 139627 holds 64, above 63",
-                   0x20,
-                   2,
-                   kWorkedPagesEnd,
-                   std::nullopt,
-                   "standard",
-                   kWorkedBytes + 1,
-                   {{"palette", position(standard, "Palette"), 768}},
-                   {}});
-
-  ByteString tombRaider2 = standard.bytes;
-  tombRaider2.replace(0, 4, "\x2D\0\0\0"s);
-  cases.push_back({"TombRaider2",
-                   "TR2.PHD",
-                   tombRaider2,
-                   {},
-                   false,
-                   "not a Tomb Raider 1 level: version 0x2D, a Tomb Raider 2 level",
-                   0x2D,
-                   std::nullopt,
-                   std::nullopt,
-                   std::nullopt,
-                   std::nullopt,
-                   1,
-                   {},
-                   {}});
-  cases.push_back({"TooShortForAVersionWord",
-                   "SHORT.PHD",
-                   "\x20\0\0"s,
-                   {},
-                   false,
-                   "not a Tomb Raider 1 level: the file holds only 3 bytes, too few for a version word",
-                   std::nullopt,
-                   std::nullopt,
-                   std::nullopt,
-                   std::nullopt,
-                   std::nullopt,
-                   1,
-                   {},
-                   {}});
-  cases.push_back({"TooShortForAPageCount",
-                   "SIX.PHD",
-                   "\x20\0\0\0\x01\0"s,
-                   {},
-                   false,
-                   "damaged: the texture page count runs past the end of the file at position 5 (4 bytes, 2 left)",
-                   0x20,
-                   std::nullopt,
-                   std::nullopt,
-                   std::nullopt,
-                   "standard",
-                   5,
-                   {{"version", 1, 4}},
-                   {}});
-  cases.push_back({"Empty",
-                   "EMPTY.PHD",
-                   "",
-                   {},
-                   false,
-                   "not a Tomb Raider 1 level: the file is empty",
-                   std::nullopt,
-                   std::nullopt,
-                   std::nullopt,
-                   std::nullopt,
-                   std::nullopt,
-                   1,
-                   {},
-                   {}});
-  return cases;
-}
-
-/// A separate function, so that an ASSERT ends only its own case.
-void expectJsonInfo(const JsonCase& c) {
-  TempDir dir;
-  dir.writeFile(c.fileName, c.bytes);
-  std::vector<std::string> arguments{"info", c.fileName, "--json"};
-  arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-  const ProcessResult result = runLib(dir, arguments);
-  EXPECT_EQ(exitOf(result), c.tr1 ? 0 : 1);
-  EXPECT_EQ(result.standardError, "");
-  const JsonParse parsed = parseJson(result.standardOutput);
-  ASSERT_TRUE(parsed.value) << parsed.error << "\n" << result.standardOutput;
-  const JsonValue& info = *parsed.value;
-  ASSERT_TRUE(info.isObject()) << result.standardOutput;
-  std::set<std::string> keys;
-  for (const auto& [key, value] : info.object()) keys.insert(key);
-  EXPECT_EQ(keys, kKeys);
-
-  EXPECT_EQ(info["file"].string(), c.fileName);
-  EXPECT_TRUE(info["fileHex"].isNull());
-  EXPECT_EQ(info["bytes"].integer(), static_cast<std::int64_t>(c.bytes.size()));
-  EXPECT_EQ(info["tr1"].boolean(), c.tr1);
-  expectString(info["reason"], c.reason, "reason");
-  expectNumber(info["version"], c.version, "version");
-  expectNumber(info["texturePages"], c.texturePages, "texturePages");
-  expectNumber(info["pagesEnd"], c.pagesEnd, "pagesEnd");
-  expectNumber(info["palettePosition"], c.palettePosition, "palettePosition");
-  expectString(info["layout"], c.layout, "layout");
-
-  std::int64_t next = 1;
-  for (const JsonValue& section : info["sections"].array()) {
-    ASSERT_EQ(section.object().size(), 3u);
-    ASSERT_EQ(section["position"].integer(), next) << section["name"].string();
-    ASSERT_GE(section["length"].integer(), 0) << section["name"].string();
-    next += section["length"].integer();
-  }
-  EXPECT_EQ(next, c.sectionsEnd);
-  for (const Placed& placed : c.placed) {
-    bool found = false;
-    for (const JsonValue& section : info["sections"].array()) {
-      if (section["name"].string() != placed.name) continue;
-      found = true;
-      EXPECT_EQ(section["position"].integer(), placed.position) << placed.name;
-      EXPECT_EQ(section["length"].integer(), placed.length) << placed.name;
-    }
-    EXPECT_TRUE(found) << "no section " << placed.name;
-  }
-
-  std::vector<std::string> warnings;
-  for (const JsonValue& warning : info["warnings"].array()) warnings.push_back(warning.string());
-  EXPECT_EQ(warnings, c.warnings);
-}
-
-TEST(LevelInfoJson, TellsWhatTheReaderFoundInOneObject) {
-  for (const JsonCase& c : jsonCases()) {
-    SCOPED_TRACE(c.name);
-    expectJsonInfo(c);
-  }
-}
-
-// A name that is valid UTF-8 is text; one that is not keeps its bytes in hex beside it.
-TEST(LevelInfoJson, NamesTheFileAsTextWithItsBytesInHexWhenTheyAreNoText) {
-  TempDir dir;
-  const std::string stored = "L\xE9VEL.PHD", accented = "Citt\xC3\xA0.PHD";  // Latin-1 bytes; UTF-8
-  dir.writeFile(stored, buildTr1Level().bytes);
-  dir.writeFile(accented, buildTr1Level().bytes);
-  const ProcessResult result = runLib(dir, {"info", stored, "--json"});
-  EXPECT_EQ(exitOf(result), 0) << result.standardError;
-  const JsonParse parsed = parseJson(result.standardOutput);
+TEST(LevelInfoTest, AnotherGamesLevelHasNoLayout) {
+  ByteString bytes = test::buildTr1Level().bytes;
+  bytes.replace(0, 4, "\x2D\0\0\0"s);
+  const LevelInfo info = infoOf("TR2.PHD", bytes);
+  EXPECT_EQ(levelInfoText(info),
+            "TR2.PHD: not a Tomb Raider 1 level: version 0x2D, a Tomb Raider 2 level\n"
+            "  size           " +
+                std::to_string(bytes.size()) +
+                " bytes\n"
+                "  version        0x2D (not Tomb Raider 1's 0x20)\n"
+                "  texture pages  unknown\n"
+                "  palette        unknown\n"
+                "  sections       none\n");
+  const test::JsonParse parsed = test::parseJson(levelInfoJson(info));
   ASSERT_TRUE(parsed.value) << parsed.error;
-  EXPECT_EQ((*parsed.value)["file"].string(), "L\xEF\xBF\xBDVEL.PHD");
-  EXPECT_EQ((*parsed.value)["fileHex"].string(), "4CE956454C2E504844");
-
-  const ProcessResult text = runLib(dir, {"info", accented, "--json"});
-  const JsonParse textParsed = parseJson(text.standardOutput);
-  ASSERT_TRUE(textParsed.value) << textParsed.error;
-  EXPECT_EQ((*textParsed.value)["file"].string(), accented);
-  EXPECT_TRUE((*textParsed.value)["fileHex"].isNull());
+  EXPECT_EQ((*parsed.value)["version"].integer(), 0x2D);
+  EXPECT_TRUE((*parsed.value)["layout"].isNull());
+  EXPECT_TRUE((*parsed.value)["sections"].array().empty());
 }
 
-// ---------------------------------------------------------------------------
-// The text.
+TEST(LevelInfoTest, ATr1LevelEndsWithTheReadersWarnings) {
+  // The worked level's room names object texture 0, which it lacks, and its palette colour 0 is not black.
+  test::BuiltLevel built = test::buildTr1Level();
+  const LevelInfo two = infoOf("TWO.PHD", built.bytes);
+  ASSERT_EQ(two.level.warnings.size(), 2u);
+  const std::string text = levelInfoText(two);
+  EXPECT_TRUE(
+      text.ends_with("\nwarning: " + two.level.warnings[0] + "\nwarning: " + two.level.warnings[1] + "\n2 warnings\n"))
+      << text;
+  EXPECT_EQ(lineAfter(text, "  sections       "), std::to_string(two.level.sections.size()) + ", tiling the file");
 
-struct TableRow {
-  std::string name;
-  std::int64_t position;
-  std::int64_t length;
-};
+  built.put("Palette", 0, ByteString(3, '\0'));
+  const LevelInfo one = infoOf("ONE.PHD", built.bytes);
+  ASSERT_EQ(one.level.warnings.size(), 1u);
+  EXPECT_TRUE(levelInfoText(one).ends_with("\nwarning: " + one.level.warnings[0] + "\n1 warning\n"));
 
-/// The rows of the section table that follows the header line; each row's
-/// numbers must end in the header's columns.
-std::vector<TableRow> tableRows(const std::string& output) {
-  const std::regex header("^    name +position  length$");
-  const std::regex row("^    (.*[^ ]) +([0-9]+) +([0-9]+)$");
-  std::vector<TableRow> rows;
-  std::size_t width = 0;
-  bool inTable = false;
-  std::size_t from = 0;
-  while (from < output.size()) {
-    const std::size_t end = output.find('\n', from);
-    const std::string line = output.substr(from, end - from);
-    from = end == std::string::npos ? output.size() : end + 1;
-    if (!inTable) {
-      inTable = std::regex_match(line, header);
-      width = line.size();
-      continue;
-    }
-    std::smatch match;
-    if (!std::regex_match(line, match, row)) break;
-    EXPECT_EQ(line.size(), width) << "lengths not aligned: \"" << line << "\"";
-    EXPECT_EQ(static_cast<std::size_t>(match.position(2) + match.length(2)), width - std::string("  length").size())
-        << "positions not aligned: \"" << line << "\"";
-    rows.push_back({match[1], std::stoll(match[2]), std::stoll(match[3])});
+  built = test::buildTr1Level({.rooms = {}});
+  built.put("Palette", 0, ByteString(3, '\0'));
+  EXPECT_TRUE(levelInfoText(infoOf("NONE.PHD", built.bytes)).ends_with("\nno warnings\n"));
+}
+
+TEST(LevelInfoTest, TheSectionsStandInAlignedColumns) {
+  const std::string text = levelInfoText(infoOf("L.PHD", test::buildTr1Level().bytes));
+  const auto header = text.find("\n    name ");
+  ASSERT_NE(header, std::string::npos) << text;
+  std::vector<std::string> rows;
+  for (auto from = header + 1; text.compare(from, 4, "    ") == 0;) {
+    const auto end = text.find('\n', from);
+    rows.push_back(text.substr(from, end - from));
+    from = end + 1;
   }
-  EXPECT_TRUE(inTable) << "no table of sections in:\n" << output;
-  return rows;
-}
-
-/// The position after the last row when the rows run from position 1 on
-/// without gap or overlap; 0 when they do not.
-std::int64_t contiguousEnd(const std::vector<TableRow>& rows) {
-  std::int64_t next = 1;
-  for (const TableRow& row : rows) {
-    if (row.position != next || row.length < 0) {
-      ADD_FAILURE() << row.name << " at position " << row.position << ", expected at " << next;
-      return 0;
-    }
-    next += row.length;
+  ASSERT_GT(rows.size(), 10u);
+  for (const std::string& row : rows) {
+    EXPECT_EQ(row.size(), rows.front().size()) << "\"" << row << "\"";
+    // The lengths end in the last column, the positions in the one before it.
+    EXPECT_NE(row.back(), ' ') << "\"" << row << "\"";
+    EXPECT_NE(row[rows.front().size() - std::string("  length").size() - 1], ' ') << "\"" << row << "\"";
   }
-  return next;
+  EXPECT_TRUE(rows.front().ends_with("position  length"));
 }
 
-TEST(LevelInfoText, TheSampleIsATr1LevelWithItsPaletteAfterTheLightMap) {
-  TempDir dir;
-  const ByteString sample = readSample("LEVEL1.PHD");
-  dir.writeFile("LEVEL1.PHD", sample);
-  const ProcessResult result = runLib(dir, {"info", "level1.phd"});
-  EXPECT_EQ(exitOf(result), 0);
-  EXPECT_EQ(result.standardError, "");
-  const std::vector<TableRow> rows = tableRows(result.standardOutput);
-  EXPECT_TRUE(holdsLinesInOrder(
-      result.standardOutput,
-      {"LEVEL1.PHD: a Tomb Raider 1 level", "  size           " + std::to_string(sample.size()) + " bytes",
-       "  version        0x20 (Tomb Raider 1)",
-       "  texture pages  8, from position 9; the first byte after them is at position 524297",
-       "  palette        position 540969, standard layout (after the light map)",
-       "  sections       " + std::to_string(rows.size()) + ", tiling the file", "no warnings"}));
-  EXPECT_TRUE(result.standardOutput.ends_with("\nno warnings\n"));
-
-  EXPECT_EQ(contiguousEnd(rows), static_cast<std::int64_t>(sample.size()) + 1);
-  bool palette = false;
-  for (const TableRow& row : rows) {
-    if (row.name != "palette") continue;
-    palette = true;
-    EXPECT_EQ(row.position, 540969);
-    EXPECT_EQ(row.length, 768);
-  }
-  EXPECT_TRUE(palette);
-  ASSERT_GT(rows.size(), 9u);
-  EXPECT_EQ(rows[9].name, "texture page 7");
-  EXPECT_EQ(rows[9].position, 458761);
-}
-
-struct TextCase {
-  const char* name;
-  ByteString bytes;
-  std::vector<std::string> options;
-  int exit;
-  std::vector<std::string> lines;  ///< in this order
-  /// The position after the last row of the section table, whose rows run from 1 without gap; 0: no table.
-  std::int64_t tableEnd;
-};
-
-TEST(LevelInfoText, SaysWhyAFileIsNoTr1LevelAndWhatWasRead) {
-  const BuiltLevel standard = buildTr1Level();
-  LevelCounts movedCounts;
-  movedCounts.paletteMoved = true;
-  ByteString tombRaider2 = standard.bytes;
-  tombRaider2.replace(0, 4, "\x2D\0\0\0"s);
-  const std::vector<TextCase> cases = {
-      {"PaletteMovedWithAWarning",
-       buildTr1Level(movedCounts).bytes,
-       {},
-       0,
-       {"X.PHD: a Tomb Raider 1 level",
-        "  palette        position 131311, palette-moved layout (after the sprite sequences, as in demo levels)",
-        "warning: the room 0 rectangle at position 131143 names object texture 0, but the level has 0 object textures",
-        "warning: palette colour 0 at position 131311 is (0, 1, 2), not black; the game shows it black", "2 warnings"},
-       kWorkedBytes + 1},
-      {"CutInsideTheSectors",
-       standard.bytes.substr(0, 131200),
-       {},
-       1,
-       {"X.PHD: damaged: the rooms run past the end of the file at position 131195 (room 0 sectors: 4 x 8 bytes = 32 "
-        "bytes, 6 left)",
-        "  size           131200 bytes", "  version        0x20 (Tomb Raider 1)",
-        "  texture pages  2, from position 9; the first byte after them is at position 131081",
-        "  palette        unknown", "  sections       13 read before the damage, in the standard layout"},
-       131195},
-      {"MorePagesThanTheFileHolds",
-       standard.bytes.substr(0, 100000),
-       {},
-       1,
-       {"  texture pages  2, more than the file holds",
-        "  sections       2 read before the damage, in the standard layout"},
-       9},
-      {"TombRaider2",
-       tombRaider2,
-       {},
-       1,
-       {"X.PHD: not a Tomb Raider 1 level: version 0x2D, a Tomb Raider 2 level",
-        "  version        0x2D (not Tomb Raider 1's 0x20)", "  texture pages  unknown", "  palette        unknown",
-        "  sections       none"},
-       0},
-      {"Empty",
-       "",
-       {},
-       1,
-       {"X.PHD: not a Tomb Raider 1 level: the file is empty", "  size           0 bytes", "  version        unknown",
-        "  sections       none"},
-       0},
+// For each kind of file the reader meets: the same facts in both forms.
+TEST(LevelInfoTest, BothFormsSayTheSameThings) {
+  test::LevelCounts moved;
+  moved.paletteMoved = true;
+  ByteString tr2 = test::buildTr1Level().bytes;
+  tr2.replace(0, 4, "\x2D\0\0\0"s);
+  const std::vector<std::pair<std::string, ByteString>> files = {
+      {"STANDARD.PHD", test::buildTr1Level().bytes},
+      {"MOVED.PHD", test::buildTr1Level(moved).bytes},
+      {"CUT.PHD", test::buildTr1Level().bytes.substr(0, 131200)},
+      {"SHORT.PHD", test::buildTr1Level().bytes.substr(0, 100000)},
+      {"TR2.PHD", tr2},
+      {"EMPTY.PHD", ""},
   };
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    dir.writeFile("X.PHD", c.bytes);
-    const ProcessResult result = runLib(dir, {"info", "X.PHD"});
-    EXPECT_EQ(exitOf(result), c.exit);
-    EXPECT_EQ(result.standardError, "");
-    EXPECT_TRUE(holdsLinesInOrder(result.standardOutput, c.lines));
-    if (c.tableEnd > 0) {
-      EXPECT_EQ(contiguousEnd(tableRows(result.standardOutput)), c.tableEnd);
-    } else {
-      EXPECT_EQ(result.standardOutput.find("    name "), std::string::npos) << "a table of no sections";
+  const std::set<std::string> keys{"file",         "fileHex",  "bytes",           "tr1",    "reason",   "version",
+                                   "texturePages", "pagesEnd", "palettePosition", "layout", "sections", "warnings"};
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    const LevelInfo info = infoOf(name, bytes);
+    const std::string text = levelInfoText(info);
+    const test::JsonParse parsed = test::parseJson(levelInfoJson(info));
+    ASSERT_TRUE(parsed.value) << parsed.error;
+    const test::JsonValue& json = *parsed.value;
+    std::set<std::string> found;
+    for (const auto& [key, value] : json.object()) found.insert(key);
+    EXPECT_EQ(found, keys);
+
+    EXPECT_EQ(text.substr(0, text.find('\n')),
+              name + ": " + (json["tr1"].boolean() ? "a Tomb Raider 1 level" : json["reason"].string()));
+    EXPECT_EQ(json["tr1"].boolean(), json["reason"].isNull());
+    EXPECT_EQ(lineAfter(text, "  size           "), std::to_string(json["bytes"].integer()) + " bytes");
+    const std::string version = *lineAfter(text, "  version        ");
+    EXPECT_EQ(version == "unknown", json["version"].isNull()) << version;
+    const std::string pages = *lineAfter(text, "  texture pages  ");
+    EXPECT_EQ(pages == "unknown", json["texturePages"].isNull()) << pages;
+    if (!json["texturePages"].isNull()) {
+      EXPECT_EQ(pages.rfind(std::to_string(json["texturePages"].integer()) + ", ", 0), 0u) << pages;
+      EXPECT_EQ(pages.find("more than the file holds") != std::string::npos, json["pagesEnd"].isNull()) << pages;
     }
-    // The reader warns only about a TR1 level.
-    if (c.exit != 0) {
-      EXPECT_EQ(result.standardOutput.find("warning"), std::string::npos);
+    const std::string palette = *lineAfter(text, "  palette        ");
+    EXPECT_EQ(palette == "unknown", json["palettePosition"].isNull()) << palette;
+    if (!json["palettePosition"].isNull()) {
+      EXPECT_EQ(palette.rfind("position " + std::to_string(json["palettePosition"].integer()) + ", " +
+                                  json["layout"].string() + " layout",
+                              0),
+                0u)
+          << palette;
     }
-  }
-}
-
-// ---------------------------------------------------------------------------
-// Files it cannot read, and command lines it cannot take.
-
-TEST(LevelInfoErrors, AMissingLevelIsNamedOnTheStandardErrorOnly) {
-  TempDir dir;
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"info", "NOPE.PHD"}, std::vector<std::string>{"info", "nope.phd", "--json"}}) {
-    SCOPED_TRACE(arguments[1]);
-    const ProcessResult result = runLib(dir, arguments);
-    EXPECT_EQ(exitOf(result), 1);
-    EXPECT_EQ(result.standardOutput, "");
-    EXPECT_EQ(result.standardError, "greltix-lib info: " + arguments[1] + ": no such file\n");
-  }
-}
-
-TEST(LevelInfoErrors, AWrongCommandLineIsAUsageError) {
-  TempDir dir;
-  dir.writeFile("LEVEL1.PHD", buildTr1Level().bytes);
-  for (const auto& [arguments, message] : {
-           std::pair{std::vector<std::string>{"info"}, "greltix-lib info: too few arguments"},
-           std::pair{std::vector<std::string>{"info", "LEVEL1.PHD", "LEVEL2.PHD"},
-                     "greltix-lib info: unexpected argument \"LEVEL2.PHD\""},
-           std::pair{std::vector<std::string>{"info", "LEVEL1.PHD", "--tub"}, "greltix-lib info: unknown option --tub"},
-       }) {
-    SCOPED_TRACE(message);
-    const ProcessResult result = runLib(dir, arguments);
-    EXPECT_EQ(exitOf(result), 2);
-    EXPECT_EQ(result.standardOutput, "");
-    EXPECT_EQ(result.standardError.substr(0, result.standardError.find('\n')), message);
+    const std::string sections = *lineAfter(text, "  sections       ");
+    EXPECT_EQ(sections == "none", json["sections"].array().empty()) << sections;
+    // A row a section, each with the JSON's name, position and length, in order.
+    auto row = text.find("\n    name ");
+    for (const test::JsonValue& section : json["sections"].array()) {
+      ASSERT_NE(row, std::string::npos) << section["name"].string();
+      row = text.find('\n', row + 1);
+      const std::string line = text.substr(row + 1, text.find('\n', row + 1) - row - 1);
+      std::istringstream words(line);
+      std::vector<std::string> tokens;
+      for (std::string word; words >> word;) tokens.push_back(word);
+      ASSERT_GE(tokens.size(), 3u) << line;
+      std::string shown = tokens[0];
+      for (std::size_t i = 1; i + 2 < tokens.size(); ++i) shown += " " + tokens[i];
+      EXPECT_EQ(shown, section["name"].string()) << line;
+      EXPECT_EQ(tokens[tokens.size() - 2], std::to_string(section["position"].integer())) << line;
+      EXPECT_EQ(tokens.back(), std::to_string(section["length"].integer())) << line;
+    }
+    for (const test::JsonValue& warning : json["warnings"].array()) {
+      EXPECT_NE(text.find("\nwarning: " + warning.string() + "\n"), std::string::npos) << warning.string();
+    }
+    if (!json["tr1"].boolean()) {
+      EXPECT_EQ(text.find("warning"), std::string::npos);
+    }
   }
 }
 
 }  // namespace
-}  // namespace greltix::test
+}  // namespace greltix::authoring

@@ -1,19 +1,25 @@
 // SPDX-License-Identifier: MIT
 // The companion tool's files on Linux: what only POSIX has (links, pipes,
-// permissions, a write cut short by the file size limit), and the shared
-// contract (WholeFilesContractTest.cpp) on this host.
+// permissions, a write cut short by the file size limit, the ways flock
+// and the lock file's open fail), and the shared contract
+// (WholeFilesContractTest.cpp) on this host.
 
 #include "platform/posix/PosixWholeFiles.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <iterator>
+#include <ostream>
+#include <utility>
 
 #include "platform/WholeFilesContract.h"
 #include "support/FailingPosixCalls.h"
@@ -140,6 +146,168 @@ TEST_F(PosixWholeFilesTest, AFileUnderTheNewFilesNameIsNotTouched) {
   EXPECT_EQ(dir.readFile("user.mod"), "new library");
   EXPECT_EQ(dir.readFile(taken), "someone else's");
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{taken, "user.mod"}));
+}
+
+using Outcome = LockResult::Outcome;
+using Call = FailingPosixCalls::Call;
+
+// How each failure of the lock's system calls ends: the outcome, what the
+// system said, and no descriptor left open on any path out.
+struct LockFault {
+  const char* label;
+  bool lockFileThere;  ///< made before, as another user's or an earlier command's
+  std::function<void(FailingPosixCalls&)> fail;
+  Outcome outcome;
+  HostError error = HostError::None;
+};
+
+void PrintTo(const LockFault& c, std::ostream* out) { *out << c.label; }
+
+class PosixLockFaults : public testing::TestWithParam<LockFault> {};
+
+TEST_P(PosixLockFaults, EndAsTheSystemSaysAndCloseWhatTheyOpened) {
+  const LockFault& c = GetParam();
+  TempDir dir;
+  if (c.lockFileThere) dir.writeFile(".USER.MOD.lock", "");
+  FailingPosixCalls calls;
+  c.fail(calls);
+  PosixWholeFiles files(calls);
+  const auto started = std::chrono::steady_clock::now();
+  LockResult lock = files.lockExclusively(dir.pathOf(".USER.MOD.lock").string(), std::chrono::milliseconds(40));
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(lock.outcome, c.outcome);
+  EXPECT_EQ(lock.error, c.error);
+  EXPECT_EQ(lock.held != nullptr, c.outcome == Outcome::Held);
+  // Only a lock held elsewhere is waited for.
+  if (c.outcome == Outcome::Busy) {
+    EXPECT_GE(took, std::chrono::milliseconds(40));
+  } else {
+    EXPECT_LT(took, std::chrono::milliseconds(40));
+  }
+  lock.held.reset();
+  EXPECT_EQ(calls.openDescriptors(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PosixLockFaults,
+    testing::Values(
+        LockFault{"AFileSystemWithoutLocks", false, [](FailingPosixCalls& c) { c.failEveryCall(Call::Flock, ENOLCK); },
+                  Outcome::NoLocks, HostError::Other},
+        LockFault{"LocksNotSupported", true, [](FailingPosixCalls& c) { c.failEveryCall(Call::Flock, EOPNOTSUPP); },
+                  Outcome::NoLocks, HostError::Other},
+        LockFault{"HeldElsewhereThroughoutTheWait", false,
+                  [](FailingPosixCalls& c) { c.failEveryCall(Call::Flock, EWOULDBLOCK); }, Outcome::Busy},
+        LockFault{"InterruptedBySignals", false,
+                  [](FailingPosixCalls& c) {
+                    c.failCall(Call::Flock, 1, EINTR);
+                    c.failCall(Call::Flock, 2, EINTR);
+                  },
+                  Outcome::Held},
+        LockFault{"AnotherUsersLockFileIsOpenedForReading", true,
+                  [](FailingPosixCalls& c) { c.failWritingOpensOf(".USER.MOD.lock", EACCES); }, Outcome::Held},
+        LockFault{"AReadOnlyFileSystemWithTheLockFileOnIt", true,
+                  [](FailingPosixCalls& c) { c.failWritingOpensOf(".USER.MOD.lock", EROFS); }, Outcome::Held},
+        LockFault{"ADirectoryThatMayNotBeWritten", false,
+                  [](FailingPosixCalls& c) { c.failWritingOpensOf(".USER.MOD.lock", EACCES); }, Outcome::NotOpened,
+                  HostError::AccessDenied},
+        LockFault{"AReadOnlyFileSystem", false,
+                  [](FailingPosixCalls& c) { c.failWritingOpensOf(".USER.MOD.lock", EROFS); }, Outcome::NotOpened,
+                  HostError::ReadOnlyMedium},
+        LockFault{"NoMoreDescriptors", false, [](FailingPosixCalls& c) { c.failEveryCall(Call::Open, EMFILE); },
+                  Outcome::NotOpened, HostError::TooManyFiles},
+        // Once locked, whether the file is still the one at the lock's name cannot be told.
+        LockFault{"TheLockFileCannotBeLookedAt", true,
+                  [](FailingPosixCalls& c) { c.failCallOn(Call::Stat, ".USER.MOD.lock", 1, EIO); }, Outcome::NotOpened,
+                  HostError::IoError},
+        LockFault{"TheLockedFileCannotBeLookedAt", true,
+                  [](FailingPosixCalls& c) { c.failCallOn(Call::Fstat, ".USER.MOD.lock", 1, EIO); }, Outcome::NotOpened,
+                  HostError::IoError}),
+    [](const testing::TestParamInfo<LockFault>& test) { return std::string(test.param.label); });
+
+// The calls as they go when the holder that this command waited for removed
+// the lock file just before it let go: the lock this command gets is of a
+// file no longer at the lock's name.
+class RemovedMeanwhile final : public FailingPosixCalls {
+ public:
+  explicit RemovedMeanwhile(std::string path) : path_(std::move(path)) {}
+  int open(const char* path, int flags, mode_t mode) override {
+    ++opens;
+    return FailingPosixCalls::open(path, flags, mode);
+  }
+  int flock(int fd, int operation) override {
+    const int locked = FailingPosixCalls::flock(fd, operation);
+    if (locked == 0 && !removed_) {
+      removed_ = true;
+      ::unlink(path_.c_str());
+    }
+    return locked;
+  }
+  int opens = 0;
+
+ private:
+  std::string path_;
+  bool removed_ = false;
+};
+
+TEST_F(PosixWholeFilesTest, ALockOfAFileItsHolderRemovedIsTakenAgainOnTheFileThereNow) {
+  dir.writeFile(".USER.MOD.lock", "");
+  RemovedMeanwhile calls(at(".USER.MOD.lock"));
+  PosixWholeFiles removing(calls);
+  LockResult lock = removing.lockExclusively(at(".USER.MOD.lock"), std::chrono::milliseconds(0));
+  ASSERT_EQ(lock.outcome, Outcome::Held);
+  EXPECT_EQ(calls.opens, 2);
+  EXPECT_TRUE(dir.contains(".USER.MOD.lock"));
+  // The file there now is the one locked: no other command has its lock.
+  EXPECT_EQ(files.lockExclusively(at(".USER.MOD.lock"), std::chrono::milliseconds(0)).outcome, Outcome::Busy);
+  lock.held.reset();
+  EXPECT_FALSE(dir.contains(".USER.MOD.lock"));
+  EXPECT_EQ(calls.openDescriptors(), 0);
+}
+
+// A link at the lock's name is not followed: nothing is made where it leads.
+TEST_F(PosixWholeFilesTest, ALinkAtTheLocksNameIsNotFollowed) {
+  fs::create_symlink("elsewhere", dir.pathOf(".USER.MOD.lock"));
+  const LockResult lock = files.lockExclusively(at(".USER.MOD.lock"), std::chrono::milliseconds(0));
+  EXPECT_EQ(lock.outcome, Outcome::NotOpened);
+  EXPECT_FALSE(dir.contains("elsewhere"));
+}
+
+// Through a link the lock is the one of the file the link leads to, which the write replaces.
+TEST_F(PosixWholeFilesTest, TheLockOfALinkIsBesideTheFileItLeadsTo) {
+  dir.writeFile("mods/real.mod", "library");
+  fs::create_symlink("mods/real.mod", dir.pathOf("user.mod"));
+  const LockResult byLink = files.lockExclusively(files.editLockPath(at("user.mod")), std::chrono::milliseconds(0));
+  ASSERT_EQ(byLink.outcome, Outcome::Held);
+  EXPECT_EQ(files.lockExclusively(files.editLockPath(at("mods/real.mod")), std::chrono::milliseconds(0)).outcome,
+            Outcome::Busy);
+  EXPECT_TRUE(dir.contains("mods/.REAL.MOD.lock"));
+  EXPECT_FALSE(dir.contains(".USER.MOD.lock"));
+}
+
+// The system takes a lock back from a process that is killed holding it.
+TEST_F(PosixWholeFilesTest, AKilledHolderLeavesNoLock) {
+  const HostPath lockPath = files.editLockPath(at("user.mod"));
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    PosixWholeFiles own;
+    const LockResult held = own.lockExclusively(lockPath, std::chrono::milliseconds(0));
+    const char said = held.outcome == Outcome::Held ? 'y' : 'n';
+    [[maybe_unused]] const ssize_t put = ::write(ready[1], &said, 1);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char said = 0;
+  ASSERT_EQ(::read(ready[0], &said, 1), 1);
+  ::close(ready[0]);
+  EXPECT_EQ(said, 'y');
+  EXPECT_EQ(files.lockExclusively(lockPath, std::chrono::milliseconds(0)).outcome, Outcome::Busy);
+  ::kill(holder, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+  EXPECT_EQ(files.lockExclusively(lockPath, std::chrono::milliseconds(0)).outcome, Outcome::Held);
 }
 
 // The shared contract on this host, in a fresh directory that is the

@@ -10,16 +10,12 @@
 
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "authoring/AuthoringRuns.h"
-#include "authoring/commandline/CommandErrors.h"
-#include "authoring/files/ToolFiles.h"
-#include "platform/ToolProcess.h"
 #include "support/LibraryBytes.h"
 
 namespace greltix::test {
@@ -307,46 +303,6 @@ TEST(LibraryWriteTest, AnEmptyFileIsReplaced) {
   const auto read = readPalettePng(dir.readFile("page.png"));
   ASSERT_TRUE(read);
   EXPECT_TRUE(read->indices == level.substr(pixelPosition(0, 0, 0) - 1, 65536));
-}
-
-// What stands at an output's path is checked again when it is written: an
-// output that became a directory after it was claimed is refused, and
-// nothing is written beside it.
-TEST(LibraryWriteTest, AnOutputThatBecameADirectoryIsRefusedWhenWritten) {
-  TempDir dir;
-  const std::unique_ptr<WholeFiles> host = makeWholeFiles();
-  authoring::ToolFiles files(*host);
-  const std::string path = dir.pathOf("try.phd").string();
-  const authoring::ToolFile& output = files.claimOutput(path, authoring::FileRole::Copy);
-  dir.makeDirectory("try.phd");
-  try {
-    files.write(output, "level bytes");
-    ADD_FAILURE() << "the write went on";
-  } catch (const authoring::ToolError& error) {
-    EXPECT_EQ(std::string(error.what()), "cannot write the copy to " + path + ": it is a directory");
-  }
-  EXPECT_EQ(dir.listing(), std::vector<std::string>{"try.phd/"});
-}
-
-// A level a command asks for twice (add-texture --image --level reads its
-// palette and where the block lands) is read once: every part of the command
-// sees the same bytes, whatever changes on the disk in between.
-TEST(ToolFilesTest, ALevelAskedForAgainIsTheOneReadBefore) {
-  TempDir dir;
-  dir.writeFile("LEVEL1.PHD", "first bytes");
-  // Names are found as greltix finds them, from the working directory.
-  const std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
-  const std::unique_ptr<WholeFiles> host = makeWholeFiles();
-  authoring::ToolFiles files(*host);
-  const authoring::ToolFile& first = files.readLevel("LEVEL1.PHD");
-  dir.writeFile("LEVEL1.PHD", "later bytes");
-  const authoring::ToolFile& again = files.readLevel("./level1.phd");
-  EXPECT_EQ(&again, &first);
-  EXPECT_EQ(again.bytes, "first bytes");
-  // As a library, the same file is another input, read afresh.
-  EXPECT_EQ(files.readLibrary("LEVEL1.PHD", authoring::ToolFiles::Missing::Refused).bytes, "later bytes");
-  std::filesystem::current_path(before);
 }
 
 }  // namespace

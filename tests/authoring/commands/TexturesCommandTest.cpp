@@ -3,74 +3,24 @@
 // --json object parsed and held against what the builder wrote (rectangles,
 // triangles, attributes, the faces that name each texture, animated ranges,
 // sprites, coloured faces), --page, the text form, and the refusals of a
-// file that is no TR1 level and of a page the level lacks. add-texture
-// --object-texture cuts exactly the texture's rectangle.
+// file that is no TR1 level and of a page the level lacks.
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "authoring/AuthoringRuns.h"
+#include "authoring/TexturedLevel.h"
 #include "support/JsonValue.h"
-#include "support/PlainSearches.h"
 #include "support/Tr1LevelBuilder.h"
 
 namespace greltix::test {
 namespace {
 
-struct ExpectedTexture {
-  std::int64_t page;
-  int x, y, width, height;
-  bool triangle;
-  std::string attribute;
-  std::int64_t roomFaces, meshFaces;
-  bool animated;
-};
+void writeLevel(const TempDir& dir) { dir.writeFile("TEXTURED.PHD", texturedLevelBytes()); }
 
-/// Textures 0 (opaque), 1 (see-through, animated), 2 (a triangle), 3 (attribute 2, named by nothing); two
-/// rooms and two meshes that name them; a sprite; coloured faces in colours 7 and 200.
-LevelCounts texturedLevel() {
-  LevelCounts counts;
-  counts.objectTextureRecords = {rectangleTexture(0, 16, 32, 64, 8), rectangleTexture(1, 0, 200, 256, 56, 1),
-                                 triangleTexture(1, {{{10, 10}, {40, 10}, {10, 30}}}),
-                                 rectangleTexture(0, 100, 100, 4, 4, 2)};
-  counts.spriteTextureRecords = {{.page = 1, .x = 100, .y = 20, .width = 40, .height = 24}};
-  RoomCounts first, second;
-  first.rectangles = 3;
-  first.rectangleTextures = {0, 0, 1};
-  first.triangles = 1;
-  first.triangleTextures = {2};
-  second.rectangles = 1;
-  second.rectangleTextures = {0};
-  counts.rooms = {first, second};
-  const MeshContent shared{.vertices = 3,
-                           .normals = 3,
-                           .texturedRectangles = {1},
-                           .texturedTriangles = {2, 2},
-                           .colouredRectangles = {200},
-                           .colouredTriangles = {7}};
-  counts.meshes = {shared, {.vertices = 1, .normals = -1, .colouredTriangles = {7, 7}}};
-  // The first mesh twice: its faces count once.
-  counts.meshPointerValues = {0, 0, static_cast<std::uint32_t>(meshBytes(shared).size())};
-  counts.animatedRanges = {{1, 0}};
-  return counts;
-}
-
-const std::vector<ExpectedTexture> kExpected = {
-    {0, 16, 32, 64, 8, false, "opaque", 3, 0, true},
-    {1, 0, 200, 256, 56, false, "see-through", 1, 1, true},
-    {1, 10, 10, 31, 21, true, "opaque", 1, 2, false},
-    {0, 100, 100, 4, 4, false, "", 0, 0, false},  // attribute 2: the number
-};
-
-void writeLevel(const TempDir& dir) {
-  BuiltLevel level = buildTr1Level(texturedLevel());
-  level.put("Palette", 0, ByteString(3, '\0'));
-  dir.writeFile("TEXTURED.PHD", level.bytes);
-}
+const std::vector<ExpectedTexture>& kExpected = kTexturedLevelTextures;
 
 TEST(TexturesCommand, JsonListsWhatTheLevelHolds) {
   TempDir dir;
@@ -192,72 +142,6 @@ TEST(TexturesCommand, TheSampleShowsEachKind) {
   EXPECT_FALSE((*parsed.value)["spriteTextures"].array().empty());
   EXPECT_FALSE((*parsed.value)["colouredFaces"].array().empty());
   EXPECT_TRUE((*parsed.value)["warnings"].array().empty());
-}
-
-TEST(ExportTextures, WritesThePageAndItsTexturesOutlined) {
-  TempDir dir;
-  writeLevel(dir);
-  const ProcessResult plain = runLib(dir, {"export", "TEXTURED.PHD", "--page", "0", "plain.png"});
-  ASSERT_EQ(exitOf(plain), 0) << plain.standardError;
-  const ProcessResult result =
-      runLib(dir, {"export", "TEXTURED.PHD", "--page", "0", "page.png", "--textures", "outline.png"});
-  ASSERT_EQ(exitOf(result), 0) << result.standardError;
-  EXPECT_TRUE(holdsLinesInOrder(
-      result.standardOutput,
-      {"wrote outline.png: page 0 with its 2 object textures and 0 sprite textures outlined, 512 x 512"}));
-  // The indexed page is the same file with or without the outlines.
-  EXPECT_EQ(dir.readFile("page.png"), dir.readFile("plain.png"));
-  const auto outline = readRgbPng(dir.readFile("outline.png"));
-  ASSERT_TRUE(outline.has_value());
-  ASSERT_EQ(outline->width, 512);
-  // Object texture 0: x 16 to 79, y 32 to 39; its right edge at 2 x.
-  EXPECT_EQ(outline->at(2 * 80 - 1, 2 * 36), (std::array<int, 3>{0, 255, 255}));
-
-  TempDir other;
-  ByteString cut = buildTr1Level().bytes;
-  cut.resize(cut.size() - 2);
-  other.writeFile("CUT.PHD", cut);
-  const ProcessResult refused = runLib(other, {"export", "CUT.PHD", "--page", "0", "page.png", "--textures", "o.png"});
-  EXPECT_EQ(exitOf(refused), 1);
-  EXPECT_NE(refused.standardError.find("so its textures are not known and --textures has none to draw"),
-            std::string::npos)
-      << refused.standardError;
-  EXPECT_FALSE(std::filesystem::exists(other.path() / "page.png"));
-  EXPECT_FALSE(std::filesystem::exists(other.path() / "o.png"));
-}
-
-TEST(AddTextureByObjectTexture, CutsExactlyTheTexturesRectangle) {
-  TempDir dir;
-  writeLevel(dir);
-  const ByteString level = dir.readFile("TEXTURED.PHD");
-  for (const auto& [index, texture] : {std::pair{0, kExpected[0]}, std::pair{2, kExpected[2]}}) {
-    SCOPED_TRACE("object texture " + std::to_string(index));
-    // Appended piece by piece: g++ 12 at -O3 takes "T" + a string for an overlapping copy.
-    std::string name = "T";
-    name += std::to_string(index);
-    name += ".org";
-    const ProcessResult result = runLib(dir, {"add-texture", "lib.mod", name, "--from", "TEXTURED.PHD",
-                                              "--object-texture", std::to_string(index), "--force"});
-    ASSERT_EQ(exitOf(result), 0) << result.standardError;
-    const ByteString library = dir.readFile("lib.mod");
-    const auto block = textureBlock(library, name);
-    ASSERT_TRUE(block.has_value());
-    EXPECT_EQ(block->width, static_cast<std::size_t>(texture.width));
-    EXPECT_EQ(block->height, static_cast<std::size_t>(texture.height));
-    EXPECT_EQ(ByteString(block->rows),
-              rectangleOf(level, static_cast<std::size_t>(texture.page), static_cast<std::size_t>(texture.x),
-                          static_cast<std::size_t>(texture.y), static_cast<std::size_t>(texture.width),
-                          static_cast<std::size_t>(texture.height)));
-  }
-  const ProcessResult missing =
-      runLib(dir, {"add-texture", "lib.mod", "T9.org", "--from", "TEXTURED.PHD", "--object-texture", "4"});
-  EXPECT_EQ(exitOf(missing), 1);
-  EXPECT_NE(missing.standardError.find("TEXTURED.PHD: object texture 4 does not exist: the level has 4, 0 to 3"),
-            std::string::npos)
-      << missing.standardError;
-  const ProcessResult both = runLib(
-      dir, {"add-texture", "lib.mod", "T9.org", "--from", "TEXTURED.PHD", "--object-texture", "1", "--page", "0"});
-  EXPECT_EQ(exitOf(both), 2);
 }
 
 }  // namespace

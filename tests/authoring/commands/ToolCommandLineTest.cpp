@@ -57,6 +57,34 @@ TEST_F(ToolCommandLineTest, VersionIsTheProjectsOnOneLine) {
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"LEVEL1.PHD", "user.mod"}));
 }
 
+// --help before "--" wins over whatever else the line holds, the version
+// included; -V is --version.
+TEST_F(ToolCommandLineTest, HelpWinsAndDashVIsTheVersion) {
+  const std::string overview = runLib(dir, {"--help"}).standardOutput;
+  const std::string version = std::string("greltix-lib ") + GRELTIX_VERSION + "\n";
+  const std::string listHelp = runLib(dir, {"list", "--help"}).standardOutput;
+  const struct {
+    std::vector<std::string> arguments;
+    const std::string& output;
+  } cases[] = {
+      {{"-V"}, version},
+      {{"--version", "--help"}, overview},
+      {{"-V", "-h"}, overview},
+      {{"--version", "--", "--help"}, version},
+      {{"frobnicate", "--help"}, overview},
+      {{"help", "list", "--version"}, listHelp},
+      {{"list", "-V", "--help"}, listHelp},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(describeCommand("greltix-lib", c.arguments));
+    const ProcessResult result = runLib(dir, c.arguments);
+    EXPECT_EQ(exitOf(result), 0);
+    EXPECT_EQ(result.standardOutput, c.output);
+    EXPECT_EQ(result.standardError, "");
+  }
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"LEVEL1.PHD", "user.mod"}));
+}
+
 struct UsageCase {
   std::vector<std::string> arguments;
   std::string message;  ///< the first line on the standard error
