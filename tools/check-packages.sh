@@ -238,7 +238,8 @@ for program in greltix.exe greltix-lib.exe; do
   dlls=$(x86_64-w64-mingw32-objdump -p "$windows/$program" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
   for dll in $dlls; do
     case $dll in
-      kernel32.dll | msvcrt.dll | user32.dll | advapi32.dll | shell32.dll) ;;
+      # Windows' own; the studio adds its sockets (ws2_32) and its random source (bcrypt).
+      kernel32.dll | msvcrt.dll | user32.dll | advapi32.dll | shell32.dll | ws2_32.dll | bcrypt.dll) ;;
       *) fail "$program" "needs $dll beside it" ;;
     esac
   done

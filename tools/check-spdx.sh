@@ -3,6 +3,7 @@
 # Fails when a source file of the repository does not name its licence in
 # its first comment, and names the files. The sources are every tracked
 #   C++ source and header     *.cpp *.h                      // SPDX-License-Identifier: MIT
+#   JavaScript                *.js *.mjs                     // SPDX-License-Identifier: MIT
 #   shell script              *.sh, *.zsh, .ci/run,          # SPDX-License-Identifier: MIT
 #                             completion/*, debian/rules,
 #                             debian/tests/* but control
@@ -17,13 +18,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 identifier="SPDX-License-Identifier: MIT"
-mapfile -t sources < <(git ls-files '*.cpp' '*.h' '*.sh' '*.zsh' '*.awk' '.ci/run' 'completion/*' 'debian/rules' \
+mapfile -t sources < <(git ls-files '*.cpp' '*.h' '*.js' '*.mjs' '*.sh' '*.zsh' '*.awk' '.ci/run' 'completion/*' 'debian/rules' \
   'debian/tests/*' 'CMakeLists.txt' '*/CMakeLists.txt' '*.cmake' 'doc/*.1' | grep -vx 'debian/tests/control' | LC_ALL=C sort -u)
 
 # comment_of FILE: how a comment line begins in it.
 comment_of() {
   case $1 in
-    *.cpp | *.h) echo "//" ;;
+    *.cpp | *.h | *.js | *.mjs) echo "//" ;;
     *.1) echo '.\"' ;;
     *) echo "#" ;;
   esac

@@ -512,6 +512,102 @@ grep -q '^no warnings$' "$edits/runs/list.out" || fail lib-fifty "the library li
   fail lib-fifty "left beside the library: $(find "$edits" -maxdepth 1 -name '.*' -type f)"
 echo "ran lib-fifty: $made of 50 edits made, $not_made said they were not made"
 
+echo "== greltix-lib.exe studio under Wine, compared with the Linux studio"
+# Each side serves its own copy of the sample (in a folder named in Cyrillic
+# letters) until Ctrl-C; the same requests must get the same answers.
+command -v curl >/dev/null || { echo "test-windows: curl is missing" >&2; exit 1; }
+studio_dir="$work/studio"
+declare -A studio_pid studio_port studio_token
+for side in linux windows; do
+  mkdir -p "$studio_dir/$side/Игры"
+  cp sample/* "$studio_dir/$side/Игры/"
+  if [ "$side" = linux ]; then
+    (cd "$studio_dir/$side" && exec "$linux_lib" studio 'Игры' --no-open </dev/null >"$studio_dir/$side.out" 2>&1) &
+  else
+    (cd "$studio_dir/$side" && exec wine "$windows_lib" studio 'Игры' --no-open </dev/null >"$studio_dir/$side.out" 2>&1) &
+  fi
+  studio_pid[$side]=$!
+done
+for side in linux windows; do
+  for _ in $(seq 1 200); do
+    grep -q 'token=' "$studio_dir/$side.out" 2>/dev/null && break
+    sleep 0.1
+  done
+  address=$(grep -o 'http://127\.0\.0\.1:[0-9]*/?token=[0-9a-f]*' "$studio_dir/$side.out" || true)
+  [ -n "$address" ] || { fail studio "the $side studio printed no address: $(head -c 300 "$studio_dir/$side.out")"; continue; }
+  studio_port[$side]=$(sed 's,.*:\([0-9]*\)/.*,\1,' <<<"$address")
+  studio_token[$side]=${address##*=}
+done
+# studio_request NAME CURL-ARGUMENTS... (PORT and TOKEN stand for each side's):
+# the status, the media type, the security headers and the body, compared
+# (the port a JSON answer names taken for PORT).
+studio_request() {
+  local name=$1 side
+  shift
+  for side in linux windows; do
+    [ -n "${studio_port[$side]:-}" ] || return 0
+    local words=() word
+    for word in "$@"; do
+      word=${word//PORT/${studio_port[$side]}}
+      words+=("${word//TOKEN/${studio_token[$side]}}")
+    done
+    curl -s -o "$studio_dir/$name.$side.body" -D "$studio_dir/$name.$side.head" "${words[@]}" ||
+      fail "studio-$name" "the $side studio did not answer"
+    grep -i -E '^(HTTP/|content-type:|content-security-policy:|x-content-type-options:|set-cookie:|location:)' \
+      "$studio_dir/$name.$side.head" | tr -d '\r' | sed 's/token=[0-9a-f]*/token=TOKEN/; s/greltix-studio=[0-9a-f]*/greltix-studio=TOKEN/' \
+      >"$studio_dir/$name.$side.kept"
+    # A JSON answer may name the side's own port.
+    if grep -q -i '^content-type: application/json' "$studio_dir/$name.$side.kept"; then
+      sed -i "s/:${studio_port[$side]}/:PORT/g" "$studio_dir/$name.$side.body"
+    fi
+  done
+  cmp -s "$studio_dir/$name.linux.kept" "$studio_dir/$name.windows.kept" ||
+    fail "studio-$name" "the headers differ:"$'\n'"$(diff "$studio_dir/$name.linux.kept" "$studio_dir/$name.windows.kept" | head -6)"
+  cmp -s "$studio_dir/$name.linux.body" "$studio_dir/$name.windows.body" ||
+    fail "studio-$name" "the answers differ: $(cmp "$studio_dir/$name.linux.body" "$studio_dir/$name.windows.body" 2>&1 | head -1)"
+  echo "ran studio-$name: $(head -1 "$studio_dir/$name.windows.kept"), $(wc -c <"$studio_dir/$name.windows.body") bytes"
+}
+host='Host: 127.0.0.1:PORT'
+token='X-Greltix-Token: TOKEN'
+origin='Origin: http://127.0.0.1:PORT'
+upload="$studio_dir/upload"
+mkdir -p "$upload"
+printf '{"kind": "image", "level": "LEVEL1.PHD"}' >"$upload/image.json"
+printf '{"kind": "level"}' >"$upload/level.json"
+(cd "$upload" && "$linux_lib" export "$root/sample/LEVEL1.PHD" --page 1 page1.png </dev/null >/dev/null)
+head -c 200 "$upload/page1.png" >"$upload/damaged.png"
+studio_request token-trade     -H "$host" 'http://127.0.0.1:PORT/?token=TOKEN'
+studio_request page            -H "$host" -H 'Cookie: greltix-studio=TOKEN' 'http://127.0.0.1:PORT/studio.js'
+studio_request folder          -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/folder'
+studio_request level           -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/level?name=level1.phd'
+studio_request page-image      -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/page.png?level=LEVEL1.PHD&page=1'
+studio_request texture         -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/texture?level=LEVEL1.PHD&kind=object&index=3'
+studio_request sprite          -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/texture?level=LEVEL1.PHD&kind=sprite&index=0'
+studio_request library         -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/library?name=USER.MOD'
+studio_request no-token        -H "$host" 'http://127.0.0.1:PORT/api/folder'
+studio_request wrong-host      -H 'Host: evil.example:PORT' -H "$token" 'http://127.0.0.1:PORT/api/folder'
+studio_request traversal       -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/level?name=..%5CLEVEL1.PHD'
+studio_request drive           -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/level?name=C%3A%5CWindows%5Cwin.ini'
+studio_request double-encoded  -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/level?name=%252e%252e%255cLEVEL1.PHD'
+studio_request cross-origin    -H "$host" -H "$token" -H 'Origin: http://evil.example' \
+  -F "request=<$upload/level.json" -F "file=@$root/sample/GYM.PHD" 'http://127.0.0.1:PORT/api/check-upload'
+studio_request check-image     -H "$host" -H "$token" -H "$origin" \
+  -F "request=<$upload/image.json" -F "file=@$upload/page1.png" 'http://127.0.0.1:PORT/api/check-upload'
+studio_request check-damaged   -H "$host" -H "$token" -H "$origin" \
+  -F "request=<$upload/image.json" -F "file=@$upload/damaged.png" 'http://127.0.0.1:PORT/api/check-upload'
+studio_request check-level     -H "$host" -H "$token" -H "$origin" \
+  -F "request=<$upload/level.json" -F "file=@$root/sample/GYM.PHD" 'http://127.0.0.1:PORT/api/check-upload'
+# Ctrl-C ends both cleanly.
+for side in linux windows; do
+  kill -INT "${studio_pid[$side]}" 2>/dev/null || true
+  status=0
+  wait "${studio_pid[$side]}" || status=$?
+  [ "$status" = 0 ] || fail studio "the $side studio ended with status $status on Ctrl-C"
+  grep -q '^greltix-lib studio: stopped$' "$studio_dir/$side.out" ||
+    fail studio "the $side studio did not say it stopped: $(tail -c 200 "$studio_dir/$side.out")"
+done
+echo "greltix-lib.exe studio under Wine: $(head -1 "$studio_dir/windows.out")"
+
 if [ "$failures" -ne 0 ]; then
   echo "test-windows: $failures check(s) failed" >&2
   exit 1

@@ -13,10 +13,10 @@
 namespace greltix::authoring {
 
 std::vector<Command> allCommands() {
-  return {setsCommand(),        initCommand(),       listCommand(),      checkCommand(),
-          previewCommand(),     addTextureCommand(), addColourCommand(), removeCommand(),
-          renameCommand(),      deriveCommand(),     revertCommand(),    exportCommand(),
-          exportEntryCommand(), infoCommand(),       texturesCommand(),  roomsCommand()};
+  return {setsCommand(),       initCommand(),      listCommand(),        checkCommand(),  previewCommand(),
+          addTextureCommand(), addColourCommand(), removeCommand(),      renameCommand(), deriveCommand(),
+          revertCommand(),     exportCommand(),    exportEntryCommand(), infoCommand(),   texturesCommand(),
+          roomsCommand(),      studioCommand()};
 }
 
 std::string overviewText(const std::vector<Command>& commands) {

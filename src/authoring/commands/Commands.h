@@ -39,6 +39,7 @@ Command deriveCommand();
 Command revertCommand();
 Command texturesCommand();
 Command roomsCommand();
+Command studioCommand();
 
 /// Every command, in the order of the overview: the table, built anew by
 /// each call, so that the entry point builds it once and hands it on.

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+/// The files of one folder, as a program that serves the folder may show
+/// them: each ordinary file directly in it, by the name the folder stores,
+/// with its size. A symbolic link (on Windows, any reparse point) is listed
+/// under its own name as the file it leads to, and marked when that file
+/// lies outside the folder (judged on the real paths of both, so a link
+/// through a link is followed to its end); a link that leads nowhere, or to
+/// anything but an ordinary file, is left out, as are folders, devices and
+/// pipes. The folder is taken as its real path, so a folder reached by a
+/// link is served as the folder it is.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Bytes.h"
+#include "platform/HostFiles.h"
+
+namespace greltix {
+
+struct FolderEntry {
+  ByteString name;  ///< as the folder stores it (on Windows, its WTF-8 spelling)
+  HostPath path;    ///< what to read: the real path of the file it is or leads to
+  std::int64_t size = 0;
+  bool link = false;          ///< the name is a link
+  bool leadsOutside = false;  ///< a link whose file lies outside the folder
+};
+
+struct FolderListing {
+  /// None, or why the folder could not be listed (NotFound, PathNotFound,
+  /// AccessDenied, or Other for a file where a folder should be).
+  HostError error = HostError::None;
+  HostPath folder;  ///< the folder's real path
+  std::vector<FolderEntry> entries;
+};
+
+FolderListing listFolder(const HostPath& folder);
+
+}  // namespace greltix

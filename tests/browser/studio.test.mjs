@@ -1,0 +1,348 @@
+// SPDX-License-Identifier: MIT
+// The studio in a real browser: Debian's Chromium, headless, driven by
+// puppeteer-core. The studio serves a copy of the sample and a level of a
+// real level's size in textures (make_studio_level); the tests point at and
+// click textures as an author would, take screenshots at a desktop's and a
+// phone's size, walk every control with the keyboard, and measure how fast a
+// page appears and a card answers.
+//
+// Run by CTest (test studio_browser), which sets:
+//   GRELTIX_LIB_BINARY   the greltix-lib to start
+//   MAKE_STUDIO_LEVEL    the program that writes the large level
+//   GRELTIX_SOURCE_DIR   the source tree (for sample/)
+//   STUDIO_SCREENSHOTS   where the screenshots go
+// and STUDIO_CHROMIUM may name the browser; otherwise chromium is looked
+// for on PATH. puppeteer-core comes from `npm ci` in tests/browser.
+
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync, spawn } from "node:child_process";
+import { accessSync, constants, copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+
+const required = (name) => {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set: run this test through ctest (test studio_browser)`);
+  return value;
+};
+
+const libBinary = required("GRELTIX_LIB_BINARY");
+const levelMaker = required("MAKE_STUDIO_LEVEL");
+const sourceDir = required("GRELTIX_SOURCE_DIR");
+const screenshots = required("STUDIO_SCREENSHOTS");
+
+let puppeteer;
+try {
+  puppeteer = (await import("puppeteer-core")).default;
+} catch {
+  throw new Error(`puppeteer-core is missing: run "npm ci" in ${path.join(sourceDir, "tests", "browser")}`);
+}
+
+function findChromium() {
+  if (process.env.STUDIO_CHROMIUM) return process.env.STUDIO_CHROMIUM;
+  for (const directory of (process.env.PATH || "").split(path.delimiter)) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const candidate = path.join(directory, name);
+      try {
+        accessSync(candidate, constants.X_OK);
+        return candidate;
+      } catch {
+        // not here
+      }
+    }
+  }
+  throw new Error("no chromium on PATH: install Debian's chromium, or name one in STUDIO_CHROMIUM");
+}
+
+const work = mkdtempSync(path.join(tmpdir(), "greltix-studio-browser-"));
+// Named as a game's data folder, and given as the author gives it, from the folder above.
+const folder = path.join(work, "DATA");
+let studio; // the greltix-lib process
+let studioOutput = "";
+let address; // with the token
+let browser;
+
+function startStudio() {
+  return new Promise((resolve, reject) => {
+    studio = spawn(libBinary, ["studio", "DATA", "--no-open"], { cwd: work, stdio: ["ignore", "pipe", "pipe"] });
+    const timer = setTimeout(() => reject(new Error(`the studio printed no address: ${studioOutput}`)), 20000);
+    const take = (chunk) => {
+      studioOutput += chunk;
+      const found = studioOutput.match(/http:\/\/127\.0\.0\.1:\d+\/\?token=[0-9a-f]{32}/);
+      if (found && !address) {
+        address = found[0];
+        clearTimeout(timer);
+        resolve();
+      }
+    };
+    studio.stdout.on("data", take);
+    studio.stderr.on("data", take);
+    studio.on("exit", (code) => reject(new Error(`the studio ended (${code}) before serving: ${studioOutput}`)));
+  });
+}
+
+before(async () => {
+  mkdirSync(folder);
+  mkdirSync(screenshots, { recursive: true });
+  for (const name of ["LEVEL1.PHD", "GYM.PHD", "user.mod"]) {
+    copyFileSync(path.join(sourceDir, "sample", name), path.join(folder, name));
+  }
+  execFileSync(levelMaker, [path.join(folder, "BIG.PHD")]);
+  // A PNG export wrote from the level's own palette, and a damaged one.
+  execFileSync(libBinary, ["export", path.join(folder, "LEVEL1.PHD"), "--page", "1", path.join(work, "page1.png")]);
+  const good = readFileSync(path.join(work, "page1.png"));
+  writeFileSync(path.join(work, "damaged.png"), good.subarray(0, Math.floor(good.length / 2)));
+  await startStudio();
+  const args = [
+    "--headless",
+    "--disable-gpu",
+    "--disable-quic",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    `--user-data-dir=${path.join(work, "profile")}`,
+  ];
+  // Chromium refuses to start as root with its sandbox; users are never root.
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  browser = await puppeteer.launch({ executablePath: findChromium(), args, headless: true });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (studio && studio.exitCode === null) {
+    const ended = new Promise((resolve) => studio.once("exit", resolve));
+    studio.kill("SIGINT");
+    const code = await ended;
+    // Ctrl-C ends it cleanly: status 0, and it says so.
+    assert.equal(code, 0, studioOutput);
+    assert.match(studioOutput, /greltix-lib studio: stopped/);
+  }
+  rmSync(work, { recursive: true, force: true });
+});
+
+async function openPage(viewport = { width: 1280, height: 800 }) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(String(error)));
+  page.on("console", (message) => {
+    if (message.type() === "error") problems.push(message.text());
+  });
+  await page.goto(address, { waitUntil: "networkidle0" });
+  return { page, problems };
+}
+
+async function openLevel(page, name) {
+  await page.click(`#levels button[data-name="${name}"]`);
+  await page.waitForSelector(`body[data-shown-page="${name}:0"]`);
+}
+
+async function clickTexture(page, kind, index) {
+  await page.click(`.region[data-kind="${kind}"][data-index="${index}"]`);
+  await page.waitForSelector(`body[data-shown-card="${kind}:${index}"]`);
+}
+
+const factsOf = (page) =>
+  page.$$eval("#card-facts dt", (terms) => Object.fromEntries(terms.map((term) => [term.textContent, term.nextElementSibling.textContent])));
+
+function pngSize(file) {
+  const bytes = readFileSync(file);
+  assert.equal(bytes.subarray(1, 4).toString("latin1"), "PNG", `${file} is no PNG`);
+  return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
+}
+
+test("the token is traded for a cookie and taken out of the address", async () => {
+  const { page, problems } = await openPage();
+  assert.equal(new URL(page.url()).search, "", "the token stays in the address bar");
+  const cookies = await page.cookies();
+  const cookie = cookies.find((c) => c.name === "greltix-studio");
+  assert.ok(cookie, "no cookie was set");
+  assert.equal(cookie.httpOnly, true);
+  assert.equal(cookie.sameSite, "Strict");
+  // The page lists the sample's levels and library.
+  const levels = await page.$$eval("#levels button", (buttons) => buttons.map((button) => button.dataset.name));
+  assert.deepEqual(levels, ["BIG.PHD", "GYM.PHD", "LEVEL1.PHD"]);
+  const libraries = await page.$$eval("#libraries button", (buttons) => buttons.map((button) => button.dataset.name));
+  assert.deepEqual(libraries, ["user.mod"]);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("pointing at an object texture tells what it is, and a click shows its card", async () => {
+  const { page, problems } = await openPage();
+  await openLevel(page, "LEVEL1.PHD");
+  await page.select("#page-choice", "1");
+  await page.waitForSelector('body[data-shown-page="LEVEL1.PHD:1"]');
+  const level = await page.evaluate(() => fetch("/api/level?name=LEVEL1.PHD").then((response) => response.json()));
+  const texture = level.objectTextures.find((candidate) => candidate.page === 1 && candidate.roomFaces > 0);
+  assert.ok(texture, "the sample has an object texture named by room faces on page 1");
+
+  await page.hover(`.region[data-kind="object"][data-index="${texture.index}"]`);
+  const pointed = await page.$eval("#pointed", (line) => line.textContent);
+  assert.match(pointed, new RegExp(`^object texture ${texture.index}: ${texture.width} x ${texture.height} at x ${texture.x}, y ${texture.y}`));
+  assert.match(pointed, new RegExp(`${texture.roomFaces} room faces?`));
+
+  await clickTexture(page, "object", texture.index);
+  assert.equal(await page.$eval("#card-heading", (heading) => heading.textContent), `Object texture ${texture.index}`);
+  const facts = await factsOf(page);
+  assert.equal(facts.Page, "1");
+  assert.equal(facts.Rectangle, `x ${texture.x}, y ${texture.y}, ${texture.width} x ${texture.height} pixels`);
+  assert.equal(facts["Room faces"], String(texture.roomFaces));
+  assert.equal(facts["Mesh faces"], String(texture.meshFaces));
+  assert.equal(facts.Shape, texture.triangle ? "triangle (its box is shown)" : "rectangle");
+  const picture = await page.$eval("#card-picture", (canvas) => [canvas.width, canvas.height]);
+  assert.equal(picture[0] % texture.width, 0, "the card's picture is the texture scaled whole");
+  assert.equal(picture[0] / texture.width, picture[1] / texture.height);
+  assert.equal(await page.$eval(`.region[data-index="${texture.index}"][data-kind="object"]`, (region) => region.getAttribute("aria-pressed")), "true");
+
+  // The page is drawn pixel for pixel at every zoom: its box is 256 x zoom.
+  for (const zoom of [1, 8]) {
+    await page.select("#zoom-choice", String(zoom));
+    const box = await page.$eval("#page-image", (image) => [image.getBoundingClientRect().width, getComputedStyle(image).imageRendering]);
+    assert.equal(box[0], 256 * zoom);
+    assert.equal(box[1], "pixelated");
+    const region = await page.$eval(`.region[data-index="${texture.index}"][data-kind="object"]`, (button) => button.getBoundingClientRect().width);
+    assert.equal(region, texture.width * zoom);
+  }
+  // Escape closes the card.
+  await page.keyboard.press("Escape");
+  assert.equal(await page.$eval("#card", (card) => card.hidden), true);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("a see-through texture's card says so, and a sprite's too", async () => {
+  const { page } = await openPage();
+  await openLevel(page, "BIG.PHD");
+  await page.select("#page-choice", "6");
+  await page.waitForSelector('body[data-shown-page="BIG.PHD:6"]');
+  const seeThrough = await page.$eval(".region.see-through", (region) => Number(region.dataset.index));
+  await clickTexture(page, "object", seeThrough);
+  assert.equal((await factsOf(page)).Drawn, "see-through: index 0 is a hole");
+  await page.select("#page-choice", "7");
+  await page.waitForSelector('body[data-shown-page="BIG.PHD:7"]');
+  await clickTexture(page, "sprite", 3);
+  assert.equal(await page.$eval("#card-heading", (heading) => heading.textContent), "Sprite texture 3");
+  assert.equal((await factsOf(page)).Drawn, "see-through: a sprite never draws index 0");
+  await page.close();
+});
+
+test("the palette names each colour and the coloured faces that use it", async () => {
+  const { page } = await openPage();
+  await openLevel(page, "BIG.PHD");
+  const swatches = await page.$$eval(".swatch", (buttons) => buttons.length);
+  assert.equal(swatches, 256);
+  const used = await page.$$eval(".swatch.used", (buttons) => buttons.map((button) => button.getAttribute("aria-label")));
+  // The mesh's coloured faces: colour 40 twice, 41 and 200 once.
+  assert.equal(used.length, 3);
+  assert.match(used[0], /^colour 40: #[0-9A-F]{6}, 2 coloured faces$/);
+  await page.click('.swatch[aria-label^="colour 200:"]');
+  assert.match(await page.$eval("#colour-info", (info) => info.textContent), /^Colour 200: #[0-9A-F]{6} .*1 coloured face is drawn in it$/);
+  await page.close();
+});
+
+test("a library's entries are listed", async () => {
+  const { page } = await openPage();
+  await page.click('#libraries button[data-name="user.mod"]');
+  await page.waitForSelector("#entries tbody tr");
+  const rows = await page.$$eval("#entries tbody tr", (trs) => trs.map((tr) => [...tr.cells].map((cell) => cell.textContent)));
+  assert.equal(rows.length, 72);
+  assert.deepEqual(rows[0].slice(0, 4), ["47", "D6.mod", "texture 32 x 24", "complete"]);
+  await page.close();
+});
+
+test("an uploaded file is checked: a damaged PNG is refused, an exported one fits its palette", async () => {
+  const { page, problems } = await openPage();
+  const check = async (file) => {
+    const input = await page.$("#check-file");
+    await input.uploadFile(file);
+    await page.select("#check-kind", "image");
+    await page.select("#check-palette", "LEVEL1.PHD");
+    await page.click("#check-form button[type=submit]");
+    await page.waitForFunction(() => !document.getElementById("check-result").textContent.startsWith("Checking"));
+    return page.$eval("#check-result", (result) => [result.textContent, result.classList.contains("problem")]);
+  };
+  const [damaged, refused] = await check(path.join(work, "damaged.png"));
+  assert.equal(refused, true);
+  assert.match(damaged, /damaged\.png cannot be read as a PNG image/);
+  const [good, problem] = await check(path.join(work, "page1.png"));
+  assert.equal(problem, false, good);
+  assert.equal(good, "page1.png: a PNG of 256 x 256, indexed; every colour is in the palette of LEVEL1.PHD");
+  assert.deepEqual(problems.filter((text) => !text.includes("400")), []);
+  await page.close();
+});
+
+test("screenshots at 1280 x 800 and 390 x 844 show the sample's page and a card", async () => {
+  for (const viewport of [{ width: 1280, height: 800 }, { width: 390, height: 844 }]) {
+    const { page, problems } = await openPage(viewport);
+    await openLevel(page, "LEVEL1.PHD");
+    await page.select("#page-choice", "1");
+    await page.waitForSelector('body[data-shown-page="LEVEL1.PHD:1"]');
+    await page.hover('.region[data-kind="object"][data-index="4"]');
+    await clickTexture(page, "object", 3);
+    // Nothing runs wider than the screen: the page frame scrolls instead.
+    const width = await page.evaluate(() => document.documentElement.scrollWidth);
+    assert.ok(width <= viewport.width, `the page is ${width} wide on a screen of ${viewport.width}`);
+    const file = path.join(screenshots, `studio-${viewport.width}x${viewport.height}.png`);
+    await page.screenshot({ path: file });
+    assert.deepEqual(pngSize(file), viewport);
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+});
+
+test("every control is named for a screen reader and reached by the keyboard", async () => {
+  const { page } = await openPage();
+  await openLevel(page, "LEVEL1.PHD");
+  await clickTexture(page, "object", 0);
+  const count = await page.$$eval("button, select, input, a[href], textarea, [tabindex]", (elements) => {
+    const shown = elements.filter((element) => element.getClientRects().length > 0 && !element.disabled);
+    shown.forEach((element, number) => (element.dataset.control = String(number)));
+    return shown.length;
+  });
+  assert.ok(count > 256, `only ${count} controls`);
+  const unnamed = [];
+  for (const handle of await page.$$("[data-control]")) {
+    const node = await page.accessibility.snapshot({ root: handle, interestingOnly: false });
+    if (!node || !node.name || !node.name.trim()) unnamed.push(await handle.evaluate((element) => element.outerHTML.slice(0, 120)));
+  }
+  assert.deepEqual(unnamed, [], "controls without an accessible name");
+
+  const reached = new Set();
+  await page.evaluate(() => document.activeElement && document.activeElement.blur());
+  for (let step = 0; step < count + 10 && reached.size < count; step++) {
+    await page.keyboard.press("Tab");
+    const control = await page.evaluate(() => document.activeElement && document.activeElement.dataset.control);
+    if (control !== undefined && control !== null) reached.add(control);
+  }
+  const missed = await page.$$eval("[data-control]", (elements, seen) =>
+    elements.filter((element) => !seen.includes(element.dataset.control)).map((element) => element.outerHTML.slice(0, 120)), [...reached]);
+  assert.deepEqual(missed, [], "controls the Tab key never reaches");
+  await page.close();
+});
+
+test("a level of real size: its page appears in under a second, a click answers in under 100 ms", async (t) => {
+  const { page } = await openPage();
+  await openLevel(page, "BIG.PHD");
+  const first = await page.evaluate(() => window.studioTimings.page);
+  const regions = await page.$$eval(".region", (buttons) => buttons.length);
+  assert.equal(regions, 64, "page 0 of the large level holds 64 textures");
+  // Page 1 holds 256 narrow textures, each a region.
+  await page.select("#page-choice", "1");
+  await page.waitForSelector('body[data-shown-page="BIG.PHD:1"]');
+  const narrow = await page.evaluate(() => window.studioTimings.page);
+  assert.equal(await page.$$eval(".region", (buttons) => buttons.length), 256);
+  const cards = [];
+  for (const index of [64, 100, 200, 319]) {
+    await clickTexture(page, "object", index);
+    cards.push(await page.evaluate(() => window.studioTimings.card));
+  }
+  t.diagnostic(`page shown in ${first.toFixed(1)} ms (64 textures), ${narrow.toFixed(1)} ms (256 textures); ` +
+    `cards in ${cards.map((ms) => ms.toFixed(1)).join(", ")} ms`);
+  assert.ok(first < 1000, `the page took ${first} ms`);
+  assert.ok(narrow < 1000, `the page of 256 textures took ${narrow} ms`);
+  for (const ms of cards) assert.ok(ms < 100, `a card took ${ms} ms`);
+  await page.close();
+});
