@@ -7,7 +7,6 @@
 #include "authoring/levels/LevelPages.h"
 #include "level/Tr1Format.h"
 #include "platform/LittleEndian.h"
-#include "run/MemoryRun.h"
 
 namespace greltix::authoring {
 
@@ -45,8 +44,7 @@ FolderOverview folderOverview(const ServedFolder& folder) {
       }
       case ServedKind::Library: {
         const ServedRead read = folder.read(file.name, ServedKind::Library);
-        MemoryRun run(ByteView(), read.bytes);
-        const LibraryListing listing = listLibrary(run);
+        const LibraryListing listing = listLibrary(read.bytes);
         overview.libraries.push_back(
             {file, static_cast<std::int64_t>(listing.entries.size()), notALibrary(read.bytes, listing, read.name)});
         break;

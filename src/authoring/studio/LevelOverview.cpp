@@ -4,7 +4,7 @@
 #include "authoring/commandline/JsonWriter.h"
 #include "authoring/images/ColourDepth.h"
 #include "authoring/levels/LevelPages.h"
-#include "authoring/levels/TextureListing.h"
+#include "authoring/reports/TexturesReport.h"
 #include "level/Tr1Format.h"
 
 namespace greltix::authoring {

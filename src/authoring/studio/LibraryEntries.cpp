@@ -4,13 +4,11 @@
 #include "authoring/commandline/JsonName.h"
 #include "authoring/commandline/JsonWriter.h"
 #include "authoring/entries/NotALibrary.h"
-#include "run/MemoryRun.h"
 
 namespace greltix::authoring {
 
 LibraryEntries libraryEntries(const ServedRead& file) {
-  MemoryRun run(ByteView(), file.bytes);
-  LibraryEntries entries{file.name, listLibrary(run), std::nullopt};
+  LibraryEntries entries{file.name, listLibrary(file.bytes), std::nullopt};
   entries.problem = notALibrary(file.bytes, entries.listing, file.name);
   return entries;
 }
