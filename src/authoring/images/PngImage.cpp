@@ -401,4 +401,18 @@ std::variant<std::vector<Rgb>, std::string> decodePngPalette(ByteView file) {
   return image.palette;
 }
 
+std::vector<Rgba> pixelColours(const DecodedImage& image) {
+  if (!image.indexed) return image.colours;
+  std::vector<Rgba> colours;
+  colours.reserve(image.indices.size());
+  for (const char byte : image.indices) {
+    const auto index = static_cast<unsigned char>(byte);
+    // An index past the palette has no colour: black, as a viewer shows it.
+    const Rgb colour = index < image.palette.size() ? image.palette[index] : Rgb{0, 0, 0};
+    const std::uint8_t alpha = index < image.paletteAlpha.size() ? image.paletteAlpha[index] : 255;
+    colours.push_back({colour[0], colour[1], colour[2], alpha});
+  }
+  return colours;
+}
+
 }  // namespace greltix::authoring

@@ -74,6 +74,9 @@ struct DecodedImage {
   std::vector<Rgba> colours;               ///< otherwise: width * height; grey made RGB, alpha 255 where none
 };
 
+/// The colour of every pixel, row by row, whether the file holds indices or colours.
+std::vector<Rgba> pixelColours(const DecodedImage& image);
+
 /// The image, or what is wrong with the file. Images wider or higher than
 /// the limits are refused before their pixels are read.
 std::variant<DecodedImage, std::string> decodePng(ByteView file, int maxWidth, int maxHeight);

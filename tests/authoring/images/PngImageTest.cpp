@@ -94,14 +94,8 @@ TEST(PngImage, APicturesColoursComeBackAsTheyWere) {
   const DecodedImage read = decoded(encoded.bytes);
   // A picture of at most 256 colours is written as a palette image of its colours: each pixel's colour is the
   // same either way.
-  std::vector<Rgba> colours = read.colours;
-  if (read.indexed) {
-    for (const char index : read.indices) {
-      const Rgb& colour = read.palette.at(static_cast<unsigned char>(index));
-      colours.push_back({colour[0], colour[1], colour[2], read.paletteAlpha.at(static_cast<unsigned char>(index))});
-    }
-  }
-  EXPECT_EQ(colours, (std::vector<Rgba>{{1, 2, 3, 255}, {250, 251, 252, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}}));
+  EXPECT_EQ(pixelColours(read),
+            (std::vector<Rgba>{{1, 2, 3, 255}, {250, 251, 252, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}}));
 }
 
 TEST(PngImage, WhatCannotBeWrittenOrReadIsSaid) {

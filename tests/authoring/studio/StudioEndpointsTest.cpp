@@ -212,7 +212,7 @@ TEST_F(StudioEndpointsTest, AFileThatIsNoTombRaider1LevelKeepsItsPagesInGrey) {
   ASSERT_TRUE(std::holds_alternative<authoring::DecodedImage>(decoded));
   const auto& image = std::get<authoring::DecodedImage>(decoded);
   // Byte 5 in grey levels.
-  EXPECT_EQ(image.colours[1234], (authoring::Rgba{5, 5, 5, 255}));
+  EXPECT_EQ(authoring::pixelColours(image)[1234], (authoring::Rgba{5, 5, 5, 255}));
 }
 
 TEST_F(StudioEndpointsTest, APageIsItsBytesInThePaletteWithHolesAsACheckerboard) {
@@ -226,7 +226,8 @@ TEST_F(StudioEndpointsTest, APageIsItsBytesInThePaletteWithHolesAsACheckerboard)
   const auto& image = std::get<authoring::DecodedImage>(decoded);
   ASSERT_EQ(image.width, 256);
   ASSERT_EQ(image.height, 256);
-  const auto shown = [&](int x, int y) { return image.colours[static_cast<std::size_t>(y * 256 + x)]; };
+  const std::vector<authoring::Rgba> colours = authoring::pixelColours(image);
+  const auto shown = [&](int x, int y) { return colours[static_cast<std::size_t>(y * 256 + x)]; };
   const auto inPalette = [&](int x, int y) {
     const auto index = static_cast<unsigned char>(built.bytes[built.at("Textiles") + 65536 + y * 256 + x]);
     const JsonValue& colour = level["palette"][index];
@@ -332,7 +333,8 @@ TEST_F(StudioEndpointsTest, AnUploadedImageIsJudgedByALevelsPaletteAndALevelByTh
   EXPECT_EQ(judged["kind"].string(), "image");
   EXPECT_EQ(judged["fileName"].string(), "painted.png");
   EXPECT_EQ(judged["width"].integer(), 2);
-  EXPECT_FALSE(judged["indexed"].boolean());
+  // Written as a palette image of its own colours, whose palette is not the level's.
+  EXPECT_TRUE(judged["indexed"].boolean());
   EXPECT_EQ(judged["paletteOf"].string(), "BUILT.PHD");
   EXPECT_EQ(judged["offPalette"]["pixels"].integer(), 2);
   EXPECT_EQ(judged["offPalette"]["colours"].integer(), 1);
