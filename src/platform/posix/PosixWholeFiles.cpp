@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -102,6 +103,9 @@ void adviseHugePages([[maybe_unused]] const ByteString& bytes) {
 #endif
 }
 
+// How much of a file readWhole reads at a time.
+constexpr std::size_t kReadPiece = 256 * 1024;
+
 // A rename is durable once the directory itself has reached the disk; a
 // directory that cannot be flushed loses nothing that is not lost anyway.
 void flushDirectory(PosixCalls& calls, const HostPath& directory) {
@@ -183,37 +187,24 @@ WholeRead PosixWholeFiles::readWhole(const HostPath& path, std::int64_t largest)
   }
   read.bytes.reserve(static_cast<std::size_t>(read.size));
   adviseHugePages(read.bytes);
-  read.bytes.resize(static_cast<std::size_t>(read.size));
+  // Read a piece at a time into a buffer that stays in the processor's cache
+  // and appended: made as long as the file first, the bytes would be
+  // cleared, which costs about as much as reading them.
+  const auto piece = std::make_unique_for_overwrite<char[]>(kReadPiece);
   std::size_t done = 0;
   // Until the end of the file, which may have moved since fstat.
-  for (;;) {
-    if (done == read.bytes.size()) {
-      if (static_cast<std::int64_t>(done) > largest) break;
-      // Whether the file goes on is asked into a buffer of its own: growing
-      // the bytes to ask would copy the whole file, and hold it twice.
-      char more[4096];
-      const ssize_t got = ::pread(fd, more, sizeof more, static_cast<off_t>(done));
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        read.error = hostErrorOf(errno);
-        break;
-      }
-      if (got == 0) break;
-      read.bytes.append(more, static_cast<std::size_t>(got));
-      done += static_cast<std::size_t>(got);
-      continue;
-    }
-    const ssize_t got = ::pread(fd, read.bytes.data() + done, read.bytes.size() - done, static_cast<off_t>(done));
+  while (static_cast<std::int64_t>(done) <= largest) {
+    const ssize_t got = ::pread(fd, piece.get(), kReadPiece, static_cast<off_t>(done));
     if (got < 0) {
       if (errno == EINTR) continue;
       read.error = hostErrorOf(errno);
       break;
     }
     if (got == 0) break;
+    read.bytes.append(piece.get(), static_cast<std::size_t>(got));
     done += static_cast<std::size_t>(got);
   }
   ::close(fd);
-  read.bytes.resize(done);
   read.size = static_cast<std::int64_t>(done);
   if (read.size > largest) {
     read.tooLarge = true;
