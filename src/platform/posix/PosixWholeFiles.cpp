@@ -104,7 +104,7 @@ void adviseHugePages([[maybe_unused]] const ByteString& bytes) {
 }
 
 // How much of a file readWhole reads at a time.
-constexpr std::size_t kReadPiece = 256 * 1024;
+constexpr std::size_t kReadPiece = 64 * 1024;
 
 // A rename is durable once the directory itself has reached the disk; a
 // directory that cannot be flushed loses nothing that is not lost anyway.
