@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace greltix {
 
@@ -252,14 +253,13 @@ OutputCheck PosixWholeFiles::checkOutput(const HostPath& path) {
   return check;
 }
 
-WriteResult PosixWholeFiles::replaceWhole(const HostPath& path, std::span<const ByteView> pieces) {
+WriteResult PosixWholeFiles::writeNewFile(const HostPath& target, std::span<const ByteView> pieces, int& fd) {
   WriteResult result;
-  const HostPath target = finalTarget(path);
   const Split parts = split(target);
   struct stat old {};
   const bool replacing = calls_.stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
-  int fd = -1;
+  fd = -1;
   for (int n = 0; fd < 0 && n < 100; ++n) {
     result.newFile =
         parts.directory + "/." + parts.name + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(n);
@@ -280,9 +280,22 @@ WriteResult PosixWholeFiles::replaceWhole(const HostPath& path, std::span<const 
     [[maybe_unused]] const int owned = calls_.fchown(fd, old.st_uid, old.st_gid);
     if (calls_.fchmod(fd, old.st_mode & 07777) != 0) result.error = hostErrorOf(errno);
   }
+  if (result.error != HostError::None) {
+    calls_.close(fd);
+    fd = -1;
+    calls_.unlink(result.newFile.c_str());
+  }
+  return result;
+}
+
+WriteResult PosixWholeFiles::replaceWhole(const HostPath& path, std::span<const ByteView> pieces) {
+  const HostPath target = finalTarget(path);
+  int fd = -1;
+  WriteResult result = writeNewFile(target, pieces, fd);
+  if (fd < 0) return result;
   // On the disk before it takes the old file's name: a crash after the
   // rename must not leave a name that holds nothing.
-  if (result.error == HostError::None && calls_.fsync(fd) != 0) result.error = hostErrorOf(errno);
+  if (calls_.fsync(fd) != 0) result.error = hostErrorOf(errno);
   if (calls_.close(fd) != 0 && result.error == HostError::None) result.error = hostErrorOf(errno);
   if (result.error == HostError::None) {
     result.step = WriteResult::Step::Rename;
@@ -292,8 +305,75 @@ WriteResult PosixWholeFiles::replaceWhole(const HostPath& path, std::span<const 
     calls_.unlink(result.newFile.c_str());
     return result;
   }
-  flushDirectory(calls_, parts.directory);
+  flushDirectory(calls_, split(target).directory);
   return result;
+}
+
+ReplaceAllResult PosixWholeFiles::replaceAll(std::span<const Replacement> files) {
+  ReplaceAllResult result;
+  std::vector<HostPath> directories;  // of the files renamed, each once
+  const auto failAt = [&](std::size_t index, WriteResult why) {
+    result.failed = index;
+    result.failure = std::move(why);
+    for (const HostPath& directory : directories) flushDirectory(calls_, directory);
+    return result;
+  };
+  struct Written {
+    HostPath target;
+    HostPath newFile;
+    int fd = -1;
+  };
+  for (std::size_t first = 0; first < files.size(); first += kReplaceSet) {
+    const std::size_t end = std::min(files.size(), first + kReplaceSet);
+    std::vector<Written> set;
+    // The new files of the set from `from` on, none of which has its name yet, go again.
+    const auto discard = [&](std::size_t from) {
+      for (std::size_t k = from; k < set.size(); ++k) {
+        if (set[k].fd >= 0) calls_.close(set[k].fd);
+        calls_.unlink(set[k].newFile.c_str());
+      }
+    };
+    for (std::size_t i = first; i < end; ++i) {
+      Written written;
+      written.target = finalTarget(files[i].path);
+      const WriteResult step = writeNewFile(written.target, files[i].pieces, written.fd);
+      if (written.fd < 0) {
+        discard(0);
+        return failAt(i, step);
+      }
+      written.newFile = step.newFile;
+      set.push_back(std::move(written));
+    }
+    // Every new file of the set on the disk before any takes its name.
+    for (std::size_t k = 0; k < set.size(); ++k) {
+      WriteResult step;
+      step.step = WriteResult::Step::Write;
+      step.newFile = set[k].newFile;
+      if (calls_.fsync(set[k].fd) != 0) step.error = hostErrorOf(errno);
+      if (calls_.close(set[k].fd) != 0 && step.error == HostError::None) step.error = hostErrorOf(errno);
+      set[k].fd = -1;
+      if (step.error != HostError::None) {
+        discard(0);
+        return failAt(first + k, step);
+      }
+    }
+    for (std::size_t k = 0; k < set.size(); ++k) {
+      if (calls_.rename(set[k].newFile.c_str(), set[k].target.c_str()) != 0) {
+        WriteResult step;
+        step.error = hostErrorOf(errno);
+        step.step = WriteResult::Step::Rename;
+        step.newFile = set[k].newFile;
+        discard(k);
+        return failAt(first + k, step);
+      }
+      ++result.renamed;
+      const HostPath directory = split(set[k].target).directory;
+      if (std::find(directories.begin(), directories.end(), directory) == directories.end()) {
+        directories.push_back(directory);
+      }
+    }
+  }
+  return failAt(files.size(), {});
 }
 
 DirectoryMade PosixWholeFiles::makeDirectory(const HostPath& path) {
