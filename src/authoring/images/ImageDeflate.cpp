@@ -12,7 +12,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace greltix::authoring {
@@ -26,6 +25,8 @@ constexpr std::size_t kShortestMatch = 3;
 // in pictures and costs nearly as many bits as its literals.
 constexpr std::size_t kSearched = 4;
 constexpr int kHashBits = 15;
+// How many places from the start of a match are seen.
+constexpr std::size_t kHashedInMatch = 32;
 // Tokens a block holds: a block's codes follow what its part of the image holds.
 constexpr std::size_t kBlockTokens = 32768;
 
@@ -39,11 +40,12 @@ constexpr std::array<std::uint16_t, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9
                                                        31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<std::uint8_t, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                        2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<std::uint16_t, 30> kDistanceBase = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
-                                                         33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
-                                                         1025, 1537, 2049, 3073, 4097, 6145,  8193,  12289, 16385, 24577};
+constexpr std::array<std::uint16_t, 30> kDistanceBase = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                                         33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                                         1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 // The order in which a block's header gives the code lengths of the code lengths.
-constexpr std::array<std::uint8_t, 19> kLengthOrder = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+constexpr std::array<std::uint8_t, 19> kLengthOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                       11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 // The length code (0-28, of 257-285) of each match length.
 constexpr std::array<std::uint8_t, kLongestMatch + 1> kLengthCode = [] {
@@ -246,16 +248,16 @@ Code canonical(std::vector<std::uint8_t> lengths) {
   for (const std::uint8_t length : lengths) ++count[length];
   count[0] = 0;
   for (int length = 1; length <= kLongestCode; ++length) {
-    next[static_cast<std::size_t>(length) + 1] =
-        static_cast<std::uint16_t>((next[static_cast<std::size_t>(length)] + count[static_cast<std::size_t>(length)])
-                                   << 1);
+    next[static_cast<std::size_t>(length) + 1] = static_cast<std::uint16_t>(
+        (next[static_cast<std::size_t>(length)] + count[static_cast<std::size_t>(length)]) << 1);
   }
   for (std::size_t s = 0; s < lengths.size(); ++s) {
     const int length = lengths[s];
     if (length == 0) continue;
     const std::uint16_t value = next[static_cast<std::size_t>(length)]++;
     std::uint16_t reversed = 0;
-    for (int b = 0; b < length; ++b) reversed = static_cast<std::uint16_t>(reversed | ((value >> b) & 1) << (length - 1 - b));
+    for (int b = 0; b < length; ++b)
+      reversed = static_cast<std::uint16_t>(reversed | ((value >> b) & 1) << (length - 1 - b));
     code.bits[s] = reversed;
   }
   code.lengths = std::move(lengths);
@@ -359,8 +361,8 @@ class Deflater {
     std::array<Bits, kLongestMatch + 1> lengthBits{};
     for (std::size_t length = kShortestMatch; length <= kLongestMatch; ++length) {
       const std::size_t code = kLengthCode[length];
-      lengthBits[length] = {literal.bits[257 + code] |
-                                static_cast<std::uint32_t>(length - kLengthBase[code]) << literal.lengths[257 + code],
+      lengthBits[length] = {literal.bits[257 + code] | static_cast<std::uint32_t>(length - kLengthBase[code])
+                                                           << literal.lengths[257 + code],
                             literal.lengths[257 + code] + kLengthExtra[code]};
     }
     for (const std::uint32_t token : tokens_) {
@@ -450,35 +452,41 @@ void repeat(Deflater& deflater, std::size_t length, std::size_t distance) {
 
 ByteString deflateImageRows(ByteView pixels, std::size_t rowBytes) {
   const std::size_t rows = rowBytes == 0 ? 0 : pixels.size() / rowBytes;
+  // The stream holds each row after its filter byte; the matcher reads the
+  // rows where they are, a place in them a pixel, and each match stays
+  // inside one row on both sides, so that no filter byte falls in one.
   const std::size_t stride = rowBytes + 1;
-  // The rows as the stream holds them, each after its filter byte.
-  const std::size_t streamBytes = rows * stride;
-  const auto stream = std::make_unique_for_overwrite<unsigned char[]>(streamBytes);
-  for (std::size_t y = 0; y < rows; ++y) {
-    stream[y * stride] = 0;
-    std::memcpy(stream.get() + y * stride + 1, pixels.data() + y * rowBytes, rowBytes);
-  }
   ByteString out;
-  out.reserve(streamBytes / 8 + 1024);
+  out.reserve(rows * stride / 8 + 1024);
   out += "\x78\x01";  // deflate, a 32 KiB window, compressed for speed
   Deflater deflater(out);
   // Where each hash of four bytes was seen last; a stale place only costs a comparison.
   std::vector<std::uint32_t> seen(std::size_t{1} << kHashBits, 0);
   uLong adler = adler32(0L, Z_NULL, 0);
   uLong rowAdler = 0;
-  const unsigned char* s = stream.get();
+  constexpr std::uint32_t kAfterFilterByte = 0x0001'0001;  // the checksum of the one byte 0
+  const auto* s = reinterpret_cast<const unsigned char*>(pixels.data());
   // Inside a run of one byte only its first four are seen: a row shifted
   // from the one before it matches it from there on, not from its end.
   const auto startsRun = [s](std::size_t p) { return p == 0 || load32(s + p - 1) != load32(s + p); };
+  // The row of a place, without a division at every match.
+  const double perRow = rowBytes == 0 ? 0.0 : 1.0 / static_cast<double>(rowBytes);
+  const auto rowOf = [rowBytes, perRow](std::size_t place) {
+    auto row = static_cast<std::size_t>(static_cast<double>(place) * perRow);
+    if (row * rowBytes > place) --row;
+    if ((row + 1) * rowBytes <= place) ++row;
+    return row;
+  };
   for (std::size_t y = 0; y < rows; ++y) {
-    const std::size_t start = y * stride, end = start + stride;
-    if (y > 0 && stride <= kWindow && stride >= kShortestMatch &&
-        std::memcmp(s + start + 1, s + start + 1 - stride, rowBytes) == 0) {
-      repeat(deflater, stride, stride);
+    const std::size_t start = y * rowBytes, end = start + rowBytes;
+    deflater.literal(0);
+    if (y > 0 && stride <= kWindow && rowBytes >= kShortestMatch &&
+        std::memcmp(s + start, s + start - rowBytes, rowBytes) == 0) {
+      repeat(deflater, rowBytes, stride);
       adler = adler32_combine(adler, rowAdler, static_cast<z_off_t>(stride));
       continue;
     }
-    rowAdler = adlerOf(1, s + start, stride);
+    rowAdler = adlerOf(kAfterFilterByte, s + start, rowBytes);
     adler = adler32_combine(adler, rowAdler, static_cast<z_off_t>(stride));
     std::size_t p = start;
     while (p < end) {
@@ -487,24 +495,36 @@ ByteString deflateImageRows(ByteView pixels, std::size_t rowBytes) {
         std::uint32_t& place = seen[hashOf(four)];
         const std::size_t candidate = place;
         if (startsRun(p)) place = static_cast<std::uint32_t>(p);
-        if (candidate < p && p - candidate <= kWindow && load32(s + candidate) == four) {
-          const std::size_t most = std::min(end - p, kLongestMatch);
-          const std::size_t length =
-              kSearched + sameBytes(s + candidate + kSearched, s + p + kSearched, most - kSearched);
-          deflater.match(length, p - candidate);
-          // The places inside the match are seen too: the next row is most
-          // often this one shifted, and found only from a place inside it.
-          const std::size_t matchEnd = p + length;
-          const std::size_t lastHashed = std::min(matchEnd, end - kSearched + 1);
-          for (++p; p < lastHashed; ++p) {
-            if (startsRun(p)) seen[hashOf(load32(s + p))] = static_cast<std::uint32_t>(p);
+        if (candidate < p && load32(s + candidate) == four) {
+          // In the stream the rows between stand one filter byte apart.
+          const std::size_t candidateRow = rowOf(candidate);
+          const std::size_t distance = p - candidate + (y - candidateRow);
+          if (distance <= kWindow) {
+            const std::size_t most = std::min({end - p, (candidateRow + 1) * rowBytes - candidate, kLongestMatch});
+            const std::size_t length =
+                kSearched + sameBytes(s + candidate + kSearched, s + p + kSearched, most - kSearched);
+            deflater.match(length, distance);
+            // The first places inside the match are seen too: the next row
+            // is most often this one shifted a little, and found only from a
+            // place near its start.
+            const std::size_t matchEnd = p + length;
+            const std::size_t lastHashed = std::min({matchEnd, p + kHashedInMatch, end - kSearched + 1});
+            for (++p; p < lastHashed; ++p) {
+              if (startsRun(p)) seen[hashOf(load32(s + p))] = static_cast<std::uint32_t>(p);
+            }
+            p = matchEnd;
+            continue;
           }
-          p = matchEnd;
-          continue;
         }
       }
       deflater.literal(s[p]);
       ++p;
+      // Drawn at 2 x and more, a byte that found no match most often stands
+      // in a pair: the second is no place to look from either.
+      if (p < end && s[p] == s[p - 1]) {
+        deflater.literal(s[p]);
+        ++p;
+      }
     }
   }
   deflater.finish();

@@ -4,7 +4,9 @@
 /// the smallest file: every row after the filter byte of "none"; a row that
 /// repeats the one above it a few matches of that row; every other row
 /// searched by a greedy matcher, one candidate a place, for repeats of four
-/// bytes or more anywhere in the 32 KiB before it; and the literals and
+/// bytes or more inside one row in the 32 KiB before it (the places looked
+/// up, the first of a run of one byte, and the first few inside a match, so
+/// that a row shifted from one before it is found); and the literals and
 /// matches coded in blocks of Huffman codes of their own. The tool's
 /// pictures are drawn at 2 x and more, so their rows repeat and their
 /// texels stand in runs: on them the stream stays within 1.5 times what

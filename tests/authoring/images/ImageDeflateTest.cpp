@@ -68,38 +68,42 @@ unsigned char noise(std::size_t, std::size_t, std::mt19937& random) { return sta
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ImageDeflateRows,
-    testing::Values(
-        Rows{"NoRows", 16, 0, noise},
-        Rows{"OneByte", 1, 1, [](std::size_t, std::size_t, std::mt19937&) -> unsigned char { return 9; }},
-        // A row of one byte and its filter byte is shorter than any match.
-        Rows{"RowsOfOneByteRepeated", 1, 50, [](std::size_t, std::size_t, std::mt19937&) -> unsigned char { return 4; }},
-        Rows{"RowsOfTwoBytesRepeated", 2, 50,
-             [](std::size_t x, std::size_t, std::mt19937&) -> unsigned char { return x == 0 ? 1 : 2; }},
-        Rows{"OneColour", 512, 512, [](std::size_t, std::size_t, std::mt19937&) -> unsigned char { return 0; }},
-        // Texels drawn at 2 x: runs across, each row twice.
-        Rows{"TexelsAtTwice", 512, 512,
-             [](std::size_t x, std::size_t y, std::mt19937&) -> unsigned char {
-               return static_cast<unsigned char>((x / 2 * 31 + y / 2 * 17) % 251);
-             }},
-        // Each row the one above with one byte changed: no whole-row repeat.
-        Rows{"RowsAlmostRepeated", 300, 200,
-             [](std::size_t x, std::size_t y, std::mt19937&) -> unsigned char {
-               return x == y % 300 ? 255 : static_cast<unsigned char>(x % 200);
-             }},
-        // Rows that repeat, each farther back than a match may reach.
-        Rows{"RowsWiderThanTheWindow", 40000, 3,
-             [](std::size_t x, std::size_t, std::mt19937&) -> unsigned char { return static_cast<unsigned char>(x % 97); }},
-        Rows{"NoiseOfManyBlocks", 1000, 300, noise},
-        // Byte k about twice as rare as k - 1: codes far longer than 15 bits before they are held.
-        Rows{"UnevenBytes", 1024, 256, [](std::size_t, std::size_t, std::mt19937& random) -> unsigned char {
-               std::uint32_t bits = static_cast<std::uint32_t>(random()) | 0x8000'0000u;
-               unsigned char k = 0;
-               while ((bits & 1) == 0) {
-                 ++k;
-                 bits >>= 1;
-               }
-               return k;
-             }}),
+    testing::Values(Rows{"NoRows", 16, 0, noise},
+                    Rows{"OneByte", 1, 1, [](std::size_t, std::size_t, std::mt19937&) -> unsigned char { return 9; }},
+                    // A row of one byte and its filter byte is shorter than any match.
+                    Rows{"RowsOfOneByteRepeated", 1, 50,
+                         [](std::size_t, std::size_t, std::mt19937&) -> unsigned char { return 4; }},
+                    Rows{"RowsOfTwoBytesRepeated", 2, 50,
+                         [](std::size_t x, std::size_t, std::mt19937&) -> unsigned char { return x == 0 ? 1 : 2; }},
+                    Rows{"OneColour", 512, 512,
+                         [](std::size_t, std::size_t, std::mt19937&) -> unsigned char { return 0; }},
+                    // Texels drawn at 2 x: runs across, each row twice.
+                    Rows{"TexelsAtTwice", 512, 512,
+                         [](std::size_t x, std::size_t y, std::mt19937&) -> unsigned char {
+                           return static_cast<unsigned char>((x / 2 * 31 + y / 2 * 17) % 251);
+                         }},
+                    // Each row the one above with one byte changed: no whole-row repeat.
+                    Rows{"RowsAlmostRepeated", 300, 200,
+                         [](std::size_t x, std::size_t y, std::mt19937&) -> unsigned char {
+                           return x == y % 300 ? 255 : static_cast<unsigned char>(x % 200);
+                         }},
+                    // Rows that repeat, each farther back than a match may reach.
+                    Rows{"RowsWiderThanTheWindow", 40000, 3,
+                         [](std::size_t x, std::size_t, std::mt19937&) -> unsigned char {
+                           return static_cast<unsigned char>(x % 97);
+                         }},
+                    Rows{"NoiseOfManyBlocks", 1000, 300, noise},
+                    // Byte k about twice as rare as k - 1: codes far longer than 15 bits before they are held.
+                    Rows{"UnevenBytes", 1024, 256,
+                         [](std::size_t, std::size_t, std::mt19937& random) -> unsigned char {
+                           std::uint32_t bits = static_cast<std::uint32_t>(random()) | 0x8000'0000u;
+                           unsigned char k = 0;
+                           while ((bits & 1) == 0) {
+                             ++k;
+                             bits >>= 1;
+                           }
+                           return k;
+                         }}),
     [](const testing::TestParamInfo<Rows>& test) { return std::string(test.param.label); });
 
 }  // namespace
