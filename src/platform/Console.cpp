@@ -36,9 +36,11 @@ std::optional<ScreenPosition> toldCursor(TerminalDevice* terminal) {
 }  // namespace
 
 struct Console::State {
-  explicit State(ConsoleHost& consoleHost)
+  // An unread console forms its texts as for standard output, but no number field.
+  State(ConsoleHost& consoleHost, bool unread)
       : host(consoleHost),
-        redirected(!consoleHost.standardOutputIsTerminal()),
+        redirected(unread || !consoleHost.standardOutputIsTerminal()),
+        fieldsOut(redirected && !unread),
         interactive(consoleHost.standardInputIsTerminal() && consoleHost.standardOutputIsTerminal()),
         terminal(consoleHost.terminal()),
         model(ScreenModel::atStart(toldSize(terminal), toldCursor(terminal))),
@@ -86,7 +88,8 @@ struct Console::State {
   }
 
   ConsoleHost& host;
-  const bool redirected;
+  const bool redirected;  // to standard output, or unread
+  const bool fieldsOut;   // number fields are formed for standard output
   const bool interactive;
   TerminalDevice* const terminal;
   ScreenModel model;
@@ -98,7 +101,9 @@ struct Console::State {
   bool finished = false;
 };
 
-Console::Console(ConsoleHost& host) : host_(host), state_(std::make_unique<State>(host)) {}
+Console::Console(ConsoleHost& host) : host_(host), state_(std::make_unique<State>(host, false)) {}
+
+Console::Console(ConsoleHost& host, Unread) : host_(host), state_(std::make_unique<State>(host, true)) {}
 
 Console::~Console() {
   try {
@@ -131,10 +136,12 @@ void Console::printLine(ByteView text) {
 
 void Console::printNumberField(std::int32_t value) {
   state_->begin();
-  if (state_->redirected) {
+  if (state_->fieldsOut) {
     state_->output.printNumberField(value);
-  } else {
+  } else if (!state_->redirected) {
     state_->model.printNumberField(value);
+  } else {
+    state_->output.skipNumberFields(1);
   }
   state_->paceField();
 }
@@ -142,7 +149,7 @@ void Console::printNumberField(std::int32_t value) {
 void Console::printNumberFields(int row, int column, std::span<const std::int32_t> values, greltix::CallSite where) {
   State& state = *state_;
   state.begin();
-  if (state.redirected) {
+  if (state.fieldsOut) {
     // Redirected, a field leaves the model's cursor where it was. The
     // fields go into the buffer as many at a time as come before the next
     // look at the clock or the next write; each would have been printed
@@ -156,12 +163,17 @@ void Console::printNumberFields(int row, int column, std::span<const std::int32_
       state.fieldsBeforeClockLook -= static_cast<int>(printed - 1);
       state.paceField();
     }
-  } else {
+  } else if (!state.redirected) {
     for (const std::int32_t value : values) {
       state.model.setCursor(row, column, where);
       state.model.printNumberField(value);
       state.paceField();
     }
+  } else {
+    // Unread: the cursor is checked as above, and nothing is formed.
+    state.model.setCursor(row, column, where);
+    state.output.skipNumberFields(values.size());
+    state.paceField();
   }
 }
 

@@ -21,6 +21,13 @@ class Console {
  public:
   /// Reads the start state from the host: mode, size, cursor.
   explicit Console(ConsoleHost& host);
+  /// Whose printed texts nobody reads (a run on a copy).
+  struct Unread {};
+  /// A console that a run sees as a redirected one in every way it can
+  /// (the cursor, the column the fit rule measures, the failures of a bad
+  /// cursor), but that forms no number field: a scan prints one for every
+  /// pass. Its host should be no terminal; what it prints is dropped.
+  Console(ConsoleHost& host, Unread);
   ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;

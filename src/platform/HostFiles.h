@@ -80,8 +80,9 @@ class HostFiles : public DriveInfo {
   virtual SizeResult size(std::intptr_t handle) = 0;
   /// The file's bytes from offset on, count of them or all there are up to
   /// its end, when the host holds them in memory that stays as it is until
-  /// the next write to them: they are then lent, not read. A host that
-  /// reads from a device lends nothing.
+  /// the next write to them: they are then lent, not read. Past the end of
+  /// such a file it lends an empty view that is not null: there is nothing
+  /// to read. A host that reads from a device lends nothing.
   virtual ByteView lend(std::intptr_t /*handle*/, std::int64_t /*offset*/, std::size_t /*count*/) { return {}; }
   virtual void close(std::intptr_t handle) = 0;
   /// The ordinary files matching a full name whose last level may hold

@@ -9,6 +9,9 @@ namespace greltix {
 namespace {
 
 constexpr auto kChunk = static_cast<std::int64_t>(OverlayFile::kChunkBytes);
+// Past this many bytes of writes kept aside a chunk is settled: copying it
+// then costs less than looking through them at every read.
+constexpr std::size_t kMostAside = OverlayFile::kChunkBytes / 16;
 
 // Adds the places where a and b differ, the first at offset `at`, to found.
 void addMismatches(const char* a, const char* b, std::size_t count, std::int64_t at, OverlayFile::Differences& found) {
@@ -39,6 +42,9 @@ void addNonZeros(const char* bytes, std::size_t count, std::int64_t at, OverlayF
 }  // namespace
 
 OverlayFile OverlayFile::copy() const {
+  for (std::size_t k = 0; k < chunks_.size(); ++k) {
+    if (hasAside(k)) settle(k);
+  }
   OverlayFile again(base_);
   again.size_ = size_;
   again.chunks_ = chunks_;
@@ -48,8 +54,9 @@ OverlayFile OverlayFile::copy() const {
 void OverlayFile::readChunk(std::size_t k, std::size_t from, std::span<char> into) const {
   const std::int64_t start = static_cast<std::int64_t>(k) * kChunk + static_cast<std::int64_t>(from);
   std::size_t done = 0;
-  if (k < chunks_.size() && chunks_[k]) {
-    const ByteString& own = *chunks_[k];
+  const Chunk* chunk = k < chunks_.size() ? &chunks_[k] : nullptr;
+  if (chunk != nullptr && chunk->own) {
+    const ByteString& own = *chunk->own;
     if (from < own.size()) {
       done = std::min(into.size(), own.size() - from);
       std::memcpy(into.data(), own.data() + from, done);
@@ -59,6 +66,12 @@ void OverlayFile::readChunk(std::size_t k, std::size_t from, std::span<char> int
     std::memcpy(into.data(), base_.data() + start, done);
   }
   std::fill(into.begin() + static_cast<std::ptrdiff_t>(done), into.end(), '\0');
+  if (chunk == nullptr) return;
+  for (const Aside& write : chunk->aside) {
+    const std::size_t lo = std::max(write.from, from);
+    const std::size_t hi = std::min(write.from + write.bytes.size(), from + into.size());
+    if (lo < hi) std::memcpy(into.data() + (lo - from), write.bytes.data() + (lo - write.from), hi - lo);
+  }
 }
 
 std::size_t OverlayFile::read(std::int64_t offset, std::span<char> into) const {
@@ -76,14 +89,17 @@ std::size_t OverlayFile::read(std::int64_t offset, std::span<char> into) const {
 }
 
 ByteView OverlayFile::lend(std::int64_t offset, std::size_t count) const {
-  if (offset < 0 || offset >= size_ || count == 0) return {};
+  static constexpr char kPastTheEnd = '\0';
+  if (offset >= size_ && count > 0) return ByteView(&kPastTheEnd, 0);
+  if (offset < 0 || count == 0) return {};
   const std::int64_t end = std::min(size_, offset + static_cast<std::int64_t>(count));
   const auto k = static_cast<std::size_t>(offset / kChunk);
   if ((end - 1) / kChunk != offset / kChunk) return {};
   const auto from = static_cast<std::size_t>(offset % kChunk);
   const auto length = static_cast<std::size_t>(end - offset);
-  if (k < chunks_.size() && chunks_[k]) {
-    const ByteString& own = *chunks_[k];
+  if (hasAside(k)) settle(k);
+  if (k < chunks_.size() && chunks_[k].own) {
+    const ByteString& own = *chunks_[k].own;
     if (own.size() < from + length) return {};
     return ByteView(own).substr(from, length);
   }
@@ -100,7 +116,8 @@ ByteString OverlayFile::bytes(std::int64_t offset, std::int64_t count) const {
   for (std::int64_t at = offset; at < end;) {
     const auto k = static_cast<std::size_t>(at / kChunk);
     const std::int64_t to = std::min(end, (static_cast<std::int64_t>(k) + 1) * kChunk);
-    const ByteView held = lend(at, static_cast<std::size_t>(to - at));
+    // A chunk with writes kept aside is read through them, not settled.
+    const ByteView held = hasAside(k) ? ByteView() : lend(at, static_cast<std::size_t>(to - at));
     if (!held.empty()) {
       out += held;
     } else {
@@ -143,26 +160,39 @@ std::vector<ByteView> OverlayFile::pieces() const {
 
 ByteString& OverlayFile::ownChunk(std::size_t k, std::size_t length) {
   if (chunks_.size() <= k) chunks_.resize(k + 1);
-  Chunk& chunk = chunks_[k];
-  if (!chunk) {
+  return ownBytes(chunks_[k], k, base_, size_, length);
+}
+
+// Only how the chunk holds its bytes changes, never what they are.
+void OverlayFile::settle(std::size_t k) const { ownBytes(chunks_[k], k, base_, size_, 0); }
+
+ByteString& OverlayFile::ownBytes(Chunk& chunk, std::size_t k, ByteView base, std::int64_t size, std::size_t length) {
+  if (!chunk.own) {
     // The caller's bytes there, then zeros up to where the file ends.
     const std::int64_t start = static_cast<std::int64_t>(k) * kChunk;
-    const std::int64_t held = std::clamp<std::int64_t>(size_ - start, 0, kChunk);
-    const std::int64_t fromBase = std::clamp<std::int64_t>(static_cast<std::int64_t>(base_.size()) - start, 0, held);
+    const std::int64_t held = std::clamp<std::int64_t>(size - start, 0, kChunk);
+    const std::int64_t fromBase = std::clamp<std::int64_t>(static_cast<std::int64_t>(base.size()) - start, 0, held);
     auto own = std::make_shared<ByteString>();
     // Room for the whole chunk at once: a copy that grows keeps its place, and what was lent of it stays lent.
     own->reserve(kChunkBytes);
-    if (fromBase > 0) own->assign(base_.data() + start, static_cast<std::size_t>(fromBase));
+    if (fromBase > 0) own->assign(base.data() + start, static_cast<std::size_t>(fromBase));
     own->resize(static_cast<std::size_t>(held), '\0');
-    chunk = std::move(own);
-  } else if (chunk.use_count() > 1) {
+    chunk.own = std::move(own);
+  } else if (chunk.own.use_count() > 1) {
     auto own = std::make_shared<ByteString>();
     own->reserve(kChunkBytes);
-    *own = *chunk;
-    chunk = std::move(own);
+    *own = *chunk.own;
+    chunk.own = std::move(own);
   }
-  if (chunk->size() < length) chunk->resize(length, '\0');
-  return *chunk;
+  ByteString& own = *chunk.own;
+  for (const Aside& write : chunk.aside) {
+    if (own.size() < write.from + write.bytes.size()) own.resize(write.from + write.bytes.size(), '\0');
+    std::memcpy(own.data() + write.from, write.bytes.data(), write.bytes.size());
+  }
+  chunk.aside.clear();
+  chunk.asideBytes = 0;
+  if (own.size() < length) own.resize(length, '\0');
+  return own;
 }
 
 void OverlayFile::write(std::int64_t offset, ByteView data) {
@@ -177,14 +207,22 @@ void OverlayFile::write(std::int64_t offset, ByteView data) {
     const auto k = static_cast<std::size_t>(at / kChunk);
     const std::int64_t from = at % kChunk;
     const std::int64_t to = std::min(kChunk, end - static_cast<std::int64_t>(k) * kChunk);
-    const ByteView part = data.substr(static_cast<std::size_t>(at - offset), static_cast<std::size_t>(to - from));
-    // Bytes written over the same bytes change nothing: a chunk that is not
-    // this file's alone stays shared (a patch that finds a block writes it
-    // again when asked only where it stands).
-    const bool mine = k < chunks_.size() && chunks_[k] && chunks_[k].use_count() == 1;
-    if (mine || lend(at, part.size()) != part) {
+    const auto inWrite = static_cast<std::size_t>(at - offset);
+    const ByteView part = data.substr(inWrite, static_cast<std::size_t>(to - from));
+    const bool mine = k < chunks_.size() && chunks_[k].own && chunks_[k].own.use_count() == 1;
+    if (mine) {
       ByteString& own = ownChunk(k, static_cast<std::size_t>(to));
       std::memcpy(own.data() + from, part.data(), part.size());
+    } else if (ByteView(made.before).substr(std::min(inWrite, made.before.size()), part.size()) != part) {
+      // Bytes written over the same bytes change nothing, and a chunk that
+      // is not this file's alone stays shared (a patch that finds a block
+      // writes it again when asked only where it stands). Any other write
+      // waits with the chunk until the chunk is read whole or copied.
+      if (chunks_.size() <= k) chunks_.resize(k + 1);
+      Chunk& chunk = chunks_[k];
+      chunk.aside.push_back({static_cast<std::size_t>(from), ByteString(part)});
+      chunk.asideBytes += part.size();
+      if (chunk.asideBytes > kMostAside) ownChunk(k, 0);
     }
     at += to - from;
   }
@@ -204,7 +242,19 @@ void OverlayFile::undoWrites(std::size_t kept) {
       writes_.pop_back();
       sizesBefore_.pop_back();
     }
+    if (sizeBefore < size_) cutAt(sizeBefore);
     size_ = sizeBefore;
+  }
+}
+
+void OverlayFile::cutAt(std::int64_t end) {
+  // What lay past the end goes, so that a later write past it leaves zeros
+  // there; the caller's bytes never reach past a length the file had.
+  for (auto k = static_cast<std::size_t>(end / kChunk); k < chunks_.size(); ++k) {
+    if (!chunks_[k].own && chunks_[k].aside.empty()) continue;
+    const std::int64_t keep = std::clamp<std::int64_t>(end - static_cast<std::int64_t>(k) * kChunk, 0, kChunk);
+    ByteString& own = ownChunk(k, 0);
+    if (static_cast<std::int64_t>(own.size()) > keep) own.resize(static_cast<std::size_t>(keep));
   }
 }
 
@@ -216,8 +266,9 @@ OverlayFile::Differences OverlayFile::differencesFrom(ByteView other) const {
     const auto k = static_cast<std::size_t>(start / kChunk);
     const std::int64_t end = std::min(start + kChunk, common);
     std::int64_t at = start;
-    if (k < chunks_.size() && chunks_[k]) {
-      const ByteString& own = *chunks_[k];
+    if (hasAside(k)) settle(k);
+    if (k < chunks_.size() && chunks_[k].own) {
+      const ByteString& own = *chunks_[k].own;
       const std::int64_t ownEnd = std::min(end, start + static_cast<std::int64_t>(own.size()));
       if (at < ownEnd) {
         addMismatches(own.data(), other.data() + at, static_cast<std::size_t>(ownEnd - at), at, found);

@@ -7,13 +7,18 @@
 /// without comparing the file with anything.
 ///
 /// The file is kept in chunks of the read cache's block size: a chunk is the
-/// caller's bytes until a write reaches into it, and a copy of its own from
-/// then on. A copy of the file shares every chunk, and copies one only to
-/// write into it. So a run on a copy of a level costs memory for the chunks
-/// it writes into, not for the level, and any chunk can be lent whole to the
-/// open-file table, never read into a block of its own. As a file would, a
-/// write past the end makes the file longer, with zeros between the old end
-/// and the write.
+/// caller's bytes until a write reaches into it, and a copy of its own once
+/// it is lent or copied after that. A copy of the file shares every chunk.
+/// A write to a chunk that is not the file's alone is kept aside with the
+/// chunk until then, so a run that writes a block and ends (as most runs on
+/// a copy do) copies nothing of the level: a run on a copy costs memory and
+/// time for the chunks it writes into and reads again, not for the level,
+/// and any chunk can be lent whole to the open-file table, never read into
+/// a block of its own. As a file would, a write past the end makes the file
+/// longer, with zeros between the old end and the write.
+///
+/// Lending and copying may settle a chunk's writes kept aside into a copy
+/// of its own, so even the reading operations are for one thread at a time.
 
 #include <cstddef>
 #include <cstdint>
@@ -50,7 +55,8 @@ class OverlayFile {
   explicit OverlayFile(ByteView base) : base_(base), size_(static_cast<std::int64_t>(base.size())) {}
 
   /// The same bytes with no write recorded yet: a copy of this copy, which
-  /// shares its chunks until either writes into one.
+  /// shares its chunks until either writes into one. The writes kept aside
+  /// are settled first, once, so that neither has to copy a chunk to read it.
   OverlayFile copy() const;
 
   std::int64_t size() const { return size_; }
@@ -65,7 +71,8 @@ class OverlayFile {
   /// The bytes from offset on, count of them or all there are up to the
   /// end, when they lie in one chunk: lent from the caller's bytes or the
   /// chunk's copy, and as they are until the next write to them. Nothing
-  /// where they cross chunks, or lie in zeros a write past the end left.
+  /// where they cross chunks, or lie in zeros a write past the end left;
+  /// from the end on, an empty view that is not null: nothing is there.
   ByteView lend(std::int64_t offset, std::size_t count) const;
   /// At most count bytes from offset on.
   ByteString bytes(std::int64_t offset, std::int64_t count) const;
@@ -87,19 +94,40 @@ class OverlayFile {
   Differences differencesFrom(ByteView other) const;
 
  private:
-  /// Chunk k's own bytes, from k * kChunkBytes on: none while they are the
-  /// caller's (or zeros past their end); a copy as long as the file was
-  /// there when it was last written, zeros after that.
-  using Chunk = std::shared_ptr<ByteString>;
+  /// A write kept aside: its bytes, from `from` on within the chunk.
+  struct Aside {
+    std::size_t from = 0;
+    ByteString bytes;
+  };
+  /// Chunk k, from k * kChunkBytes on: its own bytes, none while they are
+  /// the caller's (or zeros past their end), else a copy as long as the
+  /// file was there when it was last written, zeros after that; and the
+  /// writes made to it since, in order.
+  struct Chunk {
+    std::shared_ptr<ByteString> own;
+    std::vector<Aside> aside;
+    std::size_t asideBytes = 0;
+  };
 
   /// The chunk's bytes as the file holds them, into `into` from `from` on within the chunk.
   void readChunk(std::size_t k, std::size_t from, std::span<char> into) const;
-  /// Chunk k, a copy of its own that nothing else shares, at least `length` bytes long.
+  /// Chunk k, a copy of its own that nothing else shares, holding its
+  /// writes, at least `length` bytes long.
   ByteString& ownChunk(std::size_t k, std::size_t length);
+  /// Chunk k's writes kept aside, made part of its own bytes (a copy where
+  /// they are shared or the caller's).
+  void settle(std::size_t k) const;
+  /// The chunk at k of a file of `size` bytes over `base`, as ownChunk makes it.
+  static ByteString& ownBytes(Chunk& chunk, std::size_t k, ByteView base, std::int64_t size, std::size_t length);
+  /// Forgets every byte from `end` on, as a file cut short there.
+  void cutAt(std::int64_t end);
+  bool hasAside(std::size_t k) const { return k < chunks_.size() && !chunks_[k].aside.empty(); }
 
   ByteView base_;
   std::int64_t size_ = 0;
-  std::vector<Chunk> chunks_;  // as many as have been written into, at least
+  // As many as have been written into, at least; settling changes how a
+  // chunk holds its bytes, never what they are.
+  mutable std::vector<Chunk> chunks_;
   std::vector<Write> writes_;
   std::vector<std::int64_t> sizesBefore_;  ///< the file's length before each write
 };

@@ -32,7 +32,7 @@ ReadCache::Block* ReadCache::block(std::int64_t start, Loader load, void* contex
     found->start = -1;
     found->size = 0;
     found->lent = nullptr;
-    if (const ByteView lent = lender_ ? lender_(start, kBlockBytes) : ByteView(); !lent.empty()) {
+    if (const ByteView lent = lender_ ? lender_(start, kBlockBytes) : ByteView(); lent.data() != nullptr) {
       found->lent = lent.data();
       found->size = std::min(lent.size(), kBlockBytes);
     } else {

@@ -32,7 +32,8 @@ class ReadCache {
   using Loader = TransferResult (*)(void* context, std::int64_t offset, std::span<char> into);
   /// Lends the file's bytes from offset on, count of them or all there are
   /// up to its end, from memory that stays as it is until the owner next
-  /// writes to them; or nothing, and the block is loaded.
+  /// writes to them (an empty view that is not null past the end: the block
+  /// holds nothing); or nothing (null), and the block is loaded.
   using Lender = std::function<ByteView(std::int64_t offset, std::size_t count)>;
 
   /// From now on a block is lent, where the lender can, rather than loaded.

@@ -27,6 +27,11 @@ class RedirectedOutput {
   /// printNumberField for the values in turn, until all are printed or the
   /// waiting bytes reach `until`; returns how many were printed.
   std::size_t printNumberFields(std::span<const std::int32_t> values, std::size_t until);
+  /// Where count number fields would leave the column, for output nobody
+  /// reads: none is formed.
+  void skipNumberFields(std::size_t count) {
+    if (count > 0) column_ = 1;
+  }
   /// Bytes as they are (the failure report); the column follows them.
   void writeDirect(ByteView bytes);
 

@@ -15,4 +15,15 @@ Located locate(ByteView name, WholeFiles& files) {
   return located;
 }
 
+ReplaceAllResult WholeFiles::replaceAll(std::span<const Replacement> files) {
+  ReplaceAllResult result;
+  for (const Replacement& file : files) {
+    result.failure = replaceWhole(file.path, file.pieces);
+    if (result.failure.error != HostError::None) break;
+    ++result.renamed;
+  }
+  result.failed = result.renamed;
+  return result;
+}
+
 }  // namespace greltix

@@ -68,6 +68,18 @@ struct WriteResult {
   HostPath newFile;          ///< the new file beside the old one; removed again when the write fails
 };
 
+/// One file of a replaceAll: where, and its bytes, one piece after the other.
+struct Replacement {
+  HostPath path;
+  std::span<const ByteView> pieces;
+};
+
+struct ReplaceAllResult {
+  std::size_t renamed = 0;  ///< the files, from the first, that took their names: all of them unless one failed
+  std::size_t failed = 0;   ///< the one that failed, when one did (else as many as there are)
+  WriteResult failure;      ///< why it failed; error None when none did
+};
+
 struct DirectoryMade {
   /// None when the directory is there now (made, or there already);
   /// PathNotFound when the directory it goes in is missing.
@@ -96,6 +108,14 @@ class WholeFiles : public DriveInfo {
     const ByteView pieces[] = {bytes};
     return replaceWhole(path, pieces);
   }
+  /// replaceWhole for several files, in order, until one fails: none after
+  /// it takes its name, and no new file is left behind. A host may write
+  /// them as a set, each new file on the disk before the first of its set
+  /// takes its name and each directory flushed once, which costs the system
+  /// far less than as many single replacements; a failure then leaves the
+  /// files of its set before it as they were too (`renamed` says how many
+  /// were replaced).
+  virtual ReplaceAllResult replaceAll(std::span<const Replacement> files);
   /// What greltix's command line hands on for an argument as the shell
   /// gives it to the tool: the same bytes on POSIX, on Windows the host
   /// spelling in code page 437, as DOS would have handed it over.

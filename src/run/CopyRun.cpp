@@ -98,7 +98,7 @@ CopyRun runOnFile(std::span<const SetItem> items, OverlayFile level, ByteView li
   // The run only reads the library.
   host.hold(ByteString(kLibraryPath), OverlayFile(library), HostError::AccessDenied);
   DroppedOutput output;
-  Console console(output);
+  Console console(output, Console::Unread{});
   CopyRun run;
   {
     BinaryFile files(host);

@@ -219,6 +219,44 @@ TEST_F(ConsoleTest, ACursorOutsideTheScreenFailsWith5AtTheCallersPlace) {
   EXPECT_EQ(end->location, Location::of(here));
 }
 
+// A console nobody reads (a run on a copy) is a redirected one to the run:
+// the same cursor, the same failure of a bad one at the caller's place, and
+// a text after a counter measured from column 1; only no counter is formed.
+TEST_F(ConsoleTest, AnUnreadConsoleIsARedirectedOneToTheRunButFormsNoCounter) {
+  FakeConsoleHost readHost, unreadHost;
+  Console read(readHost);
+  Console unread(unreadHost, Console::Unread{});
+  const std::int32_t counters[] = {9, 1234, 99999999};
+  for (Console* console : {&read, &unread}) {
+    console->printText(std::string(70, 'a'));
+    console->printNumberFields(3, 7, counters);
+    console->printText(std::string(20, 'b'));
+    console->printNumberField(-5);
+    console->printText(std::string(75, 'c'));
+    console->printNumberFields(4, 8, {});
+    console->printText(std::string(10, 'd'));
+    console->flush();
+  }
+  EXPECT_EQ(readHost.output, std::string(70, 'a') + "       9\r\n    1234\r\n99999999\r\n" + std::string(20, 'b') +
+                                 "      -5\r\n" + std::string(75, 'c') + "\r\n" + std::string(10, 'd'));
+  EXPECT_EQ(unreadHost.output,
+            std::string(70, 'a') + std::string(20, 'b') + std::string(75, 'c') + "\r\n" + std::string(10, 'd'))
+      << "a text after a counter starts a line; no counter is formed";
+  EXPECT_TRUE(unread.redirected());
+  EXPECT_EQ(unread.cursorRow(), read.cursorRow());
+  EXPECT_EQ(unread.cursorColumn(), read.cursorColumn());
+  EXPECT_EQ(unread.cursorRow(), 4);
+  EXPECT_EQ(unread.cursorColumn(), 8);
+
+  for (Console* console : {&read, &unread}) {
+    const greltix::CallSite here = greltix::CallSite::current();
+    const auto end = endRaisedBy([&] { console->printNumberFields(0, 1, counters, here); });
+    ASSERT_TRUE(end) << (console == &read ? "read" : "unread") << ": row 0 was accepted";
+    EXPECT_EQ(end->failureCode, failure::kIllegalCall);
+    EXPECT_EQ(end->location, Location::of(here));
+  }
+}
+
 TEST_F(ConsoleTest, OutputWaitsForTheClockAndGoesOutInOneWrite) {
   Console console(host);
   for (int i = 0; i < 50; ++i) console.printText("x");

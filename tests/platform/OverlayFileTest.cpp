@@ -90,6 +90,13 @@ TEST(OverlayFile, LendsAChunkAsItStands) {
   EXPECT_EQ(file.lend(3 * kChunk, 5), "Z");
   EXPECT_EQ(file.lend(3 * kChunk + 1, 1), "");
   EXPECT_EQ(file.lend(-1, 1), "");
+  EXPECT_EQ(file.lend(-1, 1).data(), nullptr) << "nothing lent";
+  // From the end on nothing is there: empty, but lent.
+  for (const std::int64_t past : {file.size(), file.size() + kChunk}) {
+    EXPECT_TRUE(file.lend(past, 10).empty());
+    EXPECT_NE(file.lend(past, 10).data(), nullptr);
+  }
+  EXPECT_NE(OverlayFile(ByteView()).lend(0, 10).data(), nullptr) << "an empty file";
   // A copy shares the chunks; a write to either leaves the other as it was.
   OverlayFile copy = file.copy();
   copy.write(kChunk + 10, "COPY");
@@ -149,8 +156,9 @@ TEST(OverlayFile, ACopyHasTheBytesButNoneOfTheWritesAndChangesAlone) {
 
 // Many writes, overlapping, touching, inside, around and beyond one another,
 // in a small file and across the chunks of a large one, with copies taken
-// now and then: the file reads as a plain byte string written the same way,
-// and a copy stays as it was taken.
+// now and then and chunks lent between the writes: the file reads as a
+// plain byte string written the same way, and a copy stays as it was taken
+// while it is written on its own.
 TEST(OverlayFile, ReadsAsAPlainFileAfterManyWrites) {
   std::mt19937 random(7);
   for (const std::size_t length : {std::size_t{2000}, OverlayFile::kChunkBytes * 2 + 5000}) {
@@ -160,7 +168,7 @@ TEST(OverlayFile, ReadsAsAPlainFileAfterManyWrites) {
     OverlayFile file(base);
     PlainFile plain{base};
     std::optional<OverlayFile> copy;
-    ByteString copied;
+    PlainFile copied;
     const auto offset = [&] {
       // Around a chunk boundary or the end, now and then past it.
       const std::size_t anchors[] = {0, OverlayFile::kChunkBytes, 2 * OverlayFile::kChunkBytes, length};
@@ -179,14 +187,26 @@ TEST(OverlayFile, ReadsAsAPlainFileAfterManyWrites) {
       ASSERT_EQ(file.size(), static_cast<std::int64_t>(plain.bytes.size()));
       const std::int64_t from = offset() % static_cast<std::int64_t>(plain.bytes.size());
       ASSERT_EQ(file.bytes(from, 513), plain.bytes.substr(static_cast<std::size_t>(from), 513)) << "write " << i;
+      if (i % 7 == 3) {
+        // A chunk lent whole, as the open-file table takes it, where the bytes are in one.
+        const ByteView lent = file.lend(from, 700);
+        if (!lent.empty()) {
+          ASSERT_EQ(lent, plain.bytes.substr(static_cast<std::size_t>(from), 700)) << "write " << i;
+        }
+      }
       if (i % 50 == 0) {
         copy = file.copy();
-        copied = plain.bytes;
+        copied = plain;
+      } else if (i % 5 == 0) {
+        const std::int64_t there = offset();
+        copy->write(there, data);
+        copied.write(there, data);
       }
     }
     EXPECT_EQ(file.bytes(), plain.bytes);
     EXPECT_EQ(file.differencesFrom(base), plainDifferences(plain.bytes, base));
-    EXPECT_EQ(copy->bytes(), copied);
+    EXPECT_EQ(copy->bytes(), copied.bytes);
+    EXPECT_EQ(copy->differencesFrom(base), plainDifferences(copied.bytes, base));
     EXPECT_EQ(base, original);
   }
 }
@@ -212,6 +232,23 @@ TEST(OverlayFile, TakesBackWritesToTheOnesKept) {
     EXPECT_TRUE(file.bytes() == (kept == 0 ? base : after[kept - 1])) << kept << " kept";
   }
   EXPECT_EQ(file.size(), static_cast<std::int64_t>(base.size()));
+}
+
+// What a write taken back had put past the old end is gone with it: a
+// later write past the end leaves zeros there, as a file cut short would.
+TEST(OverlayFile, AWriteTakenBackLeavesNothingPastTheEnd) {
+  for (const bool lentBetween : {false, true}) {
+    OverlayFile file(ByteView("abc"));
+    file.write(2, "WXYZ");
+    if (lentBetween) {
+      EXPECT_EQ(file.lend(0, 6), "abWXYZ");
+    }
+    file.undoWrites(0);
+    EXPECT_EQ(file.bytes(), "abc");
+    file.write(7, "Q");
+    EXPECT_EQ(file.bytes(), ByteString("abc\0\0\0\0Q", 8)) << (lentBetween ? "lent" : "kept aside");
+    EXPECT_EQ(file.writes().back().before, "");
+  }
 }
 
 struct DifferenceCase {

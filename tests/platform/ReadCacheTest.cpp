@@ -253,6 +253,29 @@ TEST(ReadCacheTest, SteppingBackAcrossABlockBoundaryInALargeLevelCostsNoHostRead
   EXPECT_EQ(host.reads, expected);
 }
 
+// Past the end of a file the lender holds, it lends an empty view that is
+// not null: the block holds nothing, and nothing is loaded. A null view is a
+// block it cannot lend, which is loaded.
+TEST(ReadCacheTest, ABlockLentEmptyIsTheEndOfTheFileAndLoadsNothing) {
+  static constexpr char kNothing = '\0';
+  for (const bool pastTheEnd : {true, false}) {
+    SCOPED_TRACE(pastTheEnd ? "lent empty" : "not lent");
+    ReadCache cache;
+    cache.lendFrom([&](std::int64_t, std::size_t) { return pastTheEnd ? ByteView(&kNothing, 0) : ByteView(); });
+    int loads = 0;
+    const auto loader = [](void* context, std::int64_t, std::span<char> into) {
+      ++*static_cast<int*>(context);
+      return TransferResult{HostError::None, std::min<std::size_t>(into.size(), 3)};
+    };
+    char into[10];
+    EXPECT_EQ(cache.read(0, into, loader, &loads).count, pastTheEnd ? 0u : 3u);
+    ByteView view;
+    ByteString scratch;
+    EXPECT_EQ(cache.view(1, 5, loader, &loads, view, scratch).count, pastTheEnd ? 0u : 2u);
+    EXPECT_EQ(loads, pastTheEnd ? 0 : 1);
+  }
+}
+
 TEST(ReadCacheTest, AFailedLoadIsReportedAndNotKept) {
   ReadCache cache;
   char into[10];

@@ -323,24 +323,65 @@ void ToolFiles::write(const ToolFile& output, ByteView bytes) {
   write(output, pieces);
 }
 
-void ToolFiles::write(const ToolFile& output, std::span<const ByteView> pieces) {
+ToolFiles::Known& ToolFiles::outputToWrite(const ToolFile& output) {
   Known& claimed = known(output);
   if (!claimed.output) throw ToolError(output.shown + ": not an output of this command");
-  if (output.standardOutput) {
-    for (const ByteView bytes : pieces)
-      standardOutput_->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    standardOutput_->flush();
-    if (!*standardOutput_) throw StandardOutputLost("writing " + roleText(output.role) + " to standard output failed");
-    return;
-  }
   // Whatever happened to the path since it was claimed.
-  checkOutput(claimed);
-  const WriteResult written = host_.replaceWhole(output.path, pieces);
-  if (written.error == HostError::None) {
-    // The edited library is in place: the next command may read it.
-    if (claimed.replaces != nullptr && claimed.replaces->edited) editLock_.reset();
+  if (!output.standardOutput) checkOutput(claimed);
+  return claimed;
+}
+
+void ToolFiles::writeToStandardOutput(const ToolFile& output, std::span<const ByteView> pieces) {
+  for (const ByteView bytes : pieces) standardOutput_->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  standardOutput_->flush();
+  if (!*standardOutput_) throw StandardOutputLost("writing " + roleText(output.role) + " to standard output failed");
+}
+
+void ToolFiles::noteWritten(const Known& claimed) {
+  // The edited library is in place: the next command may read it.
+  if (claimed.replaces != nullptr && claimed.replaces->edited) editLock_.reset();
+}
+
+void ToolFiles::write(const ToolFile& output, std::span<const ByteView> pieces) {
+  Known& claimed = outputToWrite(output);
+  if (output.standardOutput) {
+    writeToStandardOutput(output, pieces);
     return;
   }
+  const WriteResult result = host_.replaceWhole(output.path, pieces);
+  if (result.error != HostError::None) failWriting(claimed, result);
+  noteWritten(claimed);
+}
+
+void ToolFiles::writeAll(std::span<const OutputBytes> outputs) {
+  // All checked before any is written; standard output gets its bytes in turn.
+  std::vector<Known*> claimed;
+  for (const OutputBytes& output : outputs) claimed.push_back(&outputToWrite(*output.file));
+  std::vector<ByteView> pieces;
+  for (const OutputBytes& output : outputs) pieces.push_back(output.bytes);
+  std::vector<Replacement> files;
+  std::vector<std::size_t> indexOf;
+  const auto replaceWaiting = [&] {
+    const ReplaceAllResult result = host_.replaceAll(files);
+    for (std::size_t k = 0; k < result.renamed; ++k) noteWritten(*claimed[indexOf[k]]);
+    if (result.failed < files.size()) failWriting(*claimed[indexOf[result.failed]], result.failure);
+    files.clear();
+    indexOf.clear();
+  };
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (outputs[i].file->standardOutput) {
+      replaceWaiting();
+      writeToStandardOutput(*outputs[i].file, std::span<const ByteView>(&pieces[i], 1));
+      continue;
+    }
+    files.push_back({outputs[i].file->path, std::span<const ByteView>(&pieces[i], 1)});
+    indexOf.push_back(i);
+  }
+  replaceWaiting();
+}
+
+void ToolFiles::failWriting(const Known& claimed, const WriteResult& written) const {
+  const ToolFile& output = claimed.file;
   std::string step;
   switch (written.step) {
     case WriteResult::Step::Create: step = "creating the new file " + host_.shownName(written.newFile); break;

@@ -121,6 +121,15 @@ class ToolFiles {
   void write(const ToolFile& output, ByteView bytes);
   /// The same, its bytes the pieces one after the other (a level copy's chunks).
   void write(const ToolFile& output, std::span<const ByteView> pieces);
+  /// A claimed output and its bytes, one of several written at once.
+  struct OutputBytes {
+    const ToolFile* file = nullptr;
+    ByteView bytes;
+  };
+  /// Writes the claimed outputs in order as write does, as one set (the
+  /// host's replaceAll): far cheaper than one by one for many files (the
+  /// pictures of a preview). Where one fails, none after it is written.
+  void writeAll(std::span<const OutputBytes> outputs);
 
   /// Why greltix could not open the file for writing (or create it); None when it could.
   HostError writeRefusal(const ToolFile& file) { return host_.mayWrite(file.path); }
@@ -146,6 +155,13 @@ class ToolFiles {
   void refuseClash(const Known& input, const Known& output) const;
   /// Throws a Refusal when another output has the same name in the same directory.
   void refuseSecondWrite(const Known& earlier, const Known& output) const;
+  /// A claimed output, checked once more before it is written.
+  Known& outputToWrite(const ToolFile& output);
+  void writeToStandardOutput(const ToolFile& output, std::span<const ByteView> pieces);
+  /// After an output is in place: the edited library's lock goes.
+  void noteWritten(const Known& claimed);
+  /// The ToolError of a write that failed.
+  [[noreturn]] void failWriting(const Known& claimed, const WriteResult& written) const;
 
   WholeFiles& host_;
   std::ostream* standardOutput_ = nullptr;

@@ -2,6 +2,7 @@
 #include "authoring/images/PngImage.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -10,6 +11,8 @@
 #include <new>
 #include <optional>
 #include <utility>
+
+#include "authoring/images/ImageDeflate.h"
 
 namespace greltix::authoring {
 
@@ -284,17 +287,58 @@ ReadResult readFile(ByteView file, Decoded& decoded, int maxWidth, int maxHeight
 
 }  // namespace
 
-EncodedPng encodePng(const IndexedImage& image) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
+namespace {
+
+void putBigEndian(ByteString& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(value >> shift));
+}
+
+void putChunk(ByteString& out, const char (&type)[5], ByteView data) {
+  putBigEndian(out, static_cast<std::uint32_t>(data.size()));
+  out.append(type, 4);
+  out += data;
+  uLong crc = crc32(0L, Z_NULL, 0);
+  crc = crc32(crc, reinterpret_cast<const Bytef*>(type), 4);
+  // No call without data: given none, crc32 answers the start value.
+  if (!data.empty()) crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+  putBigEndian(out, static_cast<std::uint32_t>(crc));
+}
+
+// IDAT chunks of this size at most, as encoders commonly write them.
+constexpr std::size_t kDataChunk = 64 * 1024;
+
+}  // namespace
+
+EncodedPng encodePng(int width, int height, ByteView indices, const std::vector<Rgb>& palette, bool zeroTransparent) {
+  if (width <= 0 || height <= 0 ||
+      indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     return {{}, "the image has no pixels"};
   }
-  std::vector<png_color> colours;
-  for (const Rgb& rgb : image.palette) colours.push_back({rgb[0], rgb[1], rgb[2]});
-  if (colours.empty() || colours.size() > 256) return {{}, "the palette must have 1 to 256 colours"};
-  return encodeRows(image.width, image.height, colours,
-                    rowsOf(image.pixels.data(), image.height, static_cast<std::size_t>(image.width)),
-                    image.zeroTransparent);
+  if (palette.empty() || palette.size() > 256) return {{}, "the palette must have 1 to 256 colours"};
+  const ByteString data = deflateImageRows(indices, static_cast<std::size_t>(width));
+  EncodedPng encoded;
+  ByteString& out = encoded.bytes;
+  out.reserve(data.size() + 3 * palette.size() + 128);
+  out.append("\x89PNG\r\n\x1a\n", 8);
+  ByteString header;
+  putBigEndian(header, static_cast<std::uint32_t>(width));
+  putBigEndian(header, static_cast<std::uint32_t>(height));
+  header += ByteView("\x08\x03\x00\x00\x00", 5);  // 8 bits an index, a palette; no interlacing
+  putChunk(out, "IHDR", header);
+  ByteString colours;
+  for (const Rgb& rgb : palette) colours.append(reinterpret_cast<const char*>(rgb.data()), rgb.size());
+  putChunk(out, "PLTE", colours);
+  // The alpha of index 0 alone; every later index stays opaque.
+  if (zeroTransparent) putChunk(out, "tRNS", ByteView("\0", 1));
+  for (std::size_t at = 0; at < data.size(); at += kDataChunk) {
+    putChunk(out, "IDAT", ByteView(data).substr(at, kDataChunk));
+  }
+  putChunk(out, "IEND", {});
+  return encoded;
+}
+
+EncodedPng encodePng(const IndexedImage& image) {
+  return encodePng(image.width, image.height, image.pixels, image.palette, image.zeroTransparent);
 }
 
 EncodedPng encodePng(const RgbImage& image) {

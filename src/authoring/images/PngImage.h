@@ -52,6 +52,9 @@ struct EncodedPng {
   std::string problem;  ///< why there are none, when there are none
 };
 EncodedPng encodePng(const IndexedImage& image);
+/// The same of width x height indices held elsewhere.
+EncodedPng encodePng(int width, int height, ByteView indices, const std::vector<Rgb>& palette,
+                     bool zeroTransparent = false);
 /// An 8-bit palette PNG of its colours when it has at most 256, else an 8-bit RGB PNG.
 EncodedPng encodePng(const RgbImage& image);
 /// The picture as indices into its colours, in the order they first appear, row by row; none when it has more

@@ -2,6 +2,7 @@
 #include "authoring/pictures/PaletteChange.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <utility>
 
@@ -99,7 +100,8 @@ std::vector<RecolouringItem> recolouringItems(const PreviewReport& report, const
 
 std::vector<std::string> itemsRecolouring(ByteView indices, const std::vector<RecolouringItem>& items) {
   if (items.empty()) return {};
-  std::vector<bool> present(256, false);
+  // A byte a flag, not a bit: set once for each of a page's pixels.
+  std::array<bool, 256> present{};
   for (const char byte : indices) present[static_cast<unsigned char>(byte)] = true;
   std::vector<std::string> names;
   for (const RecolouringItem& item : items) {

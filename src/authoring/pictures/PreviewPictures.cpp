@@ -77,8 +77,11 @@ PreviewPictures::Drawing PreviewPictures::draw(const ReviewPictures& review) {
 }
 
 PreviewPictures::Written PreviewPictures::write(const Drawing& drawing) {
-  for (const Drawing::Picture& picture : drawing.pictures) files_.write(*picture.file, picture.png);
-  files_.write(index_, drawing.page);
+  // As one set, the page last: writing a hundred files one by one costs the system several times as much.
+  std::vector<ToolFiles::OutputBytes> outputs;
+  for (const Drawing::Picture& picture : drawing.pictures) outputs.push_back({picture.file, picture.png});
+  outputs.push_back({&index_, drawing.page});
+  files_.writeAll(outputs);
   Written written;
   written.page = index_.shown;
   written.images = drawing.pictures.size();

@@ -2,6 +2,8 @@
 #include "authoring/pictures/RgbCanvas.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "authoring/pictures/BitmapFont.h"
 
@@ -93,12 +95,8 @@ RgbImage RgbCanvas::image() const {
 
 EncodedPng RgbCanvas::png() const {
   if (!indexed_) return encodePng(image());
-  IndexedImage indexed;
-  indexed.width = width_;
-  indexed.height = height_;
-  indexed.pixels.assign(indices_.begin(), indices_.end());
-  indexed.palette = colours_;
-  return encodePng(indexed);
+  return encodePng(width_, height_, ByteView(reinterpret_cast<const char*>(indices_.data()), indices_.size()),
+                   colours_);
 }
 
 void RgbCanvas::fill(const PixelBox& box, Rgb colour, const PixelBox& clip) {
@@ -136,6 +134,10 @@ void RgbCanvas::text(int left, int top, std::string_view text, int scale, Rgb co
 void RgbCanvas::indexed(int left, int top, ByteView indices, int width, int height, const std::vector<Rgb>& palette,
                         int scale, const std::vector<bool>& holes) {
   if (scale <= 0 || width <= 0) return;
+  // Drawn into the indices while the canvas keeps them; should a colour of
+  // these turn the canvas to RGB, everything is drawn again as colours,
+  // over the same pixels with the same colours.
+  if (indexed_ && indexedFast(left, top, indices, width, height, palette, scale, holes)) return;
   // The columns of indices that show on the canvas, wholly or in part.
   const int firstColumn = left >= 0 ? 0 : -left / scale;
   const int endColumn = width_ > left ? std::min(width, (width_ - left + scale - 1) / scale) : 0;
@@ -188,6 +190,125 @@ void RgbCanvas::indexed(int left, int top, ByteView indices, int width, int heig
       }
     }
   }
+}
+
+bool RgbCanvas::indexedFast(int left, int top, ByteView indices, int width, int height, const std::vector<Rgb>& palette,
+                            int scale, const std::vector<bool>& holes) {
+  const int firstColumn = left >= 0 ? 0 : -left / scale;
+  const int endColumn = width_ > left ? std::min(width, (width_ - left + scale - 1) / scale) : 0;
+  // The columns whose squares lie wholly on the canvas, drawn without clipping.
+  const int firstWhole = std::max(firstColumn, left >= 0 ? 0 : (-left + scale - 1) / scale);
+  // Each colour's index on the canvas, taken when it is first drawn (-1:
+  // not yet): the palette's 256, black past it, the checkerboard's two.
+  std::array<int, 256 + 3> inkOf;
+  inkOf.fill(-1);
+  const auto inked = [&](std::size_t which, Rgb colour) {
+    if (inkOf[which] < 0) {
+      const Ink taken = ink(colour);
+      if (!indexed_) return -1;
+      inkOf[which] = taken.index;
+    }
+    return inkOf[which];
+  };
+  // The same for each index, looked up first; index 0 is looked up so only
+  // where no pixel can be a hole.
+  std::array<int, 256> valueOf;
+  valueOf.fill(-1);
+  const auto valueFor = [&](unsigned char index) {
+    const int value = index < palette.size() ? inked(index, palette[index]) : inked(256, Rgb{0, 0, 0});
+    if (index != 0 || holes.empty()) valueOf[index] = value;
+    return value;
+  };
+  int zeroValue = -1;  // index 0's, where it is no hole
+  const auto isHole = [&](std::size_t at) { return indices[at] == '\0' && at < holes.size() && holes[at]; };
+  const auto checker = [&](int x, int y) {
+    return (x / kCheckerCell + y / kCheckerCell) % 2 == 0 ? inked(257, kCheckerLight) : inked(258, kCheckerDark);
+  };
+  const auto stride = static_cast<std::size_t>(width_);
+  for (int y = 0; y < height; ++y) {
+    const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    if (rowStart >= indices.size()) return true;
+    const int rowEnd =
+        static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(endColumn), indices.size() - rowStart));
+    const int lineTop = top + y * scale;
+    const int firstLine = std::max(lineTop, 0), endLine = std::min(lineTop + scale, height_);
+    if (firstLine >= endLine || firstColumn >= rowEnd) continue;
+    const int from = std::max(left + firstColumn * scale, 0), to = std::min(left + rowEnd * scale, width_);
+    const int endWhole = std::max(firstWhole, std::min(rowEnd, (width_ - left) / scale));
+    std::uint8_t* line = indices_.data() + static_cast<std::size_t>(firstLine) * stride;
+    const auto* row = reinterpret_cast<const unsigned char*>(indices.data()) + rowStart;
+    bool anyHole = false;
+    // A square, clipped to the canvas; false where a colour turned it to RGB.
+    const auto square = [&](int x) {
+      const int squareFrom = std::max(left + x * scale, 0), squareTo = std::min(left + (x + 1) * scale, width_);
+      if (isHole(rowStart + static_cast<std::size_t>(x))) {
+        anyHole = true;
+        for (int px = squareFrom; px < squareTo; ++px) {
+          const int value = checker(px, firstLine);
+          if (value < 0) return false;
+          line[px] = static_cast<std::uint8_t>(value);
+        }
+        return true;
+      }
+      int value = valueOf[row[x]];
+      if (value < 0) value = valueFor(row[x]);
+      if (value < 0) return false;
+      if (squareTo > squareFrom) std::memset(line + squareFrom, value, static_cast<std::size_t>(squareTo - squareFrom));
+      return true;
+    };
+    for (int x = firstColumn; x < std::min(firstWhole, rowEnd); ++x) {
+      if (!square(x)) return false;
+    }
+    // The whole squares: a look-up and a store for each, the rare first
+    // colour or index 0 aside.
+    std::uint8_t* out = line + left + firstWhole * scale;
+    for (int x = firstWhole; x < endWhole; ++x, out += scale) {
+      int value = valueOf[row[x]];
+      if (value < 0 && row[x] == 0 && !holes.empty()) {
+        // Index 0, a hole or its colour.
+        const std::size_t at = rowStart + static_cast<std::size_t>(x);
+        if (at < holes.size() && holes[at]) {
+          anyHole = true;
+          const auto px = static_cast<int>(out - line);
+          for (int k = 0; k < scale; ++k) {
+            value = checker(px + k, firstLine);
+            if (value < 0) return false;
+            out[k] = static_cast<std::uint8_t>(value);
+          }
+          continue;
+        }
+        if (zeroValue < 0) zeroValue = valueFor(0);
+        value = zeroValue;
+      } else if (value < 0) {
+        value = valueFor(row[x]);
+      }
+      if (value < 0) return false;
+      if (scale == 2) {
+        out[0] = out[1] = static_cast<std::uint8_t>(value);
+      } else {
+        std::memset(out, value, static_cast<std::size_t>(scale));
+      }
+    }
+    for (int x = endWhole; x < rowEnd; ++x) {
+      if (!square(x)) return false;
+    }
+    for (int lineY = firstLine + 1; lineY < endLine; ++lineY) {
+      std::uint8_t* below = indices_.data() + static_cast<std::size_t>(lineY) * stride;
+      std::memcpy(below + from, line + from, static_cast<std::size_t>(to - from));
+      // The checkerboard changes down the canvas as it does across it.
+      if (!anyHole || lineY / kCheckerCell == firstLine / kCheckerCell) continue;
+      for (int x = firstColumn; x < rowEnd; ++x) {
+        if (!isHole(rowStart + static_cast<std::size_t>(x))) continue;
+        const int squareFrom = std::max(left + x * scale, 0), squareTo = std::min(left + (x + 1) * scale, width_);
+        for (int px = squareFrom; px < squareTo; ++px) {
+          const int value = checker(px, lineY);
+          if (value < 0) return false;
+          below[px] = static_cast<std::uint8_t>(value);
+        }
+      }
+    }
+  }
+  return true;
 }
 
 int textWidth(std::string_view text, int scale) {

@@ -67,6 +67,9 @@ class RgbCanvas {
   /// The colour's ink; a 257th colour turns the canvas to RGB.
   Ink ink(Rgb colour);
   void paint(int y, int from, int to, const Ink& ink);
+  /// indexed() on an indexed canvas; false, part drawn, where a colour turned the canvas to RGB.
+  bool indexedFast(int left, int top, ByteView indices, int width, int height, const std::vector<Rgb>& palette,
+                   int scale, const std::vector<bool>& holes);
   void copyLine(int fromY, int toY, int from, int to);
 
   int width_ = 0, height_ = 0;

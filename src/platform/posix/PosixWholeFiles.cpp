@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace greltix {
 
@@ -102,6 +104,9 @@ void adviseHugePages([[maybe_unused]] const ByteString& bytes) {
 #endif
 }
 
+// How much of a file readWhole reads at a time.
+constexpr std::size_t kReadPiece = 64 * 1024;
+
 // A rename is durable once the directory itself has reached the disk; a
 // directory that cannot be flushed loses nothing that is not lost anyway.
 void flushDirectory(PosixCalls& calls, const HostPath& directory) {
@@ -183,37 +188,24 @@ WholeRead PosixWholeFiles::readWhole(const HostPath& path, std::int64_t largest)
   }
   read.bytes.reserve(static_cast<std::size_t>(read.size));
   adviseHugePages(read.bytes);
-  read.bytes.resize(static_cast<std::size_t>(read.size));
+  // Read a piece at a time into a buffer that stays in the processor's cache
+  // and appended: made as long as the file first, the bytes would be
+  // cleared, which costs about as much as reading them.
+  const auto piece = std::make_unique_for_overwrite<char[]>(kReadPiece);
   std::size_t done = 0;
   // Until the end of the file, which may have moved since fstat.
-  for (;;) {
-    if (done == read.bytes.size()) {
-      if (static_cast<std::int64_t>(done) > largest) break;
-      // Whether the file goes on is asked into a buffer of its own: growing
-      // the bytes to ask would copy the whole file, and hold it twice.
-      char more[4096];
-      const ssize_t got = ::pread(fd, more, sizeof more, static_cast<off_t>(done));
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        read.error = hostErrorOf(errno);
-        break;
-      }
-      if (got == 0) break;
-      read.bytes.append(more, static_cast<std::size_t>(got));
-      done += static_cast<std::size_t>(got);
-      continue;
-    }
-    const ssize_t got = ::pread(fd, read.bytes.data() + done, read.bytes.size() - done, static_cast<off_t>(done));
+  while (static_cast<std::int64_t>(done) <= largest) {
+    const ssize_t got = ::pread(fd, piece.get(), kReadPiece, static_cast<off_t>(done));
     if (got < 0) {
       if (errno == EINTR) continue;
       read.error = hostErrorOf(errno);
       break;
     }
     if (got == 0) break;
+    read.bytes.append(piece.get(), static_cast<std::size_t>(got));
     done += static_cast<std::size_t>(got);
   }
   ::close(fd);
-  read.bytes.resize(done);
   read.size = static_cast<std::int64_t>(done);
   if (read.size > largest) {
     read.tooLarge = true;
@@ -261,14 +253,13 @@ OutputCheck PosixWholeFiles::checkOutput(const HostPath& path) {
   return check;
 }
 
-WriteResult PosixWholeFiles::replaceWhole(const HostPath& path, std::span<const ByteView> pieces) {
+WriteResult PosixWholeFiles::writeNewFile(const HostPath& target, std::span<const ByteView> pieces, int& fd) {
   WriteResult result;
-  const HostPath target = finalTarget(path);
   const Split parts = split(target);
   struct stat old {};
   const bool replacing = calls_.stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
-  int fd = -1;
+  fd = -1;
   for (int n = 0; fd < 0 && n < 100; ++n) {
     result.newFile =
         parts.directory + "/." + parts.name + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(n);
@@ -289,9 +280,22 @@ WriteResult PosixWholeFiles::replaceWhole(const HostPath& path, std::span<const 
     [[maybe_unused]] const int owned = calls_.fchown(fd, old.st_uid, old.st_gid);
     if (calls_.fchmod(fd, old.st_mode & 07777) != 0) result.error = hostErrorOf(errno);
   }
+  if (result.error != HostError::None) {
+    calls_.close(fd);
+    fd = -1;
+    calls_.unlink(result.newFile.c_str());
+  }
+  return result;
+}
+
+WriteResult PosixWholeFiles::replaceWhole(const HostPath& path, std::span<const ByteView> pieces) {
+  const HostPath target = finalTarget(path);
+  int fd = -1;
+  WriteResult result = writeNewFile(target, pieces, fd);
+  if (fd < 0) return result;
   // On the disk before it takes the old file's name: a crash after the
   // rename must not leave a name that holds nothing.
-  if (result.error == HostError::None && calls_.fsync(fd) != 0) result.error = hostErrorOf(errno);
+  if (calls_.fsync(fd) != 0) result.error = hostErrorOf(errno);
   if (calls_.close(fd) != 0 && result.error == HostError::None) result.error = hostErrorOf(errno);
   if (result.error == HostError::None) {
     result.step = WriteResult::Step::Rename;
@@ -301,8 +305,75 @@ WriteResult PosixWholeFiles::replaceWhole(const HostPath& path, std::span<const 
     calls_.unlink(result.newFile.c_str());
     return result;
   }
-  flushDirectory(calls_, parts.directory);
+  flushDirectory(calls_, split(target).directory);
   return result;
+}
+
+ReplaceAllResult PosixWholeFiles::replaceAll(std::span<const Replacement> files) {
+  ReplaceAllResult result;
+  std::vector<HostPath> directories;  // of the files renamed, each once
+  const auto failAt = [&](std::size_t index, WriteResult why) {
+    result.failed = index;
+    result.failure = std::move(why);
+    for (const HostPath& directory : directories) flushDirectory(calls_, directory);
+    return result;
+  };
+  struct Written {
+    HostPath target;
+    HostPath newFile;
+    int fd = -1;
+  };
+  for (std::size_t first = 0; first < files.size(); first += kReplaceSet) {
+    const std::size_t end = std::min(files.size(), first + kReplaceSet);
+    std::vector<Written> set;
+    // The new files of the set from `from` on, none of which has its name yet, go again.
+    const auto discard = [&](std::size_t from) {
+      for (std::size_t k = from; k < set.size(); ++k) {
+        if (set[k].fd >= 0) calls_.close(set[k].fd);
+        calls_.unlink(set[k].newFile.c_str());
+      }
+    };
+    for (std::size_t i = first; i < end; ++i) {
+      Written written;
+      written.target = finalTarget(files[i].path);
+      const WriteResult step = writeNewFile(written.target, files[i].pieces, written.fd);
+      if (written.fd < 0) {
+        discard(0);
+        return failAt(i, step);
+      }
+      written.newFile = step.newFile;
+      set.push_back(std::move(written));
+    }
+    // Every new file of the set on the disk before any takes its name.
+    for (std::size_t k = 0; k < set.size(); ++k) {
+      WriteResult step;
+      step.step = WriteResult::Step::Write;
+      step.newFile = set[k].newFile;
+      if (calls_.fsync(set[k].fd) != 0) step.error = hostErrorOf(errno);
+      if (calls_.close(set[k].fd) != 0 && step.error == HostError::None) step.error = hostErrorOf(errno);
+      set[k].fd = -1;
+      if (step.error != HostError::None) {
+        discard(0);
+        return failAt(first + k, step);
+      }
+    }
+    for (std::size_t k = 0; k < set.size(); ++k) {
+      if (calls_.rename(set[k].newFile.c_str(), set[k].target.c_str()) != 0) {
+        WriteResult step;
+        step.error = hostErrorOf(errno);
+        step.step = WriteResult::Step::Rename;
+        step.newFile = set[k].newFile;
+        discard(k);
+        return failAt(first + k, step);
+      }
+      ++result.renamed;
+      const HostPath directory = split(set[k].target).directory;
+      if (std::find(directories.begin(), directories.end(), directory) == directories.end()) {
+        directories.push_back(directory);
+      }
+    }
+  }
+  return failAt(files.size(), {});
 }
 
 DirectoryMade PosixWholeFiles::makeDirectory(const HostPath& path) {

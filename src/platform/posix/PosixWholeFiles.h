@@ -37,6 +37,9 @@ class PosixWholeFiles final : public WholeFiles {
   OutputCheck checkOutput(const HostPath& path) override;
   using WholeFiles::replaceWhole;
   WriteResult replaceWhole(const HostPath& path, std::span<const ByteView> pieces) override;
+  /// In sets of at most kReplaceSet files, so that few are open at once.
+  ReplaceAllResult replaceAll(std::span<const Replacement> files) override;
+  static constexpr std::size_t kReplaceSet = 64;
   DirectoryMade makeDirectory(const HostPath& path) override;
   bool removeEmptyDirectory(const HostPath& path) override;
   ByteString shownName(const HostPath& path) const override;
@@ -45,6 +48,11 @@ class PosixWholeFiles final : public WholeFiles {
   LockResult lockExclusively(const HostPath& lockPath, std::chrono::milliseconds wait) override;
 
  private:
+  /// A new file beside target (a path with no link at its end), written and
+  /// left open in fd (-1 when it failed, and nothing is left): the error,
+  /// the step and the new file's name as replaceWhole says them.
+  WriteResult writeNewFile(const HostPath& target, std::span<const ByteView> pieces, int& fd);
+
   RealPosixCalls ownCalls_;
   PosixCalls& calls_;
   PosixHostFiles names_;

@@ -112,6 +112,42 @@ TEST(RgbCanvasTest, APictureOfAtMost256ColoursIsAPaletteImageAndMoreAreRgb) {
   }
 }
 
+// Indices whose colours overflow the canvas's palette part-way through are
+// drawn all the same: every pixel its colour, a hole the checkerboard, and
+// what was drawn before kept; with a few colours there before, or many.
+TEST(RgbCanvasTest, IndicesThatBringThe257thColourAreDrawnAsTheirColours) {
+  const std::vector<Rgb> palette = ramp();
+  constexpr int kWide = 20, kHigh = 12, kScale = 3, kLeft = -2, kTop = 4;
+  ByteString indices;
+  std::vector<bool> holes;
+  for (int y = 0; y < kHigh; ++y) {
+    for (int x = 0; x < kWide; ++x) {
+      indices += static_cast<char>((x * 7 + y * 13) % 256);
+      holes.push_back(indices.back() == '\0' && x % 2 == 0);
+    }
+  }
+  for (const int before : {0, 5, 100, 200}) {
+    SCOPED_TRACE(before);
+    RgbCanvas canvas(64, 48, kPaper);
+    // Colours of no palette entry, one pixel each, in the top rows.
+    for (int k = 0; k < before; ++k) {
+      canvas.fill({k % 64, k / 64, 1, 1}, Rgb{7, static_cast<std::uint8_t>(k), 9}, canvas.whole());
+    }
+    canvas.indexed(kLeft, kTop, indices, kWide, kHigh, palette, kScale, holes);
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        Rgb expected = y * 64 + x < before ? Rgb{7, static_cast<std::uint8_t>(y * 64 + x), 9} : kPaper;
+        const int column = (x - kLeft) / kScale, row = (y - kTop) / kScale;
+        if (y >= kTop && row < kHigh && column < kWide) {
+          const auto at = static_cast<std::size_t>(row * kWide + column);
+          expected = holes[at] ? checkerAt(x, y) : palette[static_cast<unsigned char>(indices[at])];
+        }
+        ASSERT_EQ(canvas.at(x, y), expected) << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(RgbCanvasTest, TextIsTheFontsGlyphsAtTheScale) {
   RgbCanvas canvas(30, 20, kPaper);
   canvas.text(1, 2, "1-", 2, kInk, canvas.whole());

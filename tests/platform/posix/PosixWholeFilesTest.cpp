@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -19,7 +20,10 @@
 #include <functional>
 #include <iterator>
 #include <ostream>
+#include <span>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/WholeFilesContract.h"
 #include "support/FailingPosixCalls.h"
@@ -148,8 +152,88 @@ TEST_F(PosixWholeFilesTest, AFileUnderTheNewFilesNameIsNotTouched) {
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{taken, "user.mod"}));
 }
 
-using Outcome = LockResult::Outcome;
 using Call = FailingPosixCalls::Call;
+
+// Several files as one set: all in place, or where one fails, those after
+// it as they were, the ones of its set before it too, and no new file left
+// behind nor a descriptor open. More files than one set holds.
+struct SetFault {
+  const char* label;
+  std::function<void(FailingPosixCalls&)> fail;
+  std::size_t renamed;
+  std::size_t failed;
+  WriteResult::Step step;
+};
+
+void PrintTo(const SetFault& c, std::ostream* out) { *out << c.label; }
+
+class PosixReplaceAll : public testing::TestWithParam<SetFault> {};
+
+TEST_P(PosixReplaceAll, ReplacesUpToTheOneThatFails) {
+  const SetFault& c = GetParam();
+  TempDir dir;
+  const std::size_t count = PosixWholeFiles::kReplaceSet + 6;
+  const auto name = [](std::size_t i) { return "p" + std::to_string(i) + ".png"; };
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < count; ++i) {
+    names.push_back(name(i));
+    dir.writeFile(name(i), "old " + std::to_string(i));
+  }
+  std::vector<ByteString> bytes;
+  std::vector<ByteView> views(count);
+  std::vector<Replacement> files;
+  for (std::size_t i = 0; i < count; ++i) bytes.push_back("new " + std::to_string(i));
+  for (std::size_t i = 0; i < count; ++i) {
+    views[i] = bytes[i];
+    files.push_back({dir.pathOf(name(i)).string(), std::span<const ByteView>(&views[i], 1)});
+  }
+  FailingPosixCalls calls;
+  c.fail(calls);
+  PosixWholeFiles host(calls);
+  const ReplaceAllResult result = host.replaceAll(files);
+  EXPECT_EQ(result.renamed, c.renamed);
+  EXPECT_EQ(result.failed, c.failed);
+  EXPECT_EQ(result.failure.error == HostError::None, c.failed == count);
+  if (c.failed < count) {
+    EXPECT_EQ(result.failure.step, c.step);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    EXPECT_EQ(dir.readFile(name(i)), (i < c.renamed ? "new " : "old ") + std::to_string(i)) << name(i);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(dir.listing(), names) << "a new file was left behind";
+  EXPECT_EQ(calls.openDescriptors(), 0);
+}
+
+const std::string kPid = std::to_string(::getpid());
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PosixReplaceAll,
+    testing::Values(
+        SetFault{"NoFailure", [](FailingPosixCalls&) {}, PosixWholeFiles::kReplaceSet + 6,
+                 PosixWholeFiles::kReplaceSet + 6, WriteResult::Step::Write},
+        // The third's new file cannot be made: nothing of the first set is renamed.
+        SetFault{"ACreateInTheFirstSet",
+                 [](FailingPosixCalls& c) { c.failCallOn(Call::Open, "p2.png.new-" + kPid + "-0", 1, EACCES); }, 0, 2,
+                 WriteResult::Step::Create},
+        SetFault{"AFlushInTheFirstSet",
+                 [](FailingPosixCalls& c) { c.failCallOn(Call::Fsync, "p5.png.new-" + kPid + "-0", 1, EIO); }, 0, 5,
+                 WriteResult::Step::Write},
+        // The first set is in place; of the second, nothing.
+        SetFault{"AFlushInTheSecondSet",
+                 [](FailingPosixCalls& c) {
+                   c.failCallOn(Call::Fsync,
+                                "p" + std::to_string(PosixWholeFiles::kReplaceSet + 3) + ".png.new-" + kPid + "-0", 1,
+                                EIO);
+                 },
+                 PosixWholeFiles::kReplaceSet, PosixWholeFiles::kReplaceSet + 3, WriteResult::Step::Write},
+        // Those renamed before it keep their new bytes.
+        SetFault{"ARename",
+                 [](FailingPosixCalls& c) { c.failCallOn(Call::Rename, "p4.png.new-" + kPid + "-0", 1, EIO); }, 4, 4,
+                 WriteResult::Step::Rename}),
+    [](const testing::TestParamInfo<SetFault>& test) { return std::string(test.param.label); });
+
+using Outcome = LockResult::Outcome;
 
 // How each failure of the lock's system calls ends: the outcome, what the
 // system said, and no descriptor left open on any path out.
