@@ -9,6 +9,8 @@
 #   GRELTIX_LIB=/path/to/greltix-lib bench/run.sh   the same for greltix-lib
 #   GRELTIX_BENCH_FLOORS=/path/to/bench-floors bench/run.sh   where floor-limit.c and
 #       floor-bound.c are (default: ../shared/bench-floors beside the repository)
+#   bench/run.sh --make-game DIR   only makes DIR, a game of 16 real-like TR1 levels of
+#       3 MiB (LEVEL01.PHD ... LEVEL16.PHD, each of its own seed) and the first one's user.mod
 # The floors (the project's shared material, not kept in this repository):
 #   floor-limit: the same passes and standard output as a redirected greltix,
 #     written for speed in plain C (glibc memmem for the first row);
@@ -25,6 +27,18 @@ floors=${GRELTIX_BENCH_FLOORS:-$root/../shared/bench-floors}
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target greltix greltix-lib make_bench_level floor measure greltix_benchmarks >/dev/null
 bin="$root/build/bench"
+if [ "${1:-}" = --make-game ]; then
+  game=${2:?bench/run.sh --make-game DIR}
+  mkdir -p "$game"
+  for n in $(seq -w 1 16); do
+    "$bin/bench/make_bench_level" "$game" 3M real-like-tr1 "$n"
+    mv "$game/LEVEL.PHD" "$game/LEVEL$n.PHD"
+    if [ "$n" = 01 ]; then mv "$game/user.mod" "$game/USER.MOD.first"; fi
+  done
+  mv "$game/USER.MOD.first" "$game/user.mod"
+  rm -f "$game/CHANGED.PHD"
+  exit 0
+fi
 greltix=$(realpath "${GRELTIX:-$bin/greltix}")
 floor="$bin/bench/floor"
 work=$(mktemp -d "${TMPDIR:-/tmp}/greltix-bench.XXXXXX")
