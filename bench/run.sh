@@ -10,7 +10,8 @@
 #   GRELTIX_BENCH_FLOORS=/path/to/bench-floors bench/run.sh   where floor-limit.c and
 #       floor-bound.c are (default: ../shared/bench-floors beside the repository)
 #   bench/run.sh --make-game DIR   only makes DIR, a game of 16 real-like TR1 levels of
-#       3 MiB (LEVEL01.PHD ... LEVEL16.PHD, each of its own seed) and the first one's user.mod
+#       3 MiB (LEVEL01.PHD ... LEVEL16.PHD, each of its own seed) and the first one's user.mod,
+#       whose blocks make_bench_game plants in about a third of the others each
 # The floors (the project's shared material, not kept in this repository):
 #   floor-limit: the same passes and standard output as a redirected greltix,
 #     written for speed in plain C (glibc memmem for the first row);
@@ -25,7 +26,8 @@ cd "$root"
 runs=${RUNS:-7}
 floors=${GRELTIX_BENCH_FLOORS:-$root/../shared/bench-floors}
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target greltix greltix-lib make_bench_level floor measure greltix_benchmarks >/dev/null
+cmake --build --preset bench --target greltix greltix-lib make_bench_level make_bench_game floor measure \
+  greltix_benchmarks >/dev/null
 bin="$root/build/bench"
 if [ "${1:-}" = --make-game ]; then
   game=${2:?bench/run.sh --make-game DIR}
@@ -37,6 +39,7 @@ if [ "${1:-}" = --make-game ]; then
   done
   mv "$game/USER.MOD.first" "$game/user.mod"
   rm -f "$game/CHANGED.PHD"
+  "$bin/bench/make_bench_game" "$game" 16
   exit 0
 fi
 greltix=$(realpath "${GRELTIX:-$bin/greltix}")

@@ -100,8 +100,8 @@ class Gathering {
       names.push_back({foldLevel(entry.name, true, Wildcards::Refused).value_or(entry.name), entry.name, &entry, {}});
     }
     for (const LeftOutEntry& entry : listing.leftOut) {
-      names.push_back({foldLevel(entry.name, true, Wildcards::Refused).value_or(entry.name), entry.name, nullptr,
-                       entry.kind});
+      names.push_back(
+          {foldLevel(entry.name, true, Wildcards::Refused).value_or(entry.name), entry.name, nullptr, entry.kind});
     }
     std::sort(names.begin(), names.end(),
               [](const Named& a, const Named& b) { return std::tie(a.key, a.name) < std::tie(b.key, b.name); });

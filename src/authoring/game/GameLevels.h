@@ -37,15 +37,15 @@ struct GameLevel {
 };
 
 enum class SkipReason {
-  Library,         ///< named as a patch library (.MOD)
-  Image,           ///< named as an image (.PNG)
-  NotALevelName,   ///< any other name that is no level's
-  NoGreltixName,   ///< greltix cannot be given the name (the DOS rules, a blank)
-  Shadowed,        ///< greltix, given its name, opens another file of the same fold
-  NamedBefore,     ///< the same file as an earlier level
-  Folder,          ///< a folder inside the folder: not looked into
-  NotOrdinary,     ///< a device, a pipe, a socket, or a file that cannot be looked at
-  BrokenLink,      ///< a link that leads nowhere
+  Library,        ///< named as a patch library (.MOD)
+  Image,          ///< named as an image (.PNG)
+  NotALevelName,  ///< any other name that is no level's
+  NoGreltixName,  ///< greltix cannot be given the name (the DOS rules, a blank)
+  Shadowed,       ///< greltix, given its name, opens another file of the same fold
+  NamedBefore,    ///< the same file as an earlier level
+  Folder,         ///< a folder inside the folder: not looked into
+  NotOrdinary,    ///< a device, a pipe, a socket, or a file that cannot be looked at
+  BrokenLink,     ///< a link that leads nowhere
 };
 
 struct SkippedFile {

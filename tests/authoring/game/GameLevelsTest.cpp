@@ -61,8 +61,8 @@ TEST_F(GameLevelsTest, AFolderGivesItsLevelsInTheOrderOfTheirFoldedNames) {
                                                           "game/LEVEL2.PHD", "game/LEVELONE1.PHD"}));
   std::vector<ByteString> greltixNames;
   for (const auto& level : found.levels) greltixNames.push_back(level.greltixName);
-  EXPECT_EQ(greltixNames, (std::vector<ByteString>{"CUT1.TUB", "LEVEL1.PHD", "LEVEL10.PHD", "LEVEL2.PHD",
-                                                   "LEVELONE.PHD"}));
+  EXPECT_EQ(greltixNames,
+            (std::vector<ByteString>{"CUT1.TUB", "LEVEL1.PHD", "LEVEL10.PHD", "LEVEL2.PHD", "LEVELONE.PHD"}));
   EXPECT_EQ(found.levels[1].path, host->pathOf("game/Level1.Phd"));
   EXPECT_EQ(found.levels[1].size, static_cast<std::int64_t>(std::string("bytes of Level1.Phd").size()));
   EXPECT_TRUE(found.problems.empty());
