@@ -32,12 +32,11 @@ bin="$root/build/bench"
 if [ "${1:-}" = --make-game ]; then
   game=${2:?bench/run.sh --make-game DIR}
   mkdir -p "$game"
-  for n in $(seq -w 1 16); do
+  # The first level last: its user.mod is the one left.
+  for n in $(seq -w 16 -1 1); do
     "$bin/bench/make_bench_level" "$game" 3M real-like-tr1 "$n"
     mv "$game/LEVEL.PHD" "$game/LEVEL$n.PHD"
-    if [ "$n" = 01 ]; then mv "$game/user.mod" "$game/USER.MOD.first"; fi
   done
-  mv "$game/USER.MOD.first" "$game/user.mod"
   rm -f "$game/CHANGED.PHD"
   "$bin/bench/make_bench_game" "$game" 16
   exit 0
