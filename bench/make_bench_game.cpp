@@ -87,9 +87,11 @@ int main(int argc, char** argv) {
       const int y = static_cast<int>(random() % static_cast<unsigned>(levelformat::kPageRows - block.height + 1));
       for (int k = 0; k < block.height; ++k) {
         // Positions count from 1.
-        const auto at = static_cast<std::size_t>(levelformat::pixelPosition({static_cast<std::int64_t>(page), x, y + k}) - 1);
-        level.replace(at, static_cast<std::size_t>(block.width),
-                      block.rows.substr(static_cast<std::size_t>(k * block.width), static_cast<std::size_t>(block.width)));
+        const auto at =
+            static_cast<std::size_t>(levelformat::pixelPosition({static_cast<std::int64_t>(page), x, y + k}) - 1);
+        level.replace(
+            at, static_cast<std::size_t>(block.width),
+            block.rows.substr(static_cast<std::size_t>(k * block.width), static_cast<std::size_t>(block.width)));
       }
     }
     std::ofstream(dir + name, std::ios::binary) << level;
