@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -112,6 +113,18 @@ TEST_F(GameLevelsTest, FilesAndFoldersMixedComeInTheOrderGivenEachLevelOnce) {
   EXPECT_EQ(namedBefore.front(), "game/LEVEL2.PHD");
   EXPECT_TRUE(found.problems.empty());
 }
+
+#ifndef _WIN32
+TEST_F(GameLevelsTest, OneFileUnderThreeNamesOfAFolderIsOneLevel) {
+  host->add("game/LEVEL9.PHD", "level nine");
+  std::filesystem::create_hard_link(host->pathOf("game/LEVEL9.PHD"), host->pathOf("game/COPY.PHD"));
+  std::filesystem::create_symlink("LEVEL9.PHD", host->pathOf("game/ALIAS.PHD"));
+  const GameLevels found = find({"game"});
+  EXPECT_EQ(shownLevels(found), (std::vector<std::string>{"game/ALIAS.PHD"}));
+  EXPECT_EQ(skippedByName(found), (std::map<std::string, SkipReason>{{"game/COPY.PHD", SkipReason::NamedBefore},
+                                                                     {"game/LEVEL9.PHD", SkipReason::NamedBefore}}));
+}
+#endif
 
 TEST_F(GameLevelsTest, AnArgumentThatNamesNothingIsAProblemAndTheOthersStillCount) {
   host->add("game/LEVEL1.PHD");
