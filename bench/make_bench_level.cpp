@@ -2,7 +2,7 @@
 // Writes a large synthetic level file and a patch library for every item of
 // Totale into a directory, for timing greltix.
 //
-//   make_bench_level DIR SIZE typical|adversarial|tiled|real-like     (SIZE: 256K, 4M, ...; whole 64 KiB pages)
+//   make_bench_level DIR SIZE typical|adversarial|tiled|real-like [SEED]  (SIZE: 256K, 4M, ...; whole 64 KiB pages)
 //
 // typical: texture pages with noise, gradients and uniform squares; half of
 // the blocks are planted in the last pages (so their scans run almost to the
@@ -228,8 +228,9 @@ const bench::PlacedTexture& realLikeBlock(const std::vector<bench::PlacedTexture
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: make_bench_level DIR SIZE(K|M) typical|adversarial|tiled|real-like|real-like-tr1\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr,
+                 "usage: make_bench_level DIR SIZE(K|M) typical|adversarial|tiled|real-like|real-like-tr1 [SEED]\n");
     return 2;
   }
   const std::string dir = argv[1];
@@ -244,7 +245,9 @@ int main(int argc, char** argv) {
   const bool tiled = kind == "tiled";
   const bool tr1 = kind == "real-like-tr1";
   const bool realLike = kind == "real-like" || tr1;
-  std::mt19937 random(20261222);
+  // Another seed, another level of the same kind: the levels of a game.
+  std::mt19937 random(argc == 5 ? static_cast<std::mt19937::result_type>(std::strtoul(argv[4], nullptr, 10))
+                                : 20261222);
   const auto byte = [&] { return static_cast<char>(random() & 0xFF); };
 
   const std::size_t pages = std::max<std::size_t>(1, static_cast<std::size_t>(kib) / 64);  // 64 KiB each

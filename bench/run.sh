@@ -9,6 +9,9 @@
 #   GRELTIX_LIB=/path/to/greltix-lib bench/run.sh   the same for greltix-lib
 #   GRELTIX_BENCH_FLOORS=/path/to/bench-floors bench/run.sh   where floor-limit.c and
 #       floor-bound.c are (default: ../shared/bench-floors beside the repository)
+#   bench/run.sh --make-game DIR   only makes DIR, a game of 16 real-like TR1 levels of
+#       3 MiB (LEVEL01.PHD ... LEVEL16.PHD, each of its own seed) and the first one's user.mod,
+#       whose blocks make_bench_game plants in about a third of the others each
 # The floors (the project's shared material, not kept in this repository):
 #   floor-limit: the same passes and standard output as a redirected greltix,
 #     written for speed in plain C (glibc memmem for the first row);
@@ -23,8 +26,21 @@ cd "$root"
 runs=${RUNS:-7}
 floors=${GRELTIX_BENCH_FLOORS:-$root/../shared/bench-floors}
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target greltix greltix-lib make_bench_level floor measure greltix_benchmarks >/dev/null
+cmake --build --preset bench --target greltix greltix-lib make_bench_level make_bench_game floor measure \
+  greltix_benchmarks >/dev/null
 bin="$root/build/bench"
+if [ "${1:-}" = --make-game ]; then
+  game=${2:?bench/run.sh --make-game DIR}
+  mkdir -p "$game"
+  # The first level last: its user.mod is the one left.
+  for n in $(seq -w 16 -1 1); do
+    "$bin/bench/make_bench_level" "$game" 3M real-like-tr1 "$n"
+    mv "$game/LEVEL.PHD" "$game/LEVEL$n.PHD"
+  done
+  rm -f "$game/CHANGED.PHD"
+  "$bin/bench/make_bench_game" "$game" 16
+  exit 0
+fi
 greltix=$(realpath "${GRELTIX:-$bin/greltix}")
 floor="$bin/bench/floor"
 work=$(mktemp -d "${TMPDIR:-/tmp}/greltix-bench.XXXXXX")

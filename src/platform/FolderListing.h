@@ -7,8 +7,9 @@
 /// lies outside the folder (judged on the real paths of both, so a link
 /// through a link is followed to its end); a link that leads nowhere, or to
 /// anything but an ordinary file, is left out, as are folders, devices and
-/// pipes. The folder is taken as its real path, so a folder reached by a
-/// link is served as the folder it is.
+/// pipes; their names are kept apart, with what they are, for whoever must
+/// say what it passed over. The folder is taken as its real path, so a
+/// folder reached by a link is served as the folder it is.
 
 #include <cstdint>
 #include <vector>
@@ -26,12 +27,20 @@ struct FolderEntry {
   bool leadsOutside = false;  ///< a link whose file lies outside the folder
 };
 
+/// A name of the folder that is no ordinary file.
+struct LeftOutEntry {
+  enum class Kind { Folder, Special, BrokenLink };
+  ByteString name;
+  Kind kind = Kind::Special;  ///< Special: a device, a pipe, a socket
+};
+
 struct FolderListing {
   /// None, or why the folder could not be listed (NotFound, PathNotFound,
   /// AccessDenied, or Other for a file where a folder should be).
   HostError error = HostError::None;
   HostPath folder;  ///< the folder's real path
   std::vector<FolderEntry> entries;
+  std::vector<LeftOutEntry> leftOut;
 };
 
 FolderListing listFolder(const HostPath& folder);

@@ -50,12 +50,19 @@ FolderListing listFolder(const HostPath& folder) {
     if (::lstat(listed.path.c_str(), &status) != 0) continue;
     if (S_ISLNK(status.st_mode)) {
       const auto target = realPath(listed.path);
-      if (!target || ::stat(target->c_str(), &status) != 0) continue;
+      if (!target || ::stat(target->c_str(), &status) != 0) {
+        listing.leftOut.push_back({name, LeftOutEntry::Kind::BrokenLink});
+        continue;
+      }
       listed.link = true;
       listed.path = *target;
       listed.leadsOutside = !inside(*real, *target);
     }
-    if (!S_ISREG(status.st_mode)) continue;
+    if (!S_ISREG(status.st_mode)) {
+      listing.leftOut.push_back(
+          {name, S_ISDIR(status.st_mode) ? LeftOutEntry::Kind::Folder : LeftOutEntry::Kind::Special});
+      continue;
+    }
     listed.size = static_cast<std::int64_t>(status.st_size);
     listing.entries.push_back(std::move(listed));
   }

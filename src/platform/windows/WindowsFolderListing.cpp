@@ -79,16 +79,22 @@ FolderListing listFolder(const HostPath& folder) {
     std::int64_t size = static_cast<std::int64_t>((std::uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow);
     if ((kind & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
       const auto target = finalPath(path);
-      if (!target) continue;
       WIN32_FILE_ATTRIBUTE_DATA data{};
-      if (!GetFileAttributesExW(target->c_str(), GetFileExInfoStandard, &data)) continue;
+      if (!target || !GetFileAttributesExW(target->c_str(), GetFileExInfoStandard, &data)) {
+        listing.leftOut.push_back({entry.name, LeftOutEntry::Kind::BrokenLink});
+        continue;
+      }
       kind = data.dwFileAttributes;
       size = static_cast<std::int64_t>((std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow);
       entry.link = true;
       entry.path = hostOfWide(*target);
       entry.leadsOutside = !inside(*real, *target);
     }
-    if ((kind & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) continue;
+    if ((kind & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+      listing.leftOut.push_back({entry.name, (kind & FILE_ATTRIBUTE_DIRECTORY) != 0 ? LeftOutEntry::Kind::Folder
+                                                                                    : LeftOutEntry::Kind::Special});
+      continue;
+    }
     entry.size = size;
     listing.entries.push_back(std::move(entry));
   } while (FindNextFileW(search, &found));
