@@ -6,6 +6,7 @@
 #include "authoring/studio/LibraryEntries.h"
 #include "authoring/studio/PageImage.h"
 #include "authoring/studio/RequestFields.h"
+#include "authoring/studio/RoomsEndpoint.h"
 #include "authoring/studio/StudioRefusal.h"
 #include "authoring/studio/TextureCard.h"
 #include "authoring/studio/UploadCheck.h"
@@ -68,6 +69,7 @@ constexpr Endpoint kEndpoints[] = {
     {"GET", "/api/page.png", EndpointAccess::Reads, "", page},
     {"GET", "/api/texture", EndpointAccess::Reads, "texture", texture},
     {"GET", "/api/library", EndpointAccess::Reads, "library", library},
+    {"GET", "/api/rooms", EndpointAccess::Reads, "rooms", roomsAnswer},
     // A POST, so the guard asks for the page's origin and token; it writes nothing, so it reads alongside.
     {"POST", "/api/check-upload", EndpointAccess::Reads, "upload-check", checkUploadAnswer},
 };
