@@ -25,13 +25,13 @@ StudioAnswer folder(const StudioRequest&, StudioContext& context) {
 
 StudioAnswer level(const StudioRequest& request, StudioContext& context) {
   return jsonAnswer(
-      levelOverviewJson(levelOverview(context.folder.read(request.parameter("name"), ServedKind::Level))));
+      levelOverviewJson(*context.overviews.of(context.folder.read(request.parameter("name"), ServedKind::Level))));
 }
 
 StudioAnswer page(const StudioRequest& request, StudioContext& context) {
   const ServedRead file = context.folder.read(request.parameter("level"), ServedKind::Level);
   const std::int64_t number = request.number("page", 0, kLargestPage);
-  return {200, "image/png", pageImage(levelOverview(file), file.bytes, number), {}};
+  return {200, "image/png", pageImage(*context.overviews.of(file), file.bytes, number), {}};
 }
 
 StudioAnswer texture(const StudioRequest& request, StudioContext& context) {
@@ -39,7 +39,7 @@ StudioAnswer texture(const StudioRequest& request, StudioContext& context) {
   const auto kind = textureKindOf(request.parameter("kind"));
   if (!kind) throw StudioRefusal(400, "the parameter \"kind\" must be \"object\" or \"sprite\"");
   const std::int64_t index = request.number("index", 0, kLargestIndex);
-  return jsonAnswer(textureCardJson(textureCard(levelOverview(file), *kind, index)));
+  return jsonAnswer(textureCardJson(textureCard(*context.overviews.of(file), *kind, index)));
 }
 
 StudioAnswer library(const StudioRequest& request, StudioContext& context) {
