@@ -27,12 +27,9 @@ std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); 
 
 std::string_view kindText(SurfaceKind kind) {
   switch (kind) {
-    case SurfaceKind::Opaque:
-      return "opaque";
-    case SurfaceKind::SeeThrough:
-      return "seeThrough";
-    case SurfaceKind::Coloured:
-      break;
+    case SurfaceKind::Opaque: return "opaque";
+    case SurfaceKind::SeeThrough: return "seeThrough";
+    case SurfaceKind::Coloured: break;
   }
   return "coloured";
 }
@@ -46,9 +43,8 @@ void writePrimitive(JsonWriter& json, const ScenePrimitive& primitive) {
   json.key("page");
   json.numberOrNull(textured ? std::optional<std::int64_t>(primitive.material.page) : std::nullopt);
   json.field("vertices", vertices.size());
-  json.field("positions", valuesBase64(vertices.size() * 3, [&](std::size_t i) {
-               return bitsOf(vertices[i / 3].position[i % 3]);
-             }));
+  json.field("positions",
+             valuesBase64(vertices.size() * 3, [&](std::size_t i) { return bitsOf(vertices[i / 3].position[i % 3]); }));
   json.key("uvs");
   if (textured) {
     json.string(valuesBase64(vertices.size() * 2, [&](std::size_t i) { return bitsOf(vertices[i / 2].uv[i % 2]); }));

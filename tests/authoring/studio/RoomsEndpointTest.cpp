@@ -173,8 +173,8 @@ TEST_F(RoomsEndpointTest, ARunChangesThePagesAndNothingOfTheRooms) {
   }
   // The pages are those the export writes with the run: D9 repaints texture
   // 3, 64 x 32 pixels at (8, 8) of page 1.
-  const GltfAsset asset = exportedAsset(
-      authoring::RoomsRequest::Run{ModificationSetId::Parziale, "user.mod", readSample("user.mod")});
+  const GltfAsset asset =
+      exportedAsset(authoring::RoomsRequest::Run{ModificationSetId::Parziale, "user.mod", readSample("user.mod")});
   ASSERT_EQ(after["pages"].array().size(), asset.images.size());
   std::optional<std::size_t> page1;
   for (std::size_t i = 0; i < asset.images.size(); ++i) {
@@ -202,13 +202,13 @@ TEST_F(RoomsEndpointTest, ARunChangesThePagesAndNothingOfTheRooms) {
 
 TEST_F(RoomsEndpointTest, RefusesWhatItCannotShow) {
   const std::pair<const char*, int> refused[] = {
-      {"/api/rooms?level=LEVEL1.PHD&texture=3&set=/P", 400},                       // a set without a library
-      {"/api/rooms?level=LEVEL1.PHD&texture=3&library=user.mod", 400},             // a library without a set
-      {"/api/rooms?level=LEVEL1.PHD&texture=3&set=/X&library=user.mod", 400},      // no such set
-      {"/api/rooms?level=LEVEL1.PHD&texture=3&set=/P&library=NONE.MOD", 404},      // no such library
-      {"/api/rooms?level=LEVEL1.PHD&texture=3&set=/P&library=../user.mod", 400},   // outside the folder
-      {"/api/rooms?level=LEVEL1.PHD&texture=99", 400},                             // no such texture
-      {"/api/rooms?level=LEVEL1.PHD&texture=12", 400},  // only a mesh no room places names it
+      {"/api/rooms?level=LEVEL1.PHD&texture=3&set=/P", 400},                      // a set without a library
+      {"/api/rooms?level=LEVEL1.PHD&texture=3&library=user.mod", 400},            // a library without a set
+      {"/api/rooms?level=LEVEL1.PHD&texture=3&set=/X&library=user.mod", 400},     // no such set
+      {"/api/rooms?level=LEVEL1.PHD&texture=3&set=/P&library=NONE.MOD", 404},     // no such library
+      {"/api/rooms?level=LEVEL1.PHD&texture=3&set=/P&library=../user.mod", 400},  // outside the folder
+      {"/api/rooms?level=LEVEL1.PHD&texture=99", 400},                            // no such texture
+      {"/api/rooms?level=LEVEL1.PHD&texture=12", 400},                            // only a mesh no room places names it
       {"/api/rooms?level=LEVEL1.PHD&texture=three", 400},
       {"/api/rooms?level=LEVEL1.PHD", 400},
       {"/api/rooms?level=NONE.PHD&texture=3", 404},
@@ -218,8 +218,9 @@ TEST_F(RoomsEndpointTest, RefusesWhatItCannotShow) {
     EXPECT_FALSE(error["error"].string().empty()) << target;
   }
   // The export's own sentence for a texture no room shows.
-  EXPECT_NE(json(get("/api/rooms?level=LEVEL1.PHD&texture=12"))["error"].string().find("no room shows object texture 12"),
-            std::string::npos);
+  EXPECT_NE(
+      json(get("/api/rooms?level=LEVEL1.PHD&texture=12"))["error"].string().find("no room shows object texture 12"),
+      std::string::npos);
 }
 
 }  // namespace
