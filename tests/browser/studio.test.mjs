@@ -495,6 +495,11 @@ test("after the set's run with the sample library, the repainted wall differs wh
   await showRoomsOf(page, "LEVEL1.PHD", 3, "both");
   assert.match(await page.$eval("#rooms-status", (line) => line.textContent), /After \/P \(Parziale\) with user\.mod: 10 items replaced\./);
   const both = await roomsPicture(page);
+  // Enlarged, as an author compares them (kept for the documentation).
+  await page.click("#rooms-enlarge");
+  await showRoomsOf(page, "LEVEL1.PHD", 3, "both");
+  await (await page.$("#rooms")).screenshot({ path: path.join(screenshots, "studio-rooms-before-after.png") });
+  await page.click("#rooms-enlarge");
   await page.select("#rooms-show", "after");
   await showRoomsOf(page, "LEVEL1.PHD", 3, "after");
   const after = await roomsPicture(page);
