@@ -500,7 +500,6 @@ void main() {
     keys: { before: null, after: null }, // what each scene shows: level, texture, run
     generation: 0,
     framePending: false,
-    libraries: [],
   };
 
   const section = () => byId("rooms");
