@@ -477,6 +477,20 @@ test("a texture's card shows its rooms in 3D, its faces outlined, and a click on
   await page.waitForSelector(`body[data-shown-card="object:${other[0].texture}"]`);
   await showRoomsOf(page, "LEVEL1.PHD", other[0].texture);
   assert.deepEqual(problems, []);
+
+  // Texture 12's one face is on a mesh that no room places: the view says
+  // so and keeps no picture of the texture before.
+  await page.select("#page-choice", "5");
+  await page.waitForSelector('body[data-shown-page="LEVEL1.PHD:5"]');
+  await clickTexture(page, "object", 12);
+  await page.waitForFunction(() => /no room shows object texture 12/.test(document.getElementById("rooms-status").textContent));
+  // The screen first: the picking pass behind roomsMap draws again.
+  const blank = await roomsPicture(page);
+  const background = blank.rgb(0, 0);
+  let drawn = 0;
+  for (let y = 0; y < blank.height; y++) for (let x = 0; x < blank.width; x++) if (!sameColour(blank.rgb(x, y), background)) drawn++;
+  assert.equal(drawn, 0, "the view still shows the rooms of the texture before");
+  assert.ok((await roomsMap(page)).textures.every((texture) => texture === -2), "the view picks faces");
   await page.close();
 });
 

@@ -49,7 +49,9 @@ TEST(LevelOverviews, ALevelPushedOutByNewerOnesIsReadAgain) {
   LevelOverviews overviews;
   const auto first = overviews.of(levelOf("L0.PHD", 1));
   std::vector<std::shared_ptr<const authoring::LevelOverview>> kept;
-  for (int i = 1; i <= 4; ++i) kept.push_back(overviews.of(levelOf("L" + std::to_string(i) + ".PHD", i + 1)));
+  int textures = 2;
+  for (const char* name : {"L1.PHD", "L2.PHD", "L3.PHD", "L4.PHD"})
+    kept.push_back(overviews.of(levelOf(name, textures++)));
   const auto again = overviews.of(levelOf("L0.PHD", 1));
   EXPECT_NE(again, first);
   EXPECT_EQ(texturesOf(*again), 1u);

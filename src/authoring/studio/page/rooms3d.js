@@ -671,7 +671,10 @@ void main() {
     try {
       await Promise.all(loads);
     } catch (error) {
-      if (generation === view.generation) say(`The rooms cannot be shown: ${error.message}`, true);
+      if (generation !== view.generation) return;
+      say(`The rooms cannot be shown: ${error.message}`, true);
+      // No picture of the texture before stays under the message.
+      drawNow();
       return;
     }
     if (generation !== view.generation) return;
