@@ -543,7 +543,7 @@ test("after the set's run with the sample library, the repainted wall differs wh
   await page.close();
 });
 
-test("the 3D view turns, zooms and picks with the keyboard, the wheel and a drag", async () => {
+test("the 3D view turns, zooms and picks with the keyboard, the wheel, a drag and a pinch", async () => {
   const { page, problems } = await openPage();
   await openLevel(page, "LEVEL1.PHD");
   await page.select("#page-choice", "1");
@@ -589,6 +589,28 @@ test("the 3D view turns, zooms and picks with the keyboard, the wheel and a drag
   await page.mouse.move(cx + 60, cy + 20, { steps: 6 });
   await page.mouse.up();
   assert.notEqual(await fingerprint(), seen, "a drag does not turn the view");
+  // From the fitted view, two fingers spread apart zoom in: the face between them grows.
+  await page.focus("#rooms-view");
+  await page.keyboard.press("Home");
+  const covered = async () => {
+    const shown = await roomsMap(page);
+    const centre = shown.textures[(shown.height >> 1) * shown.width + (shown.width >> 1)];
+    return { centre, pixels: shown.textures.filter((texture) => texture === centre).length };
+  };
+  const unpinched = await covered();
+  seen = await fingerprint();
+  const touch = await page.createCDPSession();
+  const fingers = (apart) => [
+    { x: cx - apart, y: cy, id: 0 },
+    { x: cx + apart, y: cy, id: 1 },
+  ];
+  await touch.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: fingers(30) });
+  for (const apart of [35, 40, 45]) await touch.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: fingers(apart) });
+  await touch.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  assert.notEqual(await fingerprint(), seen, "a pinch does not zoom");
+  const pinched = await covered();
+  assert.equal(pinched.centre, unpinched.centre, "a pinch about the middle moves the view");
+  assert.ok(pinched.pixels > 1.5 * unpinched.pixels, `texture ${pinched.centre} covers ${unpinched.pixels} pixels, pinched ${pinched.pixels}`);
   assert.equal(await page.$eval("body", (body) => body.dataset.shownCard), `object:${middle}`);
   assert.deepEqual(problems, []);
   await page.close();
