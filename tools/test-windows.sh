@@ -584,6 +584,8 @@ studio_request page-image      -H "$host" -H "$token" 'http://127.0.0.1:PORT/api
 studio_request texture         -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/texture?level=LEVEL1.PHD&kind=object&index=3'
 studio_request sprite          -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/texture?level=LEVEL1.PHD&kind=sprite&index=0'
 studio_request library         -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/library?name=USER.MOD'
+studio_request rooms           -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/rooms?level=LEVEL1.PHD&texture=3'
+studio_request rooms-after-run -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/rooms?level=LEVEL1.PHD&texture=3&set=/P&library=user.mod'
 studio_request no-token        -H "$host" 'http://127.0.0.1:PORT/api/folder'
 studio_request wrong-host      -H 'Host: evil.example:PORT' -H "$token" 'http://127.0.0.1:PORT/api/folder'
 studio_request traversal       -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/level?name=..%5CLEVEL1.PHD'

@@ -4,11 +4,16 @@
 // Writes a Tomb Raider 1 level of a real level's size in textures for the
 // studio's browser tests: eight texture pages tiled with 704 object textures
 // of eight shapes (16 x 16 to 64 x 64, a page of 256 narrow ones among
-// them, see-through ones with holes on page 6), 8 sprite textures, one room
-// whose faces name every object texture, a mesh whose coloured faces use
-// four palette colours, and a palette of colour ramps. Each texture is
-// painted in a pattern of its own, so a screenshot shows where it lies. The
-// layout is written by the tests' own level builder.
+// them, see-through ones with holes on page 6), 8 sprite textures, a mesh
+// whose coloured faces use four palette colours, and a palette of colour
+// ramps; and rooms as many and as large as a real level's: a gallery whose
+// wall shows every object texture once, in full light, in a grid of 32
+// sectors by 22, and 99 rooms of 8 by 8 sectors, 3 high, whose floors,
+// ceilings and walls (192 faces a room) name textures of pages 0, 2, 3 and
+// 5, with object texture 512 on the lower row of every wall: a wall texture
+// 3,168 faces in 100 rooms show. Each texture is painted in a pattern of
+// its own, so a screenshot shows where it lies. The layout is written by the
+// tests' own level builder.
 
 #include <cstdio>
 #include <fstream>
@@ -26,6 +31,7 @@ constexpr int kSide = 256;
 // Written again here, as the tests' builders spell the format's numbers.
 constexpr std::size_t kPagesOffset = 8;
 constexpr std::uint16_t kSeeThrough = 1;
+constexpr std::int16_t kSector = 1024;  // level units
 
 struct PageShape {
   int width, height;
@@ -51,6 +57,90 @@ void paint(ByteString& level, const Placed& texture, int number) {
       level[at] = static_cast<char>(index & 0xFF);
     }
   }
+}
+
+/// The gallery: a wall of 32 x 22 sectors on the room's south side, seen
+/// from the north, each sector a texture, read in rows from the top left.
+RoomCounts gallery(std::size_t textures) {
+  constexpr int kColumns = 32, kRows = 22;
+  RoomCounts room;
+  room.info = {0, -16 * kSector, 0, -kRows * kSector};
+  room.portals = 0;
+  room.xSectors = kColumns;
+  room.zSectors = 1;
+  const auto vertex = [](int column, int row) { return static_cast<std::uint16_t>(row * (kColumns + 1) + column); };
+  for (int row = 0; row <= kRows; ++row) {  // row 0 at the floor
+    for (int column = 0; column <= kColumns; ++column) {
+      room.vertexRecords.push_back(
+          {static_cast<std::int16_t>(column * kSector), static_cast<std::int16_t>(-row * kSector), 0, 0});
+    }
+  }
+  for (std::size_t t = 0; t < textures; ++t) {
+    // Looking south, east is on the left: rows read from the highest x, each
+    // texture from its top left corner round clockwise.
+    const int column = kColumns - 1 - static_cast<int>(t) % kColumns, row = kRows - 1 - static_cast<int>(t) / kColumns;
+    room.faceVertices.push_back(
+        {vertex(column + 1, row + 1), vertex(column, row + 1), vertex(column, row), vertex(column + 1, row)});
+    room.rectangleTextures.push_back(static_cast<std::uint16_t>(t));
+  }
+  room.rectangles = static_cast<std::uint16_t>(textures);
+  return room;
+}
+
+/// Room r of the 99: 8 x 8 sectors in a grid of 10 rooms a row, its floor at
+/// y 0, the ceiling 3 sectors up, walls in two rows (1 and 2 sectors high);
+/// every face seen from inside, its texture upright.
+RoomCounts boxRoom(int r) {
+  constexpr int kRoomSide = 8;
+  constexpr std::uint16_t kWallTexture = 512, kFloorTextures = 0, kUpperTextures = 320, kCeilingTextures = 352;
+  RoomCounts room;
+  room.info = {(r % 10) * (kRoomSide + 1) * kSector, (r / 10) * (kRoomSide + 1) * kSector, 0, -3 * kSector};
+  room.portals = 0;
+  room.xSectors = kRoomSide;
+  room.zSectors = kRoomSide;
+  const std::int16_t heights[] = {0, -kSector, -3 * kSector};  // floor, the walls' middle, ceiling
+  const auto vertex = [](int i, int j, int height) {
+    return static_cast<std::uint16_t>(height * (kRoomSide + 1) * (kRoomSide + 1) + j * (kRoomSide + 1) + i);
+  };
+  for (int height = 0; height < 3; ++height) {
+    for (int j = 0; j <= kRoomSide; ++j) {
+      for (int i = 0; i <= kRoomSide; ++i) {
+        const int light = ((i * 7 + j * 13 + height * 5 + r) % 10) * 500;
+        room.vertexRecords.push_back({static_cast<std::int16_t>(i * kSector), heights[height],
+                                      static_cast<std::int16_t>(j * kSector), static_cast<std::int16_t>(light)});
+      }
+    }
+  }
+  const auto face = [&](FaceVertices corners, int texture) {
+    room.faceVertices.push_back(corners);
+    room.rectangleTextures.push_back(static_cast<std::uint16_t>(texture));
+  };
+  for (int j = 0; j < kRoomSide; ++j) {
+    for (int i = 0; i < kRoomSide; ++i) {
+      // Seen from above: north-west, north-east, south-east, south-west; from below the other way.
+      face({vertex(i, j + 1, 0), vertex(i + 1, j + 1, 0), vertex(i + 1, j, 0), vertex(i, j, 0)},
+           kFloorTextures + (i + 3 * j + r) % 64);
+      face({vertex(i, j, 2), vertex(i + 1, j, 2), vertex(i + 1, j + 1, 2), vertex(i, j + 1, 2)},
+           kCeilingTextures + (i + j + r) % 32);
+    }
+  }
+  for (int k = 0; k < kRoomSide; ++k) {
+    for (int row = 0; row < 2; ++row) {
+      const int top = row + 1, bottom = row;
+      const int texture = row == 0 ? kWallTexture : kUpperTextures + (k + r) % 32;
+      // Each wall's corners from the top left as seen from inside, round clockwise.
+      face({vertex(k + 1, 0, top), vertex(k, 0, top), vertex(k, 0, bottom), vertex(k + 1, 0, bottom)}, texture);
+      face({vertex(k, kRoomSide, top), vertex(k + 1, kRoomSide, top), vertex(k + 1, kRoomSide, bottom),
+            vertex(k, kRoomSide, bottom)},
+           texture);
+      face({vertex(0, k, top), vertex(0, k + 1, top), vertex(0, k + 1, bottom), vertex(0, k, bottom)}, texture);
+      face({vertex(kRoomSide, k + 1, top), vertex(kRoomSide, k, top), vertex(kRoomSide, k, bottom),
+            vertex(kRoomSide, k + 1, bottom)},
+           texture);
+    }
+  }
+  room.rectangles = static_cast<std::uint16_t>(room.rectangleTextures.size());
+  return room;
 }
 
 // 256 colours of 6-bit values: ramps of sixteen hues.
@@ -84,16 +174,13 @@ int main(int argc, char** argv) {
       }
     }
   }
-  RoomCounts room;
-  room.rectangles = static_cast<std::uint16_t>(placed.size());
-  for (std::size_t i = 0; i < placed.size(); ++i) {
-    const Placed& texture = placed[i];
+  for (const Placed& texture : placed) {
     counts.objectTextureRecords.push_back(rectangleTexture(static_cast<std::uint16_t>(texture.page), texture.x,
                                                            texture.y, texture.width, texture.height,
                                                            texture.seeThrough ? kSeeThrough : 0));
-    room.rectangleTextures.push_back(static_cast<std::uint16_t>(i));
   }
-  counts.rooms = {room};
+  counts.rooms = {gallery(placed.size())};
+  for (int r = 0; r < 99; ++r) counts.rooms.push_back(boxRoom(r));
   for (int sprite = 0; sprite < 8; ++sprite) {
     counts.spriteTextureRecords.push_back({7, static_cast<std::uint8_t>(sprite * 32), kSide - 32, 32, 32});
   }
@@ -112,7 +199,7 @@ int main(int argc, char** argv) {
     std::cerr << "make_studio_level: " << argv[1] << " cannot be written\n";
     return 1;
   }
-  std::cout << argv[1] << ": " << placed.size() << " object textures, 8 sprite textures, " << level.bytes.size()
-            << " bytes\n";
+  std::cout << argv[1] << ": " << placed.size() << " object textures, 8 sprite textures, " << counts.rooms.size()
+            << " rooms, " << level.bytes.size() << " bytes\n";
   return 0;
 }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The studio in a real browser: Debian's Chromium, headless, driven by
 // puppeteer-core. The studio serves a copy of the sample and a level of a
-// real level's size in textures (make_studio_level); the tests point at and
-// click textures as an author would, take screenshots at a desktop's and a
-// phone's size, walk every control with the keyboard, and measure how fast a
-// page appears and a card answers.
+// real level's size in textures and rooms (make_studio_level); the tests
+// point at and click textures as an author would, look at a texture's rooms
+// in 3D before and after a set's run (WebGL drawn in software), take
+// screenshots at a desktop's and a phone's size, walk every control with the
+// keyboard, and measure how fast a page appears, a card answers and the
+// rooms are drawn.
 //
 // Run by CTest (test studio_browser), which sets:
 //   GRELTIX_LIB_BINARY   the greltix-lib to start
@@ -20,6 +22,7 @@ import { execFileSync, spawn } from "node:child_process";
 import { accessSync, constants, copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
+import { inflateSync } from "node:zlib";
 
 const required = (name) => {
   const value = process.env[name];
@@ -96,7 +99,10 @@ before(async () => {
   await startStudio();
   const args = [
     "--headless",
-    "--disable-gpu",
+    // WebGL drawn by the CPU (SwiftShader through ANGLE), the same on every
+    // machine and on none with a GPU; Chromium asks for the opt-in flag.
+    "--use-angle=swiftshader",
+    "--enable-unsafe-swiftshader",
     "--disable-quic",
     "--no-first-run",
     "--disable-background-networking",
@@ -152,6 +158,72 @@ function pngSize(file) {
   assert.equal(bytes.subarray(1, 4).toString("latin1"), "PNG", `${file} is no PNG`);
   return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
 }
+
+// The pixels of a PNG as Chromium writes a screenshot (8 bits, RGB or RGBA,
+// not interlaced), read here with zlib alone: {width, height, rgb(x, y)}.
+function decodeScreenshot(bytes) {
+  assert.equal(bytes.subarray(1, 4).toString("latin1"), "PNG");
+  const width = bytes.readUInt32BE(16);
+  const height = bytes.readUInt32BE(20);
+  const [depth, type, , , interlace] = bytes.subarray(24, 29);
+  assert.ok(depth === 8 && (type === 2 || type === 6) && interlace === 0, `a PNG of depth ${depth}, type ${type}`);
+  const channels = type === 6 ? 4 : 3;
+  const chunks = [];
+  for (let at = 8; at < bytes.length; ) {
+    const length = bytes.readUInt32BE(at);
+    if (bytes.subarray(at + 4, at + 8).toString("latin1") === "IDAT") chunks.push(bytes.subarray(at + 8, at + 8 + length));
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(chunks));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    for (let i = 0; i < stride; i++) {
+      const x = raw[y * (stride + 1) + 1 + i];
+      const a = i >= channels ? pixels[y * stride + i - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + i] : 0;
+      const c = i >= channels && y > 0 ? pixels[(y - 1) * stride + i - channels] : 0;
+      const paeth = () => {
+        const p = a + b - c;
+        const [pa, pb, pc] = [Math.abs(p - a), Math.abs(p - b), Math.abs(p - c)];
+        return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      };
+      const predicted = [0, a, b, (a + b) >> 1, paeth()][filter];
+      pixels[y * stride + i] = (x + predicted) & 0xff;
+    }
+  }
+  const rgb = (x, y) => [...pixels.subarray(y * stride + x * channels, y * stride + x * channels + 3)];
+  return { width, height, rgb };
+}
+
+// The 3D view of a texture's rooms (#rooms-view), as the screen shows it:
+// the canvas's own pixels, inside its border.
+async function roomsPicture(page) {
+  const canvas = await page.$("#rooms-view");
+  const clip = await canvas.evaluate((element) => ({
+    x: element.clientLeft,
+    y: element.clientTop,
+    width: element.clientWidth,
+    height: element.clientHeight,
+  }));
+  return decodeScreenshot(Buffer.from(await canvas.screenshot({ clip, encoding: "base64" }), "base64"));
+}
+
+// What each pixel of the view shows, from the view's own picking pass: the
+// object texture, -1 for a coloured face, -2 for none.
+async function roomsMap(page) {
+  return page.evaluate(() => {
+    const map = window.studioRooms.textureMap();
+    return { width: map.width, height: map.height, textures: Array.from(map.textures) };
+  });
+}
+
+async function showRoomsOf(page, level, texture, mode = "before") {
+  await page.waitForSelector(`body[data-shown-rooms="${level}:${texture}:${mode}"]`);
+}
+
+const sameColour = (a, b, tolerance = 0) => a.every((value, i) => Math.abs(value - b[i]) <= tolerance);
 
 test("the token is traded for a cookie and taken out of the address", async () => {
   const { page, problems } = await openPage();
@@ -282,6 +354,7 @@ test("screenshots at 1280 x 800 and 390 x 844 show the sample's page and a card"
     await page.waitForSelector('body[data-shown-page="LEVEL1.PHD:1"]');
     await page.hover('.region[data-kind="object"][data-index="4"]');
     await clickTexture(page, "object", 3);
+    await showRoomsOf(page, "LEVEL1.PHD", 3);
     // Nothing runs wider than the screen: the page frame scrolls instead.
     const width = await page.evaluate(() => document.documentElement.scrollWidth);
     assert.ok(width <= viewport.width, `the page is ${width} wide on a screen of ${viewport.width}`);
@@ -297,6 +370,7 @@ test("every control is named for a screen reader and reached by the keyboard", a
   const { page } = await openPage();
   await openLevel(page, "LEVEL1.PHD");
   await clickTexture(page, "object", 0);
+  await showRoomsOf(page, "LEVEL1.PHD", 0);
   const count = await page.$$eval("button, select, input, a[href], textarea, [tabindex]", (elements) => {
     const shown = elements.filter((element) => element.getClientRects().length > 0 && !element.disabled);
     shown.forEach((element, number) => (element.dataset.control = String(number)));
@@ -320,6 +394,9 @@ test("every control is named for a screen reader and reached by the keyboard", a
   const missed = await page.$$eval("[data-control]", (elements, seen) =>
     elements.filter((element) => !seen.includes(element.dataset.control)).map((element) => element.outerHTML.slice(0, 120)), [...reached]);
   assert.deepEqual(missed, [], "controls the Tab key never reaches");
+  // The 3D view's controls are among them.
+  const ids = await page.$$eval("[data-control]", (elements) => elements.map((element) => element.id));
+  for (const id of ["rooms-set", "rooms-library", "rooms-view", "rooms-fit", "rooms-enlarge"]) assert.ok(ids.includes(id), `${id} is no control`);
   await page.close();
 });
 
@@ -344,5 +421,246 @@ test("a level of real size: its page appears in under a second, a click answers 
   assert.ok(first < 1000, `the page took ${first} ms`);
   assert.ok(narrow < 1000, `the page of 256 textures took ${narrow} ms`);
   for (const ms of cards) assert.ok(ms < 100, `a card took ${ms} ms`);
+  await page.close();
+});
+
+test("a texture's card shows its rooms in 3D, its faces outlined, and a click on a face opens that face's card", async () => {
+  const { page, problems } = await openPage();
+  await openLevel(page, "LEVEL1.PHD");
+  await page.select("#page-choice", "1");
+  await page.waitForSelector('body[data-shown-page="LEVEL1.PHD:1"]');
+  await clickTexture(page, "object", 3);
+  await showRoomsOf(page, "LEVEL1.PHD", 3);
+  const answer = await page.evaluate(() => fetch("/api/rooms?level=LEVEL1.PHD&texture=3").then((response) => response.json()));
+  const outline = answer.outline.colour;
+  assert.match(await page.$eval("#rooms-status", (line) => line.textContent), new RegExp(`^4 faces of room 0 show object texture 3, outlined in ${answer.outline.name}\\.`));
+
+  const picture = await roomsPicture(page);
+  const map = await roomsMap(page);
+  assert.deepEqual([picture.width, picture.height], [map.width, map.height]);
+  let onTexture = 0;
+  let outlined = 0;
+  let outlinedElsewhere = 0;
+  const colours = new Set();
+  for (let y = 0; y < map.height; y++) {
+    for (let x = 0; x < map.width; x++) {
+      const marked = map.textures[y * map.width + x] === 3;
+      const isOutline = sameColour(picture.rgb(x, y), outline);
+      if (isOutline && !marked) outlinedElsewhere++;
+      if (!marked) continue;
+      onTexture++;
+      if (isOutline) outlined++;
+      else colours.add(picture.rgb(x, y).join());
+    }
+  }
+  // Texture 3's faces are in view, their edges in the outline's colour, their pixels the texture's many colours.
+  assert.ok(onTexture > 2000, `texture 3 covers ${onTexture} pixels of the view`);
+  assert.ok(outlined > 200, `${outlined} pixels of texture 3's faces are outlined`);
+  assert.equal(outlinedElsewhere, 0, "the outline's colour stands on faces of other textures");
+  assert.ok(colours.size > 50, `texture 3's faces show ${colours.size} colours`);
+
+  // A click on a face of another texture opens its card, and its rooms.
+  const other = [];
+  for (let y = 2; y < map.height - 2 && other.length === 0; y++) {
+    for (let x = 2; x < map.width - 2; x++) {
+      const texture = map.textures[y * map.width + x];
+      const around = [-2, 2].every((d) => map.textures[(y + d) * map.width + x] === texture && map.textures[y * map.width + x + d] === texture);
+      if (texture >= 0 && texture !== 3 && around) {
+        other.push({ x, y, texture });
+        break;
+      }
+    }
+  }
+  assert.equal(other.length, 1, "the view shows another texture's face");
+  const box = await (await page.$("#rooms-view")).boundingBox();
+  await page.mouse.click(box.x + other[0].x + 0.5, box.y + other[0].y + 0.5);
+  await page.waitForSelector(`body[data-shown-card="object:${other[0].texture}"]`);
+  await showRoomsOf(page, "LEVEL1.PHD", other[0].texture);
+  assert.deepEqual(problems, []);
+
+  // Texture 12's one face is on a mesh that no room places: the view says
+  // so and keeps no picture of the texture before.
+  await page.select("#page-choice", "5");
+  await page.waitForSelector('body[data-shown-page="LEVEL1.PHD:5"]');
+  await clickTexture(page, "object", 12);
+  await page.waitForFunction(() => /no room shows object texture 12/.test(document.getElementById("rooms-status").textContent));
+  // The screen first: the picking pass behind roomsMap draws again.
+  const blank = await roomsPicture(page);
+  const background = blank.rgb(0, 0);
+  let drawn = 0;
+  for (let y = 0; y < blank.height; y++) for (let x = 0; x < blank.width; x++) if (!sameColour(blank.rgb(x, y), background)) drawn++;
+  assert.equal(drawn, 0, "the view still shows the rooms of the texture before");
+  assert.ok((await roomsMap(page)).textures.every((texture) => texture === -2), "the view picks faces");
+  await page.close();
+});
+
+test("after the set's run with the sample library, the repainted wall differs where the block was written", async () => {
+  const { page, problems } = await openPage();
+  await openLevel(page, "LEVEL1.PHD");
+  await page.select("#page-choice", "1");
+  await page.waitForSelector('body[data-shown-page="LEVEL1.PHD:1"]');
+  await clickTexture(page, "object", 3);
+  await showRoomsOf(page, "LEVEL1.PHD", 3);
+  const before = await roomsPicture(page);
+  const map = await roomsMap(page);
+  // /P holds D9, which repaints texture 3; the library is the folder's, greltix's own.
+  assert.equal(await page.$eval("#rooms-library", (choice) => choice.value), "user.mod");
+  await page.select("#rooms-set", "/P");
+  await showRoomsOf(page, "LEVEL1.PHD", 3, "both");
+  assert.match(await page.$eval("#rooms-status", (line) => line.textContent), /After \/P \(Parziale\) with user\.mod: 10 items replaced\./);
+  const both = await roomsPicture(page);
+  // Enlarged, as an author compares them (kept for the documentation).
+  await page.click("#rooms-enlarge");
+  await showRoomsOf(page, "LEVEL1.PHD", 3, "both");
+  await (await page.$("#rooms")).screenshot({ path: path.join(screenshots, "studio-rooms-before-after.png") });
+  await page.click("#rooms-enlarge");
+  await page.select("#rooms-show", "after");
+  await showRoomsOf(page, "LEVEL1.PHD", 3, "after");
+  const after = await roomsPicture(page);
+  await page.select("#rooms-show", "before");
+  await showRoomsOf(page, "LEVEL1.PHD", 3, "before");
+  assert.deepEqual((await roomsPicture(page)).rgb(before.width >> 1, before.height >> 1), before.rgb(before.width >> 1, before.height >> 1));
+
+  let marked = 0;
+  let changed = 0;
+  for (let y = 0; y < map.height; y++) {
+    for (let x = 0; x < map.width; x++) {
+      if (map.textures[y * map.width + x] !== 3) continue;
+      marked++;
+      if (!sameColour(before.rgb(x, y), after.rgb(x, y))) changed++;
+    }
+  }
+  assert.ok(marked > 2000);
+  assert.ok(changed > marked / 3, `${changed} of texture 3's ${marked} pixels changed`);
+  // Side by side, left and right (the view is wider than high), the two differ too.
+  let differ = 0;
+  const half = both.width >> 1;
+  for (let y = 0; y < both.height; y += 2) {
+    for (let x = 0; x < half; x += 2) if (!sameColour(both.rgb(x, y), both.rgb(x + both.width - half, y))) differ++;
+  }
+  assert.ok(differ > 200, `the two halves differ in ${differ} sampled pixels`);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("the 3D view turns, zooms and picks with the keyboard, the wheel, a drag and a pinch", async () => {
+  const { page, problems } = await openPage();
+  await openLevel(page, "LEVEL1.PHD");
+  await page.select("#page-choice", "1");
+  await page.waitForSelector('body[data-shown-page="LEVEL1.PHD:1"]');
+  await clickTexture(page, "object", 3);
+  await showRoomsOf(page, "LEVEL1.PHD", 3);
+  const fingerprint = async () => {
+    const picture = await roomsPicture(page);
+    const samples = [];
+    for (let y = 0; y < picture.height; y += 7) for (let x = 0; x < picture.width; x += 7) samples.push(picture.rgb(x, y).join());
+    return samples.join(" ");
+  };
+  const first = await fingerprint();
+  await page.focus("#rooms-view");
+  for (const key of ["+", "ArrowLeft", "ArrowUp", "Shift+ArrowRight", "-"]) {
+    const seen = await fingerprint();
+    const [modifier, name] = key.includes("+") && key.length > 1 ? key.split("+") : [null, key];
+    if (modifier) await page.keyboard.down(modifier);
+    await page.keyboard.press(name);
+    if (modifier) await page.keyboard.up(modifier);
+    assert.notEqual(await fingerprint(), seen, `${key} changes nothing`);
+  }
+  // Home fits the view as it first was.
+  await page.keyboard.press("Home");
+  assert.equal(await fingerprint(), first);
+  // Enter opens the card of the face in the middle of the view.
+  const map = await roomsMap(page);
+  const middle = map.textures[(map.height >> 1) * map.width + (map.width >> 1)];
+  assert.ok(middle >= 0, "the view's middle shows a textured face");
+  await page.keyboard.press("Enter");
+  await page.waitForSelector(`body[data-shown-card="object:${middle}"]`);
+  await showRoomsOf(page, "LEVEL1.PHD", middle);
+
+  // The wheel zooms; a drag turns and opens no card.
+  const box = await (await page.$("#rooms-view")).boundingBox();
+  const [cx, cy] = [box.x + box.width / 2, box.y + box.height / 2];
+  let seen = await fingerprint();
+  await page.mouse.move(cx, cy);
+  await page.mouse.wheel({ deltaY: 300 });
+  assert.notEqual(await fingerprint(), seen, "the wheel does not zoom");
+  seen = await fingerprint();
+  await page.mouse.down();
+  await page.mouse.move(cx + 60, cy + 20, { steps: 6 });
+  await page.mouse.up();
+  assert.notEqual(await fingerprint(), seen, "a drag does not turn the view");
+  // From the fitted view, two fingers spread apart zoom in: the face between them grows.
+  await page.focus("#rooms-view");
+  await page.keyboard.press("Home");
+  const covered = async () => {
+    const shown = await roomsMap(page);
+    const centre = shown.textures[(shown.height >> 1) * shown.width + (shown.width >> 1)];
+    return { centre, pixels: shown.textures.filter((texture) => texture === centre).length };
+  };
+  const unpinched = await covered();
+  seen = await fingerprint();
+  const touch = await page.createCDPSession();
+  const fingers = (apart) => [
+    { x: cx - apart, y: cy, id: 0 },
+    { x: cx + apart, y: cy, id: 1 },
+  ];
+  await touch.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: fingers(30) });
+  for (const apart of [35, 40, 45]) await touch.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: fingers(apart) });
+  await touch.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  assert.notEqual(await fingerprint(), seen, "a pinch does not zoom");
+  const pinched = await covered();
+  assert.equal(pinched.centre, unpinched.centre, "a pinch about the middle moves the view");
+  assert.ok(pinched.pixels > 1.5 * unpinched.pixels, `texture ${pinched.centre} covers ${unpinched.pixels} pixels, pinched ${pinched.pixels}`);
+  assert.equal(await page.$eval("body", (body) => body.dataset.shownCard), `object:${middle}`);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("a level of real size: the wall texture of 100 rooms is drawn in under a second, a texture in full light in its own colours", async (t) => {
+  const { page, problems } = await openPage();
+  await openLevel(page, "BIG.PHD");
+  await page.select("#page-choice", "5");
+  await page.waitForSelector('body[data-shown-page="BIG.PHD:5"]');
+  await clickTexture(page, "object", 512);
+  await showRoomsOf(page, "BIG.PHD", 512);
+  const drawn = await page.evaluate(() => window.studioTimings.rooms);
+  assert.match(await page.$eval("#rooms-status", (line) => line.textContent), /^3169 faces of 100 rooms show object texture 512,/);
+
+  // Texture 100 stands once, on the gallery's wall, in full light: the view shows its pixels in the palette's colours.
+  await page.select("#page-choice", "1");
+  await page.waitForSelector('body[data-shown-page="BIG.PHD:1"]');
+  await clickTexture(page, "object", 100);
+  await showRoomsOf(page, "BIG.PHD", 100);
+  const single = await page.evaluate(() => window.studioTimings.rooms);
+  t.diagnostic(`rooms drawn in ${drawn.toFixed(1)} ms (object texture 512: 3,169 faces in 100 rooms, 19,712 faces in all), ` +
+    `${single.toFixed(1)} ms (object texture 100: one face)`);
+  assert.ok(drawn < 1000, `the rooms of texture 512 took ${drawn} ms`);
+  const level = await page.evaluate(() => fetch("/api/level?name=BIG.PHD").then((response) => response.json()));
+  const texture = level.objectTextures[100];
+  const bytes = readFileSync(path.join(folder, "BIG.PHD"));
+  const expected = new Set();
+  for (let y = texture.y; y < texture.y + texture.height; y++) {
+    for (let x = texture.x; x < texture.x + texture.width; x++) {
+      expected.add(level.palette[bytes[8 + texture.page * 65536 + y * 256 + x]].join());
+    }
+  }
+  const answer = await page.evaluate(() => fetch("/api/rooms?level=BIG.PHD&texture=100").then((response) => response.json()));
+  const picture = await roomsPicture(page);
+  const map = await roomsMap(page);
+  let shown = 0;
+  const strays = [];
+  for (let y = 0; y < map.height; y++) {
+    for (let x = 0; x < map.width; x++) {
+      if (map.textures[y * map.width + x] !== 100) continue;
+      const colour = picture.rgb(x, y);
+      if (sameColour(colour, answer.outline.colour)) continue;
+      shown++;
+      const known = [...expected].some((text) => sameColour(colour, text.split(",").map(Number), 2));
+      if (!known) strays.push(colour.join());
+    }
+  }
+  assert.ok(shown > 1000, `texture 100 shows in ${shown} pixels`);
+  assert.deepEqual(strays.slice(0, 5), [], `${strays.length} of ${shown} pixels are no colour of texture 100`);
+  assert.deepEqual(problems, []);
   await page.close();
 });

@@ -2,7 +2,6 @@
 #include "authoring/rooms/GltfDocument.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -11,6 +10,7 @@
 #include "authoring/commandline/CommandErrors.h"
 #include "authoring/commandline/JsonWriter.h"
 #include "authoring/rooms/DataUri.h"
+#include "authoring/rooms/LittleEndianBytes.h"
 
 namespace greltix::authoring {
 
@@ -36,11 +36,8 @@ struct Block {
   std::int64_t target = 0;
   std::optional<std::size_t> view;  ///< its buffer view, once written
 
-  /// glTF's buffers are little-endian, whatever the host.
-  void add(std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((value >> shift) & 0xFF);
-  }
-  void add(float value) { add(std::bit_cast<std::uint32_t>(value)); }
+  void add(std::uint32_t value) { appendLittleEndian(bytes, value); }
+  void add(float value) { appendLittleEndian(bytes, value); }
 };
 
 struct Accessor {

@@ -52,9 +52,10 @@ struct Corner {
 /// The primitives of one mesh as its faces come.
 class MeshBuilder {
  public:
-  void add(const SceneMaterial& material, std::span<const Corner> corners) {
+  void add(const SceneMaterial& material, std::span<const Corner> corners, std::optional<std::int64_t> texture) {
     ScenePrimitive& primitive = primitives_[material];
     primitive.material = material;
+    primitive.faces.push_back({static_cast<std::uint8_t>(corners.size()), texture});
     const auto first = static_cast<std::uint32_t>(primitive.vertices.size());
     for (const Corner& corner : corners) {
       primitive.vertices.push_back({metresAsFloats(corner.at), corner.uv, corner.colour});
@@ -124,7 +125,8 @@ class SceneBuilder {
         for (std::size_t c = 0; c < 3; ++c) corner.colour[c] = linearComponent(paint[c] / 255.0 * shade);
       }
     }
-    mesh.add(material, std::span<const Corner>(corners.data(), static_cast<std::size_t>(count)));
+    mesh.add(material, std::span<const Corner>(corners.data(), static_cast<std::size_t>(count)),
+             face.coloured ? std::nullopt : std::optional<std::int64_t>(face.objectTexture()));
     return true;
   }
 

@@ -15,6 +15,9 @@
 /// in linear RGB. A static mesh is lit by its placement's intensity alone,
 /// and turned by its rotation clockwise seen from above (a quarter turn
 /// takes its north, the level's +z, to east, +x).
+/// Each primitive lists its faces in the order they came, each its corner
+/// count (its own vertices follow the previous face's) and the object
+/// texture it names, so that a view can tell which texture a face shows.
 /// Faces that name a texture, a page or a vertex the level lacks are left
 /// out and counted, as are placed static meshes whose mesh cannot be read.
 
@@ -43,11 +46,19 @@ struct SceneVertex {
   std::array<float, 3> colour{};    ///< linear RGB, 0 to 1
 };
 
+/// One face of a primitive: its vertices are the next `corners` ones.
+struct SceneFace {
+  std::uint8_t corners = 0;                   ///< 3 or 4
+  std::optional<std::int64_t> objectTexture;  ///< the texture it names; none for a coloured face
+  friend bool operator==(const SceneFace&, const SceneFace&) = default;
+};
+
 /// The faces of one material in one mesh, as triangles.
 struct ScenePrimitive {
   SceneMaterial material;
   std::vector<SceneVertex> vertices;
   std::vector<std::uint32_t> indices;  ///< three a triangle
+  std::vector<SceneFace> faces;        ///< in the vertices' order
 };
 
 struct SceneMesh {

@@ -2,6 +2,7 @@
 #include "authoring/rooms/RoomsExport.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "authoring/commandline/CommandErrors.h"
 #include "authoring/commandline/MessageText.h"
@@ -66,24 +67,27 @@ std::int64_t changedElsewhere(const Tr1Level& level, ByteView before, ByteView a
 
 }  // namespace
 
-RoomsExport exportRooms(const RoomsRequest& request) {
+RoomsDrawing drawRooms(const RoomsRequest& request) {
   const Tr1Level level = readTr1Level(request.level, Tr1Hint{request.levelName});
   if (!level.tr1) throw ToolError(request.levelName + ": " + level.reason);
-  RoomsExport out;
+  RoomsDrawing drawing;
+  RoomsExport& out = drawing.facts;
   out.level = request.levelName;
   out.texture = request.texture;
   out.named = !request.rooms.empty();
   out.warnings = level.warnings;
   const std::vector<std::int32_t> rooms = chosenRooms(request, level);
+  if (request.texture) drawing.showing = texturesShowing(level.texturing, *request.texture);
 
   // The pages and the palette the asset shows: the level's, or the run's.
   ByteView pages = request.level;
-  Tr1Palette palette = level.palette;
+  drawing.levelPalette = level.palette;
+  drawing.palette = level.palette;
   std::optional<SetRunCopy> run;
   if (request.run) {
     run = runSetOnCopy(request.run->set, request.level, request.run->library);
     pages = run->level;
-    palette = decodeTr1Palette(
+    drawing.palette = decodeTr1Palette(
         ByteView(run->level).substr(static_cast<std::size_t>(*level.palettePosition - 1), tr1format::kPaletteBytes));
     out.run = RoomsExport::Run{request.run->set, request.run->libraryName, run->itemsReplaced,
                                run->end.normal() ? std::string() : failureDescription(run->end.failureCode)};
@@ -94,7 +98,8 @@ RoomsExport exportRooms(const RoomsRequest& request) {
     }
   }
 
-  const RoomScene scene = buildRoomScene(level, palette, rooms);
+  drawing.scene = buildRoomScene(level, drawing.palette, rooms);
+  const RoomScene& scene = drawing.scene;
   out.pages = scene.pages;
   out.roomFacesLeftOut = scene.roomFacesLeftOut;
   out.meshFacesLeftOut = scene.meshFacesLeftOut;
@@ -109,8 +114,14 @@ RoomsExport exportRooms(const RoomsRequest& request) {
       out.triangles += static_cast<std::int64_t>(primitive.indices.size() / 3);
     }
   }
-  out.document = gltfDocument(scene, pageImages(level, pages, palette, scene.pages), kGenerator);
-  return out;
+  drawing.pages = pageImages(level, pages, drawing.palette, scene.pages);
+  return drawing;
+}
+
+RoomsExport exportRooms(const RoomsRequest& request) {
+  RoomsDrawing drawing = drawRooms(request);
+  drawing.facts.document = gltfDocument(drawing.scene, drawing.pages, kGenerator);
+  return std::move(drawing.facts);
 }
 
 }  // namespace greltix::authoring

@@ -12,9 +12,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "authoring/rooms/PageImages.h"
+#include "authoring/rooms/RoomScene.h"
+#include "level/Tr1Palette.h"
 #include "platform/Bytes.h"
 #include "run/ModificationSetId.h"
 
@@ -59,5 +63,21 @@ struct RoomsExport {
 };
 
 RoomsExport exportRooms(const RoomsRequest& request);
+
+/// The export before it is written as an asset, for a view that draws the
+/// scene itself: the export's facts (all but the document), the scene, the
+/// images of the pages it draws from, the palette they and the coloured
+/// faces show (the run's, with a run) and the level's own, and the object
+/// textures whose faces show the texture asked for (RoomSelection.h; none
+/// when no texture was asked for). Refuses what exportRooms refuses.
+struct RoomsDrawing {
+  RoomsExport facts;
+  RoomScene scene;
+  std::vector<PageImage> pages;
+  Tr1Palette palette{}, levelPalette{};
+  std::set<std::int64_t> showing;
+};
+
+RoomsDrawing drawRooms(const RoomsRequest& request);
 
 }  // namespace greltix::authoring

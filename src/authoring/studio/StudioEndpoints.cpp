@@ -6,6 +6,7 @@
 #include "authoring/studio/LibraryEntries.h"
 #include "authoring/studio/PageImage.h"
 #include "authoring/studio/RequestFields.h"
+#include "authoring/studio/RoomsEndpoint.h"
 #include "authoring/studio/StudioRefusal.h"
 #include "authoring/studio/TextureCard.h"
 #include "authoring/studio/UploadCheck.h"
@@ -24,13 +25,13 @@ StudioAnswer folder(const StudioRequest&, StudioContext& context) {
 
 StudioAnswer level(const StudioRequest& request, StudioContext& context) {
   return jsonAnswer(
-      levelOverviewJson(levelOverview(context.folder.read(request.parameter("name"), ServedKind::Level))));
+      levelOverviewJson(*context.overviews.of(context.folder.read(request.parameter("name"), ServedKind::Level))));
 }
 
 StudioAnswer page(const StudioRequest& request, StudioContext& context) {
   const ServedRead file = context.folder.read(request.parameter("level"), ServedKind::Level);
   const std::int64_t number = request.number("page", 0, kLargestPage);
-  return {200, "image/png", pageImage(levelOverview(file), file.bytes, number), {}};
+  return {200, "image/png", pageImage(*context.overviews.of(file), file.bytes, number), {}};
 }
 
 StudioAnswer texture(const StudioRequest& request, StudioContext& context) {
@@ -38,7 +39,7 @@ StudioAnswer texture(const StudioRequest& request, StudioContext& context) {
   const auto kind = textureKindOf(request.parameter("kind"));
   if (!kind) throw StudioRefusal(400, "the parameter \"kind\" must be \"object\" or \"sprite\"");
   const std::int64_t index = request.number("index", 0, kLargestIndex);
-  return jsonAnswer(textureCardJson(textureCard(levelOverview(file), *kind, index)));
+  return jsonAnswer(textureCardJson(textureCard(*context.overviews.of(file), *kind, index)));
 }
 
 StudioAnswer library(const StudioRequest& request, StudioContext& context) {
@@ -68,6 +69,7 @@ constexpr Endpoint kEndpoints[] = {
     {"GET", "/api/page.png", EndpointAccess::Reads, "", page},
     {"GET", "/api/texture", EndpointAccess::Reads, "texture", texture},
     {"GET", "/api/library", EndpointAccess::Reads, "library", library},
+    {"GET", "/api/rooms", EndpointAccess::Reads, "rooms", roomsAnswer},
     // A POST, so the guard asks for the page's origin and token; it writes nothing, so it reads alongside.
     {"POST", "/api/check-upload", EndpointAccess::Reads, "upload-check", checkUploadAnswer},
 };

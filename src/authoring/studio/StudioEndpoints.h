@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "authoring/studio/LevelOverviews.h"
 #include "authoring/studio/ServedFolder.h"
 #include "authoring/studio/StudioAnswer.h"
 #include "authoring/studio/StudioRequest.h"
@@ -19,6 +20,7 @@ namespace greltix::authoring {
 /// What an endpoint works on.
 struct StudioContext {
   const ServedFolder& folder;
+  LevelOverviews& overviews;  ///< of the levels read last, for the answers that read a level again and again
 };
 
 enum class EndpointAccess { Reads, Changes };

@@ -114,7 +114,7 @@ StudioAnswer StudioRouter::routed(const StudioRequest& request) {
   if (found == nullptr) {
     return pathKnown ? errorAnswer(405, "the path does not take " + request.method) : errorAnswer(404, "no such page");
   }
-  StudioContext context{folder_};
+  StudioContext context{folder_, overviews_};
   if (found->access == EndpointAccess::Changes) {
     const std::unique_lock alone(edits_);
     return found->answer(request, context);

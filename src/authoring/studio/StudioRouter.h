@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "authoring/studio/LevelOverviews.h"
 #include "authoring/studio/RequestGuard.h"
 #include "authoring/studio/ServedFolder.h"
 #include "authoring/studio/StudioAnswer.h"
@@ -54,6 +55,7 @@ class StudioRouter {
   const ServedFolder& folder_;
   std::size_t uploadLimit_;
   std::shared_mutex edits_;
+  LevelOverviews overviews_;
 };
 
 /// Why a request's path is no plain path, or an empty text.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Data URIs in base 64: the test vectors of RFC 4648, padding and all, and
+// Base 64, alone and in data URIs: the test vectors of RFC 4648, padding and all, and
 // bytes of every value.
 
 #include "authoring/rooms/DataUri.h"
@@ -23,6 +23,7 @@ TEST(DataUri, WritesTheStandardsVectors) {
                                                          {"foobar", "Zm9vYmFy"}};
   for (const auto& [bytes, text] : vectors) {
     EXPECT_EQ(dataUri("application/octet-stream", bytes), std::string("data:application/octet-stream;base64,") + text);
+    EXPECT_EQ(base64(bytes), text);
   }
 }
 

@@ -107,11 +107,14 @@ TEST(RoomScene, PlacesARoomInMetresWithYUpAndItsFloorFacingUp) {
   const std::vector<std::array<float, 3>> corners = {{0, -0.25F, -1}, {1, -0.25F, -1}, {1, -0.25F, 0}, {0, -0.25F, 0}};
   for (std::size_t k = 0; k < corners.size(); ++k) EXPECT_EQ(floor->vertices[k].position, corners[k]) << k;
   for (const Point& n : normals(*floor)) EXPECT_EQ(n, (Point{0, 1, 0}));
+  // Each face with its corners and the texture it names, for a view to tell them apart.
+  EXPECT_EQ(floor->faces, (std::vector<SceneFace>{{4, 0}}));
 
   const ScenePrimitive* triangle = primitiveOf(scene, *node.mesh, {SurfaceKind::SeeThrough, 1});
   ASSERT_NE(triangle, nullptr);
   ASSERT_EQ(triangle->indices.size(), 3u);
   EXPECT_EQ(normals(*triangle), (std::vector<Point>{{0, 1, 0}}));
+  EXPECT_EQ(triangle->faces, (std::vector<SceneFace>{{3, 1}}));
 }
 
 TEST(RoomScene, TakesTextureCoordinatesFromTheCornersAndLightAsGrey) {
@@ -200,6 +203,7 @@ TEST(RoomScene, PlacesTurnsAndSharesStaticMeshes) {
     const ScenePrimitive* coloured = primitiveOf(scene, *node->mesh, {SurfaceKind::Coloured, 0});
     ASSERT_NE(coloured, nullptr);
     ASSERT_EQ(coloured->vertices.size(), 3u);
+    EXPECT_EQ(coloured->faces, (std::vector<SceneFace>{{3, std::nullopt}}));
     for (std::size_t c = 0; c < 3; ++c) {
       EXPECT_NEAR(coloured->vertices[0].colour[c], linear(std::round(colour17[c]) / 255 * shade), 1e-6) << c;
     }
@@ -253,6 +257,10 @@ TEST_P(RoomSceneLeftOut, IsCountedAndTheRestIsKept) {
     for (const ScenePrimitive& primitive : mesh.primitives) {
       triangles += primitive.indices.size() / 3;
       for (const std::uint32_t index : primitive.indices) ASSERT_LT(index, primitive.vertices.size());
+      // A face left out is no face of the primitive: the faces' corners are its vertices.
+      std::size_t corners = 0;
+      for (const SceneFace& face : primitive.faces) corners += face.corners;
+      EXPECT_EQ(corners, primitive.vertices.size());
     }
   }
   EXPECT_EQ(triangles, GetParam().triangles);

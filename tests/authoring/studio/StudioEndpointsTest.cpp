@@ -74,6 +74,7 @@ TEST_F(StudioEndpointsTest, EveryEndpointOfTheTableAnswersInItsSchema) {
       {"/api/page.png", {"", [&] { return get("/api/page.png?level=BUILT.PHD&page=1"); }}},
       {"/api/texture", {"texture", [&] { return get("/api/texture?level=BUILT.PHD&kind=object&index=0"); }}},
       {"/api/library", {"library", [&] { return get("/api/library?name=user.mod"); }}},
+      {"/api/rooms", {"rooms", [&] { return get("/api/rooms?level=LEVEL1.PHD&texture=3"); }}},
       {"/api/check-upload",
        {"upload-check", [&] { return checkUpload(R"({"kind": "level"})", readSample("GYM.PHD"), "GYM.PHD"); }}},
   };

@@ -334,6 +334,22 @@ async function openCard(kind, index) {
   panel.hidden = false;
   timings.card = performance.now() - started;
   document.body.dataset.shownCard = `${kind}:${index}`;
+  showRooms(card);
+}
+
+// The card's 3D view of the rooms that show it (rooms3d.js), drawn after the card.
+function showRooms(card) {
+  if (card.kind !== "object") {
+    window.studioRooms.hide();
+    return;
+  }
+  window.studioRooms.show({
+    level: state.level.name,
+    texture: card.index,
+    faces: card.roomFaces + card.meshFaces,
+    libraries: state.folder ? state.folder.libraries : [],
+    openCard: (other) => openCard("object", other),
+  });
 }
 
 function drawCardPicture(card) {
@@ -353,6 +369,7 @@ function drawCardPicture(card) {
 
 function closeCard() {
   byId("card").hidden = true;
+  window.studioRooms.hide();
   state.selected = null;
   for (const region of byId("regions").children) region.setAttribute("aria-pressed", "false");
 }
