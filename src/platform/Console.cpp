@@ -39,6 +39,7 @@ struct Console::State {
   explicit State(ConsoleHost& consoleHost)
       : host(consoleHost),
         redirected(!consoleHost.standardOutputIsTerminal()),
+        discarded(redirected && consoleHost.discardsOutput()),
         interactive(consoleHost.standardInputIsTerminal() && consoleHost.standardOutputIsTerminal()),
         terminal(consoleHost.terminal()),
         model(ScreenModel::atStart(toldSize(terminal), toldCursor(terminal))),
@@ -87,6 +88,7 @@ struct Console::State {
 
   ConsoleHost& host;
   const bool redirected;
+  const bool discarded;  ///< redirected, and thrown away: no number field is formatted
   const bool interactive;
   TerminalDevice* const terminal;
   ScreenModel model;
@@ -132,7 +134,7 @@ void Console::printLine(ByteView text) {
 void Console::printNumberField(std::int32_t value) {
   state_->begin();
   if (state_->redirected) {
-    state_->output.printNumberField(value);
+    if (!state_->discarded) state_->output.printNumberField(value);
   } else {
     state_->model.printNumberField(value);
   }
@@ -148,6 +150,7 @@ void Console::printNumberFields(int row, int column, std::span<const std::int32_
     // look at the clock or the next write; each would have been printed
     // and paced the same one by one.
     state.model.setCursor(row, column, where);
+    if (state.discarded) return;
     while (!values.empty()) {
       const auto before = static_cast<std::size_t>(state.fieldsBeforeClockLook);
       const std::size_t printed =

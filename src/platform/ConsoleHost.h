@@ -41,6 +41,11 @@ class ConsoleHost {
   virtual TerminalDevice* terminal() = 0;
   /// A monotonic clock.
   virtual std::uint64_t milliseconds() = 0;
+  /// Whether standard output is thrown away whole, as a run on a copy, whose
+  /// outcomes alone are wanted, throws it away: the console then spares
+  /// itself the number fields' bytes, thousands of them a scan, where it is
+  /// redirected. Everything else it does is as for any redirected output.
+  virtual bool discardsOutput() const { return false; }
   /// How far behind the true time milliseconds() may be, for a clock that
   /// moves in ticks; the console draws that much sooner to keep its pace.
   virtual std::uint64_t clockLag() const { return 0; }

@@ -52,6 +52,10 @@ class OverlayFile {
   /// The same bytes with no write recorded yet: a copy of this copy, which
   /// shares its chunks until either writes into one.
   OverlayFile copy() const;
+  /// The bytes from chunk k's first byte on (k * kChunkBytes), as a file of
+  /// their own that shares every chunk, with no write recorded: a part of a
+  /// large file searched without a copy of it. Empty past the end.
+  OverlayFile fromChunk(std::size_t k) const;
 
   std::int64_t size() const { return size_; }
   /// The caller's bytes, under the writes.

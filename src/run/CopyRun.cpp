@@ -21,6 +21,7 @@ class DroppedOutput : public ConsoleHost {
   bool standardOutputIsTerminal() const override { return false; }
   bool standardInputIsTerminal() const override { return false; }
   void writeStandardOutput(ByteView) override {}
+  bool discardsOutput() const override { return true; }
   TerminalDevice* terminal() override { return nullptr; }
   std::uint64_t milliseconds() override { return 0; }
 };

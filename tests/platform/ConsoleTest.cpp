@@ -142,6 +142,28 @@ TEST_F(ConsoleTest, RedirectedScreenOperationsWriteNothingToStandardOutput) {
   EXPECT_TRUE(terminal.errors.empty());
 }
 
+// Output thrown away (a run on a copy) gets no number fields, and the cursor
+// the patches ask for is where it is for output kept.
+TEST_F(ConsoleTest, OutputThrownAwayHasNoNumberFieldsAndTheSameCursor) {
+  FakeConsoleHost kept;
+  host.discards = true;
+  Console discarding(host), keeping(kept);
+  const std::int32_t fields[] = {9, 265, 521};
+  for (Console* console : {&discarding, &keeping}) {
+    console->setCursor(3, 7);
+    console->printText("Ricerca di ");
+    console->printNumberFields(3, 18, fields);
+    console->printNumberField(777);
+    console->printLine("x");
+    console->flush();
+  }
+  EXPECT_EQ(host.output, "Ricerca di x\r\n");
+  EXPECT_EQ(kept.output, "Ricerca di        9\r\n     265\r\n     521\r\n     777\r\nx\r\n");
+  EXPECT_EQ(discarding.cursorRow(), keeping.cursorRow());
+  EXPECT_EQ(discarding.cursorColumn(), keeping.cursorColumn());
+  EXPECT_EQ(discarding.cursorColumn(), 18);
+}
+
 TEST_F(ConsoleTest, ScreenModeDrawsOnTheTerminalAndNotOnStandardOutput) {
   showPrior(ScreenPosition{3, 1});
   host.useScreen(terminal);

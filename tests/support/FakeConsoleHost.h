@@ -19,6 +19,7 @@ class FakeConsoleHost : public ConsoleHost {
   FakeTerminal* device = nullptr;
   std::uint64_t now = 0;
   std::uint64_t lag = 0;  ///< what clockLag() tells
+  bool discards = false;  ///< what discardsOutput() tells
   int clockReads = 0;     ///< how often milliseconds() was asked
 
   ByteString output;
@@ -38,6 +39,7 @@ class FakeConsoleHost : public ConsoleHost {
     return now;
   }
   std::uint64_t clockLag() const override { return lag; }
+  bool discardsOutput() const override { return discards; }
 
   /// Standard output (and input) on the fake terminal.
   void useScreen(FakeTerminal& terminal) {

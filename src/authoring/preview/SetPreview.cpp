@@ -1,29 +1,29 @@
 // SPDX-License-Identifier: MIT
-#include "authoring/preview/PreviewReport.h"
+#include "authoring/preview/SetPreview.h"
 
 #include <algorithm>
 
 namespace greltix::authoring {
 
-const PreviewItem* PreviewReport::stopper() const {
+const PreviewItem* SetPreview::stopper() const {
   for (const PreviewItem& item : items) {
     if (item.run.endedRun) return &item;
   }
   return nullptr;
 }
 
-int PreviewReport::replacedCount() const {
+int SetPreview::replacedCount() const {
   return static_cast<int>(std::count_if(items.begin(), items.end(), [](const PreviewItem& item) {
     return item.result == ItemPreview::Result::Replaced;
   }));
 }
 
-int PreviewReport::countOf(ItemPreview::Result result) const {
+int SetPreview::countOf(ItemPreview::Result result) const {
   return static_cast<int>(
       std::count_if(items.begin(), items.end(), [result](const PreviewItem& item) { return item.result == result; }));
 }
 
-int PreviewReport::exitStatus() const {
+int SetPreview::exitStatus() const {
   // A pass-over is meant to change nothing.
   const bool allWell =
       refusedWrite.empty() && !startUpEnd && std::all_of(items.begin(), items.end(), [](const PreviewItem& item) {
@@ -33,7 +33,7 @@ int PreviewReport::exitStatus() const {
   return allWell ? 0 : 1;
 }
 
-std::string readingsText(const PreviewReport& report) {
+std::string readingsText(const SetPreview& report) {
   std::string text;
   if (const int passing = report.countOf(ItemPreview::Result::PassesOver); passing > 0) {
     text += "; " + std::to_string(passing) + " pass" + (passing == 1 ? "es" : "") + " over (no change)";
@@ -48,7 +48,7 @@ std::string readingsText(const PreviewReport& report) {
   return text;
 }
 
-std::vector<PreviewItem> reportItems(const PreviewResult& run, ByteView library, const std::string& libraryName,
+std::vector<PreviewItem> reportItems(const PreviewRun& run, ByteView library, const std::string& libraryName,
                                      const LibraryListing& listing, const Tr1Level& level) {
   std::vector<PreviewItem> items;
   const LevelTextures textures(level, run.level);

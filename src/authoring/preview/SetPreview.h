@@ -26,7 +26,7 @@ struct PreviewItem {
   ItemPreview::Result result = ItemPreview::Result::NotReached;
 };
 
-struct PreviewReport {
+struct SetPreview {
   SetInfo set{};
   std::string level, library;  ///< as messages name them
   /// Why the sections of the level cannot be named; empty when they can.
@@ -54,10 +54,10 @@ struct PreviewReport {
 
 /// "; 20 pass over (no change); 2 applied already": the tool's readings of
 /// the items, for the summary; empty when there are none.
-std::string readingsText(const PreviewReport& report);
+std::string readingsText(const SetPreview& report);
 
 /// The items of a run as the report shows them.
-std::vector<PreviewItem> reportItems(const PreviewResult& run, ByteView library, const std::string& libraryName,
+std::vector<PreviewItem> reportItems(const PreviewRun& run, ByteView library, const std::string& libraryName,
                                      const LibraryListing& listing, const Tr1Level& level);
 
 }  // namespace greltix::authoring
