@@ -59,9 +59,9 @@ std::string transparentPaintWarning(const TransparentPaint& paint, std::string_v
   for (const TouchedTexture& texture : paint.textures) indices.push_back(std::to_string(texture.index));
   const bool one = paint.pixels == 1;
   return std::to_string(paint.pixels) + " transparent pixel" + (one ? "" : "s") + " of " + std::string(what) +
-         (one ? " lies" : " lie") + " in opaque " + (paint.textures.size() == 1 ? "object texture " : "object textures ") +
-         listText(indices) + ": the game has no holes there and draws " + (one ? "it" : "them") +
-         " in palette colour 0";
+         (one ? " lies" : " lie") + " in opaque " +
+         (paint.textures.size() == 1 ? "object texture " : "object textures ") + listText(indices) +
+         ": the game has no holes there and draws " + (one ? "it" : "them") + " in palette colour 0";
 }
 
 }  // namespace greltix::authoring

@@ -19,7 +19,7 @@
 namespace greltix::authoring {
 
 struct TransparentPaint {
-  std::int64_t pixels = 0;                ///< transparent pixels some opaque object texture uses
+  std::int64_t pixels = 0;               ///< transparent pixels some opaque object texture uses
   std::vector<TouchedTexture> textures;  ///< the opaque object textures that hold them, by index
 
   bool any() const { return pixels > 0; }

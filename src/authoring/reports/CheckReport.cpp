@@ -52,7 +52,8 @@ std::string onLevelText(const PreviewItem& item, const CheckedSet& set, const Ch
 }
 
 std::string setText(const CheckedSet& set, const CheckResult& result) {
-  std::string text = result.library + ", set " + std::string(set.set.name) + " (" + std::string(set.set.option) + "):\n";
+  std::string text =
+      result.library + ", set " + std::string(set.set.name) + " (" + std::string(set.set.option) + "):\n";
   for (std::size_t i = 0; i < set.checks.size(); ++i) {
     const ItemCheck& check = set.checks[i];
     // Past the item that stops the run, greltix reaches nothing: what the
@@ -188,8 +189,9 @@ void writeSet(JsonWriter& json, const CheckedSet& set) {
   json.field("neverApplying", set.count(ItemFate::NeverApplies));
   json.field("passingOver", set.count(ItemFate::PassesOver));
   const bool onLevel = !set.onLevel.empty();
-  json.field("appliedAlready", onLevel ? std::optional<std::int64_t>(set.countOnLevel(ItemPreview::Result::AppliedAlready))
-                                       : std::nullopt);
+  json.field("appliedAlready", onLevel
+                                   ? std::optional<std::int64_t>(set.countOnLevel(ItemPreview::Result::AppliedAlready))
+                                   : std::nullopt);
   json.field("secondRun", onLevel ? std::optional<std::int64_t>(set.secondRunCount()) : std::nullopt);
   json.field("damaging", set.damaging());
   json.endObject();

@@ -200,7 +200,7 @@ AddColourResult addColour(const AddColourRequest& request, WholeFiles& host, con
   result.addition.written = objections.allowWrite(force);
   if (result.addition.written) {
     files.write(library.output, added.library);
-    if (added.replaced) result.addition.stops = stopChanges(library.input.bytes, added.library, library.input.shown);
+    if (request.replace) result.addition.stops = stopChanges(library.input.bytes, added.library, library.input.shown);
   }
   result.count = count;
   result.source = source;

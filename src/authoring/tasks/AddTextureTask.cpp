@@ -301,7 +301,7 @@ AddTextureResult addTexture(const AddTextureRequest& request, WholeFiles& host, 
   result.addition.written = objections.allowWrite(request.force);
   if (result.addition.written) {
     files.write(library.output, added.library);
-    if (added.replaced) result.addition.stops = stopChanges(library.input.bytes, added.library, library.input.shown);
+    if (request.replace) result.addition.stops = stopChanges(library.input.bytes, added.library, library.input.shown);
   }
   result.width = block.width;
   result.height = block.height;

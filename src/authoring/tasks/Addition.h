@@ -2,8 +2,8 @@
 #pragma once
 /// What both add commands say of the entry they add: where it went, whether
 /// it replaced one of its name, whether the library was written at all (an
-/// objection stops the write unless forced), and, for a replacement, where
-/// the sets' runs now stop when it moved that.
+/// objection stops the write unless forced), and, with --replace, where the
+/// sets' runs now stop when it moved that.
 
 #include <cstdint>
 #include <string>
@@ -22,7 +22,7 @@ struct Addition {
   std::int64_t position = 0;  ///< of the new tag
   bool written = false;
   std::vector<std::string> warnings, notes;
-  /// With an entry replaced: the sets whose run the library written stops elsewhere.
+  /// With --replace: the sets whose run the library written stops elsewhere.
   std::vector<StopChange> stops{};
 };
 

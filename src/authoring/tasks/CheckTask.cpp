@@ -25,8 +25,8 @@ int CheckedSet::countOnLevel(ItemPreview::Result result) const {
 }
 
 int CheckedSet::secondRunCount() const {
-  return static_cast<int>(
-      std::count_if(onLevel.begin(), onLevel.end(), [](const PreviewItem& item) { return item.secondRun.has_value(); }));
+  return static_cast<int>(std::count_if(onLevel.begin(), onLevel.end(),
+                                        [](const PreviewItem& item) { return item.secondRun.has_value(); }));
 }
 
 std::vector<std::string> CheckedSet::damaging() const {

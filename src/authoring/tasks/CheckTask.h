@@ -22,9 +22,9 @@
 namespace greltix::authoring {
 
 struct CheckRequest {
-  std::string library;                 ///< as given
+  std::string library;                   ///< as given
   std::optional<ModificationSetId> set;  ///< none: all five
-  std::optional<std::string> level;    ///< --level LEVEL, as given
+  std::optional<std::string> level;      ///< --level LEVEL, as given
 };
 
 struct CheckedSet {

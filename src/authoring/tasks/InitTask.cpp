@@ -29,7 +29,8 @@ bool passesOverAlone(const SetItem& item, const OverlayFile& level, ByteView lib
 }  // namespace
 
 int InitResult::passing() const {
-  return static_cast<int>(std::count_if(items.begin(), items.end(), [](const PlannedItem& item) { return item.added(); }));
+  return static_cast<int>(
+      std::count_if(items.begin(), items.end(), [](const PlannedItem& item) { return item.added(); }));
 }
 
 InitResult initLibrary(const InitRequest& request, WholeFiles& host, const Warnings& warnings) {

@@ -23,7 +23,7 @@ namespace greltix::authoring {
 struct InitRequest {
   std::string library;  ///< as given
   ModificationSetId set = ModificationSetId::Totale;
-  std::string level;  ///< --level LEVEL, as given
+  std::string level;   ///< --level LEVEL, as given
   bool force = false;  ///< add to a file that does not look like a library
 };
 

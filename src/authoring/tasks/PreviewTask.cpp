@@ -41,8 +41,9 @@ std::optional<std::string> startUpEnd(const std::string& levelArgument, const To
 
 PreviewResult previewLevel(const PreviewRequest& request, WholeFiles& host, const Warnings& warnings,
                            std::ostream* standardOutput) {
-  const std::unique_ptr<ToolFiles> owned =
-      standardOutput != nullptr ? std::make_unique<ToolFiles>(host, *standardOutput) : std::make_unique<ToolFiles>(host);
+  const std::unique_ptr<ToolFiles> owned = standardOutput != nullptr
+                                               ? std::make_unique<ToolFiles>(host, *standardOutput)
+                                               : std::make_unique<ToolFiles>(host);
   ToolFiles& files = *owned;
   const std::string& levelArgument = request.level;
   const std::string libraryArgument = request.library.value_or(std::string(kLibraryName));

@@ -41,7 +41,8 @@ ByteString parziale(const ByteString& entries) {
   for (const char* item : {"D1", "D2", "D3", "D9", "D4", "D5", "L0", "L1", "L2"}) {
     const std::string name(item);
     if (entries.find(name + ".org") != ByteString::npos) continue;
-    library += textureEntry(name + ".org", {ByteString(257, 'p')}) + textureEntry(name + ".mod", {ByteString(257, 'p')});
+    library +=
+        textureEntry(name + ".org", {ByteString(257, 'p')}) + textureEntry(name + ".mod", {ByteString(257, 'p')});
   }
   if (entries.find("color1.org") == ByteString::npos) {
     library += colourEntry("color1.org", ByteString(1001, 'p')) + colourEntry("color1.mod", ByteString(1001, 'p'));
@@ -79,51 +80,63 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, SecondRunPlaces,
     testing::Values(
         // The block once: the second run finds it nowhere.
-        SecondRunCase{"Once", levelWith(8, {{at(2, 5), {"ab", "cd"}}}),
+        SecondRunCase{"Once",
+                      levelWith(8, {{at(2, 5), {"ab", "cd"}}}),
                       parziale(textureEntry("D1.org", {"ab", "cd"}) + textureEntry("D1.mod", {"xy", "zw"})),
                       {none()}},
         // Twice: the second run writes the later one, below or to the right in the same row.
-        SecondRunCase{"AgainBelow", levelWith(8, {{at(1, 5), {"ab", "cd"}}, {at(5, 200), {"ab", "cd"}}}),
+        SecondRunCase{"AgainBelow",
+                      levelWith(8, {{at(1, 5), {"ab", "cd"}}, {at(5, 200), {"ab", "cd"}}}),
                       parziale(textureEntry("D1.org", {"ab", "cd"}) + textureEntry("D1.mod", {"xy", "zw"})),
                       {at(5, 200)}},
-        SecondRunCase{"AgainInTheSameRow", levelWith(8, {{at(3, 5), {"ab", "cd"}}, {at(3, 9), {"ab", "cd"}}}),
+        SecondRunCase{"AgainInTheSameRow",
+                      levelWith(8, {{at(3, 5), {"ab", "cd"}}, {at(3, 9), {"ab", "cd"}}}),
                       parziale(textureEntry("D1.org", {"ab", "cd"}) + textureEntry("D1.mod", {"xy", "zw"})),
                       {at(3, 9)}},
         // The .mod block puts the .org's first row over its second: with the row below, a match in its own write.
-        SecondRunCase{"InItsOwnWrite", levelWith(8, {{at(2, 5), {"ab", "cd", "cd"}}}),
+        SecondRunCase{"InItsOwnWrite",
+                      levelWith(8, {{at(2, 5), {"ab", "cd", "cd"}}}),
                       parziale(textureEntry("D1.org", {"ab", "cd"}) + textureEntry("D1.mod", {"..", "ab"})),
                       {at(3, 5)}},
         // A later item writes D1's block before the place where D1 was found: the second run writes it there.
-        SecondRunCase{"MadeByALaterItem", levelWith(8, {{at(6, 5), {"ab", "cd"}}, {at(1, 9), {"QR", "ST"}}}),
+        SecondRunCase{"MadeByALaterItem",
+                      levelWith(8, {{at(6, 5), {"ab", "cd"}}, {at(1, 9), {"QR", "ST"}}}),
                       parziale(textureEntry("D1.org", {"ab", "cd"}) + textureEntry("D1.mod", {"xy", "zw"}) +
                                textureEntry("D2.org", {"QR", "ST"}) + textureEntry("D2.mod", {"ab", "cd"})),
                       {at(1, 9), none()}},
         // D1 not found at all, until D2 writes it; D2 then finds its own .org where D1 wrote it again.
-        SecondRunCase{"NotFoundFirst", levelWith(8, {{at(4, 100), {"QR", "ST"}}}),
+        SecondRunCase{"NotFoundFirst",
+                      levelWith(8, {{at(4, 100), {"QR", "ST"}}}),
                       parziale(textureEntry("D1.org", {"ab", "cd"}) + textureEntry("D1.mod", {"QR", "ST"}) +
                                textureEntry("D2.org", {"QR", "ST"}) + textureEntry("D2.mod", {"ab", "cd"})),
                       {at(4, 100), at(4, 100)}},
         // A match that takes in the last row of a write and the row below it.
-        SecondRunCase{"ThroughTheEdgeOfAWrite", levelWith(8, {{at(6, 5), {"ab", "cd"}}, {at(2, 40), {"QR", "cd"}}}),
+        SecondRunCase{"ThroughTheEdgeOfAWrite",
+                      levelWith(8, {{at(6, 5), {"ab", "cd"}}, {at(2, 40), {"QR", "cd"}}}),
                       parziale(textureEntry("D1.org", {"ab", "cd"}) + textureEntry("D1.mod", {"xy", "zw"}) +
                                textureEntry("D2.org", {"QR"}) + textureEntry("D2.mod", {"ab"})),
                       {at(2, 40), none()}},
         // The copy holds a level in chunks of a mebibyte (4096 rows): past one, and across its end.
-        SecondRunCase{"InALaterChunk", levelWith(4300, {{at(100, 5), {"ab", "cd"}}, {at(4250, 7), {"ab", "cd"}}}),
+        SecondRunCase{"InALaterChunk",
+                      levelWith(4300, {{at(100, 5), {"ab", "cd"}}, {at(4250, 7), {"ab", "cd"}}}),
                       parziale(textureEntry("D1.org", {"ab", "cd"}) + textureEntry("D1.mod", {"xy", "zw"})),
                       {at(4250, 7)}},
-        SecondRunCase{"AcrossTheEndOfAChunk", levelWith(4300, {{at(100, 5), {"ab", "cd"}}, {at(4095, 250), {"ab", "cd"}}}),
+        SecondRunCase{"AcrossTheEndOfAChunk",
+                      levelWith(4300, {{at(100, 5), {"ab", "cd"}}, {at(4095, 250), {"ab", "cd"}}}),
                       parziale(textureEntry("D1.org", {"ab", "cd"}) + textureEntry("D1.mod", {"xy", "zw"})),
                       {at(4095, 250)}},
-        SecondRunCase{"FoundInALaterChunk", levelWith(4300, {{at(4100, 5), {"ab", "cd"}}, {at(4200, 1), {"ab", "cd"}}}),
+        SecondRunCase{"FoundInALaterChunk",
+                      levelWith(4300, {{at(4100, 5), {"ab", "cd"}}, {at(4200, 1), {"ab", "cd"}}}),
                       parziale(textureEntry("D1.org", {"ab", "cd"}) + textureEntry("D1.mod", {"xy", "zw"})),
                       {at(4200, 1)}},
         // Written again with the very same bytes: no change, so no place.
-        SecondRunCase{"SameBytes", levelWith(8, {{at(1, 5), {"ab", "cd"}}, {at(5, 5), {"ab", "cd"}}}),
+        SecondRunCase{"SameBytes",
+                      levelWith(8, {{at(1, 5), {"ab", "cd"}}, {at(5, 5), {"ab", "cd"}}}),
                       parziale(textureEntry("D1.org", {"ab", "cd"}) + textureEntry("D1.mod", {"ab", "cd"})),
                       {none()}},
         // A run that stops: nothing at or past the item it stops at is written again.
-        SecondRunCase{"AfterAStop", levelWith(8, {{at(1, 5), {"ab"}}, {at(5, 5), {"ab"}}}),
+        SecondRunCase{"AfterAStop",
+                      levelWith(8, {{at(1, 5), {"ab"}}, {at(5, 5), {"ab"}}}),
                       textureEntry("D1.org", {"ab"}) + textureEntry("D1.mod", {"xy"}) + textureEntry("D2.org", {"QQ"}) +
                           textureEntry("D2.mod", {"zz"}),
                       {at(5, 5), none(), none()}}),
@@ -152,8 +165,8 @@ std::vector<std::optional<std::int64_t>> wholeSecondRun(const PreviewRun& first,
   const CopyRun second = runOnCopy(items, first.level, library);
   for (std::size_t i = 0; i < second.items.size(); ++i) {
     const ItemOnCopy& item = second.items[i];
-    const bool changes = std::any_of(item.rows.begin(), item.rows.end(),
-                                     [](const RowWrite& row) { return row.written != row.before; });
+    const bool changes =
+        std::any_of(item.rows.begin(), item.rows.end(), [](const RowWrite& row) { return row.written != row.before; });
     if (item.replacedAt() && changes) places[i] = item.replacedAt();
   }
   return places;
@@ -190,7 +203,8 @@ TEST(SecondRunPlaces, AreThoseOfTheWholeSecondRunOnRandomLevels) {
       }
       // An earlier item's .org as this .mod, where the shapes agree.
       for (const auto& earlier : orgs) {
-        if (below(3) == 0 && earlier.size() == org.size() && earlier.front().size() == org.front().size()) mod = earlier;
+        if (below(3) == 0 && earlier.size() == org.size() && earlier.front().size() == org.front().size())
+          mod = earlier;
       }
       // The block planted at a few places, some of them just before the end of a chunk.
       for (int copies = below(4); copies > 0; --copies) {
