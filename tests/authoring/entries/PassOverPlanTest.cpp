@@ -69,34 +69,33 @@ TEST_P(PassOverPlanTest, PlansTheFirstItemAndGivesEveryOtherAPair) {
   EXPECT_TRUE(plan.library == expected) << "the library is what was there, then the pass-overs in run order";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FirstItem, PassOverPlanTest,
-    testing::Values(
-        PlanCase{"NoEntries", "", Step::AddedPair, {first().orgName(), first().modName()}, ""},
-        PlanCase{"BothItsOwn",
-                 test::textureEntry(first().orgName(), {"ab"}) + test::textureEntry(first().modName(), {"cd"}),
-                 Step::HasEntries,
-                 {},
-                 ""},
-        PlanCase{"APassOverOrg", passOverEntry(first().orgName(), false), Step::AddedMod, {first().modName()}, ""},
-        PlanCase{"APassOverMod", passOverEntry(first().modName(), false), Step::AddedOrg, {first().orgName()}, ""},
-        PlanCase{"AnOrgOfTheAuthors",
-                 test::textureEntry(first().orgName(), {"ab"}),
-                 Step::Left,
-                 {},
-                 "init adds no pass-over beside an .org of yours"},
-        PlanCase{"AModOfTheAuthors",
-                 test::textureEntry(first().modName(), {"cd"}),
-                 Step::Left,
-                 {},
-                 "init adds no pass-over beside a .mod of yours"},
-        // The lookup reads a length field of 0 as missing; the entry is the author's to mend.
-        PlanCase{"AnOrgWithALengthFieldOf0",
-                 test::entryHead(first().orgName(), 0) + "ab",
-                 Step::Left,
-                 {},
-                 "which reads as missing (tag at position 1); init leaves it as it is"}),
-    testing::PrintToStringParamName());
+const std::vector<PlanCase> kCases = {
+    PlanCase{"NoEntries", "", Step::AddedPair, {first().orgName(), first().modName()}, ""},
+    PlanCase{"BothItsOwn",
+             test::textureEntry(first().orgName(), {"ab"}) + test::textureEntry(first().modName(), {"cd"}),
+             Step::HasEntries,
+             {},
+             ""},
+    PlanCase{"APassOverOrg", passOverEntry(first().orgName(), false), Step::AddedMod, {first().modName()}, ""},
+    PlanCase{"APassOverMod", passOverEntry(first().modName(), false), Step::AddedOrg, {first().orgName()}, ""},
+    PlanCase{"AnOrgOfTheAuthors",
+             test::textureEntry(first().orgName(), {"ab"}),
+             Step::Left,
+             {},
+             "init adds no pass-over beside an .org of yours"},
+    PlanCase{"AModOfTheAuthors",
+             test::textureEntry(first().modName(), {"cd"}),
+             Step::Left,
+             {},
+             "init adds no pass-over beside a .mod of yours"},
+    // The lookup reads a length field of 0 as missing; the entry is the author's to mend.
+    PlanCase{"AnOrgWithALengthFieldOf0",
+             test::entryHead(first().orgName(), 0) + "ab",
+             Step::Left,
+             {},
+             "which reads as missing (tag at position 1); init leaves it as it is"}};
+
+INSTANTIATE_TEST_SUITE_P(FirstItem, PassOverPlanTest, testing::ValuesIn(kCases), testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace greltix::authoring

@@ -39,8 +39,8 @@ TEST(PassOver, AnOutcomeIsAPassOverForThePairsOwnBytesAlone) {
   const ByteString colours = passOverEntry("color1.org", true) + passOverEntry("color1.mod", true);
   EXPECT_TRUE(passesOver(outcomeOf(colours, true), colours));
 
-  const ByteString wide = test::textureEntry("D1.org", {ByteString(257, 'x')}) +
-                          test::textureEntry("D1.mod", {ByteString(257, 'x')});
+  const ByteString wide =
+      test::textureEntry("D1.org", {ByteString(257, 'x')}) + test::textureEntry("D1.mod", {ByteString(257, 'x')});
   EXPECT_FALSE(passesOver(outcomeOf(wide, false), wide));
   const ByteString found = test::textureEntry("D1.org", {"aaaa"}) + test::textureEntry("D1.mod", {"bbbb"});
   EXPECT_FALSE(passesOver(outcomeOf(found, false), found));

@@ -53,8 +53,8 @@ TEST(TransparentPaintTest, CountsTransparentPixelsOfOpaqueObjectTexturesAlone) {
   const std::vector<Tr1PageArea> areas{{0, 0, 0, kWidth, kHeight}};
   // (1, 1) in texture 0; (2, 5) in 0 and 3, one pixel; (9, 1) see-through,
   // (17, 1) a sprite, (26, 1) untextured: none of these three counts.
-  const TransparentPaint paint =
-      transparentPaint(atlas, areas, kWidth, transparentAt({{1, 1}, {2, 5}, {9, 1}, {17, 1}, {26, 1}}, kWidth, kHeight));
+  const TransparentPaint paint = transparentPaint(
+      atlas, areas, kWidth, transparentAt({{1, 1}, {2, 5}, {9, 1}, {17, 1}, {26, 1}}, kWidth, kHeight));
   EXPECT_EQ(paint.pixels, 2);
   EXPECT_EQ(indices(paint), (std::vector<int>{0, 3}));
 
@@ -85,8 +85,7 @@ TEST(TransparentPaintTest, ABlockOverTwoPagesReadsEachPagesRowsFromItsPart) {
 
 TEST(TransparentPaintTest, PartsAddUpWithEachTextureOnceInIndexOrder) {
   const TextureAtlas atlas = pageOfKinds();
-  TransparentPaint all =
-      transparentPaint(atlas, {{1, 0, 0, 8, 8}}, 8, transparentAt({{1, 1}, {2, 2}, {3, 3}}, 8, 8));
+  TransparentPaint all = transparentPaint(atlas, {{1, 0, 0, 8, 8}}, 8, transparentAt({{1, 1}, {2, 2}, {3, 3}}, 8, 8));
   addTransparentPaint(all, transparentPaint(atlas, {{0, 0, 0, 8, 8}}, 8, transparentAt({{1, 6}}, 8, 8)));
   addTransparentPaint(all, transparentPaint(atlas, {{1, 0, 0, 8, 8}}, 8, transparentAt({{5, 5}}, 8, 8)));
   EXPECT_EQ(all.pixels, 5);
@@ -98,8 +97,7 @@ TEST(TransparentPaintTest, PartsAddUpWithEachTextureOnceInIndexOrder) {
 
 TEST(TransparentPaintTest, TheWarningOfOnePixelInOneTexture) {
   const TextureAtlas atlas = pageOfKinds();
-  const TransparentPaint one =
-      transparentPaint(atlas, {{1, 0, 0, 8, 8}}, 8, transparentAt({{7, 7}}, 8, 8));
+  const TransparentPaint one = transparentPaint(atlas, {{1, 0, 0, 8, 8}}, 8, transparentAt({{7, 7}}, 8, 8));
   EXPECT_EQ(transparentPaintWarning(one, "D1.mod"),
             "1 transparent pixel of D1.mod lies in opaque object texture 2: the game has no holes there and draws "
             "it in palette colour 0");

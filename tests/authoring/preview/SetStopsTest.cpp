@@ -69,28 +69,27 @@ TEST_P(StopChangesTest, SayWhereEachSetThatTheEditMovesNowStops) {
   EXPECT_EQ(stopChangesText(changes), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edits, StopChangesTest,
-    testing::Values(EditCase{"AnEntryTakenAway",
-                             {},
-                             {"D9.org"},
-                             "greltix /T now stops at D9: D9.org is not in user.mod\n"
-                             "greltix /P now stops at D9: D9.org is not in user.mod\n"},
-                    EditCase{"AnEarlierEntryTakenAway",
-                             {"D9.org"},
-                             {"D9.org", "D1.mod"},
-                             "greltix /T now stops at D1, not at D9: D1.mod is not in user.mod\n"
-                             "greltix /P now stops at D1, not at D9: D1.mod is not in user.mod\n"
-                             "greltix /S now stops at D1: D1.mod is not in user.mod\n"},
-                    EditCase{"TheMissingEntryAdded",
-                             {"D9.org"},
-                             {},
-                             "greltix /T no longer stops (it stopped at D9)\n"
-                             "greltix /P no longer stops (it stopped at D9)\n"},
-                    // The run stops at D9 before and after: no stop moved, whatever the reason now.
-                    EditCase{"TheOtherSideTakenAwayToo", {"D9.org"}, {"D9.org", "D9.mod"}, ""},
-                    EditCase{"NothingChanged", {}, {}, ""}),
-    testing::PrintToStringParamName());
+const std::vector<EditCase> kCases = {EditCase{"AnEntryTakenAway",
+                                               {},
+                                               {"D9.org"},
+                                               "greltix /T now stops at D9: D9.org is not in user.mod\n"
+                                               "greltix /P now stops at D9: D9.org is not in user.mod\n"},
+                                      EditCase{"AnEarlierEntryTakenAway",
+                                               {"D9.org"},
+                                               {"D9.org", "D1.mod"},
+                                               "greltix /T now stops at D1, not at D9: D1.mod is not in user.mod\n"
+                                               "greltix /P now stops at D1, not at D9: D1.mod is not in user.mod\n"
+                                               "greltix /S now stops at D1: D1.mod is not in user.mod\n"},
+                                      EditCase{"TheMissingEntryAdded",
+                                               {"D9.org"},
+                                               {},
+                                               "greltix /T no longer stops (it stopped at D9)\n"
+                                               "greltix /P no longer stops (it stopped at D9)\n"},
+                                      // The run stops at D9 before and after: no stop moved, whatever the reason now.
+                                      EditCase{"TheOtherSideTakenAwayToo", {"D9.org"}, {"D9.org", "D9.mod"}, ""},
+                                      EditCase{"NothingChanged", {}, {}, ""}};
+
+INSTANTIATE_TEST_SUITE_P(Edits, StopChangesTest, testing::ValuesIn(kCases), testing::PrintToStringParamName());
 
 TEST(StopChangesJsonTest, EachChangeWithItsSetItsStopsAndWhyItStopsNow) {
   JsonWriter json;

@@ -15,15 +15,24 @@ namespace {
 
 using Step = PlannedItem::Step;
 
+// Made step by step: g++ 12's optimiser warns wrongly about nested braces of strings.
+PlannedItem planned(const char* name, bool colour, Step step, const char* reason = "") {
+  PlannedItem item;
+  item.item.name = name;
+  item.item.colour = colour;
+  item.step = step;
+  item.reason = reason;
+  return item;
+}
+
 InitResult madeResult() {
   InitResult result;
   result.library = "user.mod";
   result.level = "LEVEL1.PHD";
   result.set = setInfo(ModificationSetId::Parziale);
-  result.items = {{{ByteString("D1"), false}, Step::Left, "D1.org is there, D1.mod is not: add D1.mod"},
-                  {{ByteString("D2"), false}, Step::AddedPair, ""},
-                  {{ByteString("D3"), false}, Step::AddedMod, ""},
-                  {{ByteString("color1"), true}, Step::HasEntries, ""}};
+  result.items = {planned("D1", false, Step::Left, "D1.org is there, D1.mod is not: add D1.mod"),
+                  planned("D2", false, Step::AddedPair, ""), planned("D3", false, Step::AddedMod, ""),
+                  planned("color1", true, Step::HasEntries, "")};
   result.entriesAdded = 3;
   result.provedInTheRun = 0;
   result.stopsAt = ByteString("D1");
@@ -61,7 +70,7 @@ TEST(InitReport, SaysEachItemTheProofAndWhereTheRunStops) {
 
 TEST(InitReport, NothingAddedAndARunToItsEnd) {
   InitResult result = madeResult();
-  result.items = {{{ByteString("D1"), false}, Step::HasEntries, ""}};
+  result.items = {planned("D1", false, Step::HasEntries, "")};
   result.entriesAdded = 0;
   result.stopsAt.reset();
   const std::string text = initText(result);

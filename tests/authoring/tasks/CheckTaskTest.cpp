@@ -48,7 +48,8 @@ ByteString library(const ByteString& first) {
   ByteString bytes = first;
   for (const SetItem& item : setItems(ModificationSetId::Parziale)) {
     if (item.name == "D1") continue;
-    bytes += authoring::passOverEntry(item.orgName(), item.colour) + authoring::passOverEntry(item.modName(), item.colour);
+    bytes +=
+        authoring::passOverEntry(item.orgName(), item.colour) + authoring::passOverEntry(item.modName(), item.colour);
   }
   return bytes;
 }

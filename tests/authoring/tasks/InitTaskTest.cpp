@@ -40,7 +40,7 @@ TEST(InitTask, GivesEveryItemAPairProvedByTheRunAndThenNothingMore) {
   ASSERT_TRUE(dir.contains("new.mod"));
   const ByteString library = dir.readFile("new.mod");
   const ByteString firstPair = authoring::passOverEntry(kItems[0].orgName(), kItems[0].colour) +
-                              authoring::passOverEntry(kItems[0].modName(), kItems[0].colour);
+                               authoring::passOverEntry(kItems[0].modName(), kItems[0].colour);
   EXPECT_EQ(library.substr(0, firstPair.size()), firstPair);
 
   const authoring::InitResult again = authoring::initLibrary(request, *host, warnings);
