@@ -50,15 +50,15 @@ TEST_P(PreviewStatusTest, IsOneForAProblemAlone) {
   EXPECT_EQ(previewOf(items).exitStatus(), c.status);
 }
 
-const std::vector<StatusCase> kCases = {StatusCase{"AllReplaced", {Result::Replaced, Result::Replaced}, 0},
-                    StatusCase{"PassingOverAndAppliedAlready",
-                               {Result::Replaced, Result::PassesOver, Result::AppliedAlready}, 0},
-                    StatusCase{"NotFound", {Result::Replaced, Result::NotFound}, 1},
-                    StatusCase{"NothingWritten", {Result::NothingWritten}, 1},
-                    StatusCase{"Skipped", {Result::Skipped}, 1},
-                    StatusCase{"NeverApplies", {Result::NeverApplies}, 1},
-                    StatusCase{"Stopped", {Result::Replaced, Result::Stopped, Result::NotReached}, 1},
-                    StatusCase{"Failed", {Result::Failed}, 1}};
+const std::vector<StatusCase> kCases = {
+    StatusCase{"AllReplaced", {Result::Replaced, Result::Replaced}, 0},
+    StatusCase{"PassingOverAndAppliedAlready", {Result::Replaced, Result::PassesOver, Result::AppliedAlready}, 0},
+    StatusCase{"NotFound", {Result::Replaced, Result::NotFound}, 1},
+    StatusCase{"NothingWritten", {Result::NothingWritten}, 1},
+    StatusCase{"Skipped", {Result::Skipped}, 1},
+    StatusCase{"NeverApplies", {Result::NeverApplies}, 1},
+    StatusCase{"Stopped", {Result::Replaced, Result::Stopped, Result::NotReached}, 1},
+    StatusCase{"Failed", {Result::Failed}, 1}};
 
 INSTANTIATE_TEST_SUITE_P(Results, PreviewStatusTest, testing::ValuesIn(kCases), testing::PrintToStringParamName());
 
@@ -86,8 +86,8 @@ TEST(SetPreviewTest, TheSummarysReadingsAndSecondRuns) {
   EXPECT_EQ(secondRunSummary(1), "; a second run of greltix writes 1 item again");
   EXPECT_EQ(secondRunSummary(0), "");
 
-  const SetPreview applied = previewOf(
-      {itemOf(Result::AppliedAlready), itemOf(Result::PassesOver), itemOf(Result::PassesOver)});
+  const SetPreview applied =
+      previewOf({itemOf(Result::AppliedAlready), itemOf(Result::PassesOver), itemOf(Result::PassesOver)});
   EXPECT_EQ(readingsText(applied),
             "; 2 pass over (no change); 1 applied already: LEVEL1.PHD holds the set's changes already");
   EXPECT_EQ(readingsText(previewOf({itemOf(Result::Replaced)})), "");
