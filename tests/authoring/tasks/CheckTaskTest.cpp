@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "authoring/entries/PassOver.h"
+#include "authoring/TwiceBlockLevel.h"
 #include "authoring/reports/CheckReport.h"
 #include "platform/Failure.h"
 #include "platform/ToolProcess.h"
@@ -19,46 +19,11 @@
 namespace greltix::test {
 namespace {
 
-const std::vector<ByteString> kBlock{ByteString("\x91\x13\xe7\x02"), ByteString("\x5a\xc3\x0f\x77")};
-
-// The 1-based position of a pixel of the built level's texture pages.
-std::int64_t pixelAt(const BuiltLevel& level, int page, int x, int y) {
-  return static_cast<std::int64_t>(level.at("Textiles")) + 65536 * page + 256 * y + x + 1;
-}
-
-struct TwiceLevel {
-  ByteString bytes;
-  std::int64_t first, again;
-};
-
-TwiceLevel twiceLevel() {
-  BuiltLevel level = buildTr1Level({});
-  TwiceLevel twice{ByteString(), pixelAt(level, 0, 10, 10), pixelAt(level, 1, 100, 100)};
-  for (const std::int64_t at : {twice.first, twice.again}) {
-    for (std::size_t row = 0; row < kBlock.size(); ++row) {
-      level.bytes.replace(static_cast<std::size_t>(at - 1) + 256 * row, 4, kBlock[row]);
-    }
-  }
-  twice.bytes = level.bytes;
-  return twice;
-}
-
-// Parziale: D1 replaced by "mmmm" rows, the `first` entries given, every other item passing over.
-ByteString library(const ByteString& first) {
-  ByteString bytes = first;
-  for (const SetItem& item : setItems(ModificationSetId::Parziale)) {
-    if (item.name == "D1") continue;
-    bytes +=
-        authoring::passOverEntry(item.orgName(), item.colour) + authoring::passOverEntry(item.modName(), item.colour);
-  }
-  return bytes;
-}
-
 TEST(CheckTask, SaysWhereTheRunWritesAndWhereASecondRunWritesAgain) {
   WorkingDirectory dir;
   const TwiceLevel level = twiceLevel();
   dir.writeFile("LEVEL.PHD", level.bytes);
-  dir.writeFile("user.mod", library(textureEntry("D1.org", kBlock) + textureEntry("D1.mod", {"mmmm", "mmmm"})));
+  dir.writeFile("user.mod", twiceLibrary());
   const auto host = makeWholeFiles();
   const authoring::Warnings warnings;
   const authoring::CheckResult result =
@@ -91,7 +56,7 @@ TEST(CheckTask, SaysWhereTheRunWritesAndWhereASecondRunWritesAgain) {
 
 TEST(CheckTask, AnEntryWhoseLengthFieldIsZeroIsMissingAndStopsTheRun) {
   WorkingDirectory dir;
-  dir.writeFile("user.mod", library(entryHead("D1.org", 0) + textureEntry("D1.mod", {"mmmm", "mmmm"})));
+  dir.writeFile("user.mod", parzialeLibrary(entryHead("D1.org", 0) + textureEntry("D1.mod", {"mmmm", "mmmm"})));
   const auto host = makeWholeFiles();
   const authoring::Warnings warnings;
   const authoring::CheckResult result =
@@ -108,7 +73,7 @@ TEST(CheckTask, AnEntryWhoseLengthFieldIsZeroIsMissingAndStopsTheRun) {
 TEST(CheckTask, AnEmptyLevelIsOneGreltixDoesNotFind) {
   WorkingDirectory dir;
   dir.writeFile("LEVEL.PHD", "");
-  dir.writeFile("user.mod", library(textureEntry("D1.org", kBlock) + textureEntry("D1.mod", {"mmmm", "mmmm"})));
+  dir.writeFile("user.mod", twiceLibrary());
   const auto host = makeWholeFiles();
   const authoring::Warnings warnings;
   const authoring::CheckResult result =
