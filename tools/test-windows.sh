@@ -394,7 +394,7 @@ lib_case derive-page          sample+patched 0     derive LEVEL1.PHD --page 2 pa
 lib_case derive-lunghi        sample+patched 1     derive LEVEL1.PHD PATCHED.PHD /L -o made.mod
 lib_case revert               sample+patched 0     revert PATCHED.PHD /T -o back.phd
 lib_case revert-unpatched     sample        1      revert LEVEL1.PHD /P -o back.phd
-lib_case applied-already      sample+patched 1     preview PATCHED.PHD /T --json
+lib_case applied-already      sample+patched 0     preview PATCHED.PHD /T --json
 lib_case check-applied        sample+patched 0     check /P --level PATCHED.PHD
 lib_case image-without-level  sample+image  2      add-texture user.mod D6.mod --replace --image d6.png
 lib_case swapped-arguments    sample        2      add-texture D4.org user.mod --from LEVEL1.PHD --page 0 --x 0 --y 0 --width 8 --height 8

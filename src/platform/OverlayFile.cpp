@@ -51,6 +51,16 @@ OverlayFile OverlayFile::copy() const {
   return again;
 }
 
+OverlayFile OverlayFile::fromChunk(std::size_t k) const {
+  const std::int64_t start = std::min(static_cast<std::int64_t>(k) * kChunk, size_);
+  const auto baseStart = std::min(static_cast<std::size_t>(start), base_.size());
+  OverlayFile part(base_.substr(baseStart));
+  part.size_ = size_ - start;
+  // Chunks stand at multiples of the chunk size, so each keeps its place from k on.
+  if (k < chunks_.size()) part.chunks_.assign(chunks_.begin() + static_cast<std::ptrdiff_t>(k), chunks_.end());
+  return part;
+}
+
 void OverlayFile::readChunk(std::size_t k, std::size_t from, std::span<char> into) const {
   const std::int64_t start = static_cast<std::int64_t>(k) * kChunk + static_cast<std::int64_t>(from);
   std::size_t done = 0;

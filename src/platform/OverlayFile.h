@@ -58,6 +58,10 @@ class OverlayFile {
   /// shares its chunks until either writes into one. The writes kept aside
   /// are settled first, once, so that neither has to copy a chunk to read it.
   OverlayFile copy() const;
+  /// The bytes from chunk k's first byte on (k * kChunkBytes), as a file of
+  /// their own that shares every chunk, with no write recorded: a part of a
+  /// large file searched without a copy of it. Empty past the end.
+  OverlayFile fromChunk(std::size_t k) const;
 
   std::int64_t size() const { return size_; }
   /// The caller's bytes, under the writes.

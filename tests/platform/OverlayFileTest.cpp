@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include <cstdint>
@@ -152,6 +153,32 @@ TEST(OverlayFile, ACopyHasTheBytesButNoneOfTheWritesAndChangesAlone) {
   copy.write(12, "SECOND");
   EXPECT_EQ(copy.writes(), (std::vector<OverlayFile::Write>{{12, "rst...", "SECOND"}}));
   EXPECT_EQ(file.bytes(10, 8), "first...");
+}
+
+// A file from a chunk on: its bytes, lent from the same chunks, with writes of its own.
+TEST(OverlayFile, FromAChunkOnIsThePartOfTheFileSharingItsChunks) {
+  constexpr auto kChunk = static_cast<std::int64_t>(OverlayFile::kChunkBytes);
+  ByteString base(static_cast<std::size_t>(2 * kChunk + 100), '.');
+  base[static_cast<std::size_t>(kChunk)] = 'A';
+  OverlayFile file(base);
+  file.write(kChunk + 5, "one");
+  // Past the caller's bytes: zeros between them and the write.
+  file.write(3 * kChunk + 2, "end");
+  for (std::size_t k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    const OverlayFile part = file.fromChunk(k);
+    const std::int64_t start = std::min(static_cast<std::int64_t>(k) * kChunk, file.size());
+    EXPECT_EQ(part.size(), file.size() - start);
+    EXPECT_TRUE(part.bytes() == file.bytes(start, file.size() - start));
+    EXPECT_TRUE(part.writes().empty());
+  }
+  OverlayFile part = file.fromChunk(1);
+  EXPECT_EQ(part.lend(0, 8), "A....one");
+  EXPECT_EQ(part.lend(0, 8).data(), file.lend(kChunk, 8).data());
+  EXPECT_EQ(file.fromChunk(2).lend(0, 4).data(), base.data() + 2 * kChunk);
+  part.write(1, "xy");
+  EXPECT_EQ(part.lend(0, 8), "Axy..one");
+  EXPECT_EQ(file.lend(kChunk, 8), "A....one");
 }
 
 // Many writes, overlapping, touching, inside, around and beyond one another,

@@ -2,21 +2,12 @@
 // greltix-lib init: pass-over entries for every item of a set that the
 // library has no entries for, proved on a level by greltix's own run.
 
-#include <algorithm>
-#include <cstdio>
-
 #include "authoring/commandline/Arguments.h"
 #include "authoring/commandline/CommandErrors.h"
-#include "authoring/commandline/MessageText.h"
 #include "authoring/commandline/SetOptions.h"
 #include "authoring/commands/Commands.h"
-#include "authoring/entries/LibraryEdit.h"
-#include "authoring/entries/PassOver.h"
-#include "authoring/entries/PassOverPlan.h"
-#include "authoring/files/ToolFiles.h"
-#include "authoring/preview/PreviewRun.h"
-#include "patch/ResultTexts.h"
-#include "run/CopyRun.h"
+#include "authoring/reports/InitReport.h"
+#include "authoring/tasks/InitTask.h"
 
 namespace greltix::authoring {
 
@@ -50,109 +41,47 @@ constexpr std::string_view kHelp =
     "  /T /P /S /L /G   the set (one is needed)\n"
     "  --level LEVEL    the level the run is checked on (found as greltix finds it)\n"
     "  --force          add to LIBRARY even when it does not look like a library\n"
+    "  --json           one JSON object instead of the report: \"library\" and\n"
+    "                   \"libraryHex\" (the name as text; null, or its bytes in hex\n"
+    "                   when they are no valid UTF-8), \"newFile\", \"set\" {\"option\",\n"
+    "                   \"name\"}, \"level\" and \"levelHex\", \"items\" (one object an\n"
+    "                   item: \"item\", \"kind\", \"step\" (\"has its entries\", \"added\n"
+    "                   pair\", \"added org\", \"added mod\" or \"left\"), \"added\" (the\n"
+    "                   names added), \"reason\" (why it was left, or null)),\n"
+    "                   \"entriesAdded\", \"passing\" (items given pass-overs),\n"
+    "                   \"provedInTheRun\" (of them, those the run reaches; the\n"
+    "                   others were run each on its own), \"stopsAt\" and \"failure\"\n"
+    "                   (where the run on LEVEL still stops, and how, or null),\n"
+    "                   \"warnings\" and \"notes\" (what was said on standard error);\n"
+    "                   printed with exit status 1 too\n"
     "\n"
     "Exit status 1 when the set still cannot run to its end on the level (an item\n"
-    "with one entry of yours, or another that stops the run).\n"
+    "with one entry of yours, or another that stops the run). An empty LEVEL is\n"
+    "refused (greltix takes it for a missing one and runs no item), and nothing\n"
+    "is written.\n"
     "\n"
     "While another command changes LIBRARY, this one waits for it to finish, up to\n"
     "{LOCKWAIT} seconds; then it gives up with exit status 1, and nothing is written.\n";
 
-std::string stepText(const PlannedItem& item) {
-  const std::string org = printable(item.item.orgName()), mod = printable(item.item.modName());
-  switch (item.step) {
-    case PlannedItem::Step::HasEntries: return "has its entries";
-    case PlannedItem::Step::AddedPair: return "passes over    added " + org + " and " + mod + ", a pass-over pair";
-    case PlannedItem::Step::AddedOrg: return "passes over    added " + org + " beside the pass-over " + mod;
-    case PlannedItem::Step::AddedMod: return "passes over    added " + mod + " beside the pass-over " + org;
-    case PlannedItem::Step::Left: return "left as it is  " + item.reason;
-  }
-  return "";
-}
-
-// Whether the item, run by greltix's driver alone on the level, passes over
-// and leaves the level as it was.
-bool passesOverAlone(const SetItem& item, const OverlayFile& level, ByteView library) {
-  const SetItem items[] = {item};
-  const CopyRun run = runOnCopy(items, level, library);
-  const ItemOnCopy& alone = run.items.front();
-  return run.end.normal() && passesOver(alone.outcome, library) &&
-         std::all_of(alone.rows.begin(), alone.rows.end(),
-                     [](const RowWrite& row) { return row.written == row.before; });
-}
-
-int runInit(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
-  const Arguments arguments(words, {{"--level"}, {"--force"}});
+InitRequest parseInit(const Arguments& arguments) {
   const WordsAndSet split = takeSetOption(arguments.positional());
   if (split.words.empty()) throw UsageError("the library is needed");
   if (split.words.size() > 1) throw UsageError("unexpected argument \"" + split.words[1] + "\"");
   if (!split.set) throw UsageError("give the set: /T, /P, /S, /L or /G");
-  const std::string levelArgument = arguments.required("--level");
-  const ModificationSetId set = *split.set;
-  const SetInfo& info = setInfo(set);
+  return {split.words.front(), *split.set, arguments.required("--level"), arguments.has("--force")};
+}
 
-  ToolFiles files(host);
-  const LibraryToEdit library = libraryToEdit(files, split.words.front(), arguments.has("--force"), output);
-  const ToolFile& level = files.readLevel(levelArgument);
-  if (level.bytes.empty()) {
-    throw ToolError(level.shown + " is empty, and greltix takes an empty level for a missing one: it runs no item");
-  }
-  const PassOverPlan plan = planPassOvers(library.input, set, output);
-
-  // The proof: greltix's run of the set on a copy of the level, with the new library.
-  const PreviewResult run = previewSet(set, level.bytes, plan.library);
-  int provedInTheRun = 0;
-  for (std::size_t i = 0; i < plan.items.size(); ++i) {
-    if (!plan.items[i].added()) continue;
-    const ItemPreview& item = run.items[i];
-    const bool reached = item.outcome.has_value() && !item.endedRun;
-    // An item the run does not reach is run alone, on the level as the run leaves it.
-    const bool proved = reached ? item.result(run.end) == ItemPreview::Result::PassesOver && item.writes.empty()
-                                : passesOverAlone(item.item, run.level, plan.library);
-    if (!proved) {
-      throw ToolError("greltix would not pass over " + printable(item.item.name) + " with the pass-over entries on " +
-                      level.shown + "; nothing was written");
-    }
-    provedInTheRun += reached;
-  }
-  if (plan.entriesAdded > 0) files.write(library.output, plan.library);
-
-  output.out << library.input.shown << ", set " << info.name << " (" << info.option << "):\n";
-  int passing = 0;
-  for (const PlannedItem& item : plan.items) {
-    char line[40];
-    std::snprintf(line, sizeof line, "  %-7s ", printable(item.item.name).c_str());
-    output.out << line << stepText(item) << "\n";
-    passing += item.added();
-  }
-  if (plan.entriesAdded == 0) {
-    output.out << "nothing added to " << library.input.shown << "\n";
-  } else {
-    output.out << "added " << plan.entriesAdded << " pass-over " << (plan.entriesAdded == 1 ? "entry" : "entries")
-               << " to " << library.input.shown << (library.input.exists ? "" : " (a new file)") << "\n";
-    output.out << "greltix " << info.option << " on a copy of " << level.shown << ": each of the " << passing
-               << (passing == 1 ? " item" : " items") << " given pass-overs says \"" << resulttext::kNotReplaced
-               << "\" and writes nothing (checked by running it";
-    if (provedInTheRun < passing) output.out << "; those the run does not reach, each on its own";
-    output.out << ")\n";
-  }
-  const ItemPreview* stopper = nullptr;
-  for (const ItemPreview& item : run.items) {
-    if (item.endedRun) stopper = &item;
-  }
-  output.out << info.name << " on " << level.shown << " with " << library.input.shown << ": ";
-  if (stopper != nullptr) {
-    output.out << "the run stops at " << printable(stopper->item.name) << " with "
-               << failureDescription(run.end.failureCode) << "\n";
-    return 1;
-  }
-  output.out << "the run ends normally\n";
-  return 0;
+int runInit(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
+  const Arguments arguments(words, {{"--level"}, {"--force", "--json"}});
+  const InitResult result = initLibrary(parseInit(arguments), host, output);
+  output.out << (arguments.has("--json") ? initJson(result) : initText(result));
+  return exitStatus(result);
 }
 
 }  // namespace
 
 Command initCommand() {
-  return {"init", "init LIBRARY /T|/P|/S|/L|/G --level LEVEL [--force]",
+  return {"init", "init LIBRARY /T|/P|/S|/L|/G --level LEVEL [--force] [--json]",
           "pass-over entries for the items of a set that a library lacks", withFormatNumbers(kHelp), runInit};
 }
 

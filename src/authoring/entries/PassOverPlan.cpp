@@ -59,7 +59,7 @@ std::string leftReason(const SetItem& item, Side org, const EntryFacts& orgFacts
 
 }  // namespace
 
-PassOverPlan planPassOvers(const ToolFile& library, ModificationSetId set, const ToolOutput& output) {
+PassOverPlan planPassOvers(const ToolFile& library, ModificationSetId set, const Warnings& warnings) {
   PassOverPlan plan;
   ToolFile working = library;
   for (const SetItem& item : setItems(set)) {
@@ -84,7 +84,7 @@ PassOverPlan planPassOvers(const ToolFile& library, ModificationSetId set, const
       planned.reason = leftReason(item, org, orgFacts, mod, modFacts, library.shown);
     }
     for (const ByteString& name : names) {
-      const AddedEntry added = addEntry(working, name, passOverEntry(name, item.colour), false, output);
+      const AddedEntry added = addEntry(working, name, passOverEntry(name, item.colour), false, warnings);
       working.bytes = added.library;
       ++plan.entriesAdded;
     }

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/commandline/ToolOutput.h"
+#include "authoring/commandline/Warnings.h"
 #include "authoring/files/ToolFiles.h"
 #include "platform/Bytes.h"
 #include "run/ModificationSet.h"
@@ -45,6 +45,6 @@ struct PassOverPlan {
 };
 
 /// Plans and appends the pass-overs of the set to the library's bytes.
-PassOverPlan planPassOvers(const ToolFile& library, ModificationSetId set, const ToolOutput& output);
+PassOverPlan planPassOvers(const ToolFile& library, ModificationSetId set, const Warnings& warnings);
 
 }  // namespace greltix::authoring

@@ -4,12 +4,18 @@
 #include "authoring/commandline/CommandErrors.h"
 #include "authoring/commandline/SetOptions.h"
 #include "authoring/entries/LibraryEdit.h"
+#include "authoring/files/ToolFiles.h"
 
 namespace greltix::authoring {
 
 namespace {
 
 constexpr std::string_view kOrder = ": the library comes first, then the entry's name";
+
+bool libraryExists(const std::string& library, WholeFiles& host) {
+  const Located located = locateLibrary(library, host);
+  return located.nameFailure == 0 && located.found.error == HostError::None;
+}
 
 }  // namespace
 
@@ -18,7 +24,9 @@ void refuseEntryNamedLibrary(const std::string& library, WholeFiles& host) {
   const std::string last = slash == std::string::npos ? library : library.substr(slash + 1);
   // A library of yours may be called d1.mod; one that is not there yet, under
   // the name of an entry, is an entry's name in the library's place.
-  if (endsWithFolded(last, ".ORG") || (kindUsedBySets(last) && !host.checkOutput(library).existing)) {
+  // Whether it is there is asked of the name as the lookup of a library resolves it (data\R1.mod is
+  // data/R1.MOD on POSIX too), not of the words as the shell gives them.
+  if (endsWithFolded(last, ".ORG") || (kindUsedBySets(last) && !libraryExists(library, host))) {
     throw UsageError("the library \"" + library + "\" is named as an entry is" + std::string(kOrder));
   }
 }

@@ -2,9 +2,10 @@
 #pragma once
 /// The library and the entry's name given the other way round
 /// ("add-texture D4.org user.mod ..."): a LIBRARY named as an entry is (a
-/// name ending in .org, or a name a built-in set looks up that is no file
-/// yet), or a NAME that names an existing file, is refused with the order of
-/// the two, before any file is read or made.
+/// name ending in .org, or a name a built-in set looks up that leads to no
+/// file as a library's name is found, data\R1.mod on POSIX too), or a NAME
+/// that names an existing file, is refused with the order of the two, before
+/// any file is read or made.
 
 #include <string>
 

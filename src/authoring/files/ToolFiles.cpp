@@ -65,16 +65,18 @@ const ToolFile& ToolFiles::readLevel(const std::string& argument) {
   return readLocated(argument, locate(foldLetters(argument), host_), FileRole::Level, Missing::Refused);
 }
 
-Located ToolFiles::locateLibrary(const std::string& argument) {
-  Located located = locate(argument, host_);
+Located locateLibrary(const std::string& argument, WholeFiles& host) {
+  Located located = locate(argument, host);
   if (located.nameFailure == 0) {
-    Located greltixs = locate(kLibraryName, host_);
+    Located greltixs = locate(kLibraryName, host);
     if (greltixs.nameFailure == 0 && foldedLevels(greltixs.name) == foldedLevels(located.name)) {
       located = std::move(greltixs);
     }
   }
   return located;
 }
+
+Located ToolFiles::locateLibrary(const std::string& argument) { return authoring::locateLibrary(argument, host_); }
 
 const ToolFile& ToolFiles::readLibrary(const std::string& argument, Missing missing) {
   return readLocated(argument, locateLibrary(argument), FileRole::Library, missing);

@@ -86,6 +86,10 @@ struct ToolFile {
   bool standardOutput = false;  ///< an output named "-", written to standard output
 };
 
+/// Where a library argument leads, as greltix finds the file (and as
+/// readLibrary reads it): the name rules, then the host's resolution.
+Located locateLibrary(const std::string& argument, WholeFiles& host);
+
 class ToolFiles {
  public:
   explicit ToolFiles(WholeFiles& host) : host_(host) {}

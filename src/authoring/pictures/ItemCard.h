@@ -18,7 +18,7 @@
 #include "authoring/pictures/PaletteChange.h"
 #include "authoring/pictures/PictureOrder.h"
 #include "authoring/pictures/PicturesPage.h"
-#include "authoring/preview/PreviewReport.h"
+#include "authoring/preview/SetPreview.h"
 
 namespace greltix::authoring {
 

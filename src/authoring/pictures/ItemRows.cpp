@@ -30,7 +30,7 @@ ItemRows itemRows(const ItemPreview& item) {
   return rows;
 }
 
-std::vector<ItemRows> runRows(const PreviewResult& result) {
+std::vector<ItemRows> runRows(const PreviewRun& result) {
   std::vector<ItemRows> rows;
   for (const ItemPreview& item : result.items) rows.push_back(itemRows(item));
   return rows;

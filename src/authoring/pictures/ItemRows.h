@@ -34,6 +34,6 @@ struct ItemRows {
 };
 
 ItemRows itemRows(const ItemPreview& item);
-std::vector<ItemRows> runRows(const PreviewResult& result);
+std::vector<ItemRows> runRows(const PreviewRun& result);
 
 }  // namespace greltix::authoring

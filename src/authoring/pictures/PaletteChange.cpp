@@ -82,7 +82,7 @@ std::string entryRuns(const std::vector<bool>& changed) {
   return text;
 }
 
-std::vector<RecolouringItem> recolouringItems(const PreviewReport& report, const PaletteChange& change) {
+std::vector<RecolouringItem> recolouringItems(const SetPreview& report, const PaletteChange& change) {
   std::vector<RecolouringItem> items;
   for (const PreviewItem& item : report.items) {
     if (!item.run.item.colour) continue;

@@ -19,7 +19,7 @@
 #include "authoring/images/PngImage.h"
 #include "authoring/pictures/ItemRows.h"
 #include "authoring/pictures/PicturesPage.h"
-#include "authoring/preview/PreviewReport.h"
+#include "authoring/preview/SetPreview.h"
 #include "level/Tr1Level.h"
 #include "platform/Bytes.h"
 
@@ -47,7 +47,7 @@ struct RecolouringItem {
   std::vector<int> entries;
 };
 /// The colour items of the report that recolour some entry, in run order.
-std::vector<RecolouringItem> recolouringItems(const PreviewReport& report, const PaletteChange& change);
+std::vector<RecolouringItem> recolouringItems(const SetPreview& report, const PaletteChange& change);
 /// The names of the items that recolour some of these indices.
 std::vector<std::string> itemsRecolouring(ByteView indices, const std::vector<RecolouringItem>& items);
 

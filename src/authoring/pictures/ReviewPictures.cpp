@@ -101,7 +101,7 @@ void addPage(ReviewPictures& review, std::int64_t number, const PageWrites* writ
 }  // namespace
 
 ReviewPictures reviewPictures(const ReviewInput& input) {
-  const PreviewReport& report = *input.report;
+  const SetPreview& report = *input.report;
   const PreviewText& text = *input.text;
   const Tr1Level& read = *input.read;
   ReviewPictures review;
@@ -116,7 +116,7 @@ ReviewPictures reviewPictures(const ReviewInput& input) {
     content.paletteText = "greltix's start-up ends the run before its first item: nothing is written, nothing drawn";
     return review;
   }
-  const PreviewResult& result = *input.result;
+  const PreviewRun& result = *input.result;
   // The pictures read the level as the run leaves it all over: whole, once.
   const ByteString levelAfter = result.level.bytes();
   const PaletteChange colours = paletteChange(read, input.levelName, input.level, levelAfter);

@@ -27,23 +27,13 @@
 
 #include "authoring/pictures/PictureOrder.h"
 #include "authoring/pictures/PicturesPage.h"
-#include "authoring/preview/PreviewReport.h"
 #include "authoring/preview/PreviewRun.h"
+#include "authoring/preview/PreviewText.h"
+#include "authoring/preview/SetPreview.h"
 #include "level/Tr1Level.h"
 #include "platform/Bytes.h"
 
 namespace greltix::authoring {
-
-/// What the text form of the preview prints, taken from the same functions.
-struct PreviewText {
-  std::string heading;  ///< its first line
-  struct Item {
-    std::string lines;                  ///< what it prints for the item, but the warnings
-    std::vector<std::string> warnings;  ///< the warnings it prints under the item, after its lines
-  };
-  std::vector<Item> items;  ///< for each item of the run
-  std::string summary;      ///< its last line about the run
-};
 
 struct ReviewPictures {
   PicturesPageContent page;
@@ -55,8 +45,8 @@ struct ReviewInput {
   ByteView level;         ///< the level file's bytes
   const Tr1Level* read = nullptr;
   /// The run; none when greltix's start-up ends it before its first item, and the page then says only that.
-  const PreviewResult* result = nullptr;
-  const PreviewReport* report = nullptr;
+  const PreviewRun* result = nullptr;
+  const SetPreview* report = nullptr;
   const PreviewText* text = nullptr;
 };
 

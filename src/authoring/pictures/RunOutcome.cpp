@@ -31,7 +31,7 @@ std::string notAppliedText(const PreviewItem& item) {
 
 }  // namespace
 
-OutcomeLine outcomeLine(const PreviewReport& report) {
+OutcomeLine outcomeLine(const SetPreview& report) {
   OutcomeLine line;
   line.text = std::string(report.set.name) + " (" + std::string(report.set.option) + ") on " + report.level + " with " +
               report.library + ": ";
@@ -73,7 +73,7 @@ OutcomeLine outcomeLine(const PreviewReport& report) {
   return line;
 }
 
-std::vector<PicturesPageContent::Problem> runProblems(const PreviewReport& report,
+std::vector<PicturesPageContent::Problem> runProblems(const SetPreview& report,
                                                       const std::vector<std::vector<std::string>>& itemWarnings) {
   std::vector<PicturesPageContent::Problem> errors, warnings;
   if (report.startUpEnd) errors.push_back({*report.startUpEnd, std::nullopt, Tone::Error});

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "authoring/pictures/PicturesPage.h"
-#include "authoring/preview/PreviewReport.h"
+#include "authoring/preview/SetPreview.h"
 
 namespace greltix::authoring {
 
@@ -21,12 +21,12 @@ struct OutcomeLine {
   std::string text;
   Tone tone = Tone::Plain;
 };
-OutcomeLine outcomeLine(const PreviewReport& report);
+OutcomeLine outcomeLine(const SetPreview& report);
 
 /// The errors (the run refused a write, ends early, would damage the level) and the warnings (an item that does
 /// not apply, what the text form warns under an item, what the command warned about the run), errors first.
 /// `itemWarnings` holds, for each item, the warnings the text form prints under it.
-std::vector<PicturesPageContent::Problem> runProblems(const PreviewReport& report,
+std::vector<PicturesPageContent::Problem> runProblems(const SetPreview& report,
                                                       const std::vector<std::vector<std::string>>& itemWarnings);
 
 struct Badge {

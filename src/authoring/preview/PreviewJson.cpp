@@ -5,13 +5,14 @@
 #include "authoring/commandline/JsonWriter.h"
 #include "authoring/commandline/MessageText.h"
 #include "authoring/preview/ItemReading.h"
+#include "patch/LevelFormat.h"
 
 namespace greltix::authoring {
 
 namespace {
 
 // The sentence the text form gives for an item that does not simply replace.
-std::string reasonOf(const PreviewItem& item, const PreviewReport& report) {
+std::string reasonOf(const PreviewItem& item, const SetPreview& report) {
   using Result = ItemPreview::Result;
   switch (item.result) {
     case Result::Replaced:
@@ -71,7 +72,7 @@ void writeLanding(JsonWriter& json, const Landing& landing) {
   writeTextureLanding(json, landing.textures);
 }
 
-void writeItem(JsonWriter& json, const PreviewItem& item, const PreviewReport& report) {
+void writeItem(JsonWriter& json, const PreviewItem& item, const SetPreview& report) {
   using Result = ItemPreview::Result;
   json.beginObject();
   json.field("item", printable(item.run.item.name));
@@ -87,6 +88,7 @@ void writeItem(JsonWriter& json, const PreviewItem& item, const PreviewReport& r
   json.textOrNull(reasonOf(item, report));
   writeLanding(json, item.landing);
   json.field("changedBytes", item.run.changedBytes);
+  writeSecondRun(json, item.run.item, item.secondRun);
   json.key("warnings");
   std::vector<std::string> warnings = item.check.warnings;
   warnings.insert(warnings.end(), item.landing.textures.warnings.begin(), item.landing.textures.warnings.end());
@@ -94,7 +96,7 @@ void writeItem(JsonWriter& json, const PreviewItem& item, const PreviewReport& r
   json.endObject();
 }
 
-void writeEnd(JsonWriter& json, const PreviewReport& report) {
+void writeEnd(JsonWriter& json, const SetPreview& report) {
   json.beginObject();
   const PreviewItem* stopper = report.stopper();
   json.key("how");
@@ -122,6 +124,23 @@ void writeEnd(JsonWriter& json, const PreviewReport& report) {
 
 }  // namespace
 
+void writeSecondRun(JsonWriter& json, const SetItem& item, const std::optional<std::int64_t>& position) {
+  json.key("secondRun");
+  if (!position) {
+    json.null();
+    return;
+  }
+  json.beginObject();
+  // A block's place on the pages; a colour, or a block before the first row, has only its position.
+  const bool onPages = !item.colour && *position >= levelformat::kFirstRowPosition;
+  const levelformat::PagePlace place = levelformat::pagePlace(onPages ? *position : levelformat::kFirstRowPosition);
+  json.field("page", onPages ? std::optional<std::int64_t>(place.page) : std::nullopt);
+  json.field("x", onPages ? std::optional<std::int64_t>(place.x) : std::nullopt);
+  json.field("y", onPages ? std::optional<std::int64_t>(place.y) : std::nullopt);
+  json.field("position", *position);
+  json.endObject();
+}
+
 std::string_view resultWord(ItemPreview::Result result) {
   using Result = ItemPreview::Result;
   switch (result) {
@@ -139,7 +158,7 @@ std::string_view resultWord(ItemPreview::Result result) {
   return "";
 }
 
-std::string previewJson(const PreviewReport& report) {
+std::string setPreviewJson(const SetPreview& report) {
   JsonWriter json;
   json.beginObject();
   json.key("set");

@@ -82,15 +82,15 @@ ItemPreview::Result ItemPreview::greltixResult(const RunEnd& end) const {
   return colour.result == Colour::NeverApplicable ? Result::NeverApplies : Result::NotFound;
 }
 
-PreviewResult previewSet(ModificationSetId set, ByteView level, ByteView library, HostError levelRefusal) {
+PreviewRun previewSet(ModificationSetId set, ByteView level, ByteView library, HostError levelRefusal) {
   return previewSet(set, OverlayFile(level), library, levelRefusal);
 }
 
-PreviewResult previewSet(ModificationSetId set, const OverlayFile& level, ByteView library, HostError levelRefusal) {
+PreviewRun previewSet(ModificationSetId set, const OverlayFile& level, ByteView library, HostError levelRefusal) {
   Previewer previewer(library, level.size());
   const std::vector<SetItem> all = setItems(set);
   CopyRun run = runOnCopy(all, level, library, {levelRefusal, &previewer});
-  PreviewResult result;
+  PreviewRun result;
   result.items = std::move(previewer.items);
   // The items the run never reached, so that every item of the set is shown.
   for (std::size_t i = result.items.size(); i < all.size(); ++i) result.items.emplace_back().item = all[i];

@@ -51,7 +51,7 @@ struct ItemPreview {
   Result greltixResult(const RunEnd& end) const;
 };
 
-struct PreviewResult {
+struct PreviewRun {
   std::vector<ItemPreview> items;
   RunEnd end;
   OverlayFile level;  ///< the copy as the run leaves it: the level given, under the rows written
@@ -60,10 +60,10 @@ struct PreviewResult {
 /// levelRefusal, when not None, is how the host refuses to open the level
 /// for writing: greltix then opens it for reading only and fails at its
 /// first write, and so does the preview.
-PreviewResult previewSet(ModificationSetId set, ByteView level, ByteView library,
-                         HostError levelRefusal = HostError::None);
+PreviewRun previewSet(ModificationSetId set, ByteView level, ByteView library,
+                      HostError levelRefusal = HostError::None);
 /// The same on a copy: the run sees its writes.
-PreviewResult previewSet(ModificationSetId set, const OverlayFile& level, ByteView library,
-                         HostError levelRefusal = HostError::None);
+PreviewRun previewSet(ModificationSetId set, const OverlayFile& level, ByteView library,
+                      HostError levelRefusal = HostError::None);
 
 }  // namespace greltix::authoring

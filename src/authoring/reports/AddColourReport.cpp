@@ -10,7 +10,7 @@ namespace greltix::authoring {
 std::string addColourText(const AddColourResult& result) {
   if (!result.addition.written) return "";
   return additionText(result.addition) + ": colour " + std::to_string(result.count) + " bytes from " + result.source +
-         "\n";
+         "\n" + stopChangesText(result.addition.stops);
 }
 
 std::string addColourJson(const AddColourResult& result) {

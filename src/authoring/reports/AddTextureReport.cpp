@@ -13,7 +13,7 @@ std::string addTextureText(const AddTextureResult& result) {
                      std::to_string(result.height) + " from " + result.source + ", " +
                      std::to_string(result.dataBytes) + " data bytes\n";
   if (!result.matching.empty()) text += result.matching + "\n";
-  return text;
+  return text + stopChangesText(result.addition.stops);
 }
 
 std::string addTextureJson(const AddTextureResult& result) {

@@ -21,6 +21,7 @@ void writeAddition(JsonWriter& json, const Addition& addition) {
 }
 
 void writeSaid(JsonWriter& json, const Addition& addition) {
+  writeStopChanges(json, addition.stops);
   json.field("warnings", addition.warnings);
   json.field("notes", addition.notes);
 }

@@ -15,7 +15,7 @@ namespace greltix::authoring {
 std::string additionText(const Addition& addition);
 /// "library", "libraryHex", "newFile", "name", "replaced", "position", "written".
 void writeAddition(JsonWriter& json, const Addition& addition);
-/// "warnings", "notes".
+/// "stops", "warnings", "notes".
 void writeSaid(JsonWriter& json, const Addition& addition);
 /// 0 when the library was written, 1 when an objection stopped it.
 int additionStatus(const Addition& addition);

@@ -15,7 +15,7 @@ std::string removeText(const RemoveResult& result) {
   }
   return text + result.library + ": " + std::to_string(result.entriesLeft) +
          (result.entriesLeft == 1 ? " entry" : " entries") + " left in " + std::to_string(result.bytesLeft) +
-         " bytes\n";
+         " bytes\n" + stopChangesText(result.stops);
 }
 
 std::string removeJson(const RemoveResult& result) {
@@ -34,6 +34,7 @@ std::string removeJson(const RemoveResult& result) {
   json.endArray();
   json.field("entriesLeft", result.entriesLeft);
   json.field("bytesLeft", result.bytesLeft);
+  writeStopChanges(json, result.stops);
   json.field("warnings", result.warnings);
   json.field("notes", result.notes);
   json.endObject();

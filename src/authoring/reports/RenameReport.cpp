@@ -10,7 +10,7 @@ namespace greltix::authoring {
 std::string renameText(const RenameResult& result) {
   if (!result.written) return "";
   return "renamed " + quoted(result.oldName) + " at position " + std::to_string(result.position) + " to " +
-         quoted(result.newName) + " in " + result.library + "\n";
+         quoted(result.newName) + " in " + result.library + "\n" + stopChangesText(result.stops);
 }
 
 std::string renameJson(const RenameResult& result) {
@@ -21,6 +21,7 @@ std::string renameJson(const RenameResult& result) {
   json.field("newName", printable(result.newName));
   json.field("position", result.position);
   json.field("written", result.written);
+  writeStopChanges(json, result.stops);
   json.field("warnings", result.warnings);
   json.field("notes", result.notes);
   json.endObject();

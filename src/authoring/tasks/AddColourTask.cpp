@@ -198,7 +198,10 @@ AddColourResult addColour(const AddColourRequest& request, WholeFiles& host, con
   const AddedEntry added = addEntry(library.input, name, entry, request.replace, warnings);
   result.addition = {library.input.shown, !library.input.exists, name, added.replaced, added.position, false, {}, {}};
   result.addition.written = objections.allowWrite(force);
-  if (result.addition.written) files.write(library.output, added.library);
+  if (result.addition.written) {
+    files.write(library.output, added.library);
+    if (request.replace) result.addition.stops = stopChanges(library.input.bytes, added.library, library.input.shown);
+  }
   result.count = count;
   result.source = source;
   if (level != nullptr) {

@@ -20,6 +20,7 @@
 #include "authoring/levels/BlockPlace.h"
 #include "authoring/levels/ExportPalette.h"
 #include "authoring/levels/SourceLevel.h"
+#include "authoring/levels/TransparentPaint.h"
 #include "library/EntryFormat.h"
 #include "library/FileNumbers.h"
 #include "library/LibraryView.h"
@@ -31,6 +32,8 @@ namespace greltix::authoring {
 namespace {
 
 constexpr int kLargestImageHeight = 4096;
+// The places of a block cut from a level that are said, one for each run of greltix that may write one.
+constexpr std::size_t kPlacesListed = 10;
 
 std::optional<TextureHeader> headerOf(LibraryView& library, ByteView name, EntryFacts& found) {
   found = findNamedEntry(library, file::kOrgLibrary, name);
@@ -80,6 +83,7 @@ struct Block {
   std::string matching;               ///< how an image's colours became its bytes, when they were matched
   std::optional<ModLanding> landing;  ///< where a .mod block lands in the level, when that is known
   std::optional<std::string> paletteLevel;
+  TransparentPaint transparentPaint;  ///< an image's transparent pixels where the block lands in opaque textures
 };
 
 Block fromLevel(const AddTextureRequest& request, ToolFiles& files, const ToolFile& library, const Warnings& warnings) {
@@ -109,6 +113,7 @@ std::string offPaletteText(const OffPaletteCount& count) {
 struct MatchedRows {
   ByteString rows;
   std::string report;  ///< how the colours became the bytes
+  TransparentPaint transparentPaint;
 };
 
 // The block's bytes where an image's palette is not the target palette: every pixel by its colour.
@@ -149,16 +154,14 @@ MatchedRows matchedRows(const ToolFile& file, const DecodedImage& image, const E
   for (std::size_t i = 0; i < noZero.size() && i < pixels.transparent.size(); ++i) {
     keptOff += noZero[i] && !pixels.transparent[i];
   }
+  TransparentPaint paint;
   if (pixels.transparentCount > 0) {
     report += "; " + std::to_string(pixels.transparentCount) + " transparent pixel" +
               (pixels.transparentCount == 1 ? " became" : "s became") + " index 0";
-    std::size_t drawn = 0;
-    for (std::size_t i = 0; landing && i < pixels.transparent.size(); ++i) {
-      drawn += pixels.transparent[i] && (i >= noZero.size() || !noZero[i]);
-    }
-    if (drawn > 0) {
-      report += ", " + std::to_string(drawn) + " of them where the game draws index 0 as palette colour 0 (in no " +
-                "see-through texture or sprite)";
+    if (landing) paint = transparentPaint(landing->atlas, landing->place.areas, image.width, pixels.transparent);
+    if (paint.any()) {
+      report += ", " + std::to_string(paint.pixels) + " of them in opaque textures, which the game draws in palette " +
+                "colour 0";
     }
   }
   if (keptOff > 0) {
@@ -181,7 +184,7 @@ MatchedRows matchedRows(const ToolFile& file, const DecodedImage& image, const E
           std::string(match.shared == 1 ? "it" : "they") + " took the lowest (--like NAME.org takes the .org entry's)";
     }
   }
-  return {match.indices, report};
+  return {match.indices, report, paint};
 }
 
 Block fromImage(const AddTextureRequest& request, ToolFiles& files, const ToolFile& library, const Warnings& warnings) {
@@ -221,8 +224,49 @@ Block fromImage(const AddTextureRequest& request, ToolFiles& files, const ToolFi
     MatchedRows matched = matchedRows(file, image, palette, like, request, block.landing ? &*block.landing : nullptr);
     block.rows = std::move(matched.rows);
     block.matching = std::move(matched.report);
+    block.transparentPaint = std::move(matched.transparentPaint);
   }
   return block;
+}
+
+// "a second time", "a third time": the run of greltix on one level that writes a place.
+std::string runText(std::size_t run) {
+  static constexpr std::string_view kOrdinals[] = {"first", "second",  "third",  "fourth", "fifth",
+                                                   "sixth", "seventh", "eighth", "ninth",  "tenth"};
+  if (run >= 1 && run <= std::size(kOrdinals)) {
+    const std::string_view ordinal = kOrdinals[run - 1];
+    return (ordinal.front() == 'e' ? "an " : "a ") + std::string(ordinal) + " time";
+  }
+  return "for the " + std::to_string(run) + "th time";
+}
+
+// Every place greltix's search finds the block cut from a level: the first
+// is the one it replaces, and each time it runs on the level again (the
+// places before written over) it replaces the next.
+void warnAboutOtherPlaces(const Block& block, const Warnings& warnings, Objections& objections) {
+  const TextureMatches matches =
+      textureMatches(block.level->bytes, block.width, block.height, block.rows, kPlacesListed);
+  const std::string& level = block.level->shown;
+  for (std::size_t k = 0; k < matches.places.size(); ++k) {
+    const std::int64_t place = matches.places[k];
+    const std::string where = pagePlaceText(place) + " (position " + std::to_string(place) + ")";
+    if (place == *block.takenFrom) continue;
+    if (k == 0) {
+      objections.raise("the same block stands earlier in " + level + ", at " + where +
+                       ": greltix would replace that one");
+      continue;
+    }
+    warnings.warning("the same block stands " + std::string(place < *block.takenFrom ? "before" : "after") +
+                     " yours in " + level + " too, at " + where + ": greltix replaces it there when it runs " +
+                     runText(k + 1) + " on the level, if its .mod block makes no other place match first");
+  }
+  if (matches.more) {
+    warnings.warning(matches.places.size() < kPlacesListed
+                         ? "the block holds every byte value, so no more of its places in " + level +
+                               " are looked for: it may stand at more"
+                         : "the same block may stand at more places in " + level + ": only the first " +
+                               std::to_string(kPlacesListed) + " are said");
+  }
 }
 
 }  // namespace
@@ -242,21 +286,23 @@ AddTextureResult addTexture(const AddTextureRequest& request, WholeFiles& host, 
                        pagePlaceText(block.landing->place.position) + ")");
     }
   }
-  checkPartners(library.input, name, block.width, block.height, warnings, objections);
-  if (block.takenFrom && endsWithFolded(name, ".ORG")) {
-    const auto first = firstTextureMatch(block.level->bytes, block.width, block.height, block.rows);
-    if (first && *first != *block.takenFrom) {
-      objections.raise("the same block stands earlier in " + block.level->shown + ", at " + pagePlaceText(*first) +
-                       " (position " + std::to_string(*first) + "): greltix would replace that one");
-    }
+  if (block.transparentPaint.any()) {
+    warnings.warning(transparentPaintWarning(block.transparentPaint, printable(name)) + " (where " +
+                     block.landing->place.org + " stands in " + block.landing->level + ", " +
+                     pagePlaceText(block.landing->place.position) + ")");
   }
+  checkPartners(library.input, name, block.width, block.height, warnings, objections);
+  if (block.takenFrom && endsWithFolded(name, ".ORG")) warnAboutOtherPlaces(block, warnings, objections);
 
   const ByteString entry = entryformat::encodeTextureEntry(name, block.width, block.height, block.rows);
   const AddedEntry added = addEntry(library.input, name, entry, request.replace, warnings);
   AddTextureResult result;
   result.addition = {library.input.shown, !library.input.exists, name, added.replaced, added.position, false, {}, {}};
   result.addition.written = objections.allowWrite(request.force);
-  if (result.addition.written) files.write(library.output, added.library);
+  if (result.addition.written) {
+    files.write(library.output, added.library);
+    if (request.replace) result.addition.stops = stopChanges(library.input.bytes, added.library, library.input.shown);
+  }
   result.width = block.width;
   result.height = block.height;
   result.dataBytes = static_cast<std::int64_t>(entry.size() - entryformat::kHeadBytes);

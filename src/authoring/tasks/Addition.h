@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 /// What both add commands say of the entry they add: where it went, whether
-/// it replaced one of its name, and whether the library was written at all
-/// (an objection stops the write unless forced).
+/// it replaced one of its name, whether the library was written at all (an
+/// objection stops the write unless forced), and, with --replace, where the
+/// sets' runs now stop when it moved that.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "authoring/preview/SetStops.h"
 #include "platform/Bytes.h"
 
 namespace greltix::authoring {
@@ -20,6 +22,8 @@ struct Addition {
   std::int64_t position = 0;  ///< of the new tag
   bool written = false;
   std::vector<std::string> warnings, notes;
+  /// With --replace: the sets whose run the library written stops elsewhere.
+  std::vector<StopChange> stops{};
 };
 
 }  // namespace greltix::authoring

@@ -3,7 +3,8 @@
 /// greltix-lib remove's work: takes the entries of the names out of a
 /// library (entries/EntryRemoval) and writes the library whole, as a new
 /// file renamed into place. Nothing is written unless every name can go; a
-/// file that is no library is refused unless forced.
+/// file that is no library is refused unless forced. The sets whose run
+/// then stops elsewhere are found (preview/SetStops.h).
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "authoring/commandline/Warnings.h"
 #include "authoring/entries/EntryRemoval.h"
+#include "authoring/preview/SetStops.h"
 #include "platform/Bytes.h"
 #include "platform/WholeFiles.h"
 
@@ -28,6 +30,8 @@ struct RemoveResult {
   std::int64_t entriesLeft = 0;
   std::int64_t bytesLeft = 0;  ///< the size of the library written
   std::vector<std::string> warnings, notes;
+  /// The sets whose run the library written stops elsewhere.
+  std::vector<StopChange> stops{};
 };
 
 RemoveResult removeEntries(const RemoveRequest& request, WholeFiles& host, const Warnings& warnings);

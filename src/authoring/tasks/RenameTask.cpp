@@ -15,7 +15,10 @@ RenameResult renameEntry(const RenameRequest& request, WholeFiles& host, const W
   const Renaming renaming = renameEntry(library.input, request.oldName, request.newName, warnings, objections);
   RenameResult result{library.input.shown, request.oldName, request.newName, renaming.position, false, {}, {}};
   result.written = objections.allowWrite(request.force);
-  if (result.written) files.write(library.output, renaming.library);
+  if (result.written) {
+    files.write(library.output, renaming.library);
+    result.stops = stopChanges(library.input.bytes, renaming.library, library.input.shown);
+  }
   result.warnings = warnings.warnings();
   result.notes = warnings.notes();
   return result;

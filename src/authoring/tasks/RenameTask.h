@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "authoring/commandline/Warnings.h"
+#include "authoring/preview/SetStops.h"
 #include "platform/Bytes.h"
 #include "platform/WholeFiles.h"
 
@@ -28,6 +29,8 @@ struct RenameResult {
   std::int64_t position = 0;  ///< of the entry's tag
   bool written = false;       ///< false when an objection stopped the write
   std::vector<std::string> warnings, notes;
+  /// When written: the sets whose run the library written stops elsewhere.
+  std::vector<StopChange> stops{};
 };
 
 RenameResult renameEntry(const RenameRequest& request, WholeFiles& host, const Warnings& warnings);

@@ -14,6 +14,7 @@
 #include "authoring/AddCommandCases.h"
 #include "authoring/AuthoringRuns.h"
 #include "authoring/SampleLevelFixture.h"
+#include "support/JsonValue.h"
 #include "support/LibraryBytes.h"
 #include "support/Tr1LevelBuilder.h"
 
@@ -57,6 +58,38 @@ TEST_F(AddColourCommandTest, NothingIsAppendedToAnEntryCutShortButATagInsideData
 }
 
 // A name the sets look up as a texture entry is never a colour entry, there or not.
+// A --replace that brings back an entry the sets stopped at says that they
+// no longer stop; one that moves no run says nothing.
+TEST_F(AddColourCommandTest, ReplacingSaysWhereTheSetsNowStop) {
+  dir.writeFile("user.mod", readSample("user.mod"));
+  ASSERT_EQ(exitOf(run({"remove", "user.mod", "color1.mod"})), 0);
+  const std::vector<std::string> add{"add-colour", "user.mod",        "color1.mod", "--from",
+                                     "LEVEL1.PHD", "--palette-index", "40",         "--count",
+                                     "16",         "--replace",       "--json"};
+  const ProcessResult mended = run(add);
+  EXPECT_EQ(exitOf(mended), 0) << mended.standardError;
+  const JsonParse parsed = parseJson(mended.standardOutput);
+  ASSERT_TRUE(parsed.value) << parsed.error;
+  const auto& stops = (*parsed.value)["stops"].array();
+  ASSERT_FALSE(stops.empty());
+  EXPECT_EQ(stops.front()["option"].string(), "/T");
+  for (const JsonValue& stop : stops) {
+    EXPECT_EQ(stop["before"].string(), "color1");
+    EXPECT_TRUE(stop["now"].isNull());
+    EXPECT_TRUE(stop["failure"].isNull());
+  }
+  std::vector<std::string> text = add;
+  text.pop_back();
+  const ProcessResult again = run(text);
+  EXPECT_EQ(exitOf(again), 0) << again.standardError;
+  EXPECT_EQ(again.standardOutput.find("greltix /"), std::string::npos) << again.standardOutput;
+
+  ASSERT_EQ(exitOf(run({"remove", "user.mod", "color1.mod"})), 0);
+  const ProcessResult mendedText = run(text);
+  EXPECT_NE(mendedText.standardOutput.find("\ngreltix /T no longer stops (it stopped at color1)\n"), std::string::npos)
+      << mendedText.standardOutput;
+}
+
 TEST_F(AddColourCommandTest, ATextureNameIsRefused) {
   ASSERT_EQ(exitOf(run({"add-texture", "my.mod", "R1.org", "--from", "LEVEL1.PHD", "--page", "3", "--x", "10", "--y",
                         "10", "--width", "40", "--height", "24"})),

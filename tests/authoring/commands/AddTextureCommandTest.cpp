@@ -24,6 +24,7 @@
 #include "authoring/SampleLevelFixture.h"
 #include "authoring/TexturedLevel.h"
 #include "authoring/TransparencyFixture.h"
+#include "support/JsonValue.h"
 #include "support/LibraryBytes.h"
 #include "support/PlainSearches.h"
 #include "support/Tr1LevelBuilder.h"
@@ -152,6 +153,24 @@ TEST_F(AddTextureCommandTest, ReplacingWritesANewLibraryWithTheEntryInPlace) {
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"LEVEL1.PHD", "new.png", "user.mod"}));
 }
 
+// An entry replaced is the author's edit: the sets whose run it moves are said.
+TEST_F(AddTextureCommandTest, ReplacingSaysWhereTheSetsNowStop) {
+  dir.writeFile("user.mod", readSample("user.mod"));
+  ASSERT_EQ(exitOf(run({"remove", "user.mod", "D9.org"})), 0);
+  const ProcessResult mended = run({"add-texture", "user.mod", "D9.org", "--from", "LEVEL1.PHD", "--page", "1", "--x",
+                                    "8", "--y", "8", "--width", "64", "--height", "32", "--replace"});
+  EXPECT_EQ(exitOf(mended), 0) << mended.standardError;
+  EXPECT_TRUE(holdsLinesInOrder(mended.standardOutput, {"greltix /T no longer stops (it stopped at D9)",
+                                                        "greltix /P no longer stops (it stopped at D9)"}))
+      << mended.standardOutput;
+  // Replaced once more by the same block, no run moves: nothing is said.
+  const ProcessResult again = run({"add-texture", "user.mod", "D9.org", "--from", "LEVEL1.PHD", "--page", "1", "--x",
+                                   "8", "--y", "8", "--width", "64", "--height", "32", "--replace", "--json"});
+  const JsonParse parsed = parseJson(again.standardOutput);
+  ASSERT_TRUE(parsed.value) << parsed.error;
+  EXPECT_TRUE((*parsed.value)["stops"].array().empty());
+}
+
 // Warnings that stop the write of a texture entry unless forced.
 class TextureWarningTest : public testing::TestWithParam<WarningCase> {};
 
@@ -181,6 +200,55 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"ModOfTheItemHasAnotherSize", textureEntry("D1.mod", {"abcd", "efgh", "ijkl"}), randomLevel(3),
                     fromLevel("D1.org", "0", "0"), "\"D1.mod\" at 1 is 4 x 3, not 4 x 2: greltix would skip its item"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A block cut from a level that stands at other places of it too: each is
+// said, with the run of greltix that writes it; greltix itself, run again
+// and again on the level, writes them in that order.
+TEST(AddTextureOtherPlaces, EachIsSaidWithTheRunThatWritesIt) {
+  TempDir dir;
+  ByteString level = randomLevel(1);
+  for (const auto& [x, y] : {std::pair{10, 1}, std::pair{200, 5}, std::pair{30, 100}}) {
+    level.replace(pixelPosition(0, x, y) - 1, 4, "abcd");
+    level.replace(pixelPosition(0, x, y + 1) - 1, 4, "efgh");
+  }
+  dir.writeFile("LEVEL.PHD", level);
+  dir.writeFile("my.mod", textureEntry("D1.mod", {"ABCD", "EFGH"}));
+  const ProcessResult added = runLib(dir, fromLevel("D1.org", "10", "1"));
+  EXPECT_EQ(exitOf(added), 0) << added.standardError;
+  const std::string warning =
+      "greltix-lib add-texture: warning: the same block stands after yours in LEVEL.PHD too, at ";
+  EXPECT_NE(
+      added.standardError.find(warning + "page 0 x 200 y 5 (position " + std::to_string(pixelPosition(0, 200, 5)) +
+                               "): greltix replaces it there when it runs a second time on the level, if its "
+                               ".mod block makes no other place match first\n"),
+      std::string::npos)
+      << added.standardError;
+  EXPECT_NE(
+      added.standardError.find(warning + "page 0 x 30 y 100 (position " + std::to_string(pixelPosition(0, 30, 100)) +
+                               "): greltix replaces it there when it runs a third time on the level"),
+      std::string::npos)
+      << added.standardError;
+
+  // Cut from the second place, the first is the one greltix replaces: that
+  // stops the write; the third is still said.
+  std::vector<std::string> second = fromLevel("D1.org", "200", "5");
+  second[1] = "later.mod";
+  const ProcessResult later = runLib(dir, second);
+  EXPECT_EQ(exitOf(later), 1);
+  EXPECT_NE(later.standardError.find("warning: the same block stands earlier in LEVEL.PHD, at page 0 x 10 y 1"),
+            std::string::npos)
+      << later.standardError;
+  EXPECT_NE(later.standardError.find(warning + "page 0 x 30 y 100"), std::string::npos) << later.standardError;
+  EXPECT_FALSE(dir.contains("later.mod"));
+
+  // greltix's runs, one after another on the same level, with the other items passing over.
+  ASSERT_EQ(exitOf(runLib(dir, {"init", "my.mod", "/P", "--level", "LEVEL.PHD"})), 0);
+  dir.writeFile("user.mod", dir.readFile("my.mod"));
+  for (const auto& [x, y] : {std::pair{10, 1}, std::pair{200, 5}, std::pair{30, 100}}) {
+    runGreltix(dir.path(), {"LEVEL.PHD", "/P"});
+    EXPECT_EQ(dir.readFile("LEVEL.PHD").substr(pixelPosition(0, x, y) - 1, 4), "ABCD") << x << ", " << y;
+  }
+}
 
 struct ImageCase {
   const char* name;
@@ -619,10 +687,15 @@ TEST(ImageTransparency, ATransparentPixelBecomesIndexZeroAndAHoleIsWarnedAbout) 
     }
   }
   // The one in the opaque texture is no hole: the game draws it in colour 0.
-  EXPECT_NE(result.standardOutput.find("3 transparent pixels became index 0, 1 of them where the game draws index 0 "
-                                       "as palette colour 0 (in no see-through texture or sprite)"),
+  EXPECT_NE(result.standardOutput.find("3 transparent pixels became index 0, 1 of them in opaque textures, which the "
+                                       "game draws in palette colour 0"),
             std::string::npos)
       << result.standardOutput;
+  EXPECT_NE(result.standardError.find("warning: 1 transparent pixel of D1.mod lies in opaque object texture 0: the "
+                                      "game has no holes there and draws it in palette colour 0 (where D1.org stands "
+                                      "in LEVEL.PHD, page 0 x 0 y 0)"),
+            std::string::npos)
+      << result.standardError;
   EXPECT_NE(result.standardError.find("warning: 2 pixels of D1.mod become holes in the game: object texture 1 is "
                                       "see-through and sprite texture 0 is see-through, as every sprite is, and "
                                       "index 0 is not drawn there (where D1.org stands in LEVEL.PHD, page 0 x 0 y "

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
-// greltix-lib preview --pictures, run as a program on the bundled sample:
-// the files it writes and what they hold, checked against the level
-// greltix itself leaves, the places the preview prints and the sample's
-// palette; the outputs it refuses; and index.html as headless Chromium
-// draws it, when Chromium is there. Where the game leaves index 0
-// undrawn (the sample's see-through object texture 21 and its sprite 0),
-// a picture shows index 0 as a checkerboard of two greys in 4-pixel
-// squares.
+// greltix-lib preview, run as a program. The run against greltix itself:
+// for the same level and library each item's result is greltix's, the copy
+// it saves is the level greltix leaves, the places it says it writes are
+// exactly the bytes greltix changes, and the level file it reads stays as
+// it was; where the writes land (the sections named, an unsound write an
+// error); the textures, faces and colours each item touches; a level that
+// holds the set's changes already; where a second run writes again. Then
+// --pictures on the bundled sample: the files it writes and what they
+// hold, checked against the level greltix itself leaves, the places the
+// preview prints and the sample's palette; the outputs it refuses; and
+// index.html as headless Chromium draws it, when Chromium is there. Where
+// the game leaves index 0 undrawn (the sample's see-through object texture
+// 21 and its sprite 0), a picture shows index 0 as a checkerboard of two
+// greys in 4-pixel squares.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,6 +24,8 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <string>
@@ -25,9 +33,14 @@
 #include <vector>
 
 #include "authoring/AuthoringRuns.h"
+#include "authoring/PatchedLevelFixture.h"
+#include "authoring/PlantedLevel.h"
+#include "authoring/RunComparison.h"
+#include "authoring/SecondRunLevel.h"
 #include "authoring/entries/PassOver.h"
 #include "support/JsonValue.h"
 #include "support/LibraryBytes.h"
+#include "support/PlainSearches.h"
 #include "support/Tr1LevelBuilder.h"
 
 namespace greltix::test {
@@ -1033,6 +1046,740 @@ TEST_F(PicturesTest, ABrowserDrawsTheSamplesPageReadably) {
     EXPECT_EQ(shot->width, width);
   }
 }
+
+// The run as preview says it, against greltix on the same files.
+namespace runs {
+
+using namespace std::string_literals;
+
+struct PreviewCase {
+  const char* name;
+  std::string levelName;
+  std::string option;
+  Items items;
+  /// Items whose result is not "replaced", with their result; the run
+  /// reaches no item after a "stop".
+  std::map<std::string, std::string> exceptions;
+  /// Changes to the sample files, made before both runs.
+  ByteString (*level)(ByteString);
+  ByteString (*library)(ByteString);
+};
+
+void PrintTo(const PreviewCase& c, std::ostream* out) { *out << c.name; }
+
+ByteString same(ByteString bytes) { return bytes; }
+
+// One byte changed inside the D2 and L1 blocks and inside the color1 bytes,
+// so that none of the three occurs in the level any more.
+ByteString withoutD2L1Color1(ByteString level) {
+  level[pixelPosition(0, 120 + 5, 40 + 3) - 1] ^= 0x55;
+  level[pixelPosition(7, 100 + 7, 60 + 9) - 1] ^= 0x55;
+  level[541065 + 10 - 1] ^= 0x20;
+  return level;
+}
+
+// Entries in front of the library shadow those behind them: a D4.mod of
+// another shape, and an R1.org with a length field of 0.
+ByteString withSkippedD4AndMissingR1(ByteString library) {
+  return textureEntry("D4.mod", std::vector<ByteString>(9, ByteString(8, 'x'))) + entryHead("R1.org", 0) + library;
+}
+
+ByteString withMissingColor2Mod(ByteString library) { return entryHead("color2.mod", 0) + library; }
+
+const std::vector<PreviewCase> kCases = {
+    {"SampleTotale", "LEVEL1.PHD", "/T", kTotale, {}, same, same},
+    {"SampleParziale", "LEVEL1.PHD", "/P", kParziale, {}, same, same},
+    {"SampleSotto", "LEVEL1.PHD", "/S", kSotto, {}, same, same},
+    {"SampleLunghi", "LEVEL1.PHD", "/L", kLunghi, {}, same, same},
+    {"SampleGym", "GYM.PHD", "/G", kGym, {}, same, same},
+    {"LevelMissingSomeBlocks",
+     "LEVEL1.PHD",
+     "/T",
+     kTotale,
+     {{"D2", "not replaced"}, {"L1", "not replaced"}, {"color1", "not replaced"}},
+     withoutD2L1Color1,
+     same},
+    {"GymSetOnTheOtherLevel",
+     "LEVEL1.PHD",
+     "/G",
+     kGym,
+     {{"G0", "not replaced"},
+      {"G1", "not replaced"},
+      {"G2", "not replaced"},
+      {"G3", "not replaced"},
+      {"Y1", "not replaced"},
+      {"Y2", "not replaced"},
+      {"Y3", "not replaced"},
+      {"M0", "not replaced"},
+      {"M1", "not replaced"},
+      {"M2", "not replaced"},
+      {"M3", "not replaced"}},
+     same,
+     same},
+    {"HeadersDifferThenTheRunStops",
+     "LEVEL1.PHD",
+     "/T",
+     kTotale,
+     {{"D4", "skipped"}, {"R1", "stop"}},
+     same,
+     withSkippedD4AndMissingR1},
+    {"ColourStopAfterTheTextures", "LEVEL1.PHD", "/S", kSotto, {{"color2", "stop"}}, same, withMissingColor2Mod},
+};
+
+class PreviewTest : public testing::TestWithParam<PreviewCase> {
+ protected:
+  TempDir programDir;
+  TempDir previewDir;
+};
+
+TEST_P(PreviewTest, AgreesWithARealRun) {
+  const PreviewCase& c = GetParam();
+  const ByteString level = c.level(readSample(c.levelName));
+  const ByteString library = c.library(readSample("user.mod"));
+  Results expected;
+  for (const std::string& item : c.items) {
+    const auto exception = c.exceptions.find(item);
+    expected.push_back(exception == c.exceptions.end() ? "replaced" : exception->second);
+    if (expected.back() == "stop") break;
+  }
+
+  programDir.writeFile(c.levelName, level);
+  programDir.writeFile("user.mod", library);
+  const ProcessResult program = runGreltix(programDir.path(), {c.levelName, c.option});
+  ASSERT_EQ(program.exitStatus, 0);
+  const ByteString patched = programDir.readFile(c.levelName);
+  ASSERT_EQ(greltixResults(program.standardOutput), expected) << program.standardOutput;
+
+  previewDir.writeFile(c.levelName, level);
+  previewDir.writeFile("user.mod", library);
+  const ProcessResult preview = runLib(previewDir, {"preview", c.levelName, c.option, "--save", "copy.phd"});
+  const bool allApply = expected.size() == c.items.size() && c.exceptions.empty();
+  EXPECT_EQ(exitOf(preview), allApply ? 0 : 1) << preview.standardError;
+  const PreviewLines lines = readPreview(preview.standardOutput);
+  EXPECT_EQ(lines.results, expected) << preview.standardOutput;
+  EXPECT_EQ(lines.reachedItems, Items(c.items.begin(), c.items.begin() + static_cast<long>(expected.size())));
+  EXPECT_EQ(lines.notReached, c.items.size() - expected.size());
+
+  EXPECT_TRUE(previewDir.readFile("copy.phd") == patched) << "the saved copy is not the level greltix leaves";
+  EXPECT_TRUE(previewDir.readFile(c.levelName) == level) << "the preview changed the level file";
+  EXPECT_TRUE(lines.written == changedPositions(level, patched))
+      << lines.written.size() << " positions written by the preview, " << changedPositions(level, patched).size()
+      << " bytes changed by greltix";
+}
+
+// --json tells the run the text tells, and on the sample every write lies
+// in the texture pages or the palette.
+TEST_P(PreviewTest, JsonTellsWhatTheTextTells) {
+  const PreviewCase& c = GetParam();
+  previewDir.writeFile(c.levelName, c.level(readSample(c.levelName)));
+  previewDir.writeFile("user.mod", c.library(readSample("user.mod")));
+  const ProcessResult text = runLib(previewDir, {"preview", c.levelName, c.option});
+  const ProcessResult json = runLib(previewDir, {"preview", c.levelName, c.option, "--json"});
+  EXPECT_EQ(exitOf(json), exitOf(text));
+  const JsonParse parsed = parseJson(json.standardOutput);
+  ASSERT_TRUE(parsed.value) << parsed.error << "\n" << json.standardOutput;
+  const JsonValue& document = *parsed.value;
+  EXPECT_EQ(document["set"]["option"].string(), c.option);
+  EXPECT_EQ(document["level"].string(), c.levelName);
+  EXPECT_EQ(document["library"].string(), "user.mod");
+  EXPECT_TRUE(document["tr1"].boolean());
+  EXPECT_TRUE(document["tr1Reason"].isNull());
+  EXPECT_TRUE(document["copy"].isNull());
+
+  const PreviewLines lines = readPreview(text.standardOutput);
+  Results results;
+  Items reached;
+  std::set<std::size_t> written;
+  std::size_t notReached = 0;
+  const auto& items = document["items"].array();
+  ASSERT_EQ(items.size(), c.items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const JsonValue& item = items[i];
+    EXPECT_EQ(item["item"].string(), c.items[i]);
+    const bool colour = c.items[i].rfind("color", 0) == 0;
+    EXPECT_EQ(item["kind"].string(), colour ? "colour" : "texture");
+    const std::string outcome = item["outcome"].string();
+    if (outcome == "not reached") {
+      ++notReached;
+      continue;
+    }
+    reached.push_back(c.items[i]);
+    results.push_back(outcome == "not found" ? "not replaced" : outcome == "stopped" ? "stop" : outcome);
+    if (outcome == "not found") {
+      // The sentence of the text, which says what the level lacks.
+      const std::string org = item["org"].string();
+      const std::string reason =
+          colour ? "the bytes of " + org + " are not in the level" : "the block of " + org + " is not in the level";
+      EXPECT_EQ(item["reason"].string(), reason);
+      EXPECT_NE(text.standardOutput.find("NOT REPLACED     " + reason), std::string::npos) << text.standardOutput;
+    }
+    for (const JsonValue& write : item["writes"].array()) {
+      for (std::int64_t k = 0; k < write["length"].integer(); ++k) {
+        written.insert(static_cast<std::size_t>(write["position"].integer() + k));
+      }
+      for (const JsonValue& section : write["sections"].array()) {
+        if (colour) {
+          EXPECT_EQ(section.string(), "palette");
+        } else {
+          EXPECT_EQ(section.string().rfind("texture page ", 0), 0u) << section.string();
+        }
+      }
+      EXPECT_TRUE(write["sound"].boolean());
+    }
+    EXPECT_TRUE(item["errors"].array().empty());
+  }
+  EXPECT_EQ(results, lines.results);
+  EXPECT_EQ(reached, lines.reachedItems);
+  EXPECT_EQ(notReached, lines.notReached);
+  EXPECT_TRUE(written == lines.written) << written.size() << " positions in the JSON, " << lines.written.size()
+                                        << " in the text";
+  EXPECT_EQ(document["replaced"].integer(), std::count(results.begin(), results.end(), "replaced"));
+
+  const JsonValue& end = document["end"];
+  const bool stops = !results.empty() && results.back() == "stop";
+  EXPECT_EQ(end["how"].string(), stops ? "stop" : "normal");
+  EXPECT_TRUE(end["failure"].isNull());
+  if (stops) {
+    EXPECT_EQ(end["item"].string(), reached.back());
+    EXPECT_EQ(end["text"].string(), "STOP");
+  } else {
+    EXPECT_TRUE(end["item"].isNull());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, PreviewTest, testing::ValuesIn(kCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// What the caller may write decides greltix's run: a level it may only read
+// fails at the first write, a library it may only read is read all the
+// same. Preview and greltix run as the same unprivileged user.
+struct AccessCase {
+  const char* name;
+  std::filesystem::perms level;
+  std::optional<std::filesystem::perms> library;  ///< none: there is no library, and no right to create one
+  int exitStatus;
+  std::vector<std::string> previewLines;  ///< in this order
+  std::string warnings;                   ///< the preview's whole standard error
+  Results greltix;                        ///< greltix's result for each item it reaches
+};
+
+void PrintTo(const AccessCase& c, std::ostream* out) { *out << c.name; }
+
+using std::filesystem::perms;
+constexpr perms kReadable = perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
+constexpr perms kWritable = kReadable | perms::group_write | perms::others_write;
+
+const std::string kAccessFailure = "failure 75 \"Errore di accesso al percorso di ricerca del file\"";
+
+class PreviewAccessTest : public testing::TestWithParam<AccessCase> {};
+
+TEST_P(PreviewAccessTest, AgreesWithTheProgramRunByTheSameUser) {
+  const AccessCase& c = GetParam();
+  TempDir dir;
+  const ByteString level = readSample("LEVEL1.PHD");
+  dir.writeFile("LEVEL1.PHD", level);
+  dir.writeFile("probe", "");
+  dir.setMode("LEVEL1.PHD", c.level);
+  if (c.library) {
+    dir.writeFile("user.mod", readSample("user.mod"));
+    dir.setMode("user.mod", *c.library);
+  }
+  dir.openToEveryone();
+  if (!canRunUnprivileged(dir.pathOf("probe"))) GTEST_SKIP() << "cannot take the right to write away";
+
+  ProcessRequest request;
+  request.program = GRELTIX_LIB_BINARY;
+  request.arguments = {"preview", "LEVEL1.PHD", "/T"};
+  request.workingDirectory = dir.path();
+  request.unprivileged = true;
+  const ProcessResult preview = runProcess(request);
+  EXPECT_EQ(preview.exitStatus, c.exitStatus) << preview.standardError;
+  EXPECT_EQ(preview.standardError, c.warnings);
+  EXPECT_TRUE(holdsLinesInOrder(preview.standardOutput, c.previewLines));
+  EXPECT_TRUE(dir.readFile("LEVEL1.PHD") == level) << "the preview changed the level";
+
+  const ProcessResult program = runGreltix(dir.path(), {"LEVEL1.PHD", "/T"}, true);
+  EXPECT_EQ(greltixResults(program.standardOutput), c.greltix) << program.standardOutput;
+  if (c.exitStatus != 0) {
+    EXPECT_NE(program.standardOutput.find("Errore di accesso al percorso di ricerca del file"), std::string::npos);
+    EXPECT_TRUE(dir.readFile("LEVEL1.PHD") == level);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rights, PreviewAccessTest,
+    testing::Values(
+        AccessCase{
+            "LevelOnlyReadable",
+            kReadable,
+            kReadable,
+            1,
+            {"  D1      RUN STOPS        " + kAccessFailure + ": greltix may not write LEVEL1.PHD (permission denied)",
+             "  D2      not reached",
+             "Totale on LEVEL1.PHD: 0 of 23 items replaced; the run stops at D1 with " + kAccessFailure},
+            "greltix-lib preview: warning: LEVEL1.PHD may not be written by you (permission denied): greltix "
+            "opens it for reading only and fails at its first write to it\n",
+            {""}},
+        AccessCase{"LibraryOnlyReadable",
+                   kWritable,
+                   kReadable,
+                   0,
+                   {"Totale on LEVEL1.PHD: 23 of 23 items replaced; the run ends normally"},
+                   "",
+                   Results(kTotale.size(), "replaced")},
+        AccessCase{"NoLibraryAndNoRightToCreateIt",
+                   kWritable,
+                   std::nullopt,
+                   1,
+                   {"preview of LEVEL1.PHD, set Totale (/T), with user.mod (the level file is not changed)",
+                    "Totale on LEVEL1.PHD: user.mod does not exist, and greltix cannot create it there (permission "
+                    "denied): it fails at start-up, before the first item"},
+                   "",
+                   {}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// A level whose version word is another game's: the writes are shown as
+// today, without sections, and nothing is judged.
+TEST(PreviewLevelTest, ALevelOfAnotherGameIsPreviewedWithoutSections) {
+  TempDir dir;
+  ByteString level = readSample("LEVEL1.PHD");
+  level.replace(0, 4, ByteString("\x2D\0\0\0", 4));
+  dir.writeFile("LEVEL1.PHD", level);
+  dir.writeFile("user.mod", readSample("user.mod"));
+  const std::string warning =
+      "the sections of LEVEL1.PHD that the writes land in cannot be named: not a Tomb Raider 1 level: ";
+
+  const ProcessResult text = runLib(dir, {"preview", "LEVEL1.PHD", "/P"});
+  EXPECT_EQ(exitOf(text), 0) << text.standardError;
+  EXPECT_EQ(text.standardError.rfind("greltix-lib preview: warning: " + warning, 0), 0u) << text.standardError;
+  EXPECT_EQ(std::count(text.standardError.begin(), text.standardError.end(), '\n'), 1);
+  EXPECT_EQ(text.standardOutput.find("writes into"), std::string::npos) << text.standardOutput;
+  EXPECT_TRUE(holdsLinesInOrder(text.standardOutput,
+                                {"  D1      replaced         page 0 x 0 y 0, 32 x 32 (position 9); 1 pass",
+                                 "Parziale on LEVEL1.PHD: 10 of 10 items replaced; the run ends normally"}));
+
+  const ProcessResult json = runLib(dir, {"preview", "LEVEL1.PHD", "/P", "--json"});
+  EXPECT_EQ(exitOf(json), 0);
+  const JsonParse parsed = parseJson(json.standardOutput);
+  ASSERT_TRUE(parsed.value) << parsed.error;
+  const JsonValue& document = *parsed.value;
+  EXPECT_FALSE(document["tr1"].boolean());
+  EXPECT_EQ(document["tr1Reason"].string().rfind("not a Tomb Raider 1 level: ", 0), 0u);
+  ASSERT_EQ(document["warnings"].array().size(), 1u);
+  EXPECT_EQ(document["warnings"][0].string().rfind(warning, 0), 0u);
+  const JsonValue& first = document["items"][0];
+  EXPECT_EQ(first["writes"][0]["position"].integer(), 9);
+  EXPECT_TRUE(first["writes"][0]["sections"].isNull());
+  EXPECT_TRUE(first["writes"][0]["sound"].isNull());
+  EXPECT_TRUE(first["sections"].isNull());
+  EXPECT_TRUE(first["sound"].isNull());
+  EXPECT_TRUE(first["errors"].array().empty());
+}
+
+// The run ends at the first write, which greltix may not make: the JSON
+// names the failure, the item it ends in and the items never reached.
+TEST(PreviewLevelTest, JsonTellsAFailureByItsNumber) {
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  dir.writeFile("user.mod", readSample("user.mod"));
+  dir.writeFile("probe", "");
+  dir.setMode("LEVEL1.PHD", perms::owner_read | perms::group_read | perms::others_read);
+  dir.openToEveryone();
+  if (!canRunUnprivileged(dir.pathOf("probe"))) GTEST_SKIP() << "cannot take the right to write away";
+  ProcessRequest request;
+  request.program = GRELTIX_LIB_BINARY;
+  request.arguments = {"preview", "LEVEL1.PHD", "/L", "--json"};
+  request.workingDirectory = dir.path();
+  request.unprivileged = true;
+  const ProcessResult preview = runProcess(request);
+  EXPECT_EQ(preview.exitStatus, 1);
+  const JsonParse parsed = parseJson(preview.standardOutput);
+  ASSERT_TRUE(parsed.value) << parsed.error << "\n" << preview.standardOutput;
+  const JsonValue& document = *parsed.value;
+  EXPECT_EQ(document["end"]["how"].string(), "failure");
+  EXPECT_EQ(document["end"]["failure"].integer(), 75);
+  EXPECT_EQ(document["end"]["item"].string(), "R4L");
+  EXPECT_EQ(document["items"][0]["outcome"].string(), "failed");
+  EXPECT_EQ(document["items"][0]["failure"].integer(), 75);
+  EXPECT_EQ(document["items"][0]["reason"].string(), "greltix may not write LEVEL1.PHD (permission denied)");
+  EXPECT_EQ(document["items"][1]["outcome"].string(), "not reached");
+  EXPECT_EQ(document["replaced"].integer(), 0);
+}
+
+// Scripts read the names of info --json and preview --json alike: a name
+// is text, and one that is no valid UTF-8 has its bytes in hex beside it.
+TEST(PreviewLevelTest, JsonNamesTheFilesAsTextOrByTheirBytes) {
+  TempDir dir;
+  const std::string level = "L\xE9VEL.PHD", library = "\x85.MOD", copy = "C\xC3\xB6PY.PHD";
+  dir.writeFile("dir/" + level, readSample("LEVEL1.PHD"));
+  dir.writeFile(library, readSample("user.mod"));
+  const ProcessResult preview =
+      runLib(dir, {"preview", "dir\\" + level, "/S", "--library", library, "--save", copy, "--json"});
+  EXPECT_EQ(exitOf(preview), 0) << preview.standardError;
+  const JsonParse parsed = parseJson(preview.standardOutput);
+  ASSERT_TRUE(parsed.value) << parsed.error;
+  const JsonValue& document = *parsed.value;
+  EXPECT_EQ(document["level"].string(), "dir/L\xEF\xBF\xBDVEL.PHD");
+  EXPECT_EQ(document["levelHex"].string(), "6469722F4CE956454C2E504844");
+  EXPECT_EQ(document["library"].string(), "\xEF\xBF\xBD.MOD");
+  EXPECT_EQ(document["libraryHex"].string(), "852E4D4F44");
+  EXPECT_EQ(document["copy"].string(), copy);
+  EXPECT_TRUE(document["copyHex"].isNull());
+}
+
+// greltix's command line ends a name at the first blank: it cannot be given these.
+TEST(PreviewLevelTest, WarnsAboutNamesWithABlank) {
+  TempDir dir;
+  dir.writeFile("my level.phd", readSample("LEVEL1.PHD"));
+  dir.writeFile("my lib.mod", readSample("user.mod"));
+  const std::string levelWarning =
+      "\"my level.phd\" holds a blank, and greltix's command line ends a name at the first one: greltix cannot be "
+      "given this name (it would take \"MY\"); rename it without blanks";
+  const std::string libraryWarning =
+      "\"my lib.mod\" holds a blank, and greltix's command line ends a name at the first one: greltix cannot be "
+      "given this name (it would take \"MY\"); rename it without blanks";
+  const ProcessResult preview = runLib(dir, {"preview", "my level.phd", "/P", "--library", "my lib.mod", "--json"});
+  EXPECT_EQ(exitOf(preview), 0) << preview.standardError;
+  EXPECT_EQ(preview.standardError, "greltix-lib preview: warning: " + levelWarning +
+                                       "\ngreltix-lib preview: warning: " + libraryWarning + "\n");
+  const JsonParse parsed = parseJson(preview.standardOutput);
+  ASSERT_TRUE(parsed.value) << parsed.error;
+  ASSERT_EQ((*parsed.value)["warnings"].array().size(), 2u);
+  EXPECT_EQ((*parsed.value)["warnings"][0].string(), levelWarning);
+
+  EXPECT_EQ(runLib(dir, {"preview", "my level.phd", "/P", "--library", "my lib.mod"}).standardOutput.find("blank"),
+            std::string::npos)
+      << "the warnings go to standard error";
+}
+
+TEST(PreviewLevelTest, AnEmptyLevelIsOneGreltixDoesNotFind) {
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", "");
+  dir.writeFile("user.mod", readSample("user.mod"));
+  const ProcessResult preview = runLib(dir, {"preview", "level1.phd"});
+  EXPECT_EQ(exitOf(preview), 1);
+  EXPECT_TRUE(holdsLinesInOrder(preview.standardOutput,
+                                {"Parziale on LEVEL1.PHD: LEVEL1.PHD is empty, and greltix takes an empty level for a "
+                                 "missing one: it says \"File LEVEL1.PHD non trovato\" and changes nothing"}));
+  const ProcessResult program = runGreltix(dir.path(), {"level1.phd"});
+  EXPECT_EQ(program.standardOutput, "File LEVEL1.PHD non trovato\r\n");
+}
+
+TEST(PreviewLevelTest, AMissingLibraryIsTakenAsEmptyAsTheProgramMakesIt) {
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  const ProcessResult result = runLib(dir, {"preview", "LEVEL1.PHD", "/L"});
+  EXPECT_EQ(exitOf(result), 1);
+  EXPECT_NE(result.standardOutput.find("  R4L     RUN STOPS        STOP: R4.org is not in user.mod\n"),
+            std::string::npos)
+      << result.standardOutput;
+  EXPECT_NE(result.standardError.find("user.mod does not exist: greltix would create it empty"), std::string::npos);
+  EXPECT_FALSE(dir.contains("user.mod")) << "the preview created the library";
+}
+
+TEST(PreviewLevelTest, WarnsWhenTheProgramWouldFindAnOptionInTheLevelsName) {
+  TempDir dir;
+  dir.writeFile("lev/LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  dir.writeFile("user.mod", readSample("user.mod"));
+  const ProcessResult result = runLib(dir, {"preview", "lev/LEVEL1.PHD", "/t"});
+  EXPECT_EQ(exitOf(result), 0);
+  EXPECT_NE(result.standardError.find("\"greltix lev/LEVEL1.PHD /T\" would find /L in the level's name and apply "
+                                      "Lunghi"),
+            std::string::npos)
+      << result.standardError;
+  EXPECT_NE(result.standardOutput.find("set Totale (/T)"), std::string::npos);
+}
+
+}  // namespace runs
+
+// Where the writes land, on levels with one item planted outside the pages or the palette.
+namespace landing {
+
+class PreviewLandingTest : public testing::TestWithParam<PlantCase> {};
+
+TEST_P(PreviewLandingTest, NamesTheSectionGreltixWritesInto) {
+  const PlantCase& c = GetParam();
+  const Planted planted = plant(c);
+  const bool sound = c.sections.empty();
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", planted.level);
+  dir.writeFile("user.mod", planted.library);
+
+  const ProcessResult preview = runLib(dir, {"preview", "LEVEL1.PHD", c.option, "--save", "copy.phd"});
+  EXPECT_EQ(exitOf(preview), sound ? 0 : 1) << preview.standardOutput << preview.standardError;
+  const PreviewLines lines = readPreview(preview.standardOutput);
+  EXPECT_EQ(lines.results, Results(lines.reachedItems.size(), "replaced")) << preview.standardOutput;
+  EXPECT_EQ(lines.notReached, 0u);
+  if (sound) {
+    EXPECT_EQ(preview.standardOutput.find("error:"), std::string::npos) << preview.standardOutput;
+  } else {
+    const std::string error = planted.item + " would write into " + c.sections + " at position " +
+                              std::to_string(planted.position) + ": greltix would damage the level's " + c.damage;
+    EXPECT_TRUE(holdsLinesInOrder(preview.standardOutput,
+                                  {"                   writes into " + c.sections, "                   error: " + error,
+                                   "greltix would damage LEVEL1.PHD: " + planted.item +
+                                       " would write outside the texture pages or the palette"}));
+
+    const ProcessResult json = runLib(dir, {"preview", "LEVEL1.PHD", c.option, "--json"});
+    EXPECT_EQ(exitOf(json), 1);
+    const JsonParse parsed = parseJson(json.standardOutput);
+    ASSERT_TRUE(parsed.value) << parsed.error << "\n" << json.standardOutput;
+    const JsonValue* item = nullptr;
+    for (const JsonValue& each : (*parsed.value)["items"].array()) {
+      if (each["item"].string() == planted.item) item = &each;
+    }
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE((*item)["sound"].boolean());
+    EXPECT_EQ((*item)["writes"][0]["position"].integer(), static_cast<std::int64_t>(planted.position));
+    EXPECT_FALSE((*item)["writes"][0]["sound"].boolean());
+    ASSERT_EQ((*item)["errors"].array().size(), 1u);
+    EXPECT_EQ((*item)["errors"][0].string(), error);
+  }
+
+  // greltix, on the same files, changes exactly the bytes the preview names.
+  const ProcessResult program = runGreltix(dir.path(), {"LEVEL1.PHD", c.option});
+  EXPECT_EQ(greltixResults(program.standardOutput), lines.results);
+  EXPECT_TRUE(lines.written == changedPositions(planted.level, dir.readFile("LEVEL1.PHD")));
+  // The copy is no level of the author's: it is written, error or not.
+  EXPECT_TRUE(dir.readFile("copy.phd") == dir.readFile("LEVEL1.PHD")) << "the copy is not the level greltix leaves";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PreviewLandingTest, testing::ValuesIn(kPlantCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace landing
+
+// The textures and colours each item touches, on the sample.
+namespace textures {
+
+constexpr const char* kIndent = "                   ";
+
+void putSample(const TempDir& dir, const ByteString& library = readSample("user.mod")) {
+  dir.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  dir.writeFile("user.mod", library);
+}
+
+TEST(PreviewTextures, NamesTheTexturesEachBlockCoversAndTheFacesThatUseThem) {
+  const TempDir dir;
+  putSample(dir);
+  const ProcessResult result = runLib(dir, {"preview", "LEVEL1.PHD", "/T"});
+  EXPECT_EQ(exitOf(result), 0) << result.standardError;
+  const std::string indent = kIndent;
+  EXPECT_TRUE(holdsLinesInOrder(
+      result.standardOutput,
+      {indent + "D1 covers object texture 0 (2 room faces) and 8 rows of object texture 22 (1 room face)",
+       indent + "R1 covers object texture 9 (3 room faces) and a 40 x 24 part of object texture 21 (1 room face, 1 "
+                "mesh face); object texture 21 is see-through",
+       indent + "R5 covers object texture 13 (1 mesh face) and sprite texture 0"}));
+  EXPECT_NE(result.standardOutput.find(indent + "color1 changes palette colours 32 to 47: 3 coloured faces (colour "
+                                                "40: 2, colour 44: 1) and "),
+            std::string::npos)
+      << result.standardOutput;
+}
+
+TEST(PreviewTextures, JsonGivesEachItemsTexturesFacesAndColours) {
+  const TempDir dir;
+  putSample(dir);
+  const ProcessResult result = runLib(dir, {"preview", "LEVEL1.PHD", "/T", "--json"});
+  EXPECT_EQ(exitOf(result), 0) << result.standardError;
+  const JsonParse parsed = parseJson(result.standardOutput);
+  ASSERT_TRUE(parsed.value) << parsed.error;
+  const JsonValue::Array& items = (*parsed.value)["items"].array();
+  ASSERT_EQ(items.size(), 23u);
+  const JsonValue& d1 = items[0];
+  ASSERT_EQ(d1["item"].string(), "D1");
+  ASSERT_EQ(d1["objectTextures"].array().size(), 2u);
+  EXPECT_EQ(d1["objectTextures"][0]["index"].integer(), 0);
+  EXPECT_TRUE(d1["objectTextures"][0]["whole"].boolean());
+  EXPECT_EQ(d1["objectTextures"][1]["index"].integer(), 22);
+  EXPECT_FALSE(d1["objectTextures"][1]["whole"].boolean());
+  EXPECT_TRUE(d1["spriteTextures"].array().empty());
+  EXPECT_EQ(d1["faces"].integer(), 3);
+  EXPECT_TRUE(d1["paletteIndices"].isNull());
+  // Each write, a row of the block, names what its own bytes touch: D1's last 8 rows reach object texture 22.
+  const JsonValue::Array& d1Writes = d1["writes"].array();
+  ASSERT_EQ(d1Writes.size(), 32u);
+  ASSERT_EQ(d1Writes[23]["objectTextures"].array().size(), 1u);
+  EXPECT_EQ(d1Writes[23]["objectTextures"][0]["index"].integer(), 0);
+  EXPECT_EQ(d1Writes[23]["faces"].integer(), 2);
+  ASSERT_EQ(d1Writes[24]["objectTextures"].array().size(), 2u);
+  EXPECT_EQ(d1Writes[24]["objectTextures"][1]["index"].integer(), 22);
+  EXPECT_FALSE(d1Writes[24]["objectTextures"][1]["whole"].boolean());
+  EXPECT_EQ(d1Writes[24]["faces"].integer(), 3);
+  EXPECT_TRUE(d1Writes[24]["spriteTextures"].array().empty());
+  const JsonValue& r5 = items[13];
+  ASSERT_EQ(r5["item"].string(), "R5");
+  ASSERT_EQ(r5["spriteTextures"].array().size(), 1u);
+  EXPECT_EQ(r5["spriteTextures"][0]["index"].integer(), 0);
+  EXPECT_TRUE(r5["spriteTextures"][0]["whole"].boolean());
+  // The sprite spans all of R5's rows.
+  for (const JsonValue& write : r5["writes"].array()) EXPECT_EQ(write["spriteTextures"].array().size(), 1u);
+  const JsonValue& color1 = items[21];
+  ASSERT_EQ(color1["item"].string(), "color1");
+  EXPECT_TRUE(color1["objectTextures"].isNull());
+  EXPECT_TRUE(color1["writes"][0]["objectTextures"].isNull());
+  EXPECT_TRUE(color1["writes"][0]["faces"].isNull());
+  const JsonValue::Array& indices = color1["paletteIndices"].array();
+  ASSERT_EQ(indices.size(), 16u);
+  EXPECT_EQ(indices.front().integer(), 32);
+  EXPECT_EQ(indices.back().integer(), 47);
+  EXPECT_EQ(color1["colouredFaces"].integer(), 3);
+  EXPECT_GT(color1["texturePixels"].integer(), 0);
+}
+
+/// The sample library with the first three pixels of R5L.mod, which lie on
+/// sprite texture 0, made index 0.
+ByteString libraryWithHoles() {
+  ByteString library = readSample("user.mod");
+  const auto block = textureBlock(library, "R5L.mod");
+  EXPECT_TRUE(block.has_value());
+  if (block) library.replace(static_cast<std::size_t>(block->rows.data() - library.data()), 3, 3, '\0');
+  return library;
+}
+
+TEST(PreviewTextures, IndexZeroPutIntoASpriteIsWarnedAboutAsHoles) {
+  const TempDir dir;
+  putSample(dir, libraryWithHoles());
+  const std::string warning =
+      "warning: 3 pixels of R5L.mod become holes in the game: sprite texture 0 is see-through, as every sprite is, "
+      "and index 0 is not drawn there";
+  const ProcessResult preview = runLib(dir, {"preview", "LEVEL1.PHD", "/L"});
+  EXPECT_EQ(exitOf(preview), 0) << preview.standardError;
+  EXPECT_TRUE(holdsLinesInOrder(preview.standardOutput,
+                                {"  R5L     replaced         page 5 x 96 y 128, 32 x 16 (position 360553); 1409 passes",
+                                 std::string(kIndent) + warning}));
+
+  const ProcessResult json = runLib(dir, {"preview", "LEVEL1.PHD", "/L", "--json"});
+  const JsonParse parsed = parseJson(json.standardOutput);
+  ASSERT_TRUE(parsed.value) << parsed.error;
+  const JsonValue& r5l = (*parsed.value)["items"][1];
+  ASSERT_EQ(r5l["item"].string(), "R5L");
+  ASSERT_EQ(r5l["warnings"].array().size(), 1u);
+  EXPECT_EQ("warning: " + r5l["warnings"][0].string(), warning);
+}
+
+}  // namespace textures
+
+// Where a second run of greltix on the copy writes again; greltix run
+// twice on the level writes exactly those bytes the second time.
+TEST(PreviewSecondRun, SaysWhereASecondRunWritesAgainAsGreltixDoes) {
+  TempDir dir;
+  const ByteString level = secondRunLevel();
+  dir.writeFile("LEVEL1.PHD", level);
+  dir.writeFile("user.mod", readSample("user.mod"));
+  const ProcessResult preview = runLib(dir, {"preview", "LEVEL1.PHD", "/T"});
+  EXPECT_EQ(exitOf(preview), 0) << preview.standardError;
+  const std::string under = "                   ";
+  EXPECT_TRUE(holdsLinesInOrder(
+      preview.standardOutput,
+      {"  D1      replaced         page 0 x 0 y 0, 32 x 32 (position 9); 1 pass",
+       under + "a second run of greltix writes D1 again at page 6 x 128 y 128 (position " + std::to_string(kD1Again) +
+           ")",
+       "  D2      replaced         page 0 x 120 y 40, 16 x 16 (position 10369); 41 passes",
+       under + "a second run of greltix writes color1 again at position " + std::to_string(kColour1Again),
+       "Totale on LEVEL1.PHD: 23 of 23 items replaced; the run ends normally; a second run of greltix writes 2 items "
+       "again"}))
+      << preview.standardOutput;
+
+  const ProcessResult json = runLib(dir, {"preview", "LEVEL1.PHD", "/T", "--json"});
+  const JsonParse parsed = parseJson(json.standardOutput);
+  ASSERT_TRUE(parsed.value) << parsed.error;
+  for (const JsonValue& item : (*parsed.value)["items"].array()) {
+    const std::string name = item["item"].string();
+    const JsonValue& again = item["secondRun"];
+    if (name == "D1") {
+      EXPECT_EQ(again["page"].integer(), 6);
+      EXPECT_EQ(again["x"].integer(), 128);
+      EXPECT_EQ(again["y"].integer(), 128);
+      EXPECT_EQ(again["position"].integer(), static_cast<std::int64_t>(kD1Again));
+    } else if (name == "color1") {
+      EXPECT_TRUE(again["page"].isNull());
+      EXPECT_TRUE(again["x"].isNull());
+      EXPECT_EQ(again["position"].integer(), static_cast<std::int64_t>(kColour1Again));
+    } else {
+      EXPECT_TRUE(again.isNull()) << name;
+    }
+  }
+
+  // greltix, run twice: the second run changes D1's block and color1's bytes there, and nothing else.
+  runGreltix(dir.path(), {"LEVEL1.PHD", "/T"});
+  const ByteString once = dir.readFile("LEVEL1.PHD");
+  runGreltix(dir.path(), {"LEVEL1.PHD", "/T"});
+  const ByteString twice = dir.readFile("LEVEL1.PHD");
+  std::set<std::size_t> expected;
+  for (std::size_t row = 0; row < 32; ++row) {
+    for (std::size_t x = 0; x < 32; ++x) {
+      const std::size_t at = kD1Again + 256 * row + x;
+      if (once[at - 1] != twice[at - 1]) expected.insert(at);
+    }
+  }
+  for (std::size_t k = 0; k < 48; ++k) {
+    if (once[kColour1Again - 1 + k] != twice[kColour1Again - 1 + k]) expected.insert(kColour1Again + k);
+  }
+  EXPECT_FALSE(expected.empty());
+  EXPECT_TRUE(changedPositions(once, twice) == expected);
+  // Once is once on the sample as it is.
+  dir.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  EXPECT_EQ(runLib(dir, {"preview", "LEVEL1.PHD", "/T"}).standardOutput.find("second run"), std::string::npos);
+}
+
+// A level greltix patched already.
+namespace applied {
+
+// The level holds what the set is for: no problem, as check --level says too.
+TEST_F(AppliedAlreadyTest, PreviewSaysEachChangeIsThereAlready) {
+  const ProcessResult preview = runLib(dir, {"preview", "LEVEL1.PHD", "/P"});
+  EXPECT_EQ(exitOf(preview), 0);
+  EXPECT_EQ(exitOf(runLib(dir, {"preview", "LEVEL1.PHD", "/P", "--json"})), 0);
+  EXPECT_TRUE(holdsLinesInOrder(
+      preview.standardOutput,
+      {"  D1      APPLIED ALREADY  D1.org is not in the level, but D1.mod stands at page 0 x 0 y 0: this level "
+       "already holds D1's change",
+       "  color1  APPLIED ALREADY  color1.org is not in the level, but color1.mod stands at position 541065: this "
+       "level already holds color1's change",
+       "Parziale on LEVEL1.PHD: 0 of 10 items replaced; 10 applied already: LEVEL1.PHD holds the set's changes "
+       "already; the run ends normally"}))
+      << preview.standardOutput;
+}
+
+TEST_F(AppliedAlreadyTest, JsonGivesTheOutcomeBesideGreltixsOwnAndThePlace) {
+  const auto places = writtenAt();
+  const ProcessResult preview = runLib(dir, {"preview", "LEVEL1.PHD", "/P", "--json"});
+  const JsonParse parsed = parseJson(preview.standardOutput);
+  ASSERT_TRUE(parsed.value) << parsed.error;
+  const auto& items = (*parsed.value)["items"].array();
+  ASSERT_EQ(items.size(), kParziale.size());
+  for (const JsonValue& item : items) {
+    EXPECT_EQ(item["outcome"].string(), "applied-already");
+    EXPECT_EQ(item["greltixOutcome"].string(), "not found");
+    EXPECT_EQ(item["appliedAt"].integer(), places.at(item["item"].string())) << item["item"].string();
+    EXPECT_TRUE(item["writes"].array().empty());
+  }
+  EXPECT_EQ((*parsed.value)["replaced"].integer(), 0);
+  // On the original greltix replaces them: nothing is applied already there.
+  const ProcessResult original = runLib(dir, {"preview", "ORIGINAL.PHD", "/P", "--json"});
+  const JsonParse before = parseJson(original.standardOutput);
+  ASSERT_TRUE(before.value);
+  for (const JsonValue& item : (*before.value)["items"].array()) {
+    EXPECT_EQ(item["outcome"].string(), "replaced");
+    EXPECT_EQ(item["greltixOutcome"].string(), "replaced");
+    EXPECT_TRUE(item["appliedAt"].isNull());
+  }
+}
+
+// A level that holds neither side of an item: not found, and nothing more.
+TEST_F(AppliedAlreadyTest, ALevelWithNeitherSideIsNotFound) {
+  ByteString level = dir.readFile("LEVEL1.PHD");
+  level[pixelPosition(0, 3, 3) - 1] ^= 0x55;  // inside the D1 block greltix wrote
+  dir.writeFile("LEVEL1.PHD", level);
+  const ProcessResult preview = runLib(dir, {"preview", "LEVEL1.PHD", "/P"});
+  EXPECT_NE(preview.standardOutput.find("  D1      NOT REPLACED     the block of D1.org is not in the level ("),
+            std::string::npos)
+      << preview.standardOutput;
+  EXPECT_NE(preview.standardOutput.find("9 applied already;"), std::string::npos);
+}
+
+}  // namespace applied
 
 }  // namespace
 }  // namespace greltix::test

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "authoring/AuthoringRuns.h"
+#include "support/JsonValue.h"
 #include "support/LibraryBytes.h"
 
 namespace greltix::test {
@@ -43,8 +44,40 @@ TEST_F(RemoveCommandTest, RemoveTakesOutEveryEntryOfTheNameAndNothingElse) {
                 std::to_string(kD1Org.size() + kNote.size() + kColourOrg.size() + later.size() + kD1Mod.size() + 1) +
                 " (24 bytes) from user.mod\n"
                 "user.mod: 2 entries left in " +
-                std::to_string(kNote.size() + kColourOrg.size() + kD1Mod.size()) + " bytes\n");
+                std::to_string(kNote.size() + kColourOrg.size() + kD1Mod.size()) +
+                " bytes\n"
+                // D1 has lost its .org: the sets that stopped at a later item stop at D1 now.
+                "greltix /T now stops at D1, not at D2: D1.org is not in user.mod\n"
+                "greltix /P now stops at D1, not at D2: D1.org is not in user.mod\n"
+                "greltix /S now stops at D1, not at D6: D1.org is not in user.mod\n");
   EXPECT_TRUE(dir.readFile("user.mod") == kNote + kColourOrg + kD1Mod);
+}
+
+// The entry is the author's to remove; that the sets then stop is said, and the JSON holds the same.
+TEST_F(RemoveCommandTest, SaysWhereTheSetsNowStop) {
+  dir.writeFile("user.mod", readSample("user.mod"));
+  const ProcessResult removed = run({"remove", "user.mod", "D9.org", "--json"});
+  EXPECT_EQ(exitOf(removed), 0) << removed.standardError;
+  const JsonParse parsed = parseJson(removed.standardOutput);
+  ASSERT_TRUE(parsed.value) << parsed.error;
+  const auto& stops = (*parsed.value)["stops"].array();
+  ASSERT_EQ(stops.size(), 2u);
+  for (const JsonValue& stop : stops) {
+    EXPECT_TRUE(stop["before"].isNull());
+    EXPECT_EQ(stop["now"].string(), "D9");
+    EXPECT_EQ(stop["reason"].string(), "D9.org is not in user.mod");
+    EXPECT_EQ(stop["failure"].integer(), 0x9006);
+  }
+  EXPECT_EQ(stops[0]["option"].string(), "/T");
+  EXPECT_EQ(stops[1]["option"].string(), "/P");
+
+  dir.writeFile("user.mod", readSample("user.mod"));
+  const ProcessResult text = run({"remove", "user.mod", "D9.org"});
+  EXPECT_TRUE(holdsLinesInOrder(text.standardOutput, {"greltix /T now stops at D9: D9.org is not in user.mod",
+                                                      "greltix /P now stops at D9: D9.org is not in user.mod"}))
+      << text.standardOutput;
+  // A set that stops at D9 already stops there still: nothing to say.
+  EXPECT_EQ(run({"remove", "user.mod", "D9.mod"}).standardOutput.find("greltix /"), std::string::npos);
 }
 
 struct RefusalCase {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "authoring/AuthoringRuns.h"
+#include "support/JsonValue.h"
 #include "support/LibraryBytes.h"
 
 namespace greltix::test {
@@ -108,8 +109,12 @@ TEST_F(RenameCommandTest, RenameChangesTheNameBytesOfTheTagAlone) {
   dir.writeFile("user.mod", library);
   const ProcessResult renamed = run({"rename", "user.mod", "d1.org", "D4.org"});
   EXPECT_EQ(exitOf(renamed), 0) << renamed.standardError;
-  EXPECT_EQ(renamed.standardOutput,
-            "renamed \"d1.org\" at position " + std::to_string(kNote.size() + 1) + " to \"D4.org\" in user.mod\n");
+  // D1 has lost its .org: the sets that stopped at a later item stop at D1 now.
+  EXPECT_EQ(renamed.standardOutput, "renamed \"d1.org\" at position " + std::to_string(kNote.size() + 1) +
+                                        " to \"D4.org\" in user.mod\n"
+                                        "greltix /T now stops at D1, not at D2: D1.org is not in user.mod\n"
+                                        "greltix /P now stops at D1, not at D2: D1.org is not in user.mod\n"
+                                        "greltix /S now stops at D1, not at D6: D1.org is not in user.mod\n");
   ByteString expected = library;
   expected.replace(kNote.size() + 1, 12, "D4.org      ");
   EXPECT_TRUE(dir.readFile("user.mod") == expected);
@@ -117,6 +122,51 @@ TEST_F(RenameCommandTest, RenameChangesTheNameBytesOfTheTagAlone) {
   EXPECT_EQ(exitOf(run({"rename", "user.mod", "D4.org", "d4.ORG"})), 0);
   expected.replace(kNote.size() + 1, 12, "d4.ORG      ");
   EXPECT_TRUE(dir.readFile("user.mod") == expected);
+}
+
+// A name the sets look up, renamed away and back: the sets stop at its item,
+// then no longer; the entry is renamed either way (the author's library).
+TEST_F(RenameCommandTest, SaysWhereTheSetsNowStopAndWhenTheyNoLongerDo) {
+  dir.writeFile("user.mod", readSample("user.mod"));
+  const ProcessResult away = run({"rename", "user.mod", "D3.mod", "ABCDEFGHIJKL"});
+  EXPECT_EQ(exitOf(away), 0) << away.standardError;
+  EXPECT_TRUE(holdsLinesInOrder(away.standardOutput, {"greltix /T now stops at D3: D3.mod is not in user.mod",
+                                                      "greltix /P now stops at D3: D3.mod is not in user.mod"}))
+      << away.standardOutput;
+  EXPECT_EQ(away.standardOutput.find("/S"), std::string::npos) << "Sotto has no D3";
+  const ProcessResult check = runLib(dir, {"check", "/T"});
+  EXPECT_NE(check.standardOutput.find("  Totale: the run stops at D3 with STOP"), std::string::npos);
+
+  const ProcessResult back = run({"rename", "user.mod", "ABCDEFGHIJKL", "D3.mod", "--json"});
+  EXPECT_EQ(exitOf(back), 0) << back.standardError;
+  const JsonParse parsed = parseJson(back.standardOutput);
+  ASSERT_TRUE(parsed.value) << parsed.error;
+  const auto& stops = (*parsed.value)["stops"].array();
+  ASSERT_EQ(stops.size(), 2u);
+  EXPECT_EQ(stops[0]["option"].string(), "/T");
+  EXPECT_EQ(stops[0]["before"].string(), "D3");
+  EXPECT_TRUE(stops[0]["now"].isNull());
+  EXPECT_TRUE(stops[0]["reason"].isNull());
+  EXPECT_EQ(stops[1]["name"].string(), "Parziale");
+  EXPECT_EQ(run({"rename", "user.mod", "D3.mod", "ABCDEFGHIJKL"}).standardOutput.find("no longer"), std::string::npos);
+  const ProcessResult mended = run({"rename", "user.mod", "ABCDEFGHIJKL", "D3.mod"});
+  EXPECT_EQ(mended.standardOutput.substr(mended.standardOutput.find('\n') + 1),
+            "greltix /T no longer stops (it stopped at D3)\n"
+            "greltix /P no longer stops (it stopped at D3)\n");
+}
+
+// On Linux the library's name is found as greltix finds it, with \ between
+// directories: a library named like an entry that the lookup finds is no
+// swapped argument.
+TEST_F(RenameCommandTest, ALibraryInADirectoryNamedWithABackslashIsTheLibrary) {
+  dir.writeFile("data/R1.mod", kD1Org + kD1Mod);
+  const ProcessResult renamed = run({"rename", "data\\R1.mod", "D1.mod", "X1.mod"});
+  EXPECT_EQ(exitOf(renamed), 0) << renamed.standardError;
+  EXPECT_EQ(renamed.standardOutput.rfind("renamed \"D1.mod\" at position 31 to \"X1.mod\" in data/R1.mod\n", 0), 0u)
+      << renamed.standardOutput;
+  EXPECT_EQ(dir.readFile("data/R1.mod").substr(30, 14), ">X1.mod      <");
+  // One that is not there is still an entry's name in the library's place.
+  EXPECT_EQ(exitOf(run({"rename", "data\\R2.mod", "D1.mod", "X1.mod"})), 2);
 }
 
 TEST_F(RenameCommandTest, ALaterDuplicateIsRenamedOverOnlyWhenForced) {

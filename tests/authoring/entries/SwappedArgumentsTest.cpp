@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "authoring/commandline/CommandErrors.h"
@@ -25,6 +26,22 @@ TEST(SwappedArguments, ALibraryNamedAsAnEntryIsRefusedUnlessItIsThere) {
   }
   for (const char* library : {"user.mod", "my.mod", "m2.mod"}) {
     EXPECT_NO_THROW(refuseEntryNamedLibrary(library, *host)) << library;
+  }
+}
+
+// Whether a library named as an entry is there is asked of the file the
+// library's lookup finds: a backslash between directories and the stored
+// name's case are greltix's, on every host.
+TEST(SwappedArguments, ALibraryIsThereWhereTheLookupFindsIt) {
+  test::WorkingDirectory dir;
+  std::filesystem::create_directory(dir.path() / "data");
+  dir.writeFile("data/R1.mod", "an author's library");
+  const auto host = makeWholeFiles();
+  for (const char* library : {"data\\R1.mod", "data/R1.mod", "DATA\\r1.MOD"}) {
+    EXPECT_NO_THROW(refuseEntryNamedLibrary(library, *host)) << library;
+  }
+  for (const char* swapped : {"data\\R2.mod", "data/R2.mod", "nowhere\\R1.mod"}) {
+    EXPECT_THROW(refuseEntryNamedLibrary(swapped, *host), UsageError) << swapped;
   }
 }
 

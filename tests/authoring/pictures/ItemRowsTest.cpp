@@ -11,7 +11,7 @@ namespace greltix::authoring {
 namespace {
 
 TEST(ItemRowsTest, EachWriteIsARowWithItsBytesBeforeAndAfter) {
-  PreviewResult result;
+  PreviewRun result;
   ItemPreview& block = result.items.emplace_back();
   block.item = {"D1", false};
   block.writes = {{"level", 8, 4}, {"level", 264, 4}, {"level", 520, 4}};

@@ -144,7 +144,7 @@ TEST(PaletteChangeTest, TheItemsRecolouringPixelsAreThoseWhoseChangedEntriesTheP
   ByteString after = withByte(f, f.level, 32, 0, 0);
   after = withByte(f, after, 200, 1, 0);
   const PaletteChange change = paletteChange(f.read, "TEST.PHD", f.level, after);
-  PreviewReport report;
+  SetPreview report;
   for (const auto& [name, indices] : std::vector<std::pair<const char*, std::vector<int>>>{
            {"color1", {32, 33}}, {"D1", {32}}, {"color2", {200}}, {"color3", {90}}}) {
     PreviewItem& item = report.items.emplace_back();

@@ -29,11 +29,11 @@ constexpr int kBlockX = 40, kBlockY = 40;
 struct Review {
   ByteString level, library;
   Tr1Level read;
-  PreviewResult result;
-  PreviewReport report;
+  PreviewRun result;
+  SetPreview report;
   PreviewText text;
 
-  ReviewPictures pictures(const PreviewResult* run) {
+  ReviewPictures pictures(const PreviewRun* run) {
     return reviewPictures({"TEST.PHD", level, &read, run, &report, &text});
   }
 };

@@ -34,8 +34,8 @@ PreviewItem damaging(const char* name) {
   return damage;
 }
 
-PreviewReport report(std::vector<PreviewItem> items) {
-  PreviewReport report;
+SetPreview report(std::vector<PreviewItem> items) {
+  SetPreview report;
   report.set = setInfo(ModificationSetId::Totale);
   report.level = "LEVEL1.PHD";
   report.library = "user.mod";
@@ -44,16 +44,16 @@ PreviewReport report(std::vector<PreviewItem> items) {
 }
 
 TEST(RunOutcomeTest, TheOutcomeLineCountsTheItemsAndTakesTheToneOfTheWorstThatHappens) {
-  PreviewReport stops = report({item("D1", Result::Replaced), item("color2", Result::Stopped, true)});
+  SetPreview stops = report({item("D1", Result::Replaced), item("color2", Result::Stopped, true)});
   stops.items.back().run.endedRun = true;
   stops.end.failureCode = failure::kStop;
-  PreviewReport refused = report({item("D1", Result::Replaced)});
+  SetPreview refused = report({item("D1", Result::Replaced)});
   refused.refusedWrite = "greltix may not write LEVEL1.PHD (permission denied)";
-  PreviewReport startUp = report({});
+  SetPreview startUp = report({});
   startUp.startUpEnd = "LEVEL1.PHD is empty";
   struct Case {
     const char* name;
-    PreviewReport report;
+    SetPreview report;
     Tone tone;
     const char* says;
   };
@@ -111,8 +111,8 @@ TEST(RunOutcomeTest, EachItemHasABadgeOfItsOutcome) {
 // not apply or writes nothing, every warning the text form prints under an
 // item, what the command warned of the run), each linked to its item.
 TEST(RunOutcomeTest, TheProblemsListErrorsFirstAndEveryItemsWarnings) {
-  PreviewReport run = report({item("D1", Result::NothingWritten), damaging("D2"), item("D3", Result::NotFound),
-                              item("D4", Result::Replaced), item("color2", Result::Stopped, true)});
+  SetPreview run = report({item("D1", Result::NothingWritten), damaging("D2"), item("D3", Result::NotFound),
+                           item("D4", Result::Replaced), item("color2", Result::Stopped, true)});
   run.items[4].run.endedRun = true;
   run.items[4].check.fate = ItemFate::Stops;
   run.items[4].check.reason = "color2.org has no bytes";

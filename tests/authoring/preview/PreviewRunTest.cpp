@@ -31,7 +31,7 @@ ByteString library() {
 
 TEST(PreviewRun, SaysWhatEachItemWroteAndChanged) {
   const ByteString given = level();
-  const PreviewResult run = previewSet(ModificationSetId::Parziale, given, library());
+  const PreviewRun run = previewSet(ModificationSetId::Parziale, given, library());
   EXPECT_EQ(run.end.failureCode, failure::kStop);
   ASSERT_EQ(run.items.size(), setItems(ModificationSetId::Parziale).size());
 
@@ -64,7 +64,7 @@ TEST(PreviewRun, SaysWhatEachItemWroteAndChanged) {
 TEST(PreviewRun, AWriteOfTheSameBytesChangesNothing) {
   const ByteString entries = textureEntry("D1.org", {"ABCD", "EFGH"}) + textureEntry("D1.mod", {"ABCD", "EFGH"});
   const ByteString given = level();
-  const PreviewResult run = previewSet(ModificationSetId::Parziale, given, entries);
+  const PreviewRun run = previewSet(ModificationSetId::Parziale, given, entries);
   const ItemPreview& d1 = run.items[0];
   EXPECT_EQ(d1.writes.size(), 2u);
   EXPECT_EQ(d1.changedBytes, 0);

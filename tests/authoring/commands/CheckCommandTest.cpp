@@ -1,16 +1,27 @@
 // SPDX-License-Identifier: MIT
-// greltix-lib check: what the program will do with each item's entries,
-// without a level, on libraries built here with one fault each: the item's
-// fate, the reason, the warnings, the set's summary and the exit status.
+// greltix-lib check, run as a program: what the program will do with each
+// item's entries, without a level, on libraries built here with one fault
+// each (the item's fate, the reason, the warnings, the set's summary and
+// the exit status); with --level, what the run on the level does with each
+// item, where its writes land, the textures it touches, a level that holds
+// the set's changes already, one greltix may not write, one of another
+// game, an empty one, and where a second run writes again; and --json.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "authoring/AuthoringRuns.h"
+#include "authoring/PatchedLevelFixture.h"
+#include "authoring/PlantedLevel.h"
+#include "authoring/RunComparison.h"
+#include "authoring/SecondRunLevel.h"
+#include "support/JsonValue.h"
 #include "support/LibraryBytes.h"
+#include "support/PlainSearches.h"
 
 namespace greltix::test {
 namespace {
@@ -281,6 +292,260 @@ TEST(LibraryCheckSetsTest, TheBundledLibraryIsReadyForEverySet) {
   }
   EXPECT_EQ(result.standardOutput.find("warning"), std::string::npos) << result.standardOutput;
 }
+
+// Where the writes land, on levels with one item planted outside the pages or the palette.
+namespace landing {
+
+class CheckLandingTest : public testing::TestWithParam<PlantCase> {};
+
+TEST_P(CheckLandingTest, SaysWhereTheWritesLandAsPreviewDoes) {
+  const PlantCase& c = GetParam();
+  const Planted planted = plant(c);
+  const bool sound = c.sections.empty();
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", planted.level);
+  dir.writeFile("user.mod", planted.library);
+
+  const ProcessResult without = runLib(dir, {"check", c.option});
+  EXPECT_EQ(exitOf(without), 0) << without.standardOutput;
+  const ProcessResult check = runLib(dir, {"check", c.option, "--level", "level1.phd"});
+  EXPECT_EQ(exitOf(check), sound ? 0 : 1) << check.standardOutput << check.standardError;
+  if (sound) {
+    EXPECT_EQ(check.standardOutput.find("error:"), std::string::npos) << check.standardOutput;
+  } else {
+    EXPECT_TRUE(holdsLinesInOrder(
+        check.standardOutput,
+        {"                         in LEVEL1.PHD: writes at position " + std::to_string(planted.position) + " into " +
+             c.sections,
+         "                         error: " + planted.item + " would write into " + c.sections + " at position " +
+             std::to_string(planted.position) + ": greltix would damage the level's " + c.damage}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CheckLandingTest, testing::ValuesIn(kPlantCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// check --level on the sample: what the run on the level did with each item.
+struct CheckLevelCase {
+  const char* name;
+  std::string option;
+  ByteString (*library)(ByteString);
+  int exitStatus;
+  std::vector<std::string> lines;  ///< in this order
+};
+
+void PrintTo(const CheckLevelCase& c, std::ostream* out) { *out << c.name; }
+
+ByteString sameLibrary(ByteString library) { return library; }
+ByteString withoutD2Org(ByteString library) { return entryHead("D2.org", 0) + library; }
+
+const std::string kUnder = "                         in LEVEL1.PHD: ";
+
+class CheckLevelTest : public testing::TestWithParam<CheckLevelCase> {};
+
+TEST_P(CheckLevelTest, SaysWhatTheRunOnTheLevelDoes) {
+  const CheckLevelCase& c = GetParam();
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  dir.writeFile("user.mod", c.library(readSample("user.mod")));
+  const ProcessResult check = runLib(dir, {"check", c.option, "--level", "LEVEL1.PHD"});
+  EXPECT_EQ(exitOf(check), c.exitStatus) << check.standardError;
+  EXPECT_EQ(check.standardError, "");
+  EXPECT_TRUE(holdsLinesInOrder(check.standardOutput, c.lines));
+  EXPECT_EQ(check.standardOutput.find("error:"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sample, CheckLevelTest,
+    testing::Values(CheckLevelCase{"EveryWriteInThePagesOrThePalette",
+                                   "/P",
+                                   sameLibrary,
+                                   0,
+                                   {kUnder + "writes at position 9 into texture page 0",
+                                    kUnder + "writes at position 67601 into texture page 1",
+                                    kUnder + "writes at position 541065 into the palette",
+                                    "  Parziale: runs to its end; all 10 items ready"}},
+                    CheckLevelCase{"BlocksTheLevelDoesNotHold",
+                                   "/G",
+                                   sameLibrary,
+                                   0,
+                                   {"user.mod, set Gym (/G):", kUnder + "not found", kUnder + "not found"}},
+                    CheckLevelCase{"ItemsAfterTheStopAreNotReached",
+                                   "/P",
+                                   withoutD2Org,
+                                   1,
+                                   {kUnder + "writes at position 9 into texture page 0",
+                                    "  D3      not reached    D3.org 24 x 8 at 49378, D3.mod 24 x 8 at 42481",
+                                    kUnder + "not reached"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace landing
+
+namespace level {
+
+using std::filesystem::perms;
+constexpr perms kReadable = perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
+
+const std::string kAccessFailure = "failure 75 \"Errore di accesso al percorso di ricerca del file\"";
+
+// check --level runs the sets as preview does: on a level greltix may not
+// write, its run stops at the first write, whatever the entries say.
+TEST(CheckLevelAccessTest, ALevelGreltixMayNotWriteStopsTheRunAtItsFirstWrite) {
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  dir.writeFile("user.mod", readSample("user.mod"));
+  dir.writeFile("probe", "");
+  dir.setMode("LEVEL1.PHD", kReadable);
+  dir.openToEveryone();
+  if (!canRunUnprivileged(dir.pathOf("probe"))) GTEST_SKIP() << "cannot take the right to write away";
+
+  ProcessRequest request;
+  request.program = GRELTIX_LIB_BINARY;
+  request.arguments = {"check", "/P", "--level", "LEVEL1.PHD"};
+  request.workingDirectory = dir.path();
+  request.unprivileged = true;
+  const ProcessResult check = runProcess(request);
+  EXPECT_EQ(check.exitStatus, 1) << check.standardOutput;
+  EXPECT_EQ(check.standardError,
+            "greltix-lib check: warning: LEVEL1.PHD may not be written by you (permission denied): greltix opens it "
+            "for reading only and fails at its first write to it\n");
+  EXPECT_TRUE(holdsLinesInOrder(check.standardOutput,
+                                {"  D1      ready          D1.org 32 x 32 at 15331, D1.mod 32 x 32 at 51968",
+                                 "                         in LEVEL1.PHD: the run stops here with " + kAccessFailure +
+                                     ": greltix may not write LEVEL1.PHD (permission denied)",
+                                 "                         in LEVEL1.PHD: not reached",
+                                 "  Parziale on LEVEL1.PHD: the run stops at D1 with " + kAccessFailure}));
+  EXPECT_EQ(check.standardOutput.find("writes at position"), std::string::npos) << check.standardOutput;
+}
+
+// A level whose version word is another game's: the writes are said
+// without sections, and nothing is judged.
+TEST(CheckLevelOfAnotherGame, SaysTheWritesWithoutSections) {
+  TempDir dir;
+  ByteString level = readSample("LEVEL1.PHD");
+  level.replace(0, 4, ByteString("\x2D\0\0\0", 4));
+  dir.writeFile("LEVEL1.PHD", level);
+  dir.writeFile("user.mod", readSample("user.mod"));
+  const std::string warning =
+      "the sections of LEVEL1.PHD that the writes land in cannot be named: not a Tomb Raider 1 level: ";
+  const ProcessResult check = runLib(dir, {"check", "/P", "--level", "LEVEL1.PHD"});
+  EXPECT_EQ(exitOf(check), 0);
+  EXPECT_EQ(check.standardError.rfind("greltix-lib check: warning: " + warning, 0), 0u) << check.standardError;
+  EXPECT_TRUE(
+      holdsLinesInOrder(check.standardOutput, {"                         in LEVEL1.PHD: writes at position 9"}));
+}
+
+// greltix's command line ends a name at the first blank: it cannot be given these.
+TEST(CheckLevelNames, WarnsAboutNamesWithABlank) {
+  TempDir dir;
+  dir.writeFile("my level.phd", readSample("LEVEL1.PHD"));
+  dir.writeFile("my lib.mod", readSample("user.mod"));
+  const std::string levelWarning =
+      "\"my level.phd\" holds a blank, and greltix's command line ends a name at the first one: greltix cannot be "
+      "given this name (it would take \"MY\"); rename it without blanks";
+  const std::string libraryWarning =
+      "\"my lib.mod\" holds a blank, and greltix's command line ends a name at the first one: greltix cannot be "
+      "given this name (it would take \"MY\"); rename it without blanks";
+  const ProcessResult check = runLib(dir, {"check", "my lib.mod", "/P", "--level", "my level.phd"});
+  EXPECT_EQ(exitOf(check), 0);
+  EXPECT_EQ(check.standardError,
+            "greltix-lib check: warning: " + libraryWarning + "\ngreltix-lib check: warning: " + levelWarning + "\n");
+}
+
+TEST(CheckLevelEmpty, IsOneGreltixDoesNotFind) {
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", "");
+  dir.writeFile("user.mod", readSample("user.mod"));
+  // check --level finds the same problem, though the entries are fine.
+  const ProcessResult check = runLib(dir, {"check", "/P", "--level", "level1.phd"});
+  EXPECT_EQ(exitOf(check), 1);
+  EXPECT_NE(check.standardError.find("LEVEL1.PHD is empty, and greltix takes an empty level for a missing one"),
+            std::string::npos)
+      << check.standardError;
+  EXPECT_EQ(exitOf(runLib(dir, {"check", "/P"})), 0);
+}
+
+/// The sample library with the first three pixels of R5L.mod, which lie on
+/// sprite texture 0, made index 0.
+ByteString libraryWithHoles() {
+  ByteString library = readSample("user.mod");
+  const auto block = textureBlock(library, "R5L.mod");
+  EXPECT_TRUE(block.has_value());
+  if (block) library.replace(static_cast<std::size_t>(block->rows.data() - library.data()), 3, 3, '\0');
+  return library;
+}
+
+TEST(CheckLevelTextures, IndexZeroPutIntoASpriteIsWarnedAboutAsHoles) {
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  dir.writeFile("user.mod", libraryWithHoles());
+  const std::string warning =
+      "warning: 3 pixels of R5L.mod become holes in the game: sprite texture 0 is see-through, as every sprite is, "
+      "and index 0 is not drawn there";
+  const ProcessResult check = runLib(dir, {"check", "--level", "LEVEL1.PHD", "/L"});
+  EXPECT_EQ(exitOf(check), 0) << check.standardError;
+  EXPECT_TRUE(holdsLinesInOrder(
+      check.standardOutput, {"                         in LEVEL1.PHD: writes at position 360553 into texture page 5",
+                             "                         R5L covers object texture 13 (1 mesh face) and sprite texture 0",
+                             "                         " + warning}));
+}
+
+}  // namespace level
+
+// Where a second run of greltix writes again, under each item and counted,
+// as preview says it; and in --json.
+TEST(CheckSecondRun, SaysWhereASecondRunWritesAgain) {
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", secondRunLevel());
+  dir.writeFile("user.mod", readSample("user.mod"));
+  const ProcessResult check = runLib(dir, {"check", "/T", "--level", "LEVEL1.PHD"});
+  EXPECT_EQ(exitOf(check), 0) << check.standardError;
+  const std::string under = "                         in LEVEL1.PHD: ";
+  EXPECT_TRUE(holdsLinesInOrder(
+      check.standardOutput,
+      {under + "writes at position 9 into texture page 0",
+       under + "a second run of greltix writes D1 again at page 6 x 128 y 128 (position " + std::to_string(kD1Again) +
+           ")",
+       under + "a second run of greltix writes color1 again at position " + std::to_string(kColour1Again),
+       "  Totale: runs to its end; all 23 items ready; a second run of greltix writes 2 "
+       "items again in LEVEL1.PHD"}))
+      << check.standardOutput;
+
+  const ProcessResult json = runLib(dir, {"check", "/T", "--level", "LEVEL1.PHD", "--json"});
+  const JsonParse parsed = parseJson(json.standardOutput);
+  ASSERT_TRUE(parsed.value) << parsed.error;
+  const JsonValue& set = (*parsed.value)["sets"][0];
+  EXPECT_EQ(set["secondRun"].integer(), 2);
+  const JsonValue& d1 = set["items"][0]["onLevel"];
+  EXPECT_EQ(d1["outcome"].string(), "replaced");
+  EXPECT_EQ(d1["position"].integer(), 9);
+  EXPECT_EQ(d1["secondRun"]["page"].integer(), 6);
+  EXPECT_EQ(d1["secondRun"]["position"].integer(), static_cast<std::int64_t>(kD1Again));
+  EXPECT_TRUE(set["items"][1]["onLevel"]["secondRun"].isNull());
+  // Without a level there is no run to say anything of.
+  const ProcessResult without = runLib(dir, {"check", "/T", "--json"});
+  const JsonParse bare = parseJson(without.standardOutput);
+  ASSERT_TRUE(bare.value) << bare.error;
+  EXPECT_TRUE((*bare.value)["sets"][0]["secondRun"].isNull());
+  EXPECT_TRUE((*bare.value)["sets"][0]["items"][0]["onLevel"].isNull());
+  EXPECT_TRUE((*bare.value)["level"].isNull());
+}
+
+// A level greltix patched already.
+namespace applied {
+
+// The level holds what the set is for: no problem, as preview says too.
+TEST_F(AppliedAlreadyTest, CheckLevelSaysSoUnderEachItemAndCountsThem) {
+  const ProcessResult check = runLib(dir, {"check", "/P", "--level", "LEVEL1.PHD"});
+  EXPECT_EQ(exitOf(check), 0);
+  EXPECT_TRUE(holdsLinesInOrder(check.standardOutput,
+                                {"                         in LEVEL1.PHD: D1.mod stands at page 0 x 0 y 0: this level "
+                                 "already holds D1's change",
+                                 "  Parziale: runs to its end; all 10 items ready; 10 applied already in LEVEL1.PHD"}))
+      << check.standardOutput;
+}
+
+}  // namespace applied
 
 }  // namespace
 }  // namespace greltix::test

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-/// One preview as the command reports it, in text or as JSON: the set and
-/// the files, every item with what the run did to it, what its entries mean
-/// and where its writes land, how the run ends, and the exit status that
-/// follows. Both forms are written from this one value, so they tell the
-/// same story.
+/// One preview of a set as the command reports it, in text or as JSON: the
+/// set and the files, every item with what the run did to it, what its
+/// entries mean, where its writes land and where a second run would write
+/// it again, how the run ends, and the exit status that follows. Both forms
+/// are written from this one value, so they tell the same story.
 
 #include <optional>
 #include <string>
@@ -24,9 +24,11 @@ struct PreviewItem {
   ItemCheck check;  ///< the item's entries, on their own
   Landing landing;
   ItemPreview::Result result = ItemPreview::Result::NotReached;
+  /// Where a second run of greltix writes the item again (SecondRun.h), or none.
+  std::optional<std::int64_t> secondRun;
 };
 
-struct PreviewReport {
+struct SetPreview {
   SetInfo set{};
   std::string level, library;  ///< as messages name them
   /// Why the sections of the level cannot be named; empty when they can.
@@ -47,17 +49,27 @@ struct PreviewReport {
   int replacedCount() const;
   /// How many items have this result.
   int countOf(ItemPreview::Result result) const;
+  /// How many items a second run writes again.
+  int secondRunCount() const;
   /// 1 when greltix could not write the level, the run would stop, some
   /// item would not apply or some write lands where it damages the level.
+  /// A pass-over and a change applied already are no problem: the level
+  /// holds what the item is for.
   int exitStatus() const;
 };
 
 /// "; 20 pass over (no change); 2 applied already": the tool's readings of
 /// the items, for the summary; empty when there are none.
-std::string readingsText(const PreviewReport& report);
+std::string readingsText(const SetPreview& report);
 
-/// The items of a run as the report shows them.
-std::vector<PreviewItem> reportItems(const PreviewResult& run, ByteView library, const std::string& libraryName,
+/// "; a second run of greltix writes 2 items again", for the summary; empty for none.
+std::string secondRunSummary(int count);
+
+/// The items of a run as the report shows them, with where a second run writes them again.
+std::vector<PreviewItem> reportItems(const PreviewRun& run, ByteView library, const std::string& libraryName,
                                      const LibraryListing& listing, const Tr1Level& level);
+/// The same with each item's check made already, one for every item of the run.
+std::vector<PreviewItem> reportItems(const PreviewRun& run, ByteView library, const std::vector<ItemCheck>& checks,
+                                     const Tr1Level& level);
 
 }  // namespace greltix::authoring
