@@ -8,9 +8,11 @@
 /// through a link is followed to its end); a link that leads nowhere, or to
 /// anything but an ordinary file, is left out, as are folders, devices and
 /// pipes. The folder is taken as its real path, so a folder reached by a
-/// link is served as the folder it is.
+/// link is served as the folder it is; that path is also given as the
+/// levels a program started in the folder has for its current directory.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/Bytes.h"
@@ -26,11 +28,21 @@ struct FolderEntry {
   bool leadsOutside = false;  ///< a link whose file lies outside the folder
 };
 
+/// A folder as the name rules take a current directory: its drive and its
+/// levels from the root, each as the host spells it.
+struct DirectoryLevels {
+  std::optional<char> drive;  ///< none on a host of one drive (POSIX)
+  std::vector<ByteString> levels;
+};
+
 struct FolderListing {
   /// None, or why the folder could not be listed (NotFound, PathNotFound,
   /// AccessDenied, or Other for a file where a folder should be).
   HostError error = HostError::None;
   HostPath folder;  ///< the folder's real path
+  /// The real path's drive and levels; none for a folder on no drive
+  /// letter (a Windows network share).
+  std::optional<DirectoryLevels> levels;
   std::vector<FolderEntry> entries;
 };
 
