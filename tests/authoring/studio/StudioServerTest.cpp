@@ -35,7 +35,9 @@ void expectRefused(const httplib::Result& result, int status, const std::string&
   EXPECT_EQ(result->status, status) << what << ": " << result->body;
   const JsonParse parsed = parseJson(result->body);
   ASSERT_TRUE(parsed.value) << what << ": " << result->body;
-  EXPECT_TRUE(schemaViolations(*parsed.value, loadSchema("studio-error")).empty()) << what << ": " << result->body;
+  const auto schema = loadSchema("studio-error");
+  ASSERT_TRUE(schema);
+  EXPECT_EQ(schema->problems(*parsed.value), std::vector<std::string>{}) << what << ": " << result->body;
   EXPECT_EQ((*parsed.value)["status"].integer(), status) << what;
 }
 
@@ -222,7 +224,7 @@ TEST_F(StudioServerTest, ListsNothingButTheFolderLevelsLibrariesAndImages) {
   folder_.writeFile("painted.png", "not even a PNG");
   folder_.makeDirectory("saves");
   folder_.writeFile("saves/OTHER.PHD", readSample("GYM.PHD"));
-  const JsonValue folder = valid(get("/api/folder"), 200, "folder");
+  const JsonValue folder = valid(get("/api/folder"), 200, "studio-folder");
   std::vector<std::string> names;
   for (const char* list : {"levels", "libraries", "images"}) {
     for (const JsonValue& file : folder[list].array()) names.push_back(file["name"].string());
