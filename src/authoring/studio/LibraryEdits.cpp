@@ -46,16 +46,15 @@ StudioAnswer addTextureAnswer(const AddTextureRequest& request, const ServedFold
 }  // namespace
 
 StudioAnswer cutTextureAnswer(const StudioRequest& request, StudioContext& context) {
-  const RequestFields fields(request.body,
-                             {"library", "name", "level", "objectTexture", "replace", "force", "dryRun"});
+  const RequestFields fields(request.body, {"library", "name", "level", "objectTexture", "replace", "force", "dryRun"});
   AddTextureRequest add;
   add.library = libraryOf(fields, context.folder);
   add.name = newEntryName(fields, "name");
   add.from = levelOf(fields, context.folder);
   add.objectTexture = fields.number("objectTexture");
   if (!add.objectTexture || *add.objectTexture < 0 || *add.objectTexture > kLargestObjectTexture) {
-    throw StudioRefusal(400, "the field \"objectTexture\" must be a whole number from 0 to " +
-                                 std::to_string(kLargestObjectTexture));
+    throw StudioRefusal(
+        400, "the field \"objectTexture\" must be a whole number from 0 to " + std::to_string(kLargestObjectTexture));
   }
   add.replace = fields.flag("replace").value_or(false);
   add.force = fields.flag("force").value_or(false);

@@ -135,7 +135,8 @@ void ServedFolder::checkName(std::string_view name, ServedKind kind) const {
   // Said plainly here; the command's files refuse such a name all the same.
   const auto folded = foldLevel(name, true, Wildcards::Refused);
   for (const FolderEntry& entry : listed(folder_, shown_).entries) {
-    if (entry.leadsOutside && (entry.name == name || (folded && foldLevel(entry.name, true, Wildcards::Refused) == folded))) {
+    if (entry.leadsOutside &&
+        (entry.name == name || (folded && foldLevel(entry.name, true, Wildcards::Refused) == folded))) {
       throw StudioRefusal(400, quoted(entry.name) + " is a link to a file outside " + shown_ +
                                    ": the studio works only on its folder's own files");
     }

@@ -37,9 +37,9 @@ struct RunEndItem {
 struct TextureCoverage {
   std::string level, library;
   ModificationSetId set = ModificationSetId::Totale;
-  std::int64_t index = 0;  ///< the object texture
-  Tr1PageArea area;        ///< its rectangle
-  std::vector<CoveringItem> items;  ///< in run order
+  std::int64_t index = 0;             ///< the object texture
+  Tr1PageArea area;                   ///< its rectangle
+  std::vector<CoveringItem> items;    ///< in run order
   std::optional<RunEndItem> endedAt;  ///< when the run ends before the set's last item
 };
 

@@ -51,7 +51,8 @@ class DownloadsTest : public StudioFixture {
 
   ByteString pageRows(std::size_t x, std::size_t width, std::size_t height) const {
     ByteString rows;
-    for (std::size_t y = 0; y < height; ++y) rows += level_.bytes.substr(level_.at("Textiles") + 65536 + 256 * y + x, width);
+    for (std::size_t y = 0; y < height; ++y)
+      rows += level_.bytes.substr(level_.at("Textiles") + 65536 + 256 * y + x, width);
     return rows;
   }
 
@@ -94,14 +95,13 @@ TEST_F(DownloadsTest, APageATextureAndAnEntryComeAsTheCommandsWriteThem) {
 
 TEST_F(DownloadsTest, WhatTheCommandsRefuseIsRefusedAndNothingIsWritten) {
   const std::vector<std::string> before = folder_.listing();
-  for (const char* target : {"/api/download/page.png?level=EDIT.PHD&page=2",
-                             "/api/download/page.png?level=..%2FEDIT.PHD&page=0",
-                             "/api/download/page.png?level=MINE.MOD&page=0",
-                             "/api/download/texture.png?level=EDIT.PHD&index=2",
-                             "/api/download/texture.png?level=GYM.PHD&index=99999",
-                             "/api/download/entry.png?library=MINE.MOD&name=COLOR1.ORG",
-                             "/api/download/entry.png?library=MINE.MOD&name=D9.org",
-                             "/api/download/entry.png?library=MINE.MOD&name=D1.org&level=NONE.PHD"}) {
+  for (const char* target :
+       {"/api/download/page.png?level=EDIT.PHD&page=2", "/api/download/page.png?level=..%2FEDIT.PHD&page=0",
+        "/api/download/page.png?level=MINE.MOD&page=0", "/api/download/texture.png?level=EDIT.PHD&index=2",
+        "/api/download/texture.png?level=GYM.PHD&index=99999",
+        "/api/download/entry.png?library=MINE.MOD&name=COLOR1.ORG",
+        "/api/download/entry.png?library=MINE.MOD&name=D9.org",
+        "/api/download/entry.png?library=MINE.MOD&name=D1.org&level=NONE.PHD"}) {
     valid(get(target), 400, "studio-error");
   }
   EXPECT_EQ(folder_.listing(), before);
@@ -113,12 +113,9 @@ TEST(DownloadName, IsTheFilesStemAndWhatItHoldsInPlainLetters) {
     const char* what;
     const char* name;
   } cases[] = {
-      {"LEVEL1.PHD", "page-1", "LEVEL1-page-1.png"},
-      {"my level.phd", "texture-3", "my_level-texture-3.png"},
-      {"user.mod", "D1.mod", "user-D1.mod.png"},
-      {"a\"b;c.mod", "x", "a_b_c-x.png"},
-      {"NOEND", "page-0", "NOEND-page-0.png"},
-      {"\xD0\x98\xD0\xB3.PHD", "page-0", "____-page-0.png"},
+      {"LEVEL1.PHD", "page-1", "LEVEL1-page-1.png"}, {"my level.phd", "texture-3", "my_level-texture-3.png"},
+      {"user.mod", "D1.mod", "user-D1.mod.png"},     {"a\"b;c.mod", "x", "a_b_c-x.png"},
+      {"NOEND", "page-0", "NOEND-page-0.png"},       {"\xD0\x98\xD0\xB3.PHD", "page-0", "____-page-0.png"},
   };
   for (const auto& c : cases) EXPECT_EQ(authoring::downloadName(c.file, c.what), c.name) << c.file;
 }

@@ -49,7 +49,8 @@ std::uint8_t eightBit(int sixBit) { return static_cast<std::uint8_t>((sixBit * 2
 // The builder's palette as an image shows it: byte i is i mod 64.
 std::vector<authoring::Rgb> builderPalette() {
   std::vector<authoring::Rgb> colours;
-  for (int c = 0; c < 256; ++c) colours.push_back({eightBit(3 * c % 64), eightBit((3 * c + 1) % 64), eightBit((3 * c + 2) % 64)});
+  for (int c = 0; c < 256; ++c)
+    colours.push_back({eightBit(3 * c % 64), eightBit((3 * c + 1) % 64), eightBit((3 * c + 2) % 64)});
   return colours;
 }
 
@@ -76,7 +77,8 @@ class LibraryEditsTest : public StudioFixture {
   std::vector<ByteString> rows(int texture) const {
     std::vector<ByteString> rows;
     for (std::size_t y = 0; y < 4; ++y) {
-      rows.push_back(level_.bytes.substr(level_.at("Textiles") + 65536 + 256 * y + 8 * static_cast<std::size_t>(texture), 4));
+      rows.push_back(
+          level_.bytes.substr(level_.at("Textiles") + 65536 + 256 * y + 8 * static_cast<std::size_t>(texture), 4));
     }
     return rows;
   }
@@ -98,8 +100,8 @@ TEST_F(LibraryEditsTest, ACutIsCheckedByADryRunAndWrittenOnlyAsTheCommandWouldWr
   // A D1.mod of another shape: greltix would skip the item, which objects to the write.
   const ByteString before = textureEntry("D1.mod", {"ab", "cd"});
   folder_.writeFile("MINE.MOD", before);
-  const JsonValue dry = valid(post("/api/cut-texture", cut("MINE.MOD", "D1.org", 3, R"(, "dryRun": true)")), 200,
-                              "add-texture");
+  const JsonValue dry =
+      valid(post("/api/cut-texture", cut("MINE.MOD", "D1.org", 3, R"(, "dryRun": true)")), 200, "add-texture");
   EXPECT_TRUE(dry["dryRun"].boolean());
   EXPECT_FALSE(dry["written"].boolean());
   EXPECT_FALSE(dry["wouldWrite"].boolean());
@@ -122,8 +124,9 @@ TEST_F(LibraryEditsTest, ACutIsCheckedByADryRunAndWrittenOnlyAsTheCommandWouldWr
 
   // A name already there is the command's refusal, unless replaced.
   valid(post("/api/cut-texture", cut("MINE.MOD", "D1.org", 4, R"(, "force": true)")), 400, "studio-error");
-  const JsonValue replaced = valid(
-      post("/api/cut-texture", cut("MINE.MOD", "D1.org", 4, R"(, "force": true, "replace": true)")), 200, "add-texture");
+  const JsonValue replaced =
+      valid(post("/api/cut-texture", cut("MINE.MOD", "D1.org", 4, R"(, "force": true, "replace": true)")), 200,
+            "add-texture");
   EXPECT_TRUE(replaced["replaced"].boolean());
   EXPECT_EQ(folder_.readFile("MINE.MOD"), before + textureEntry("D1.org", rows(4)));
   // The level it was cut from is only read.
@@ -137,13 +140,14 @@ TEST_F(LibraryEditsTest, ARepaintedImageFollowsTheImageRulesAndItsWarningsComeBe
   ByteString painted = joined(rows(0));
   painted[5] = '\0';
   const std::string request = R"({"library": "MINE.MOD", "name": "D1.mod", "level": "EDIT.PHD")";
-  const JsonValue dry = valid(paint(request + R"(, "dryRun": true})", indexedPng(painted), "wall.png"), 200,
-                              "add-texture");
+  const JsonValue dry =
+      valid(paint(request + R"(, "dryRun": true})", indexedPng(painted), "wall.png"), 200, "add-texture");
   EXPECT_TRUE(dry["wouldWrite"].boolean());
   EXPECT_EQ(dry["image"].string(), "wall.png");
   EXPECT_EQ(dry["paletteLevel"].string(), "EDIT.PHD");
   bool holes = false;
-  for (const JsonValue& warning : dry["warnings"].array()) holes = holes || warning.string().find("hole") != std::string::npos;
+  for (const JsonValue& warning : dry["warnings"].array())
+    holes = holes || warning.string().find("hole") != std::string::npos;
   EXPECT_TRUE(holes) << "the hole is not warned about";
   EXPECT_EQ(folder_.readFile("MINE.MOD"), library);
 
@@ -177,9 +181,10 @@ TEST_F(LibraryEditsTest, ARepaintedImageFollowsTheImageRulesAndItsWarningsComeBe
   // The image's own colours, matched to the palette, as --image matches them.
   const std::vector<authoring::Rgb> palette = builderPalette();
   authoring::RgbImage rgb{4, 4, std::vector<authoring::Rgb>(16, palette[9])};
-  const JsonValue matched = valid(paint(R"({"library": "MINE.MOD", "name": "D1.mod", "level": "EDIT.PHD", "replace": true})",
-                                        authoring::encodePng(rgb).bytes, "rgb.png"),
-                                  200, "add-texture");
+  const JsonValue matched =
+      valid(paint(R"({"library": "MINE.MOD", "name": "D1.mod", "level": "EDIT.PHD", "replace": true})",
+                  authoring::encodePng(rgb).bytes, "rgb.png"),
+            200, "add-texture");
   EXPECT_TRUE(matched["written"].boolean());
   EXPECT_NE(matched["matching"].string().find("matched by colour"), std::string::npos);
 }
@@ -218,7 +223,8 @@ TEST_F(LibraryEditsTest, ANewLibraryGoesIntoTheFolderUnderItsNameAndNoNameLeadsO
       {"no such object texture", cut("NEW.MOD", "X2.org", kTextures)},
       {"a level above the folder",
        R"({"library": "NEW.MOD", "name": "X3.org", "level": "../)" + beside + R"(-edit.phd", "objectTexture": 1})"},
-      {"a level that is a library", R"({"library": "NEW.MOD", "name": "X3.org", "level": "user.mod", "objectTexture": 1})"},
+      {"a level that is a library",
+       R"({"library": "NEW.MOD", "name": "X3.org", "level": "user.mod", "objectTexture": 1})"},
       {"a field the edit does not take", cut("NEW.MOD", "X4.org", 1, R"(, "output": "/tmp/x.mod")")},
   };
   for (const auto& c : refused) {
@@ -239,7 +245,8 @@ TEST_F(LibraryEditsTest, RemovesAndRenamesEntriesWithTheCommandsRefusals) {
   const ByteString a1 = textureEntry("A1.org", {"abcd"}), a2 = textureEntry("A2.org", {"efgh"}),
                    a3 = textureEntry("A3.org", {"ijkl"});
   folder_.writeFile("MINE.MOD", a1 + a2 + a3);
-  const JsonValue removed = valid(post("/api/remove-entry", R"({"library": "MINE.MOD", "name": "a1.ORG"})"), 200, "remove");
+  const JsonValue removed =
+      valid(post("/api/remove-entry", R"({"library": "MINE.MOD", "name": "a1.ORG"})"), 200, "remove");
   EXPECT_EQ(removed["entriesLeft"].integer(), 2);
   EXPECT_EQ(folder_.readFile("MINE.MOD"), a2 + a3);
   const JsonValue renamed = valid(
@@ -249,8 +256,8 @@ TEST_F(LibraryEditsTest, RemovesAndRenamesEntriesWithTheCommandsRefusals) {
   EXPECT_TRUE(plainEntry(library, "B2.org"));
   EXPECT_FALSE(plainEntry(library, "A2.org"));
   EXPECT_EQ(library.size(), (a2 + a3).size());
-  for (const char* refused : {R"({"library": "MINE.MOD", "name": "Z9.org"})", R"({"library": "NONE.MOD", "name": "A3.org"})",
-                              R"({"library": "MINE.MOD"})"}) {
+  for (const char* refused : {R"({"library": "MINE.MOD", "name": "Z9.org"})",
+                              R"({"library": "NONE.MOD", "name": "A3.org"})", R"({"library": "MINE.MOD"})"}) {
     valid(post("/api/remove-entry", refused), 400, "studio-error");
   }
   for (const char* refused : {R"({"library": "MINE.MOD", "oldName": "B2.org", "newName": "A3.org"})",
