@@ -196,8 +196,12 @@ async function showCoverage(box, card, levelName, libraryChosen, setChosen) {
     return;
   }
   box.replaceChildren(element("p", { text: "Running the set on a copy…" }));
+  delete box.dataset.items;
+  // Only the answer to the last choice is shown.
+  const asked = (box.dataset.asked = String(Number(box.dataset.asked || 0) + 1));
   try {
     const coverage = await getJson("/api/coverage", { level: levelName, library, set, index: card.index });
+    if (box.dataset.asked !== asked) return;
     const items = coverage.items.map(
       (item) => `${item.item}: ${item.result}, ${plural(item.pixels, "pixel", "pixels")} of it (${areaText(item.span)})`
     );
@@ -214,7 +218,7 @@ async function showCoverage(box, card, levelName, libraryChosen, setChosen) {
     );
     box.dataset.items = coverage.items.map((item) => item.item).join(" ");
   } catch (error) {
-    showAnswer(box, error.message, [], [], true);
+    if (box.dataset.asked === asked) showAnswer(box, error.message, [], [], true);
   }
 }
 
