@@ -18,7 +18,7 @@
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
-import { accessSync, constants, copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { accessSync, constants, copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { crc32, deflateSync, inflateSync } from "node:zlib";
 import path from "node:path";
@@ -539,6 +539,17 @@ test("a library's entry is renamed and removed, and a damaged PNG writes nothing
   // A damaged PNG dropped onto an entry is refused with its reason, and the library stays as it was.
   await openLevel(page, "LEVEL1.PHD");
   await clickTexture(page, "object", 0);
+  // Cut into a new library: its name is asked for, the dry run says it is new, and Save makes it in the folder.
+  await page.select("#cut-library", "");
+  await page.type("#cut-new-library", "NEW.MOD");
+  await page.click("#cut-form button[type=submit]");
+  assert.match(await waitAnswered(page, "cut", "check"), /^D1\.org \(32 x 32\) in NEW\.MOD, a new library would be written/);
+  assert.equal(existsSync(path.join(folder, "NEW.MOD")), false, "a dry run writes no library");
+  await page.click("#cut-form button[type=button]");
+  assert.match(await waitAnswered(page, "cut", "save"), /^D1\.org \(32 x 32\) in NEW\.MOD, a new library written/);
+  assert.match(execFileSync(libBinary, ["list", path.join(folder, "NEW.MOD")]).toString(), /D1\.org +texture 32 x 32/);
+  assert.deepEqual(await page.$$eval("#libraries button", (buttons) => buttons.map((button) => button.dataset.name)), ["NEW.MOD", "user.mod"]);
+
   const before = readFileSync(path.join(folder, "user.mod"));
   await (await page.$("#paint-image")).uploadFile(path.join(work, "damaged.png"));
   const answer = await waitAnswered(page, "paint", "check");

@@ -42,7 +42,7 @@ function checkbox(id, text) {
 
 // What an addition's answer says: what was or would be written, and each warning.
 function additionText(answer) {
-  const what = `${answer.name} (${answer.width} x ${answer.height}) in ${answer.library}`;
+  const what = `${answer.name} (${answer.width} x ${answer.height}) in ${answer.library}${answer.newFile ? ", a new library" : ""}`;
   if (answer.dryRun) {
     if (answer.wouldWrite) {
       return answer.objections > 0
@@ -52,7 +52,7 @@ function additionText(answer) {
     return `${what} would not be written: ${plural(answer.objections, "warning stops", "warnings stop")} it unless forced`;
   }
   return answer.written
-    ? `${what} ${answer.replaced ? "replaced" : "written"}${answer.newFile ? ", a new library" : ""}, at position ${answer.position}`
+    ? `${what} ${answer.replaced ? "replaced" : "written"}, at position ${answer.position}`
     : `${what} was not written: a warning stopped it`;
 }
 
@@ -320,7 +320,9 @@ document.addEventListener("studio:library", (event) => {
   const remove = element("button", { type: "button", text: "Remove" });
   const force = checkbox("edit-force", "despite warnings");
   const result = element("div", { id: "edit-result", class: "answer", role: "status", "aria-live": "polite" });
-  // The library is read again after an edit, and the answer shown under it.
+  // The library is read again after an edit, and the answer shown under it:
+  // its sentence, the command's warnings and notes (the findings of the sets
+  // that now stop early belong beside them, once the commands give them).
   const done = async (answer, text, stopped) => {
     await refreshLibraries();
     await openLibrary(library.name, byId("libraries").querySelector(`button[data-name="${CSS.escape(library.name)}"]`));
