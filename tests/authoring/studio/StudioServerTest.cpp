@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
 #include <vector>
 
 #include "authoring/commandline/CommandErrors.h"
+#include "authoring/studio/StudioEndpoints.h"
 #include "authoring/studio/StudioFixture.h"
 
 namespace greltix::test {
@@ -149,6 +151,42 @@ TEST_F(StudioServerTest, TakesAChangeOnlyFromItsOwnPageWithTheTokenInTheHeader) 
     put.headers = changing();
     expectRefused(client().send(put), 405, std::string(method) + " from the page");
   }
+}
+
+// Each endpoint of the table that changes a file refuses a page of another
+// site and a request without the token header, and the library stays as it was.
+TEST_F(StudioServerTest, EveryChangeIsTakenOnlyFromItsOwnPage) {
+  const ByteString library = folder_.readFile("user.mod");
+  const std::string cut =
+      R"({"library": "user.mod", "name": "D1.org", "level": "LEVEL1.PHD", "objectTexture": 0, "replace": true})";
+  const std::map<std::string, std::string> bodies = {
+      {"/api/cut-texture", cut},
+      {"/api/remove-entry", R"({"library": "user.mod", "name": "D1.org"})"},
+      {"/api/rename-entry", R"({"library": "user.mod", "oldName": "D1.org", "newName": "Z1.org"})"},
+  };
+  httplib::Headers foreign = changing();
+  foreign.erase("Origin");
+  foreign.emplace("Origin", "http://evil.example");
+  httplib::Headers cookieOnly = changing();
+  cookieOnly.erase("X-Greltix-Token");
+  int changes = 0;
+  for (const authoring::Endpoint& endpoint : authoring::studioEndpoints()) {
+    if (endpoint.access != authoring::EndpointAccess::Changes) continue;
+    ++changes;
+    const std::string path(endpoint.path);
+    for (const httplib::Headers& headers : {foreign, cookieOnly}) {
+      if (path == "/api/paint-texture") {
+        expectRefused(paint(R"({"library": "user.mod", "name": "D1.mod", "level": "LEVEL1.PHD", "replace": true})",
+                            readSample("user.mod").substr(0, 8), "x.png", headers),
+                      403, path);
+      } else {
+        ASSERT_TRUE(bodies.count(path)) << path << " has no request in this test";
+        expectRefused(post(path, bodies.at(path), headers), 403, path);
+      }
+    }
+  }
+  EXPECT_GT(changes, 0);
+  EXPECT_EQ(folder_.readFile("user.mod"), library);
 }
 
 TEST_F(StudioServerTest, RefusesEveryNameThatIsNotAFileDirectlyInTheFolder) {
