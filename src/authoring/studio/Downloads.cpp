@@ -45,7 +45,8 @@ StudioAnswer downloadPageAnswer(const StudioRequest& request, StudioContext& con
   ExportRequest exported;
   exported.level = named(request, "level", ServedKind::Level, context.folder);
   exported.page = request.number("page", 0, kLargestNumber);
-  exported.image = "-";
+  // Built, not assigned from a literal: there g++ 12 at -O3 warns of an overlap that cannot be.
+  exported.image = std::string(1, '-');
   FolderWholeFiles files = context.folder.commandFiles();
   std::ostringstream png;
   const Warnings warnings;
@@ -57,7 +58,7 @@ StudioAnswer downloadTextureAnswer(const StudioRequest& request, StudioContext& 
   ExportRequest exported;
   exported.level = named(request, "level", ServedKind::Level, context.folder);
   exported.objectTexture = request.number("index", 0, kLargestNumber);
-  exported.image = "-";
+  exported.image = std::string(1, '-');
   FolderWholeFiles files = context.folder.commandFiles();
   std::ostringstream png;
   const Warnings warnings;
@@ -69,7 +70,7 @@ StudioAnswer downloadEntryAnswer(const StudioRequest& request, StudioContext& co
   ExportEntryRequest exported;
   exported.library = named(request, "library", ServedKind::Library, context.folder);
   exported.name = request.parameter("name");
-  exported.image = "-";
+  exported.image = std::string(1, '-');
   if (request.optionalParameter("level")) exported.level = named(request, "level", ServedKind::Level, context.folder);
   FolderWholeFiles files = context.folder.commandFiles();
   std::ostringstream png;
