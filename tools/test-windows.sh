@@ -599,6 +599,35 @@ studio_request check-damaged   -H "$host" -H "$token" -H "$origin" \
   -F "request=<$upload/image.json" -F "file=@$upload/damaged.png" 'http://127.0.0.1:PORT/api/check-upload'
 studio_request check-level     -H "$host" -H "$token" -H "$origin" \
   -F "request=<$upload/level.json" -F "file=@$root/sample/GYM.PHD" 'http://127.0.0.1:PORT/api/check-upload'
+# The actions: each side edits its own copy of the sample in the same order, so the answers agree.
+json='Content-Type: application/json'
+printf '{"library": "USER.MOD", "name": "D1.org", "level": "LEVEL1.PHD", "objectTexture": 24, "replace": true, "dryRun": true}' >"$upload/cut-dry.json"
+printf '{"library": "USER.MOD", "name": "D1.org", "level": "LEVEL1.PHD", "objectTexture": 24, "replace": true}' >"$upload/cut.json"
+printf '{"library": "USER.MOD", "name": "D2.org", "level": "LEVEL1.PHD", "objectTexture": 24, "replace": true}' >"$upload/cut-objection.json"
+printf '{"library": "USER.MOD", "name": "D1.mod", "level": "LEVEL1.PHD", "replace": true, "dryRun": true}' >"$upload/paint.json"
+printf '{"library": "USER.MOD", "oldName": "D7.mod", "newName": "D7B.mod"}' >"$upload/rename.json"
+printf '{"library": "USER.MOD", "name": "D7B.mod"}' >"$upload/remove.json"
+printf '{"library": "../USER.MOD", "name": "D1.org", "level": "LEVEL1.PHD", "objectTexture": 24}' >"$upload/cut-outside.json"
+(cd "$upload" && "$linux_lib" export "$root/sample/LEVEL1.PHD" --object-texture 24 texture24.png </dev/null >/dev/null)
+studio_request sets            -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/sets'
+studio_request coverage        -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/coverage?level=LEVEL1.PHD&library=USER.MOD&set=%2FT&index=0'
+studio_request places          -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/places?level=LEVEL1.PHD&index=0'
+studio_request download-page   -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/download/page.png?level=LEVEL1.PHD&page=1'
+studio_request download-texture -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/download/texture.png?level=LEVEL1.PHD&index=3'
+studio_request download-entry  -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/download/entry.png?library=USER.MOD&name=D1.mod&level=LEVEL1.PHD'
+studio_request cut-dry-run     -H "$host" -H "$token" -H "$origin" -H "$json" --data-binary "@$upload/cut-dry.json" 'http://127.0.0.1:PORT/api/cut-texture'
+studio_request cut-objection   -H "$host" -H "$token" -H "$origin" -H "$json" --data-binary "@$upload/cut-objection.json" 'http://127.0.0.1:PORT/api/cut-texture'
+studio_request cut             -H "$host" -H "$token" -H "$origin" -H "$json" --data-binary "@$upload/cut.json" 'http://127.0.0.1:PORT/api/cut-texture'
+studio_request cut-outside     -H "$host" -H "$token" -H "$origin" -H "$json" --data-binary "@$upload/cut-outside.json" 'http://127.0.0.1:PORT/api/cut-texture'
+studio_request paint-dry-run   -H "$host" -H "$token" -H "$origin" \
+  -F "request=<$upload/paint.json;type=application/json" -F "image=@$upload/texture24.png;type=image/png" 'http://127.0.0.1:PORT/api/paint-texture'
+studio_request paint-damaged   -H "$host" -H "$token" -H "$origin" \
+  -F "request=<$upload/paint.json;type=application/json" -F "image=@$upload/damaged.png;type=image/png" 'http://127.0.0.1:PORT/api/paint-texture'
+studio_request rename          -H "$host" -H "$token" -H "$origin" -H "$json" --data-binary "@$upload/rename.json" 'http://127.0.0.1:PORT/api/rename-entry'
+studio_request remove          -H "$host" -H "$token" -H "$origin" -H "$json" --data-binary "@$upload/remove.json" 'http://127.0.0.1:PORT/api/remove-entry'
+studio_request library-edited  -H "$host" -H "$token" 'http://127.0.0.1:PORT/api/library?name=USER.MOD'
+cmp -s "$studio_dir/linux/Игры/user.mod" "$studio_dir/windows/Игры/user.mod" ||
+  fail studio-edits "the libraries the two studios edited differ"
 # Ctrl-C ends both cleanly.
 for side in linux windows; do
   kill -INT "${studio_pid[$side]}" 2>/dev/null || true

@@ -9,9 +9,12 @@
 /// anything but an ordinary file, is left out, as are folders, devices and
 /// pipes; their names are kept apart, with what they are, for whoever must
 /// say what it passed over. The folder is taken as its real path, so a
-/// folder reached by a link is served as the folder it is.
+/// folder reached by a link is served as the folder it is; that path is
+/// also given as the levels a program started in the folder has for its
+/// current directory.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/Bytes.h"
@@ -34,11 +37,21 @@ struct LeftOutEntry {
   Kind kind = Kind::Special;  ///< Special: a device, a pipe, a socket
 };
 
+/// A folder as the name rules take a current directory: its drive and its
+/// levels from the root, each as the host spells it.
+struct DirectoryLevels {
+  std::optional<char> drive;  ///< none on a host of one drive (POSIX)
+  std::vector<ByteString> levels;
+};
+
 struct FolderListing {
   /// None, or why the folder could not be listed (NotFound, PathNotFound,
   /// AccessDenied, or Other for a file where a folder should be).
   HostError error = HostError::None;
   HostPath folder;  ///< the folder's real path
+  /// The real path's drive and levels; none for a folder on no drive
+  /// letter (a Windows network share).
+  std::optional<DirectoryLevels> levels;
   std::vector<FolderEntry> entries;
   std::vector<LeftOutEntry> leftOut;
 };

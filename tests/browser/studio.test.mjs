@@ -10,6 +10,7 @@
 //
 // Run by CTest (test studio_browser), which sets:
 //   GRELTIX_LIB_BINARY   the greltix-lib to start
+//   GRELTIX_BINARY       greltix, which the edited library is checked with
 //   MAKE_STUDIO_LEVEL    the program that writes the large level
 //   GRELTIX_SOURCE_DIR   the source tree (for sample/)
 //   STUDIO_SCREENSHOTS   where the screenshots go
@@ -19,8 +20,9 @@
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
-import { accessSync, constants, copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { accessSync, constants, copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
+import { crc32, deflateSync, inflateSync } from "node:zlib";
 import path from "node:path";
 import { inflateSync } from "node:zlib";
 
@@ -31,6 +33,7 @@ const required = (name) => {
 };
 
 const libBinary = required("GRELTIX_LIB_BINARY");
+const greltixBinary = required("GRELTIX_BINARY");
 const levelMaker = required("MAKE_STUDIO_LEVEL");
 const sourceDir = required("GRELTIX_SOURCE_DIR");
 const screenshots = required("STUDIO_SCREENSHOTS");
@@ -224,6 +227,63 @@ async function showRoomsOf(page, level, texture, mode = "before") {
 }
 
 const sameColour = (a, b, tolerance = 0) => a.every((value, i) => Math.abs(value - b[i]) <= tolerance);
+
+// An 8-bit indexed PNG as its chunks and its pixels' indices, row by row.
+function readIndexedPng(bytes) {
+  const chunks = [];
+  for (let at = 8; at < bytes.length; ) {
+    const length = bytes.readUInt32BE(at);
+    chunks.push({ type: bytes.subarray(at + 4, at + 8).toString("latin1"), data: bytes.subarray(at + 8, at + 8 + length) });
+    at += 12 + length;
+  }
+  const header = chunks.find((chunk) => chunk.type === "IHDR").data;
+  const width = header.readUInt32BE(0);
+  const height = header.readUInt32BE(4);
+  assert.deepEqual([header[8], header[9]], [8, 3], "an 8-bit indexed PNG");
+  const packed = inflateSync(Buffer.concat(chunks.filter((chunk) => chunk.type === "IDAT").map((chunk) => chunk.data)));
+  const pixels = Buffer.alloc(width * height);
+  for (let y = 0; y < height; y++) {
+    const filter = packed[y * (width + 1)];
+    for (let x = 0; x < width; x++) {
+      const raw = packed[y * (width + 1) + 1 + x];
+      const left = x > 0 ? pixels[y * width + x - 1] : 0;
+      const up = y > 0 ? pixels[(y - 1) * width + x] : 0;
+      const corner = x > 0 && y > 0 ? pixels[(y - 1) * width + x - 1] : 0;
+      const p = left + up - corner;
+      const nearest = Math.abs(p - left) <= Math.abs(p - up) && Math.abs(p - left) <= Math.abs(p - corner) ? left : Math.abs(p - up) <= Math.abs(p - corner) ? up : corner;
+      const predicted = [0, left, up, (left + up) >> 1, nearest][filter];
+      pixels[y * width + x] = (raw + predicted) & 0xff;
+    }
+  }
+  return { width, height, chunks, pixels };
+}
+
+function writeIndexedPng({ width, height, chunks }, pixels) {
+  const chunk = (type, data) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(data.length, 0);
+    head.write(type, 4, "latin1");
+    const sum = Buffer.alloc(4);
+    sum.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])) >>> 0, 0);
+    return Buffer.concat([head, data, sum]);
+  };
+  const rows = Buffer.alloc((width + 1) * height);
+  for (let y = 0; y < height; y++) pixels.copy(rows, y * (width + 1) + 1, y * width, (y + 1) * width);
+  const kept = chunks.filter((c) => ["IHDR", "PLTE", "tRNS"].includes(c.type)).map((c) => chunk(c.type, c.data));
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), ...kept, chunk("IDAT", deflateSync(rows)), chunk("IEND", Buffer.alloc(0))]);
+}
+
+const answerText = (page, selector) => page.$eval(selector, (box) => box.textContent);
+
+async function waitAnswered(page, form, step) {
+  await page.waitForSelector(`#${form}-form[data-answered="${step}"]`);
+  const answered = await page.$eval(`#${form}-form`, (element) => {
+    const text = element.querySelector(".answer").textContent;
+    delete element.dataset.answered;
+    return text;
+  });
+  return answered;
+}
 
 test("the token is traded for a cookie and taken out of the address", async () => {
   const { page, problems } = await openPage();
@@ -662,5 +722,157 @@ test("a level of real size: the wall texture of 100 rooms is drawn in under a se
   assert.ok(shown > 1000, `texture 100 shows in ${shown} pixels`);
   assert.deepEqual(strays.slice(0, 5), [], `${strays.length} of ${shown} pixels are no colour of texture 100`);
   assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("a wall texture is cut as D1, a painted PNG becomes D1.mod, and greltix then paints that wall", async () => {
+  const { page, problems } = await openPage();
+  await openLevel(page, "LEVEL1.PHD");
+  // A texture of D1's size that no item of /T covers yet, opaque, whose block greltix finds first at its own place.
+  const texture = await page.evaluate(async () => {
+    const level = await fetch("/api/level?name=LEVEL1.PHD").then((response) => response.json());
+    for (const candidate of level.objectTextures) {
+      if (candidate.width !== 32 || candidate.height !== 32 || candidate.seeThrough || candidate.triangle) continue;
+      const places = await fetch(`/api/places?level=LEVEL1.PHD&index=${candidate.index}`).then((response) => response.json());
+      const first = places.own.places[0];
+      if (!first || !first.touches.some((touch) => touch.kind === "object" && touch.index === candidate.index)) continue;
+      const area = first.areas[0];
+      if (area.x !== candidate.x || area.y !== candidate.y || area.width !== candidate.width) continue;
+      const coverage = await fetch(`/api/coverage?level=LEVEL1.PHD&library=user.mod&set=%2FT&index=${candidate.index}`).then((r) => r.json());
+      if (coverage.items.length === 0) return candidate;
+    }
+    return null;
+  });
+  assert.ok(texture, "the sample has a 32 x 32 texture no item covers");
+  await page.select("#page-choice", String(texture.page));
+  await page.waitForSelector(`body[data-shown-page="LEVEL1.PHD:${texture.page}"]`);
+  await clickTexture(page, "object", texture.index);
+  await page.waitForFunction(() => document.getElementById("places").textContent.startsWith("Its bytes stand at"));
+  await page.waitForSelector("#coverage[data-items]");
+  assert.equal(await page.$eval("#coverage", (box) => box.dataset.items), "");
+  assert.match(await answerText(page, "#coverage"), /^No item of \/T with user\.mod writes onto it\./);
+  // The card offers the texture and its page as PNG.
+  const links = await page.$$eval("#card-actions a.download", (anchors) => anchors.map((anchor) => anchor.getAttribute("href")));
+  assert.deepEqual(links, [
+    `/api/download/texture.png?level=LEVEL1.PHD&index=${texture.index}`,
+    `/api/download/page.png?level=LEVEL1.PHD&page=${texture.page}`,
+  ]);
+
+  // Cut as D2.org: D2.mod is 16 x 16, an objection the dry run shows, and Save waits.
+  assert.equal(await page.$eval("#cut-library", (choice) => choice.value), "user.mod");
+  await page.click("#cut-name", { clickCount: 3 });
+  await page.type("#cut-name", "D2.org");
+  await page.click("#cut-replace");
+  await page.click("#cut-form button[type=submit]");
+  let answer = await waitAnswered(page, "cut", "check");
+  assert.match(answer, /^D2\.org \(32 x 32\) in user\.mod would not be written: 1 warning stops it unless forced/);
+  assert.match(answer, /"D2\.mod" at \d+ is 16 x 16, not 32 x 32: greltix would skip its item/);
+  assert.equal(await page.$eval("#cut-form button[type=button]", (button) => button.disabled), true);
+  // As D1.org, D1.mod's size: the dry run lets it go ahead, and Save writes it.
+  await page.click("#cut-name", { clickCount: 3 });
+  await page.type("#cut-name", "D1.org");
+  await page.click("#cut-form button[type=submit]");
+  answer = await waitAnswered(page, "cut", "check");
+  assert.match(answer, new RegExp(`^D1\\.org \\(${texture.width} x ${texture.height}\\) in user\\.mod would be written`));
+  const unchanged = readFileSync(path.join(folder, "user.mod"));
+  await page.click("#cut-form button[type=button]");
+  answer = await waitAnswered(page, "cut", "save");
+  assert.match(answer, /replaced, at position \d+/);
+  assert.notDeepEqual(readFileSync(path.join(folder, "user.mod")), unchanged);
+
+  // Download the texture, paint it, and drop it onto D1.mod.
+  const downloaded = Buffer.from(
+    await page.evaluate(async (index) => {
+      const bytes = new Uint8Array(await (await fetch(`/api/download/texture.png?level=LEVEL1.PHD&index=${index}`)).arrayBuffer());
+      return Array.from(bytes);
+    }, texture.index)
+  );
+  const picture = readIndexedPng(downloaded);
+  assert.deepEqual([picture.width, picture.height], [texture.width, texture.height]);
+  const painted = Buffer.from(picture.pixels);
+  for (let y = 0; y < picture.height; y++) {
+    for (let x = 0; x < picture.width; x++) if ((x + y) % 4 < 2) painted[y * picture.width + x] = 200 + (y % 8);
+  }
+  const paintedFile = path.join(work, "painted.png");
+  writeFileSync(paintedFile, writeIndexedPng(picture, painted));
+  await page.click("#paint-replace");
+  const checked = page.waitForResponse((response) => response.url().endsWith("/api/paint-texture"));
+  await (await page.$("#paint-image")).uploadFile(paintedFile);
+  const dryRun = await (await checked).json();
+  answer = await waitAnswered(page, "paint", "check");
+  assert.equal(dryRun.dryRun, true);
+  assert.equal(dryRun.wouldWrite, true, answer);
+  // Each warning of the dry run is shown before anything is saved.
+  const shown = await page.$$eval("#paint-form .answer .warnings li", (items) => items.map((item) => item.textContent));
+  assert.deepEqual(shown, dryRun.warnings);
+  assert.match(answer, /^D1\.mod \(\d+ x \d+\) in user\.mod would be written/);
+  await page.click("#paint-form button[type=button]");
+  answer = await waitAnswered(page, "paint", "save");
+  assert.match(answer, /^D1\.mod \(\d+ x \d+\) in user\.mod replaced/);
+
+  // The card now says D1 covers it.
+  await page.select("#cover-set", "/P");
+  await page.select("#cover-set", "/T");
+  await page.waitForFunction(() => document.getElementById("coverage").dataset.items === "D1");
+  assert.match(await answerText(page, "#coverage"), /D1: replaced/);
+
+  // The command line agrees: the library holds both entries of the texture's size...
+  const listed = JSON.parse(execFileSync(libBinary, ["list", path.join(folder, "user.mod"), "--json"]).toString());
+  for (const name of ["D1.org", "D1.mod"]) {
+    const entry = listed.entries.find((candidate) => candidate.name === name);
+    assert.deepEqual([entry.width, entry.height, entry.complete], [texture.width, texture.height, true], name);
+  }
+  // ...and greltix, run on a copy, paints the wall with the painted pixels.
+  const copy = path.join(work, "copy");
+  mkdirSync(copy);
+  copyFileSync(path.join(folder, "LEVEL1.PHD"), path.join(copy, "LEVEL1.PHD"));
+  copyFileSync(path.join(folder, "user.mod"), path.join(copy, "user.mod"));
+  execFileSync(greltixBinary, ["LEVEL1.PHD", "/T"], { cwd: copy, stdio: ["ignore", "ignore", "ignore"] });
+  execFileSync(libBinary, ["export", "LEVEL1.PHD", "--object-texture", String(texture.index), "wall.png"], { cwd: copy });
+  assert.deepEqual(readIndexedPng(readFileSync(path.join(copy, "wall.png"))).pixels, painted);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("a library's entry is renamed and removed, and a damaged PNG writes nothing", async () => {
+  const { page, problems } = await openPage();
+  await page.click('#libraries button[data-name="user.mod"]');
+  await page.waitForSelector("#edit-entry");
+  const links = await page.$$eval("#entries a.download", (anchors) => anchors.length);
+  assert.ok(links > 0, "texture entries offer their picture");
+  await page.select("#edit-entry", "D7.mod");
+  await page.type("#edit-new-name", "D7B.mod");
+  await page.click("#library-actions button:nth-of-type(1)");
+  await page.waitForFunction(() => document.getElementById("edit-result").textContent.startsWith("D7.mod is now"));
+  let names = execFileSync(libBinary, ["list", path.join(folder, "user.mod")]).toString();
+  assert.match(names, /D7B\.mod/);
+  await page.select("#edit-entry", "D7B.mod");
+  await page.click("#library-actions button:nth-of-type(2)");
+  assert.equal(await page.$eval("#library-actions button:nth-of-type(2)", (button) => button.textContent), "Really remove D7B.mod?");
+  await page.click("#library-actions button:nth-of-type(2)");
+  await page.waitForFunction(() => document.getElementById("edit-result").textContent.startsWith("Removed D7B.mod"));
+  names = execFileSync(libBinary, ["list", path.join(folder, "user.mod")]).toString();
+  assert.doesNotMatch(names, /D7B?\.mod/);
+
+  // A damaged PNG dropped onto an entry is refused with its reason, and the library stays as it was.
+  await openLevel(page, "LEVEL1.PHD");
+  await clickTexture(page, "object", 0);
+  // Cut into a new library: its name is asked for, the dry run says it is new, and Save makes it in the folder.
+  await page.select("#cut-library", "");
+  await page.type("#cut-new-library", "NEW.MOD");
+  await page.click("#cut-form button[type=submit]");
+  assert.match(await waitAnswered(page, "cut", "check"), /^D1\.org \(32 x 32\) in NEW\.MOD, a new library would be written/);
+  assert.equal(existsSync(path.join(folder, "NEW.MOD")), false, "a dry run writes no library");
+  await page.click("#cut-form button[type=button]");
+  assert.match(await waitAnswered(page, "cut", "save"), /^D1\.org \(32 x 32\) in NEW\.MOD, a new library written/);
+  assert.match(execFileSync(libBinary, ["list", path.join(folder, "NEW.MOD")]).toString(), /D1\.org +texture 32 x 32/);
+  assert.deepEqual(await page.$$eval("#libraries button", (buttons) => buttons.map((button) => button.dataset.name)), ["NEW.MOD", "user.mod"]);
+
+  const before = readFileSync(path.join(folder, "user.mod"));
+  await (await page.$("#paint-image")).uploadFile(path.join(work, "damaged.png"));
+  const answer = await waitAnswered(page, "paint", "check");
+  assert.match(answer, /^damaged\.png: not a readable PNG file/);
+  assert.deepEqual(readFileSync(path.join(folder, "user.mod")), before);
+  assert.deepEqual(problems.filter((text) => !text.includes("400")), []);
   await page.close();
 });

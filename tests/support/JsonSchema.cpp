@@ -9,9 +9,9 @@ namespace greltix::test {
 namespace {
 
 const std::set<std::string> kKeywords = {
-    "$schema", "$id",         "title",    "description", "type", "properties", "required", "additionalProperties",
-    "items",   "prefixItems", "enum",     "const",       "$ref", "$defs",      "anyOf",    "oneOf",
-    "minimum", "maximum",     "minItems", "maxItems"};
+    "$schema", "$id",         "title",    "description", "type",     "properties", "required", "additionalProperties",
+    "items",   "prefixItems", "enum",     "const",       "$ref",     "$defs",      "anyOf",    "oneOf",
+    "minimum", "maximum",     "minItems", "maxItems",    "minLength"};
 
 const std::set<std::string> kTypes = {"null", "boolean", "object", "array", "number", "integer", "string"};
 
@@ -60,6 +60,13 @@ bool same(const JsonValue& a, const JsonValue& b) {
   if (isBool(a)) return a.boolean() == b.boolean();
   if (isString(a)) return a.string() == b.string();
   return true;  // both null
+}
+
+// Characters, as minLength counts them: every byte but UTF-8's continuation bytes.
+std::int64_t characters(const std::string& text) {
+  std::int64_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
 }
 
 std::string describe(const JsonValue& v) {
@@ -111,7 +118,7 @@ class Checker {
         resolve(value.string(), here);
       } else if (keyword == "minimum" || keyword == "maximum") {
         if (!isNumber(value)) throw BadSchema(here + ": a number is needed");
-      } else if (keyword == "minItems" || keyword == "maxItems") {
+      } else if (keyword == "minItems" || keyword == "maxItems" || keyword == "minLength") {
         if (!isInteger(value) || value.integer() < 0) throw BadSchema(here + ": a count is needed");
       } else if (keyword == "$schema" || keyword == "$id" || keyword == "title" || keyword == "description") {
         if (!isString(value)) throw BadSchema(here + ": text is needed");
@@ -156,6 +163,9 @@ class Checker {
         say(describe(value) + " is too small");
       if (schema.has("maximum") && numberOf(value) > numberOf(schema["maximum"]))
         say(describe(value) + " is too large");
+    }
+    if (isString(value) && schema.has("minLength") && characters(value.string()) < schema["minLength"].integer()) {
+      say(describe(value) + " is shorter than its minLength");
     }
     if (value.isObject()) validateObject(schema, value, at, problems);
     if (isArray(value)) validateArray(schema, value, at, problems);

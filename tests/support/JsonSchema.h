@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 /// A small JSON Schema (draft 2020-12) validator for the tests that hold the
-/// tools' --json documents to the schemas in doc/schema/. It knows the
-/// keywords those schemas use: type, properties, required,
-/// additionalProperties, items, prefixItems, enum, const, $ref (to
+/// tools' --json documents and the studio's answers to the schemas in
+/// doc/schema/. It knows the keywords those schemas use: type, properties,
+/// required, additionalProperties, items, prefixItems, enum, const, $ref (to
 /// "#/$defs/NAME") with $defs, anyOf, oneOf, minimum, maximum, minItems,
-/// maxItems, and the annotations $schema, $id, title and description. A
-/// schema with any other keyword is refused when it is read, so that a
-/// keyword the validator would not check cannot pass silently.
+/// maxItems, minLength, the schemas true and false, and the annotations
+/// $schema, $id, title and description. A schema with any other keyword,
+/// anywhere in it, is refused when it is read, so that a keyword the
+/// validator would not check cannot pass silently.
 
 #include <memory>
 #include <optional>

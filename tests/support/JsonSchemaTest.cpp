@@ -77,6 +77,11 @@ const ValidationCase kCases[] = {
     {R"({"$defs": {"o": {"type": "object", "properties": {"x": {"$ref": "#/$defs/n"}}}, "n": {"maximum": 3}},
         "$ref": "#/$defs/o"})",
      R"({"x": 4})", false},
+    // minLength counts characters, not bytes
+    {R"({"minLength": 1})", "\"\"", false},
+    {R"({"minLength": 1})", "\"a\"", true},
+    {R"({"minLength": 2})", "\"\u00e9\"", false},
+    {R"({"minLength": 1})", "3", true},  // only texts are bound
     // booleans as schemas; annotations check nothing
     {R"({"properties": {"a": false}})", R"({"a": 1})", false},
     {R"({"properties": {"a": true}})", R"({"a": 1})", true},
@@ -110,11 +115,63 @@ TEST(JsonSchema, NamesThePlaceOfEveryProblem) {
                                                 "/extra: a key the schema does not name"}));
 }
 
+// Every kind of problem the schemas are written to catch is found, and
+// named where it is, so that their checks can fail.
+TEST(JsonSchema, FindsEachKindOfProblemWhereItIs) {
+  std::string error;
+  const auto schema = JsonSchema::read(parsed(R"({
+    "type": "object",
+    "required": ["name", "kind", "size"],
+    "additionalProperties": false,
+    "properties": {
+      "name": { "type": "string", "minLength": 1 },
+      "kind": { "enum": ["texture", "colour"] },
+      "size": { "type": "integer", "minimum": 0, "maximum": 10 },
+      "tag": { "const": "x" },
+      "colour": { "type": "array", "minItems": 3, "maxItems": 3, "items": { "$ref": "#/$defs/byte" } },
+      "either": { "anyOf": [{ "type": "null" }, { "type": "integer" }] },
+      "one": { "oneOf": [{ "type": "integer" }, { "type": "integer", "minimum": 5 }] },
+      "never": false
+    },
+    "$defs": { "byte": { "type": "integer", "minimum": 0, "maximum": 255 } }
+  })"),
+                                       error);
+  ASSERT_TRUE(schema) << error;
+  EXPECT_EQ(schema->problems(parsed(R"({"name": "a", "kind": "colour", "size": 0, "tag": "x",
+                                        "colour": [0, 128, 255], "either": null, "one": 1})")),
+            std::vector<std::string>{});
+  const struct {
+    const char* document;
+    const char* problem;
+  } cases[] = {
+      {R"({"kind": "colour", "size": 0})", "/name: required, and missing"},
+      {R"({"name": 1, "kind": "colour", "size": 0})", "/name: 1 is of none of the types"},
+      {R"({"name": "", "kind": "colour", "size": 0})", "/name: \"\" is shorter than its minLength"},
+      {R"({"name": "a", "kind": "sound", "size": 0})", "/kind: \"sound\" is none of the values"},
+      {R"({"name": "a", "kind": "colour", "size": 11})", "/size: 11 is too large"},
+      {R"({"name": "a", "kind": "colour", "size": -1})", "/size: -1 is too small"},
+      {R"({"name": "a", "kind": "colour", "size": 1.5})", "/size: 1.500000 is of none of the types"},
+      {R"({"name": "a", "kind": "colour", "size": 0, "tag": "y"})", "/tag: \"y\" is not the constant"},
+      {R"({"name": "a", "kind": "colour", "size": 0, "colour": [1, 2]})", "/colour: 2 items, fewer"},
+      {R"({"name": "a", "kind": "colour", "size": 0, "colour": [1, 2, 256]})", "/colour/2: 256 is too large"},
+      {R"({"name": "a", "kind": "colour", "size": 0, "either": "x"})", "/either: matches none of anyOf"},
+      {R"({"name": "a", "kind": "colour", "size": 0, "one": 7})", "/one: matches 2 of oneOf"},
+      {R"({"name": "a", "kind": "colour", "size": 0, "never": 1})", "/never: nothing is allowed here"},
+      {R"({"name": "a", "kind": "colour", "size": 0, "extra": 1})", "/extra: a key the schema does not name"},
+      {R"([])", "/: an array is of none of the types"},
+  };
+  for (const auto& c : cases) {
+    const auto problems = schema->problems(parsed(c.document));
+    ASSERT_EQ(problems.size(), 1u) << c.document;
+    EXPECT_EQ(problems[0].rfind(c.problem, 0), 0u) << c.document << ": " << problems[0];
+  }
+}
+
 TEST(JsonSchema, RefusesASchemaWithWhatItCannotCheck) {
   const char* const refused[] = {
       R"({"pattern": "^D"})",                             // a keyword it does not know
       R"({"properties": {"a": {"format": "uri"}}})",      // also deep inside
-      R"({"items": {"minLength": 1}})",                   //
+      R"({"items": {"maxLength": 1}})",                   //
       R"({"$defs": {"x": {"uniqueItems": true}}})",       //
       R"({"type": "int"})",                               // no such type
       R"({"type": []})",                                  //

@@ -22,6 +22,9 @@ class Objections {
   /// Whether the write may go ahead: nothing was raised, or force is given.
   /// When it may not, says that nothing was written and why.
   bool allowWrite(bool force) const;
+  /// The same for a dry run, which writes nothing either way: whether the
+  /// write would go ahead, said as a note.
+  bool allowDryRun(bool force) const;
   /// How many were raised.
   std::size_t raised() const { return raised_; }
 

@@ -63,6 +63,9 @@ constexpr std::string_view kHelp =
     "  --force     write even when a warning says greltix would not do what you\n"
     "              want, when LIBRARY does not look like a library, or when --from\n"
     "              names a file that is no Tomb Raider 1 level\n"
+    "  --dry-run   do everything but the write: every warning is said, and the\n"
+    "              report says what would have been written; exit status 1 when a\n"
+    "              warning would stop the write, 0 when it would go ahead\n"
     "  --json      one JSON object instead of the report: \"library\" (the name as\n"
     "              text) and \"libraryHex\" (null, or, for a name whose bytes are\n"
     "              no valid UTF-8, all its bytes in hex), \"newFile\", \"name\",\n"
@@ -76,8 +79,10 @@ constexpr std::string_view kHelp =
     "              colours became the bytes, or null), \"stops\" (with --replace,\n"
     "              the sets whose run stops elsewhere now: {\"option\", \"name\",\n"
     "              \"before\" and \"now\" (the item, or null), \"reason\", \"failure\"}),\n"
-    "              \"warnings\" and \"notes\" (what was said on standard error);\n"
-    "              printed with exit status 1 too when nothing was written\n"
+    "              \"warnings\" and \"notes\" (what was said on standard error),\n"
+    "              \"dryRun\", \"objections\" (how many warnings stop the write\n"
+    "              unless forced) and \"wouldWrite\" (a dry run's write would go\n"
+    "              ahead); printed with exit status 1 too when nothing was written\n"
     "\n"
     "LIBRARY comes first, then NAME: a LIBRARY named as an entry is (D4.org) and a\n"
     "NAME that names a file here (user.mod) are refused.\n"
@@ -152,13 +157,14 @@ AddTextureRequest parseAddTexture(const Arguments& arguments, WholeFiles& host) 
   request.nearest = arguments.has("--nearest");
   request.replace = arguments.has("--replace");
   request.force = arguments.has("--force");
+  request.dryRun = arguments.has("--dry-run");
   return request;
 }
 
 int runAddTexture(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
   const Arguments arguments(words, {{"--from", "--page", "--x", "--y", "--width", "--height", "--object-texture",
                                      "--image", "--level", "--palette", "--like"},
-                                    {"--replace", "--force", "--nearest", "--grey", "--json"}});
+                                    {"--replace", "--force", "--dry-run", "--nearest", "--grey", "--json"}});
   const AddTextureResult result = addTexture(parseAddTexture(arguments, host), host, output);
   output.out << (arguments.has("--json") ? addTextureJson(result) : addTextureText(result));
   return exitStatus(result);
@@ -169,10 +175,10 @@ int runAddTexture(const std::vector<std::string>& words, const ToolOutput& outpu
 Command addTextureCommand() {
   return {"add-texture",
           "add-texture LIBRARY NAME --from LEVEL --page P --x X --y Y --width W --height H [--replace] [--force] "
-          "[--json]\n"
-          "add-texture LIBRARY NAME --from LEVEL --object-texture I [--replace] [--force] [--json]\n"
+          "[--dry-run] [--json]\n"
+          "add-texture LIBRARY NAME --from LEVEL --object-texture I [--replace] [--force] [--dry-run] [--json]\n"
           "add-texture LIBRARY NAME --image FILE.png (--level LEVEL [--palette N] | --grey) [--like NAME] "
-          "[--nearest] [--replace] [--force] [--json]",
+          "[--nearest] [--replace] [--force] [--dry-run] [--json]",
           "append a texture entry from a rectangle of a level's page or from a PNG", withFormatNumbers(kHelp),
           runAddTexture};
 }

@@ -24,6 +24,11 @@ constexpr std::string_view kHelp =
     "  --palette N   colour it with the {PALETTE} bytes of 6-bit values at position N\n"
     "                instead\n"
     "\n"
+    "  --object-texture I   write only object texture I's rectangle of its page\n"
+    "                (a Tomb Raider 1 level; its page, x, y, width and height as\n"
+    "                greltix-lib textures lists them), instead of --page P: the\n"
+    "                image to repaint for add-texture --image\n"
+    "\n"
     "  --textures OUTLINE.png   also write the page as a picture, 2 x, with\n"
     "                every object texture's rectangle outlined and numbered (cyan,\n"
     "                see-through ones orange) and every sprite texture's in magenta\n"
@@ -45,8 +50,9 @@ constexpr std::string_view kHelp =
     "\n"
     "  --json   one JSON object instead of the report: \"level\", \"image\" (names\n"
     "           as text, with \"levelHex\" and \"imageHex\": null, or the bytes in\n"
-    "           hex of a name that is no valid UTF-8), \"page\", \"width\",\n"
-    "           \"height\", \"palette\" (as the report says it), \"palettePosition\"\n"
+    "           hex of a name that is no valid UTF-8), \"page\", \"objectTexture\"\n"
+    "           (or null), \"x\" and \"y\" (where the image starts on the page),\n"
+    "           \"width\", \"height\", \"palette\" (as the report says it), \"palettePosition\"\n"
     "           (null for grey levels), \"transparentZero\", \"transparentBy\" (a\n"
     "           list of {\"kind\" (\"object\" or \"sprite\"), \"index\"}), \"outline\"\n"
     "           (null, or {\"file\", \"fileHex\", \"objectTextures\", \"spriteTextures\",\n"
@@ -59,8 +65,15 @@ constexpr std::string_view kHelp =
 
 ExportRequest parseExport(const Arguments& arguments) {
   const auto& positional = arguments.positional(2, 2);
-  ExportRequest request{positional[0], arguments.number("--page", 0, 32767), positional[1],
-                        arguments.optionalNumber("--palette", 1, kLargestFile), arguments.value("--textures")};
+  if (arguments.has("--page") == arguments.has("--object-texture")) {
+    throw UsageError("give either --page P or --object-texture I");
+  }
+  ExportRequest request{positional[0],
+                        arguments.optionalNumber("--page", 0, 32767).value_or(0),
+                        positional[1],
+                        arguments.optionalNumber("--palette", 1, kLargestFile),
+                        arguments.value("--textures"),
+                        arguments.optionalNumber("--object-texture", 0, 32767)};
   if (arguments.has("--json") && (request.image == kStandardOutputName || request.outline == kStandardOutputName)) {
     throw UsageError("--json and an image named - would both write to standard output");
   }
@@ -68,7 +81,7 @@ ExportRequest parseExport(const Arguments& arguments) {
 }
 
 int runExport(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
-  const Arguments arguments(words, {{"--page", "--palette", "--textures"}, {"--json"}});
+  const Arguments arguments(words, {{"--page", "--object-texture", "--palette", "--textures"}, {"--json"}});
   const ExportResult result = exportPage(parseExport(arguments), host, output, &output.out);
   // With a picture on standard output, the report goes to standard error.
   std::ostream& report = result.toStandardOutput ? output.err : output.out;
@@ -79,7 +92,9 @@ int runExport(const std::vector<std::string>& words, const ToolOutput& output, W
 }  // namespace
 
 Command exportCommand() {
-  return {"export", "export LEVEL --page P FILE.png [--palette N] [--textures OUTLINE.png] [--json]",
+  return {"export",
+          "export LEVEL --page P FILE.png [--palette N] [--textures OUTLINE.png] [--json]\n"
+          "export LEVEL --object-texture I FILE.png [--palette N] [--json]",
           "a texture page of a level as an indexed PNG", withFormatNumbers(kHelp), runExport};
 }
 

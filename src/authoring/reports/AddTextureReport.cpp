@@ -8,9 +8,10 @@
 namespace greltix::authoring {
 
 std::string addTextureText(const AddTextureResult& result) {
-  if (!result.addition.written) return "";
-  std::string text = additionText(result.addition) + ": texture " + std::to_string(result.width) + " x " +
-                     std::to_string(result.height) + " from " + result.source + ", " +
+  if (!result.addition.written && !result.wouldWrite) return "";
+  const std::string added = additionText(result.addition);
+  std::string text = (result.dryRun ? "would have " + added : added) + ": texture " + std::to_string(result.width) +
+                     " x " + std::to_string(result.height) + " from " + result.source + ", " +
                      std::to_string(result.dataBytes) + " data bytes\n";
   if (!result.matching.empty()) text += result.matching + "\n";
   return text + stopChangesText(result.addition.stops);
@@ -33,11 +34,16 @@ std::string addTextureJson(const AddTextureResult& result) {
   writeNameOrNull(json, "image", result.image);
   writeNameOrNull(json, "paletteLevel", result.paletteLevel);
   json.field("matching", result.matching.empty() ? std::nullopt : std::optional<std::string>(result.matching));
+  json.field("dryRun", result.dryRun);
+  json.field("objections", result.objections);
+  json.field("wouldWrite", result.wouldWrite);
   writeSaid(json, result.addition);
   json.endObject();
   return json.text();
 }
 
-int exitStatus(const AddTextureResult& result) { return additionStatus(result.addition); }
+int exitStatus(const AddTextureResult& result) {
+  return result.dryRun ? (result.wouldWrite ? 0 : 1) : additionStatus(result.addition);
+}
 
 }  // namespace greltix::authoring

@@ -9,7 +9,11 @@
 namespace greltix::authoring {
 
 std::string exportText(const ExportResult& result) {
-  std::string text = "wrote " + result.image + ": page " + std::to_string(result.page) + " of " + result.level + ", " +
+  const std::string what = result.objectTexture ? "object texture " + std::to_string(*result.objectTexture) +
+                                                      " (page " + std::to_string(result.page) + " x " +
+                                                      std::to_string(result.x) + " y " + std::to_string(result.y) + ")"
+                                                : "page " + std::to_string(result.page);
+  std::string text = "wrote " + result.image + ": " + what + " of " + result.level + ", " +
                      std::to_string(result.width) + " x " + std::to_string(result.height) + ", " + result.palette;
   if (!result.transparentBy.empty()) text += "; " + transparentZeroText({{}, result.transparentBy});
   text += "\n";
@@ -36,6 +40,9 @@ std::string exportJson(const ExportResult& result) {
   json.beginObject();
   writeName(json, "level", result.level);
   json.field("page", result.page);
+  json.field("objectTexture", result.objectTexture);
+  json.field("x", result.x);
+  json.field("y", result.y);
   writeName(json, "image", result.image);
   json.field("width", result.width);
   json.field("height", result.height);

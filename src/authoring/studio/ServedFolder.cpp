@@ -123,4 +123,34 @@ ServedRead ServedFolder::read(std::string_view name, ServedKind kind) const {
   return {found->name, std::move(whole.bytes)};
 }
 
+void ServedFolder::checkName(std::string_view name, ServedKind kind) const {
+  if (const auto refusal = clientNameRefusal(name)) throw StudioRefusal(400, *refusal);
+  if (servedKindOf(name) != kind) {
+    const std::string_view endings = kind == ServedKind::Level     ? ".PHD or .TUB"
+                                     : kind == ServedKind::Library ? ".MOD"
+                                                                   : ".PNG";
+    throw StudioRefusal(400, "the " + std::string(servedKindText(kind)) + " " + quoted(name) + " must be named " +
+                                 std::string(endings) + ", in any letter case");
+  }
+  // Said plainly here; the command's files refuse such a name all the same.
+  const auto folded = foldLevel(name, true, Wildcards::Refused);
+  for (const FolderEntry& entry : listed(folder_, shown_).entries) {
+    if (entry.leadsOutside &&
+        (entry.name == name || (folded && foldLevel(entry.name, true, Wildcards::Refused) == folded))) {
+      throw StudioRefusal(400, quoted(entry.name) + " is a link to a file outside " + shown_ +
+                                   ": the studio works only on its folder's own files");
+    }
+  }
+}
+
+FolderWholeFiles ServedFolder::commandFiles() const {
+  FolderListing listing = listed(folder_, shown_);
+  if (!listing.levels) {
+    throw StudioRefusal(500, shown_ +
+                                 " lies on no drive letter (a network share?): the studio changes files only "
+                                 "in a folder on a drive");
+  }
+  return FolderWholeFiles(host_, std::move(listing));
+}
+
 }  // namespace greltix::authoring

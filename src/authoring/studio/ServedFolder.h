@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/Bytes.h"
+#include "platform/FolderWholeFiles.h"
 #include "platform/WholeFiles.h"
 
 namespace greltix::authoring {
@@ -59,6 +60,13 @@ class ServedFolder {
   std::vector<ServedFile> files() const;
   /// The file of that kind the client's name finds, read whole.
   ServedRead read(std::string_view name, ServedKind kind) const;
+  /// Refuses (400) a client's name that the checks refuse, whose ending is
+  /// no file of that kind, or that is, or folds as, a link leading out of
+  /// the folder.
+  void checkName(std::string_view name, ServedKind kind) const;
+  /// The folder's files for a command's work, found as greltix started in
+  /// the folder finds them, and nothing outside it (platform/FolderWholeFiles.h).
+  FolderWholeFiles commandFiles() const;
 
  private:
   HostPath folder_;

@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "authoring/studio/StudioEndpoints.h"
 
+#include "authoring/commandline/SetOptions.h"
+#include "authoring/reports/SetsReport.h"
+#include "authoring/studio/Downloads.h"
 #include "authoring/studio/FolderOverview.h"
 #include "authoring/studio/LevelOverview.h"
+#include "authoring/studio/LibraryEdits.h"
 #include "authoring/studio/LibraryEntries.h"
 #include "authoring/studio/PageImage.h"
 #include "authoring/studio/RequestFields.h"
 #include "authoring/studio/RoomsEndpoint.h"
 #include "authoring/studio/StudioRefusal.h"
 #include "authoring/studio/TextureCard.h"
+#include "authoring/studio/TextureCoverage.h"
+#include "authoring/studio/TexturePlaces.h"
 #include "authoring/studio/UploadCheck.h"
+#include "authoring/tasks/SetsTask.h"
 
 namespace greltix::authoring {
 
@@ -63,15 +70,48 @@ StudioAnswer checkUploadAnswer(const StudioRequest& request, StudioContext& cont
   return jsonAnswer(uploadCheckJson(checkUpload(*kind, file.fileName, file.content, palette ? &*palette : nullptr)));
 }
 
+StudioAnswer sets(const StudioRequest&, StudioContext&) { return jsonAnswer(setsJson(listSets({}))); }
+
+ModificationSetId setOf(const StudioRequest& request) {
+  const auto set = setOption(request.parameter("set"));
+  if (!set) throw StudioRefusal(400, "the parameter \"set\" must be one of /T, /P, /S, /L and /G");
+  return *set;
+}
+
+StudioAnswer coverage(const StudioRequest& request, StudioContext& context) {
+  const ServedRead level = context.folder.read(request.parameter("level"), ServedKind::Level);
+  const ServedRead library = context.folder.read(request.parameter("library"), ServedKind::Library);
+  const ModificationSetId set = setOf(request);
+  const std::int64_t index = request.number("index", 0, kLargestIndex);
+  return jsonAnswer(
+      textureCoverageJson(textureCoverage(levelOverview(level), level.bytes, library.name, library.bytes, set, index)));
+}
+
+StudioAnswer places(const StudioRequest& request, StudioContext& context) {
+  const ServedRead level = context.folder.read(request.parameter("level"), ServedKind::Level);
+  const std::int64_t index = request.number("index", 0, kLargestIndex);
+  return jsonAnswer(texturePlacesJson(texturePlaces(levelOverview(level), level.bytes, index, context.folder)));
+}
+
 constexpr Endpoint kEndpoints[] = {
-    {"GET", "/api/folder", EndpointAccess::Reads, "folder", folder},
-    {"GET", "/api/level", EndpointAccess::Reads, "level", level},
+    {"GET", "/api/folder", EndpointAccess::Reads, "studio-folder", folder},
+    {"GET", "/api/level", EndpointAccess::Reads, "studio-level", level},
     {"GET", "/api/page.png", EndpointAccess::Reads, "", page},
-    {"GET", "/api/texture", EndpointAccess::Reads, "texture", texture},
-    {"GET", "/api/library", EndpointAccess::Reads, "library", library},
-    {"GET", "/api/rooms", EndpointAccess::Reads, "rooms", roomsAnswer},
+    {"GET", "/api/texture", EndpointAccess::Reads, "studio-texture", texture},
+    {"GET", "/api/library", EndpointAccess::Reads, "studio-library", library},
+    {"GET", "/api/rooms", EndpointAccess::Reads, "studio-rooms", roomsAnswer},
     // A POST, so the guard asks for the page's origin and token; it writes nothing, so it reads alongside.
-    {"POST", "/api/check-upload", EndpointAccess::Reads, "upload-check", checkUploadAnswer},
+    {"POST", "/api/check-upload", EndpointAccess::Reads, "studio-upload-check", checkUploadAnswer},
+    {"GET", "/api/sets", EndpointAccess::Reads, "sets", sets},
+    {"GET", "/api/coverage", EndpointAccess::Reads, "studio-coverage", coverage},
+    {"GET", "/api/places", EndpointAccess::Reads, "studio-places", places},
+    {"GET", "/api/download/page.png", EndpointAccess::Reads, "", downloadPageAnswer},
+    {"GET", "/api/download/texture.png", EndpointAccess::Reads, "", downloadTextureAnswer},
+    {"GET", "/api/download/entry.png", EndpointAccess::Reads, "", downloadEntryAnswer},
+    {"POST", "/api/cut-texture", EndpointAccess::Changes, "add-texture", cutTextureAnswer},
+    {"POST", "/api/paint-texture", EndpointAccess::Changes, "add-texture", paintTextureAnswer},
+    {"POST", "/api/remove-entry", EndpointAccess::Changes, "remove", removeEntryAnswer},
+    {"POST", "/api/rename-entry", EndpointAccess::Changes, "rename", renameEntryAnswer},
 };
 
 }  // namespace

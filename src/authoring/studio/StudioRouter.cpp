@@ -55,6 +55,10 @@ StudioAnswer StudioRouter::answer(const StudioRequest& request) {
     answered = errorAnswer(refusal.status(), refusal.what());
   } catch (const ToolError& error) {
     answered = errorAnswer(400, error.what());
+  } catch (const UsageError& error) {
+    answered = errorAnswer(400, error.what());
+  } catch (const Refusal& refusal) {
+    answered = errorAnswer(400, refusal.what());
   } catch (const std::bad_alloc&) {
     answered = errorAnswer(500, "the studio ran out of memory");
   } catch (const std::exception&) {

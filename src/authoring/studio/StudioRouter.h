@@ -7,9 +7,9 @@
 /// changes; then the page's own files, then the endpoints of the table
 /// (StudioEndpoints.h). Endpoints that read run side by side; one that
 /// changes runs alone, so edits are one at a time and no read sees half of
-/// one. A StudioRefusal becomes its status, a ToolError of the tool's code
-/// 400, both with their sentence in the JSON error answer; anything else
-/// 500, without details. Every answer, refusals too, carries the headers
+/// one. A StudioRefusal becomes its status, a ToolError, UsageError or
+/// Refusal of the tool's code 400, each with its sentence in the JSON error
+/// answer; anything else 500, without details. Every answer, refusals too, carries the headers
 /// of commonHeaders().
 
 #include <cstddef>

@@ -187,8 +187,18 @@ MatchedRows matchedRows(const ToolFile& file, const DecodedImage& image, const E
   return {match.indices, report, paint};
 }
 
-Block fromImage(const AddTextureRequest& request, ToolFiles& files, const ToolFile& library, const Warnings& warnings) {
-  const ToolFile& file = files.readPlain(*request.image, FileRole::Image);
+// The image named, or the one that came with the request under its name.
+const ToolFile& imageFile(const AddTextureRequest& request, ToolFiles& files, ToolFile& uploaded) {
+  if (!request.imageBytes) return files.readPlain(*request.image, FileRole::Image);
+  uploaded.role = FileRole::Image;
+  uploaded.shown = *request.image;
+  uploaded.bytes = *request.imageBytes;
+  return uploaded;
+}
+
+Block fromImage(const AddTextureRequest& request, ToolFiles& files, const ToolFile& library, const Warnings& warnings,
+                ToolFile& uploaded) {
+  const ToolFile& file = imageFile(request, files, uploaded);
   const ExportPalette palette = paletteOf(files, request.level, request.palettePosition, warnings);
   auto decoded = decodePng(file.bytes, kLargestTextureWidth, kLargestImageHeight);
   if (const auto* problem = std::get_if<std::string>(&decoded)) throw ToolError(file.shown + ": " + *problem);
@@ -275,8 +285,9 @@ AddTextureResult addTexture(const AddTextureRequest& request, WholeFiles& host, 
   const ByteString& name = request.name;
   ToolFiles files(host);
   const LibraryToEdit library = libraryToEdit(files, request.library, request.force, warnings);
+  ToolFile uploaded;
   const Block block = request.from ? fromLevel(request, files, library.input, warnings)
-                                   : fromImage(request, files, library.input, warnings);
+                                   : fromImage(request, files, library.input, warnings, uploaded);
 
   Objections objections(warnings);
   checkKindUsedBySets(name, EntryKind::Texture, warnings);
@@ -298,10 +309,16 @@ AddTextureResult addTexture(const AddTextureRequest& request, WholeFiles& host, 
   const AddedEntry added = addEntry(library.input, name, entry, request.replace, warnings);
   AddTextureResult result;
   result.addition = {library.input.shown, !library.input.exists, name, added.replaced, added.position, false, {}, {}};
-  result.addition.written = objections.allowWrite(request.force);
-  if (result.addition.written) {
-    files.write(library.output, added.library);
-    if (request.replace) result.addition.stops = stopChanges(library.input.bytes, added.library, library.input.shown);
+  result.dryRun = request.dryRun;
+  result.objections = static_cast<std::int64_t>(objections.raised());
+  if (request.dryRun) {
+    result.wouldWrite = objections.allowDryRun(request.force);
+  } else {
+    result.addition.written = objections.allowWrite(request.force);
+    if (result.addition.written) {
+      files.write(library.output, added.library);
+      if (request.replace) result.addition.stops = stopChanges(library.input.bytes, added.library, library.input.shown);
+    }
   }
   result.width = block.width;
   result.height = block.height;

@@ -7,7 +7,8 @@
 /// with the same block, holes where index 0 is not drawn), and added to the
 /// library (entries/LibraryEdit), which is written whole as a new file
 /// renamed into place. An objection stops the write unless forced; a
-/// refusal stops it always.
+/// refusal stops it always. A dry run does all of it but the write: it says
+/// every warning, and whether the write would go ahead.
 
 #include <cstdint>
 #include <optional>
@@ -35,12 +36,15 @@ struct AddTextureRequest {
   /// From an image: --image FILE.png, read against --level LEVEL's palette
   /// (--palette N: the one at that position) or grey levels.
   std::optional<std::string> image;
+  /// The image's bytes, when they come with the request (an upload) rather than from the file named.
+  std::optional<ByteString> imageBytes;
   std::optional<std::string> level;
   std::optional<std::int64_t> palettePosition;
   std::optional<ByteString> like;  ///< --like NAME
   bool nearest = false;
   bool replace = false;
   bool force = false;
+  bool dryRun = false;  ///< --dry-run: everything but the write
 };
 
 struct AddTextureResult {
@@ -57,6 +61,9 @@ struct AddTextureResult {
   std::optional<std::string> image;
   std::optional<std::string> paletteLevel;
   std::string matching;  ///< how an image's colours became the bytes, when they were matched by colour
+  bool dryRun = false;
+  std::int64_t objections = 0;  ///< the warnings that stop the write unless forced
+  bool wouldWrite = false;      ///< a dry run's write would go ahead: nothing objected, or forced
 };
 
 AddTextureResult addTexture(const AddTextureRequest& request, WholeFiles& host, const Warnings& warnings);

@@ -6,6 +6,7 @@
 #include "authoring/commandline/CommandErrors.h"
 #include "authoring/files/ToolFiles.h"
 #include "authoring/images/PngImage.h"
+#include "authoring/levels/BlockPlace.h"
 #include "authoring/levels/ExportPalette.h"
 #include "authoring/levels/LevelPages.h"
 #include "authoring/pictures/AtlasPicture.h"
@@ -34,19 +35,26 @@ ExportResult exportPage(const ExportRequest& request, WholeFiles& host, const Wa
   if (outlineFile != nullptr && outlineFile->standardOutput && imageFile.standardOutput) {
     throw UsageError("only one of FILE.png and --textures can be - (standard output)");
   }
+  if (outlineFile != nullptr && request.objectTexture) {
+    throw UsageError("--textures outlines a whole page, not an object texture's rectangle");
+  }
   const std::string& levelPath = levelFile.shown;
   const LevelPages pages(levelPath, levelFile.bytes);
+  const Rectangle area = request.objectTexture
+                             ? objectTextureRectangle(levelFile, *request.objectTexture)
+                             : Rectangle{request.page, 0, 0, levelformat::kRowBytes, levelformat::kPageRows};
   IndexedImage image;
-  image.width = levelformat::kRowBytes;
-  image.height = levelformat::kPageRows;
-  image.pixels = pages.page(request.page);
+  image.width = static_cast<int>(area.width);
+  image.height = static_cast<int>(area.height);
+  image.pixels = request.objectTexture ? pages.rectangle(area) : pages.page(area.page);
   const Tr1Level read = readTr1Level(levelFile.bytes, Tr1Hint{levelPath});
   if (outlineFile != nullptr && !read.tr1) {
     throw ToolError(levelPath + ": " + read.reason + ", so its textures are not known and --textures has none to draw");
   }
   const TextureAtlas atlas(read.texturing);
-  const Tr1PageArea wholePage{request.page, 0, 0, image.width, image.height};
-  const TextureAtlas::Holes holes = atlas.holesIn(wholePage);
+  const Tr1PageArea wholePage{area.page, 0, 0, levelformat::kRowBytes, levelformat::kPageRows};
+  const TextureAtlas::Holes holes =
+      atlas.holesIn({area.page, static_cast<int>(area.x), static_cast<int>(area.y), image.width, image.height});
   image.zeroTransparent = !holes.by.empty();
   const ExportPalette palette = levelPalette(levelFile, request.palettePosition, warnings);
   image.palette = palette.colours;
@@ -55,7 +63,7 @@ ExportResult exportPage(const ExportRequest& request, WholeFiles& host, const Wa
   std::optional<EncodedPng> outline;
   std::optional<AtlasLayout> layout;
   if (outlineFile != nullptr) {
-    layout = atlasLayout(atlas, request.page);
+    layout = atlasLayout(atlas, area.page);
     outline = encodePng(atlasPicture(image.pixels, palette.colours, *layout));
     if (!outline->problem.empty()) throw ToolError(outlineFile->shown + ": " + outline->problem);
   }
@@ -65,7 +73,10 @@ ExportResult exportPage(const ExportRequest& request, WholeFiles& host, const Wa
   ExportResult result;
   result.level = levelPath;
   result.image = imageFile.shown;
-  result.page = request.page;
+  result.page = area.page;
+  result.objectTexture = request.objectTexture;
+  result.x = area.x;
+  result.y = area.y;
   result.width = image.width;
   result.height = image.height;
   result.palette = palette.summary;

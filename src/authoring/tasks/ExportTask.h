@@ -4,7 +4,8 @@
 /// 8-bit indexed PNG whose pixels are the page's bytes, in the level's
 /// palette (or the one at a position, or grey levels for a file that is no
 /// Tomb Raider 1 level), index 0 transparent where the page holds a
-/// see-through texture or a sprite; and, when asked for, the page drawn
+/// see-through texture or a sprite; or, asked for one object texture, its
+/// rectangle alone, in the same way; and, when asked for, the page drawn
 /// with its textures outlined. Every output is claimed before anything is
 /// written; an output named "-" goes to the stream the caller hands in.
 
@@ -26,6 +27,8 @@ struct ExportRequest {
   std::string image;                            ///< as given; "-" for standard output
   std::optional<std::int64_t> palettePosition;  ///< --palette N
   std::optional<std::string> outline;           ///< --textures OUTLINE.png
+  /// --object-texture I: that texture's rectangle of its page instead of the page given.
+  std::optional<std::int64_t> objectTexture{};
 };
 
 struct ExportedOutline {
@@ -39,6 +42,8 @@ struct ExportedOutline {
 struct ExportResult {
   std::string level, image;  ///< as messages name them
   std::int64_t page = 0;
+  std::optional<std::int64_t> objectTexture;
+  std::int64_t x = 0, y = 0;  ///< where on the page the image starts: 0, 0 for a whole page
   int width = 0, height = 0;
   std::string palette;                          ///< for the report: "the level's palette at position 540969"
   std::optional<std::int64_t> palettePosition;  ///< none for grey levels

@@ -35,6 +35,14 @@ FolderListing listFolder(const HostPath& folder) {
     return listing;
   }
   listing.folder = *real;
+  DirectoryLevels levels;
+  for (std::size_t start = 1; start < real->size();) {
+    std::size_t end = real->find('/', start);
+    if (end == HostPath::npos) end = real->size();
+    if (end > start) levels.levels.push_back(real->substr(start, end - start));
+    start = end + 1;
+  }
+  listing.levels = std::move(levels);
   const auto close = [](DIR* open) { ::closedir(open); };
   const std::unique_ptr<DIR, decltype(close)> directory(::opendir(real->c_str()), close);
   if (!directory) {

@@ -32,6 +32,22 @@ std::optional<std::wstring> finalPath(const std::wstring& path) {
   return final;
 }
 
+// A final path ("\\?\C:\A\B") as its drive and levels; none for one on
+// no drive letter ("\\?\UNC\SERVER\SHARE").
+std::optional<DirectoryLevels> levelsOf(const std::wstring& final) {
+  const std::wstring prefix = L"\\\\?\\";
+  const std::wstring path = final.compare(0, prefix.size(), prefix) == 0 ? final.substr(prefix.size()) : final;
+  if (path.size() < 2 || path[1] != L':' || path[0] >= 0x80 || !std::iswalpha(path[0])) return std::nullopt;
+  DirectoryLevels levels{static_cast<char>(std::towupper(path[0])), {}};
+  for (std::size_t start = 2; start < path.size();) {
+    std::size_t end = path.find_first_of(L"\\/", start);
+    if (end == std::wstring::npos) end = path.size();
+    if (end > start) levels.levels.push_back(hostOfWide(path.substr(start, end - start)));
+    start = end + 1;
+  }
+  return levels;
+}
+
 // Names on Windows compare without regard to letter case.
 bool inside(const std::wstring& folder, const std::wstring& path) {
   std::wstring prefix = folder;
@@ -63,6 +79,7 @@ FolderListing listFolder(const HostPath& folder) {
     return listing;
   }
   listing.folder = hostOfWide(*real);
+  listing.levels = levelsOf(*real);
   WIN32_FIND_DATAW found{};
   const HANDLE search = FindFirstFileW((*real + L"\\*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {

@@ -768,5 +768,28 @@ TEST(AddTextureByObjectTexture, CutsExactlyTheTexturesRectangle) {
   EXPECT_EQ(exitOf(both), 2);
 }
 
+// --dry-run: the report says what would have been written, the warnings
+// are said, the exit status says whether the write would go ahead, and
+// the library is as it was.
+TEST_F(AddTextureCommandTest, ADryRunSaysWhatWouldBeWrittenAndWritesNothing) {
+  dir.writeFile("user.mod", readSample("user.mod"));
+  const ByteString library = dir.readFile("user.mod");
+  // Object texture 0 is D1's 32 x 32 block; object texture 3 is 64 x 32, another shape than D1.mod's.
+  const ProcessResult fits = run(
+      {"add-texture", "user.mod", "D1.org", "--from", "LEVEL1.PHD", "--object-texture", "0", "--replace", "--dry-run"});
+  EXPECT_EQ(exitOf(fits), 0) << fits.standardError;
+  EXPECT_EQ(fits.standardOutput.rfind("would have replaced \"D1.org\" in user.mod at position ", 0), 0u)
+      << fits.standardOutput;
+  EXPECT_NE(fits.standardError.find("--dry-run: nothing was written; without it, it would be"), std::string::npos)
+      << fits.standardError;
+  const ProcessResult objected = run({"add-texture", "user.mod", "D1.org", "--from", "LEVEL1.PHD", "--object-texture",
+                                      "3", "--replace", "--dry-run", "--json"});
+  EXPECT_EQ(exitOf(objected), 1) << objected.standardError;
+  EXPECT_NE(objected.standardOutput.find("\"dryRun\":true"), std::string::npos) << objected.standardOutput;
+  EXPECT_NE(objected.standardOutput.find("\"wouldWrite\":false"), std::string::npos) << objected.standardOutput;
+  EXPECT_NE(objected.standardError.find("greltix would skip its item"), std::string::npos) << objected.standardError;
+  EXPECT_EQ(dir.readFile("user.mod"), library);
+}
+
 }  // namespace
 }  // namespace greltix::test

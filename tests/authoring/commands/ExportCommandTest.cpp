@@ -136,5 +136,38 @@ TEST(ExportTextures, WritesThePageAndItsTexturesOutlined) {
   EXPECT_FALSE(std::filesystem::exists(other.path() / "o.png"));
 }
 
+// --object-texture: the texture's rectangle alone, whose image, painted
+// on, goes back into an entry as the very bytes; and it stands instead of
+// --page, never beside it.
+TEST(ExportObjectTexture, WritesTheTexturesRectangleWhichComesBackAsItsBytes) {
+  TempDir dir;
+  writeLevel(dir);
+  const ByteString level = dir.readFile("TEXTURED.PHD");
+  const ProcessResult result = runLib(dir, {"export", "TEXTURED.PHD", "--object-texture", "0", "wall.png"});
+  ASSERT_EQ(exitOf(result), 0) << result.standardError;
+  EXPECT_EQ(
+      result.standardOutput.rfind("wrote wall.png: object texture 0 (page 0 x 16 y 32) of TEXTURED.PHD, 64 x 8, ", 0),
+      0u)
+      << result.standardOutput;
+  const auto image = readPalettePng(dir.readFile("wall.png"));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 64);
+  EXPECT_EQ(image->height, 8);
+  const ByteString rows = rectangleOf(level, 0, 16, 32, 64, 8);
+  EXPECT_TRUE(image->indices == rows);
+  const ProcessResult added =
+      runLib(dir, {"add-texture", "my.mod", "W1.mod", "--image", "wall.png", "--level", "TEXTURED.PHD"});
+  ASSERT_EQ(exitOf(added), 0) << added.standardError;
+  EXPECT_TRUE(rowsOfEntryAt(dir.readFile("my.mod"), 1) == rows);
+
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"export", "TEXTURED.PHD", "--object-texture", "0", "--page", "0", "x.png"},
+        std::vector<std::string>{"export", "TEXTURED.PHD", "x.png"},
+        std::vector<std::string>{"export", "TEXTURED.PHD", "--object-texture", "0", "x.png", "--textures", "o.png"}}) {
+    EXPECT_EQ(exitOf(runLib(dir, words)), 2) << words.back();
+    EXPECT_FALSE(dir.contains("x.png"));
+  }
+}
+
 }  // namespace
 }  // namespace greltix::test

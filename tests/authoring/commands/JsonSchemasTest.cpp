@@ -18,8 +18,8 @@
 
 #include "authoring/AuthoringRuns.h"
 #include "authoring/commands/Commands.h"
-#include "support/JsonSchema.h"
 #include "support/LibraryBytes.h"
+#include "support/SchemaFile.h"
 #include "support/Tr1LevelBuilder.h"
 
 namespace greltix::test {
@@ -27,19 +27,6 @@ namespace {
 
 std::filesystem::path schemaPath(const std::string& command) {
   return std::filesystem::path(GRELTIX_SOURCE_DIR) / "doc" / "schema" / (command + ".schema.json");
-}
-
-std::optional<JsonSchema> readSchema(const std::string& command) {
-  std::ifstream in(schemaPath(command), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  const JsonParse parsed = parseJson(text.str());
-  EXPECT_TRUE(parsed.value) << schemaPath(command) << ": " << parsed.error;
-  if (!parsed.value) return std::nullopt;
-  std::string error;
-  auto schema = JsonSchema::read(*parsed.value, error);
-  EXPECT_TRUE(schema) << schemaPath(command) << ": " << error;
-  return schema;
 }
 
 /// The sample, and beside it: odd.mod (an entry whose length field is 0, a
@@ -145,7 +132,7 @@ TEST(JsonSchemas, EveryCommandsDocumentIsValidAgainstItsSchema) {
   for (const JsonRun& run : kRuns) {
     const std::string line = describeCommand("greltix-lib", run.words);
     SCOPED_TRACE(line);
-    const auto schema = readSchema(run.schema);
+    const auto schema = loadSchema(run.schema);
     ASSERT_TRUE(schema);
     TempDir dir;
     writeFixtures(dir);
@@ -178,7 +165,7 @@ TEST(JsonSchemas, EverySchemaClosesItsObjectsAndTheHelpNamesItsKeys) {
     const std::string name(command.name);
     if (!std::filesystem::exists(schemaPath(name))) continue;
     SCOPED_TRACE(name);
-    const auto schema = readSchema(name);
+    const auto schema = loadSchema(name);
     ASSERT_TRUE(schema);
     for (const JsonValue* sub : schema->subschemas()) {
       if (!sub->has("properties")) continue;

@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"add-colour", "u.mod", "color1.org", "--from", "LEVEL1.PHD", "--position", "1", "--count",
                    "99999999999999999999x"},
                   "greltix-lib add-colour: --count needs a whole number, not \"99999999999999999999x\""},
-        UsageCase{{"export", "LEVEL1.PHD", "p.png"}, "greltix-lib export: --page is needed"},
+        UsageCase{{"export", "LEVEL1.PHD", "p.png"}, "greltix-lib export: give either --page P or --object-texture I"},
         UsageCase{{"export-entry", "user.mod", "D1.org", "d1.png", "--palette", "5"},
                   "greltix-lib export-entry: --palette N needs --level LEVEL, the level whose bytes it points at"},
         UsageCase{{"add-texture", "u.mod", "D1.mod", "--image", "a.png", "--palette", "5"},

@@ -67,7 +67,7 @@ GltfAsset exportedAsset(std::optional<authoring::RoomsRequest::Run> run) {
 class RoomsEndpointTest : public StudioFixture {};
 
 TEST_F(RoomsEndpointTest, ATexturesRoomsAreTheSceneTheExportWrites) {
-  const JsonValue rooms = valid(get("/api/rooms?level=LEVEL1.PHD&texture=3"), 200, "rooms");
+  const JsonValue rooms = valid(get("/api/rooms?level=LEVEL1.PHD&texture=3"), 200, "studio-rooms");
   const JsonValue level = json(get("/api/level?name=LEVEL1.PHD"));
   const GltfAsset asset = exportedAsset(std::nullopt);
   EXPECT_EQ(rooms["level"].string(), "LEVEL1.PHD");
@@ -151,8 +151,8 @@ TEST_F(RoomsEndpointTest, ATexturesRoomsAreTheSceneTheExportWrites) {
 }
 
 TEST_F(RoomsEndpointTest, ARunChangesThePagesAndNothingOfTheRooms) {
-  const JsonValue before = valid(get("/api/rooms?level=LEVEL1.PHD&texture=3"), 200, "rooms");
-  const JsonValue after = valid(get("/api/rooms?level=LEVEL1.PHD&texture=3&set=/p&library=USER.MOD"), 200, "rooms");
+  const JsonValue before = valid(get("/api/rooms?level=LEVEL1.PHD&texture=3"), 200, "studio-rooms");
+  const JsonValue after = valid(get("/api/rooms?level=LEVEL1.PHD&texture=3&set=/p&library=USER.MOD"), 200, "studio-rooms");
   const JsonValue& run = after["run"];
   EXPECT_EQ(run["set"].string(), "/P");
   EXPECT_EQ(run["name"].string(), "Parziale");

@@ -68,15 +68,47 @@ class StudioEndpointsTest : public StudioFixture {
 
 TEST_F(StudioEndpointsTest, EveryEndpointOfTheTableAnswersInItsSchema) {
   // One request for each endpoint; an endpoint added to the table without one here fails.
+  folder_.writeFile("EDIT.MOD", textureEntry("A1.org", {"abcd"}) + textureEntry("A2.org", {"efgh"}));
+  // Painted in palette colour 5 of the builder's palette.
+  const authoring::Rgb five{static_cast<std::uint8_t>(eightBit(15)), static_cast<std::uint8_t>(eightBit(16)),
+                            static_cast<std::uint8_t>(eightBit(17))};
+  const ByteString png = authoring::encodePng(authoring::RgbImage{4, 4, std::vector<authoring::Rgb>(16, five)}).bytes;
   const std::map<std::string, std::pair<std::string, std::function<httplib::Result()>>> requests = {
-      {"/api/folder", {"folder", [&] { return get("/api/folder"); }}},
-      {"/api/level", {"level", [&] { return get("/api/level?name=BUILT.PHD"); }}},
+      {"/api/folder", {"studio-folder", [&] { return get("/api/folder"); }}},
+      {"/api/level", {"studio-level", [&] { return get("/api/level?name=BUILT.PHD"); }}},
       {"/api/page.png", {"", [&] { return get("/api/page.png?level=BUILT.PHD&page=1"); }}},
-      {"/api/texture", {"texture", [&] { return get("/api/texture?level=BUILT.PHD&kind=object&index=0"); }}},
-      {"/api/library", {"library", [&] { return get("/api/library?name=user.mod"); }}},
-      {"/api/rooms", {"rooms", [&] { return get("/api/rooms?level=LEVEL1.PHD&texture=3"); }}},
+      {"/api/texture", {"studio-texture", [&] { return get("/api/texture?level=BUILT.PHD&kind=object&index=0"); }}},
+      {"/api/library", {"studio-library", [&] { return get("/api/library?name=user.mod"); }}},
+      {"/api/rooms", {"studio-rooms", [&] { return get("/api/rooms?level=LEVEL1.PHD&texture=3"); }}},
       {"/api/check-upload",
-       {"upload-check", [&] { return checkUpload(R"({"kind": "level"})", readSample("GYM.PHD"), "GYM.PHD"); }}},
+       {"studio-upload-check", [&] { return checkUpload(R"({"kind": "level"})", readSample("GYM.PHD"), "GYM.PHD"); }}},
+      {"/api/sets", {"sets", [&] { return get("/api/sets"); }}},
+      {"/api/coverage",
+       {"studio-coverage", [&] { return get("/api/coverage?level=LEVEL1.PHD&library=user.mod&set=%2FT&index=0"); }}},
+      {"/api/places", {"studio-places", [&] { return get("/api/places?level=BUILT.PHD&index=3"); }}},
+      {"/api/download/page.png", {"", [&] { return get("/api/download/page.png?level=BUILT.PHD&page=1"); }}},
+      {"/api/download/texture.png", {"", [&] { return get("/api/download/texture.png?level=BUILT.PHD&index=0"); }}},
+      {"/api/download/entry.png",
+       {"", [&] { return get("/api/download/entry.png?library=user.mod&name=D1.org&level=LEVEL1.PHD"); }}},
+      {"/api/cut-texture",
+       {"add-texture",
+        [&] {
+          return post("/api/cut-texture",
+                      R"({"library": "EDIT.MOD", "name": "X1.org", "level": "BUILT.PHD", "objectTexture": 1})");
+        }}},
+      {"/api/paint-texture",
+       {"add-texture",
+        [&] {
+          return paint(R"({"library": "EDIT.MOD", "name": "X1.mod", "level": "BUILT.PHD", "dryRun": true})", png,
+                       "painted.png");
+        }}},
+      {"/api/remove-entry",
+       {"remove", [&] { return post("/api/remove-entry", R"({"library": "EDIT.MOD", "name": "A1.org"})"); }}},
+      {"/api/rename-entry",
+       {"rename",
+        [&] {
+          return post("/api/rename-entry", R"({"library": "EDIT.MOD", "oldName": "A2.org", "newName": "B2.org"})");
+        }}},
   };
   for (const authoring::Endpoint& endpoint : authoring::studioEndpoints()) {
     const auto request = requests.find(std::string(endpoint.path));
@@ -102,7 +134,7 @@ TEST_F(StudioEndpointsTest, TheFolderTellsEachLevelsVersionAndPagesAndEachLibrar
   folder_.writeFile("USER.MOD", textureEntry("A.org", {"ab", "cd"}) + colourEntry("B.mod", "xyz"));
   folder_.writeFile("PICTURE.MOD", ByteString("\x89PNG\r\n\x1a\n", 8));
   folder_.writeFile("shot.png", "12345");
-  const JsonValue folder = valid(get("/api/folder"), 200, "folder");
+  const JsonValue folder = valid(get("/api/folder"), 200, "studio-folder");
   EXPECT_EQ(folder["folder"].string(), "the folder");
 
   std::map<std::string, const JsonValue*> levels, libraries;
@@ -142,7 +174,7 @@ TEST_F(StudioEndpointsTest, TheFolderTellsEachLevelsVersionAndPagesAndEachLibrar
 }
 
 TEST_F(StudioEndpointsTest, ALevelGivesItsTexturesFacesAndPaletteAsTheLevelHoldsThem) {
-  const JsonValue level = valid(get("/api/level?name=built.phd"), 200, "level");
+  const JsonValue level = valid(get("/api/level?name=built.phd"), 200, "studio-level");
   EXPECT_EQ(level["name"].string(), "BUILT.PHD");
   EXPECT_TRUE(level["tr1"].boolean());
   EXPECT_TRUE(level["reason"].isNull());
@@ -200,7 +232,7 @@ TEST_F(StudioEndpointsTest, ALevelGivesItsTexturesFacesAndPaletteAsTheLevelHolds
 
 TEST_F(StudioEndpointsTest, AFileThatIsNoTombRaider1LevelKeepsItsPagesInGrey) {
   folder_.writeFile("TR2.PHD", ByteString("\x2D\0\0\0\x01\0\0\0", 8) + ByteString(65536, '\x05'));
-  const JsonValue level = valid(get("/api/level?name=TR2.PHD"), 200, "level");
+  const JsonValue level = valid(get("/api/level?name=TR2.PHD"), 200, "studio-level");
   EXPECT_FALSE(level["tr1"].boolean());
   EXPECT_NE(level["reason"].string().find("not a Tomb Raider 1 level"), std::string::npos);
   EXPECT_EQ(level["pages"].integer(), 1);
@@ -254,7 +286,7 @@ TEST_F(StudioEndpointsTest, APageIsItsBytesInThePaletteWithHolesAsACheckerboard)
 }
 
 TEST_F(StudioEndpointsTest, ATexturesCardNamesTheTexturesThatSharePixelsWithIt) {
-  const JsonValue big = valid(get("/api/texture?level=BUILT.PHD&kind=object&index=0"), 200, "texture");
+  const JsonValue big = valid(get("/api/texture?level=BUILT.PHD&kind=object&index=0"), 200, "studio-texture");
   EXPECT_EQ(big["kind"].string(), "object");
   EXPECT_EQ(big["attribute"].string(), "see-through");
   EXPECT_TRUE(big["seeThrough"].boolean());
@@ -266,19 +298,19 @@ TEST_F(StudioEndpointsTest, ATexturesCardNamesTheTexturesThatSharePixelsWithIt) 
   EXPECT_EQ(inside["overlap"]["x"].integer(), 6);
   EXPECT_EQ(inside["overlap"]["width"].integer(), 4);
 
-  const JsonValue small = valid(get("/api/texture?level=BUILT.PHD&kind=object&index=1"), 200, "texture");
+  const JsonValue small = valid(get("/api/texture?level=BUILT.PHD&kind=object&index=1"), 200, "studio-texture");
   ASSERT_EQ(small["sharing"].array().size(), 1u);
   EXPECT_EQ(small["sharing"][0]["index"].integer(), 0);
   // Only the part of texture 0 inside texture 1's rectangle.
   EXPECT_EQ(small["sharing"][0]["overlap"]["width"].integer(), 4);
 
-  const JsonValue sprite = valid(get("/api/texture?level=BUILT.PHD&kind=sprite&index=0"), 200, "texture");
+  const JsonValue sprite = valid(get("/api/texture?level=BUILT.PHD&kind=sprite&index=0"), 200, "studio-texture");
   EXPECT_EQ(sprite["kind"].string(), "sprite");
   EXPECT_TRUE(sprite["seeThrough"].boolean());
   EXPECT_FALSE(sprite.has("roomFaces"));
   EXPECT_EQ(sprite["width"].integer(), 8);
 
-  const JsonValue triangle = valid(get("/api/texture?level=BUILT.PHD&kind=object&index=2"), 200, "texture");
+  const JsonValue triangle = valid(get("/api/texture?level=BUILT.PHD&kind=object&index=2"), 200, "studio-texture");
   EXPECT_TRUE(triangle["triangle"].boolean());
   EXPECT_TRUE(triangle["sharing"].array().empty());
 
@@ -288,7 +320,7 @@ TEST_F(StudioEndpointsTest, ATexturesCardNamesTheTexturesThatSharePixelsWithIt) 
                                                 {"/api/texture?level=BUILT.PHD&kind=room&index=0", 400},
                                                 {"/api/texture?level=BUILT.PHD&kind=object", 400},
                                                 {"/api/texture?level=BUILT.PHD&kind=object&index=0x1", 400}}) {
-    valid(get(target), status, "error");
+    valid(get(target), status, "studio-error");
   }
 }
 
@@ -296,7 +328,7 @@ TEST_F(StudioEndpointsTest, ALibraryListsItsEntriesInFileOrder) {
   const ByteString library =
       textureEntry("A.org", {"abcd", "efgh"}) + colourEntry("COLOR1.ORG", "xyz") + entryHead("CUT.mod", 40) + "short";
   folder_.writeFile("MINE.MOD", library);
-  const JsonValue listed = valid(get("/api/library?name=mine.mod"), 200, "library");
+  const JsonValue listed = valid(get("/api/library?name=mine.mod"), 200, "studio-library");
   EXPECT_EQ(listed["name"].string(), "MINE.MOD");
   EXPECT_EQ(listed["bytes"].integer(), static_cast<std::int64_t>(library.size()));
   const auto& entries = listed["entries"].array();
@@ -315,7 +347,7 @@ TEST_F(StudioEndpointsTest, ALibraryListsItsEntriesInFileOrder) {
   EXPECT_FALSE(entries[2]["complete"].boolean());
   // A file that is no library says so.
   folder_.writeFile("PICTURE.MOD", ByteString("\x89PNG\r\n\x1a\n", 8));
-  const JsonValue picture = valid(get("/api/library?name=PICTURE.MOD"), 200, "library");
+  const JsonValue picture = valid(get("/api/library?name=PICTURE.MOD"), 200, "studio-library");
   EXPECT_NE(picture["problem"].string().find("is not a patch library"), std::string::npos);
 }
 
@@ -330,7 +362,7 @@ TEST_F(StudioEndpointsTest, AnUploadedImageIsJudgedByALevelsPaletteAndALevelByTh
   authoring::RgbImage painted{2, 2, {colour(3), colour(40), {1, 2, 250}, {1, 2, 250}}};
   const ByteString png = authoring::encodePng(painted).bytes;
   const JsonValue judged =
-      valid(checkUpload(R"({"kind": "image", "level": "BUILT.PHD"})", png, "painted.png"), 200, "upload-check");
+      valid(checkUpload(R"({"kind": "image", "level": "BUILT.PHD"})", png, "painted.png"), 200, "studio-upload-check");
   EXPECT_EQ(judged["kind"].string(), "image");
   EXPECT_EQ(judged["fileName"].string(), "painted.png");
   EXPECT_EQ(judged["width"].integer(), 2);
@@ -340,16 +372,16 @@ TEST_F(StudioEndpointsTest, AnUploadedImageIsJudgedByALevelsPaletteAndALevelByTh
   EXPECT_EQ(judged["offPalette"]["pixels"].integer(), 2);
   EXPECT_EQ(judged["offPalette"]["colours"].integer(), 1);
 
-  const JsonValue alone = valid(checkUpload(R"({"kind": "image"})", png, "painted.png"), 200, "upload-check");
+  const JsonValue alone = valid(checkUpload(R"({"kind": "image"})", png, "painted.png"), 200, "studio-upload-check");
   EXPECT_TRUE(alone["paletteOf"].isNull());
   EXPECT_TRUE(alone["offPalette"].isNull());
 
   // Wider than a texture row is refused before its pixels are read.
   const ByteString wide = authoring::encodePng(authoring::RgbImage{257, 1, std::vector<authoring::Rgb>(257)}).bytes;
-  valid(checkUpload(R"({"kind": "image"})", wide, "wide.png"), 400, "error");
+  valid(checkUpload(R"({"kind": "image"})", wide, "wide.png"), 400, "studio-error");
 
   const JsonValue read =
-      valid(checkUpload(R"({"kind": "level"})", knownLevel().bytes, "BUILT.PHD"), 200, "upload-check");
+      valid(checkUpload(R"({"kind": "level"})", knownLevel().bytes, "BUILT.PHD"), 200, "studio-upload-check");
   EXPECT_EQ(read["kind"].string(), "level");
   EXPECT_EQ(read["pages"].integer(), 2);
   EXPECT_EQ(read["objectTextures"].integer(), 4);

@@ -6,7 +6,7 @@
 /// (and [::1] where the system has it), an upload limit of 1 MiB, and an
 /// httplib client that sends what a test asks for. admitted() gives the
 /// headers of the studio's own page: its Host, its cookie; changing() adds
-/// its Origin and the token header.
+/// its Origin and the token header, with which post() and the uploads send.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -21,7 +21,7 @@
 #include "platform/ToolProcess.h"
 #include "support/JsonValue.h"
 #include "support/SampleFiles.h"
-#include "support/SchemaCheck.h"
+#include "support/SchemaFile.h"
 #include "support/TempDir.h"
 
 namespace greltix::test {
@@ -77,6 +77,22 @@ class StudioFixture : public ::testing::Test {
     return client().Post("/api/check-upload", headers.value_or(changing()), items);
   }
 
+  /// A change as the studio's page sends it: a JSON body.
+  httplib::Result post(const std::string& path, const std::string& request,
+                       std::optional<httplib::Headers> headers = std::nullopt) const {
+    return client().Post(path.c_str(), headers.value_or(changing()), request, "application/json");
+  }
+
+  /// An upload to POST /api/paint-texture: the JSON request and the repainted image.
+  httplib::Result paint(const std::string& request, const ByteString& png, const std::string& fileName,
+                        std::optional<httplib::Headers> headers = std::nullopt) const {
+    const httplib::MultipartFormDataItems items = {
+        {"request", request, "", "application/json"},
+        {"image", png, fileName, "image/png"},
+    };
+    return client().Post("/api/paint-texture", headers.value_or(changing()), items);
+  }
+
   /// The answer's body as JSON; a body that is none fails the test.
   static JsonValue json(const httplib::Result& result) {
     EXPECT_TRUE(result) << "no answer";
@@ -86,14 +102,16 @@ class StudioFixture : public ::testing::Test {
     return parsed.value.value_or(JsonValue{});
   }
 
-  /// The answer's JSON, after checking its status and its schema doc/schema/studio-NAME.schema.json.
+  /// The answer's JSON, after checking its status and its schema doc/schema/NAME.schema.json.
   static JsonValue valid(const httplib::Result& result, int status, const std::string& schema) {
     EXPECT_TRUE(result) << "no answer";
     if (!result) return {};
     EXPECT_EQ(result->status, status) << result->body;
     const JsonValue document = json(result);
-    for (const std::string& violation : schemaViolations(document, loadSchema("studio-" + schema))) {
-      ADD_FAILURE() << "studio-" << schema << ": " << violation << "\nin " << result->body;
+    const auto read = loadSchema(schema);
+    if (!read) return document;
+    for (const std::string& problem : read->problems(document)) {
+      ADD_FAILURE() << schema << ": " << problem << "\nin " << result->body;
     }
     return document;
   }

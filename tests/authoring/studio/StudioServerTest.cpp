@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
 #include <vector>
 
 #include "authoring/commandline/CommandErrors.h"
+#include "authoring/studio/StudioEndpoints.h"
 #include "authoring/studio/StudioFixture.h"
 
 namespace greltix::test {
@@ -35,7 +37,9 @@ void expectRefused(const httplib::Result& result, int status, const std::string&
   EXPECT_EQ(result->status, status) << what << ": " << result->body;
   const JsonParse parsed = parseJson(result->body);
   ASSERT_TRUE(parsed.value) << what << ": " << result->body;
-  EXPECT_TRUE(schemaViolations(*parsed.value, loadSchema("studio-error")).empty()) << what << ": " << result->body;
+  const auto schema = loadSchema("studio-error");
+  ASSERT_TRUE(schema);
+  EXPECT_EQ(schema->problems(*parsed.value), std::vector<std::string>{}) << what << ": " << result->body;
   EXPECT_EQ((*parsed.value)["status"].integer(), status) << what;
 }
 
@@ -149,6 +153,42 @@ TEST_F(StudioServerTest, TakesAChangeOnlyFromItsOwnPageWithTheTokenInTheHeader) 
   }
 }
 
+// Each endpoint of the table that changes a file refuses a page of another
+// site and a request without the token header, and the library stays as it was.
+TEST_F(StudioServerTest, EveryChangeIsTakenOnlyFromItsOwnPage) {
+  const ByteString library = folder_.readFile("user.mod");
+  const std::string cut =
+      R"({"library": "user.mod", "name": "D1.org", "level": "LEVEL1.PHD", "objectTexture": 0, "replace": true})";
+  const std::map<std::string, std::string> bodies = {
+      {"/api/cut-texture", cut},
+      {"/api/remove-entry", R"({"library": "user.mod", "name": "D1.org"})"},
+      {"/api/rename-entry", R"({"library": "user.mod", "oldName": "D1.org", "newName": "Z1.org"})"},
+  };
+  httplib::Headers foreign = changing();
+  foreign.erase("Origin");
+  foreign.emplace("Origin", "http://evil.example");
+  httplib::Headers cookieOnly = changing();
+  cookieOnly.erase("X-Greltix-Token");
+  int changes = 0;
+  for (const authoring::Endpoint& endpoint : authoring::studioEndpoints()) {
+    if (endpoint.access != authoring::EndpointAccess::Changes) continue;
+    ++changes;
+    const std::string path(endpoint.path);
+    for (const httplib::Headers& headers : {foreign, cookieOnly}) {
+      if (path == "/api/paint-texture") {
+        expectRefused(paint(R"({"library": "user.mod", "name": "D1.mod", "level": "LEVEL1.PHD", "replace": true})",
+                            readSample("user.mod").substr(0, 8), "x.png", headers),
+                      403, path);
+      } else {
+        ASSERT_TRUE(bodies.count(path)) << path << " has no request in this test";
+        expectRefused(post(path, bodies.at(path), headers), 403, path);
+      }
+    }
+  }
+  EXPECT_GT(changes, 0);
+  EXPECT_EQ(folder_.readFile("user.mod"), library);
+}
+
 TEST_F(StudioServerTest, RefusesEveryNameThatIsNotAFileDirectlyInTheFolder) {
   // A file beside the folder that no name may reach, and links to it and into the folder.
   const std::filesystem::path outside =
@@ -222,7 +262,7 @@ TEST_F(StudioServerTest, ListsNothingButTheFolderLevelsLibrariesAndImages) {
   folder_.writeFile("painted.png", "not even a PNG");
   folder_.makeDirectory("saves");
   folder_.writeFile("saves/OTHER.PHD", readSample("GYM.PHD"));
-  const JsonValue folder = valid(get("/api/folder"), 200, "folder");
+  const JsonValue folder = valid(get("/api/folder"), 200, "studio-folder");
   std::vector<std::string> names;
   for (const char* list : {"levels", "libraries", "images"}) {
     for (const JsonValue& file : folder[list].array()) names.push_back(file["name"].string());

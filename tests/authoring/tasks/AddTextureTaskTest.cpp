@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // add-texture's work: a block cut from a level's page or read from an
-// image, what the result says of it, and an objection that stops the write
-// unless forced.
+// image (a file, or bytes that came with the request), what the result says
+// of it, an objection that stops the write unless forced, and a dry run
+// that says it all and writes nothing.
 
 #include "authoring/tasks/AddTextureTask.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <random>
 
@@ -129,6 +131,79 @@ TEST_F(AddTextureTaskTest, ANameAlreadyThereIsRefusedUnlessReplaced) {
   EXPECT_TRUE(result.addition.replaced);
   EXPECT_FALSE(result.addition.newFile);
   EXPECT_EQ(result.addition.position, 1);
+}
+
+// A dry run meets every check the write would, says whether the write
+// would go ahead, and writes nothing, not even a new library.
+TEST_F(AddTextureTaskTest, ADryRunSaysWhetherTheWriteWouldGoAheadAndWritesNothing) {
+  const struct {
+    const char* what;
+    bool objected;  ///< a D1.mod of another shape is there
+    bool force;
+    bool wouldWrite;
+    const char* note;
+  } cases[] = {
+      {"nothing objected", false, false, true, "--dry-run: nothing was written; without it, it would be"},
+      {"an objection", true, false, false,
+       "--dry-run: nothing was written; without it, the warning above would stop the write (--force writes it all "
+       "the same)"},
+      {"an objection, forced", true, true, true,
+       "--dry-run: nothing was written; without it, --force would write it despite the warning above"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ByteString library = c.objected ? textureEntry("D1.mod", {"abcdef", "ghijkl"}) : ByteString();
+    std::filesystem::remove(dir.path() / "my.mod");
+    if (c.objected) dir.writeFile("my.mod", library);
+    AddTextureRequest request = fromLevel("D1.org", 20, 3);
+    request.force = c.force;
+    request.dryRun = true;
+    authoring::Warnings said;
+    const AddTextureResult result = authoring::addTexture(request, *host, said);
+    EXPECT_TRUE(result.dryRun);
+    EXPECT_FALSE(result.addition.written);
+    EXPECT_EQ(result.wouldWrite, c.wouldWrite);
+    EXPECT_EQ(result.objections, c.objected ? 1 : 0);
+    EXPECT_EQ(result.addition.newFile, !c.objected);
+    EXPECT_EQ(result.addition.position, static_cast<std::int64_t>(library.size()) + 1);
+    ASSERT_FALSE(result.addition.notes.empty());
+    EXPECT_EQ(result.addition.notes.back(), c.note);
+    EXPECT_EQ(dir.contains("my.mod"), c.objected);
+    if (c.objected) {
+      EXPECT_EQ(dir.readFile("my.mod"), library);
+    }
+  }
+}
+
+// An image that comes with the request (an upload) gives the block its file
+// would give, under the name given; a damaged one is refused as a file is.
+TEST_F(AddTextureTaskTest, AnImageThatComesWithTheRequestIsReadAsItsFileWouldBe) {
+  authoring::IndexedImage grey;
+  grey.width = 2;
+  grey.height = 1;
+  grey.pixels = "\x07\x09";
+  for (int i = 0; i < 256; ++i)
+    grey.palette.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i)});
+  AddTextureRequest request;
+  request.library = "my.mod";
+  request.name = "Q1.mod";
+  request.image = "painted.png";
+  request.imageBytes = authoring::encodePng(grey).bytes;
+  const AddTextureResult result = added(request);
+  EXPECT_TRUE(result.addition.written);
+  EXPECT_EQ(result.image, "painted.png");
+  EXPECT_FALSE(dir.contains("painted.png"));
+  EXPECT_EQ(dir.readFile("my.mod"), textureEntry("Q1.mod", {"\x07\x09"}));
+
+  request.name = "Q2.mod";
+  request.imageBytes = request.imageBytes->substr(0, request.imageBytes->size() / 2);
+  try {
+    added(request);
+    ADD_FAILURE() << "a damaged image was taken";
+  } catch (const authoring::ToolError& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("painted.png: ", 0), 0u) << error.what();
+  }
+  EXPECT_EQ(dir.readFile("my.mod"), textureEntry("Q1.mod", {"\x07\x09"}));
 }
 
 }  // namespace

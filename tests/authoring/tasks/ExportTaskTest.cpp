@@ -109,5 +109,42 @@ TEST_F(ExportTaskTest, AnImageNamedDashGoesToTheStreamHandedIn) {
   EXPECT_THROW(exported({"level.phd", 0, "-", std::nullopt, "-"}, &standardOutput), std::runtime_error);
 }
 
+// With an object texture, only its rectangle of its page, index 0
+// transparent as on the page: where the rectangle holds a hole.
+TEST_F(ExportTaskTest, WritesAnObjectTexturesRectangleAloneWhenOneIsNamed) {
+  const struct {
+    std::int64_t index;
+    std::int64_t x;
+    bool transparent;
+  } cases[] = {{0, 0, false}, {1, 8, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    ExportRequest request{"level.phd", 0, "texture.png", std::nullopt, std::nullopt};
+    request.objectTexture = c.index;
+    const ExportResult result = exported(request);
+    EXPECT_EQ(result.objectTexture, c.index);
+    EXPECT_EQ(result.page, 0);
+    EXPECT_EQ(result.x, c.x);
+    EXPECT_EQ(result.y, 0);
+    EXPECT_EQ(result.width, 8);
+    EXPECT_EQ(result.height, 8);
+    EXPECT_EQ(result.transparentBy.empty(), !c.transparent);
+    const authoring::DecodedImage png = image("texture.png");
+    EXPECT_EQ(png.width, 8);
+    EXPECT_EQ(png.height, 8);
+    ByteString rows;
+    for (std::size_t y = 0; y < 8; ++y) rows += built.bytes.substr(built.at("Textiles") + 256 * y + c.x, 8);
+    EXPECT_EQ(png.indices, rows);
+    ASSERT_FALSE(png.paletteAlpha.empty());
+    EXPECT_EQ(png.paletteAlpha[0] == 0, c.transparent);
+  }
+  ExportRequest outlined{"level.phd", 0, "texture.png", std::nullopt, "outline.png"};
+  outlined.objectTexture = 0;
+  EXPECT_THROW(exported(outlined), authoring::UsageError);
+  ExportRequest missing{"level.phd", 0, "texture.png", std::nullopt, std::nullopt};
+  missing.objectTexture = 2;
+  EXPECT_THROW(exported(missing), authoring::ToolError);
+}
+
 }  // namespace
 }  // namespace greltix::test

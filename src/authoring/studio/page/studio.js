@@ -92,14 +92,7 @@ async function loadFolder() {
       greltixNote(level),
     (level, button) => openLevel(level.name, 0, button)
   );
-  fillList(
-    byId("libraries"),
-    folder.libraries,
-    (library) =>
-      (library.problem ? library.problem : plural(library.entries, "entry", "entries")) +
-      (library.greltixUses ? "; greltix's own" : ""),
-    (library, button) => openLibrary(library.name, button)
-  );
+  showLibraries(folder);
   const images = byId("images");
   images.replaceChildren();
   for (const image of folder.images) {
@@ -111,6 +104,17 @@ async function loadFolder() {
   for (const level of folder.levels) palettes.append(element("option", { value: level.name, text: level.name }));
   say(`${plural(folder.levels.length, "level", "levels")}, ${plural(folder.libraries.length, "library", "libraries")}`);
   await openFromAddress();
+}
+
+function showLibraries(folder) {
+  fillList(
+    byId("libraries"),
+    folder.libraries,
+    (library) =>
+      (library.problem ? library.problem : plural(library.entries, "entry", "entries")) +
+      (library.greltixUses ? "; greltix's own" : ""),
+    (library, button) => openLibrary(library.name, button)
+  );
 }
 
 function greltixNote(file) {
@@ -335,6 +339,8 @@ async function openCard(kind, index) {
   timings.card = performance.now() - started;
   document.body.dataset.shownCard = `${kind}:${index}`;
   showRooms(card);
+  // The card's actions (actions.js) follow the card.
+  document.dispatchEvent(new CustomEvent("studio:card", { detail: card }));
 }
 
 // The card's 3D view of the rooms that show it (rooms3d.js), drawn after the card.
@@ -442,6 +448,7 @@ async function openLibrary(name, button) {
   });
   byId("entries").tBodies[0].replaceChildren(...rows);
   say(`${library.name}: ${plural(library.entries.length, "entry", "entries")}`);
+  document.dispatchEvent(new CustomEvent("studio:library", { detail: library }));
 }
 
 // The check of an uploaded file: it writes nothing.
