@@ -54,6 +54,10 @@ OverlayFile OverlayFile::copy() const {
 OverlayFile OverlayFile::fromChunk(std::size_t k) const {
   const std::int64_t start = std::min(static_cast<std::int64_t>(k) * kChunk, size_);
   const auto baseStart = std::min(static_cast<std::size_t>(start), base_.size());
+  // As for a copy: the shared chunks' writes kept aside are settled once, for both.
+  for (std::size_t j = k; j < chunks_.size(); ++j) {
+    if (hasAside(j)) settle(j);
+  }
   OverlayFile part(base_.substr(baseStart));
   part.size_ = size_ - start;
   // Chunks stand at multiples of the chunk size, so each keeps its place from k on.

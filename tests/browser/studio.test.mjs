@@ -24,7 +24,6 @@ import { accessSync, constants, copyFileSync, existsSync, mkdirSync, mkdtempSync
 import { tmpdir } from "node:os";
 import { crc32, deflateSync, inflateSync } from "node:zlib";
 import path from "node:path";
-import { inflateSync } from "node:zlib";
 
 const required = (name) => {
   const value = process.env[name];

@@ -52,7 +52,7 @@ TextureCoverage textureCoverage(const LevelOverview& level, ByteView levelBytes,
   coverage.set = set;
   coverage.index = index;
   coverage.area = objects[static_cast<std::size_t>(index)].area();
-  const PreviewResult run = previewSet(set, levelBytes, libraryBytes);
+  const PreviewRun run = previewSet(set, levelBytes, libraryBytes);
   for (const ItemPreview& item : run.items) {
     const ItemPreview::Result result = item.result(run.end);
     if (result == ItemPreview::Result::Stopped || result == ItemPreview::Result::Failed) {

@@ -214,7 +214,7 @@ TEST_F(RoomsEndpointTest, RefusesWhatItCannotShow) {
       {"/api/rooms?level=NONE.PHD&texture=3", 404},
   };
   for (const auto& [target, status] : refused) {
-    const JsonValue error = valid(get(target), status, "error");
+    const JsonValue error = valid(get(target), status, "studio-error");
     EXPECT_FALSE(error["error"].string().empty()) << target;
   }
   // The export's own sentence for a texture no room shows.
