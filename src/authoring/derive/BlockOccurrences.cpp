@@ -58,21 +58,41 @@ std::uint32_t gramAt(const char* bytes) {
 
 std::uint32_t hashOf(std::uint32_t gram) { return (gram * 0x9E3779B1u) >> (32 - kTableBits); }
 
-// Where `stride` grams side by side in the first row tell the block apart
-// best: of bytes the row holds least often, and not one byte repeated.
-std::int64_t gramsOffset(const BlockPattern& block, std::int64_t stride) {
+// How often each byte value stands in the level, from a sample of it.
+std::array<std::int64_t, 256> byteCounts(ByteView level) {
+  constexpr std::size_t kEvery = 61;
   std::array<std::int64_t, 256> count{};
-  for (std::int64_t i = 0; i < block.width; ++i) ++count[static_cast<unsigned char>(block.rows[i])];
-  const auto score = [&](std::int64_t d) {
-    std::int64_t total = 0;
-    for (std::int64_t k = 0; k < kGram; ++k) total += count[static_cast<unsigned char>(block.rows[d + k])];
-    return total;
-  };
-  std::int64_t best = 0, bestScore = 0;
-  for (std::int64_t d = 0; d + stride + kGram - 1 <= block.width; ++d) {
-    std::int64_t total = 0;
-    for (std::int64_t k = 0; k < stride; ++k) total += score(d + k);
-    if (d == 0 || total < bestScore) best = d, bestScore = total;
+  for (std::size_t i = 0; i < level.size(); i += kEvery) ++count[static_cast<unsigned char>(level[i])];
+  return count;
+}
+
+// Where `stride` grams side by side in a row of the block (any row: a place
+// is found by its row k as well as by its first) tell it apart best: of
+// bytes the level holds least often, and not one byte repeated.
+struct GramsAt {
+  std::int64_t row = 0, offset = 0;
+};
+
+GramsAt gramsAt(const BlockPattern& block, std::int64_t stride, const std::array<std::int64_t, 256>& inLevel) {
+  GramsAt best;
+  std::int64_t bestScore = -1;
+  for (std::int64_t k = 0; k < block.height; ++k) {
+    const char* row = block.rows.data() + block.width * k;
+    const auto score = [&](std::int64_t d) {
+      std::int64_t total = 0;
+      for (std::int64_t i = 0; i < kGram; ++i) {
+        const auto byte = static_cast<unsigned char>(row[d + i]);
+        // A byte the gram holds twice tells less: it counts as often again.
+        const bool again = std::find(row + d, row + d + i, row[d + i]) != row + d + i;
+        total += (inLevel[byte] + 1) * (again ? 4 : 1);
+      }
+      return total;
+    };
+    for (std::int64_t d = 0; d + stride + kGram - 1 <= block.width; ++d) {
+      std::int64_t total = 0;
+      for (std::int64_t j = 0; j < stride; ++j) total = std::max(total, score(d + j));
+      if (bestScore < 0 || total < bestScore) best = {k, d}, bestScore = total;
+    }
   }
   return best;
 }
@@ -111,10 +131,11 @@ std::vector<Occurrences> findBlocks(ByteView level, std::span<const BlockPattern
   struct Probe {
     std::uint32_t gram;
     std::size_t block;
-    std::int64_t offset;  ///< of the gram in the block's first row
+    std::int64_t offset;  ///< from the block's first byte to the gram
   };
   std::vector<Probe> probes;
   std::vector<std::uint64_t> table(std::size_t{1} << (kTableBits - 6));
+  const std::array<std::int64_t, 256> inLevel = byteCounts(level);
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const BlockPattern& block = blocks[i];
     if (!searchable(block)) continue;
@@ -122,9 +143,9 @@ std::vector<Occurrences> findBlocks(ByteView level, std::span<const BlockPattern
       found[i] = findNarrow(level, block, most);
       continue;
     }
-    const std::int64_t first = gramsOffset(block, stride);
-    for (std::int64_t d = first; d < first + stride; ++d) {
-      probes.push_back({gramAt(block.rows.data() + d), i, d});
+    const GramsAt at = gramsAt(block, stride, inLevel);
+    for (std::int64_t d = at.offset; d < at.offset + stride; ++d) {
+      probes.push_back({gramAt(block.rows.data() + block.width * at.row + d), i, kRow * at.row + d});
       const std::uint32_t hash = hashOf(probes.back().gram);
       table[hash / 64] |= std::uint64_t{1} << (hash % 64);
     }
@@ -142,7 +163,8 @@ std::vector<Occurrences> findBlocks(ByteView level, std::span<const BlockPattern
       const auto same = std::equal_range(probes.begin(), probes.end(), Probe{gram, 0, 0},
                                          [](const Probe& a, const Probe& b) { return a.gram < b.gram; });
       for (auto probe = same.first; probe != same.second; ++probe) {
-        if (at - probe->offset < rowStart) continue;
+        // The place's first byte lies in its own first row: its column is this one's, less the gram's.
+        if (at - probe->offset % kRow < rowStart || at - probe->offset < kFirstRow) continue;
         Occurrences& places = found[probe->block];
         // Each place is met once: at the one of its grams the stride lands on.
         if (!holdsAt(level, blocks[probe->block], at - probe->offset)) continue;

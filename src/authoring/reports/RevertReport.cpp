@@ -43,12 +43,12 @@ std::string stepText(const RevertedItem& item, const std::string& stopper) {
     case Step::NotApplied:
       if (item.places.empty()) return "not applied  " + mod + " is not in the level";
       return "not applied  " + mod + " stands at " +
-             (item.places.size() == 1 && !item.morePlaces ? placesText(item) + ", where greltix could not have "
-                                                                               "written it"
-                                                          : countText(item.places.size(), item.morePlaces, "place",
-                                                                      "places") +
-                                                                ", none where greltix could have written it: " +
-                                                                placesText(item));
+             (item.places.size() == 1 && !item.morePlaces
+                  ? placesText(item) +
+                        ", where greltix could not have "
+                        "written it"
+                  : countText(item.places.size(), item.morePlaces, "place", "places") +
+                        ", none where greltix could have written it: " + placesText(item));
     case Step::Ambiguous:
       return "ambiguous    " + mod + " stands at " + countText(item.places.size(), item.morePlaces, "place", "places") +
              " greltix could have written it: " + placesText(item) + (item.reason.empty() ? "" : "; " + item.reason);
@@ -124,8 +124,9 @@ std::string endText(const RevertResult& result) {
     }
     case Outcome::NotGivenBack:
       return "nothing written: greltix " + option + " on " + result.level + " with the changes taken back, with " +
-             result.library + ", does not give " + result.level + " again: " +
-             std::to_string(reversion.differingBytes) + (reversion.differingBytes == 1 ? " byte differs" : " bytes differ") +
+             result.library + ", does not give " + result.level +
+             " again: " + std::to_string(reversion.differingBytes) +
+             (reversion.differingBytes == 1 ? " byte differs" : " bytes differ") +
              (reversion.firstDifference ? ", the first at position " + std::to_string(*reversion.firstDifference)
                                         : std::string()) +
              " (checked by running it)\n";

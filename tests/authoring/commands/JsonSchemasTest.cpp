@@ -136,6 +136,8 @@ const std::vector<JsonRun> kRuns = {
     {"preview", {"preview", "GYM.PHD", "/G", "--json"}},
     {"preview", {"preview", "LEVEL1.PHD", "/L", "--library", "odd.mod", "--json"}, 1},
     {"preview", {"preview", "textured.phd", "/T", "--json"}, 1},
+    {"derive", {"derive", "LEVEL1.PHD", "patched.phd", "/T", "-o", "derived.mod", "--json"}},
+    {"derive", {"derive", "LEVEL1.PHD", "patched.phd", "/G", "-o", "derived.mod", "--json"}, 1},
     {"revert", {"revert", "patched.phd", "/T", "-o", "back.phd", "--json"}},
     {"revert", {"revert", "LEVEL1.PHD", "/P", "-o", "back.phd", "--at", "color1=540972", "--json"}, 1},
     {"revert", {"revert", "patched.phd", "/T", "-o", "back.phd", "--library", "odd.mod", "--json"}, 1},

@@ -29,8 +29,8 @@ std::vector<std::int64_t> everyPlace(ByteView level, const BlockPattern& block) 
       const std::int64_t from = at + kRow * k;
       holds = from + block.width <= static_cast<std::int64_t>(level.size()) &&
               level.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(block.width)) ==
-                  ByteView(block.rows).substr(static_cast<std::size_t>(block.width * k),
-                                              static_cast<std::size_t>(block.width));
+                  ByteView(block.rows)
+                      .substr(static_cast<std::size_t>(block.width * k), static_cast<std::size_t>(block.width));
     }
     if (holds) places.push_back(at + 1);
   }
@@ -63,8 +63,7 @@ TEST(BlockOccurrences, FindsEveryPlaceTheRowsStandAt) {
     // In odd rounds every block is wide, and the sweep looks at fewer positions of a row.
     const std::int64_t narrowest = round % 2 == 1 ? 11 : 1;
     for (int b = 0; b < 10; ++b) {
-      const std::int64_t width =
-          b == 0 ? 256 : narrowest + static_cast<std::int64_t>(random() % (b < 5 ? 6 : 40));
+      const std::int64_t width = b == 0 ? 256 : narrowest + static_cast<std::int64_t>(random() % (b < 5 ? 6 : 40));
       const std::int64_t height = 1 + static_cast<std::int64_t>(random() % 3);
       const std::int64_t rows = (static_cast<std::int64_t>(level.size()) - 8) / kRow;
       const std::int64_t row = static_cast<std::int64_t>(random() % static_cast<unsigned>(rows - height + 1));

@@ -127,12 +127,11 @@ TEST(LevelRevert, TakesBackWhatGreltixApplied) {
 TEST(LevelRevert, TakesBackInTheOppositeOrderOfTheRun) {
   const ByteString level = noiseLevel(7);
   const std::vector<ByteString> d1 = {"ABCDEFGH", "IJKLMNOP", "QRSTUVWX", "YZabcdef"};
-  const ByteString library =
-      libraryFor(ModificationSetId::Parziale,
-                 {{"D1", textureItem("D1", rowsAt(level, at(10, 40), 8, 4), d1)},
-                  {"D2", textureItem("D2", {"JKL", "RST"}, {"123", "456"})},
-                  {"color1", test::colourEntry("color1.org", level.substr(500, 3)) +
-                                 test::colourEntry("color1.mod", "\x01\x02\x03\x04\x05\x06")}});
+  const ByteString library = libraryFor(ModificationSetId::Parziale,
+                                        {{"D1", textureItem("D1", rowsAt(level, at(10, 40), 8, 4), d1)},
+                                         {"D2", textureItem("D2", {"JKL", "RST"}, {"123", "456"})},
+                                         {"color1", test::colourEntry("color1.org", level.substr(500, 3)) +
+                                                        test::colourEntry("color1.mod", "\x01\x02\x03\x04\x05\x06")}});
   const ByteString patched = applied(level, library, ModificationSetId::Parziale);
   ASSERT_EQ(patched.substr(static_cast<std::size_t>(at(11, 41) - 1), 3), "123");
   ASSERT_EQ(patched.substr(500, 6), "\x01\x02\x03" + level.substr(503, 3));
@@ -153,8 +152,8 @@ TEST(LevelRevert, ABlockThatStandsTwiceIsChosenNotGuessed) {
   const std::vector<ByteString> zeros = filled(5, 3, '\0');
   paste(level, at(2, 100), zeros);
   const std::int64_t written = at(30, 7);
-  const ByteString library = libraryFor(
-      ModificationSetId::Parziale, {{"D1", textureItem("D1", rowsAt(level, written, 5, 3), zeros)}});
+  const ByteString library =
+      libraryFor(ModificationSetId::Parziale, {{"D1", textureItem("D1", rowsAt(level, written, 5, 3), zeros)}});
   const ByteString patched = applied(level, library, ModificationSetId::Parziale);
 
   const Reversion unsure = revertLevel(patched, library, "user.mod", ModificationSetId::Parziale);
@@ -219,10 +218,10 @@ TEST(LevelRevert, AnItemWhoseBytesAnEarlierOneWroteWasNotApplied) {
 
 TEST(LevelRevert, NothingToTakeBackFromALevelTheSetWasNotAppliedTo) {
   const ByteString level = noiseLevel(17);
-  const ByteString library =
-      libraryFor(ModificationSetId::Parziale, {{"D1", textureItem("D1", rowsAt(level, at(3, 3), 4, 4), filled(4, 4, 'w'))},
-                                               {"color1", test::colourEntry("color1.org", level.substr(900, 6)) +
-                                                              test::colourEntry("color1.mod", "ABCDEF")}});
+  const ByteString library = libraryFor(
+      ModificationSetId::Parziale,
+      {{"D1", textureItem("D1", rowsAt(level, at(3, 3), 4, 4), filled(4, 4, 'w'))},
+       {"color1", test::colourEntry("color1.org", level.substr(900, 6)) + test::colourEntry("color1.mod", "ABCDEF")}});
   const Reversion reversion = revertLevel(level, library, "user.mod", ModificationSetId::Parziale);
   EXPECT_EQ(reversion.outcome, Outcome::NotApplied);
   EXPECT_EQ(reversion.takenBack(), 0);

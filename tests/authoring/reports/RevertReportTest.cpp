@@ -45,15 +45,15 @@ std::string lineOf(const std::string& text, const std::string& start) {
 }
 
 TEST(RevertReport, SaysEachItemAndWhatWasWritten) {
-  const RevertResult result =
-      resultOf(Outcome::Reverted, {item("D1", false, Step::Reverted, 9 + 65536 + 256 * 2 + 5),
-                                   item("D2", false, Step::PassesOver), item("D3", false, Step::NotApplied),
-                                   item("D9", false, Step::NotApplied, 0, {9 + 256 * 4}),
-                                   item("D4", false, Step::NoChange, 0, {}, "the headers differ"),
-                                   item("color1", true, Step::Reverted, 300)});
+  const RevertResult result = resultOf(
+      Outcome::Reverted,
+      {item("D1", false, Step::Reverted, 9 + 65536 + 256 * 2 + 5), item("D2", false, Step::PassesOver),
+       item("D3", false, Step::NotApplied), item("D9", false, Step::NotApplied, 0, {9 + 256 * 4}),
+       item("D4", false, Step::NoChange, 0, {}, "the headers differ"), item("color1", true, Step::Reverted, 300)});
   const std::string text = revertText(result);
   EXPECT_EQ(text.substr(0, text.find('\n')), "revert PATCHED.PHD, set Parziale (/P), with user.mod:");
-  EXPECT_EQ(lineOf(text, "  D1 "), "  D1      reverted     D1.mod at page 1 x 5 y 2 (position 66062) put back as D1.org");
+  EXPECT_EQ(lineOf(text, "  D1 "),
+            "  D1      reverted     D1.mod at page 1 x 5 y 2 (position 66062) put back as D1.org");
   EXPECT_EQ(lineOf(text, "  D2 "), "  D2      passes over  a pass-over pair: nothing to take back");
   EXPECT_EQ(lineOf(text, "  D3 "), "  D3      not applied  D3.mod is not in the level");
   EXPECT_EQ(lineOf(text, "  D9 "),
@@ -86,8 +86,8 @@ TEST(RevertReport, SaysEachItemAndWhatWasWritten) {
 
 TEST(RevertReport, EachOutcomeWithNothingWrittenSaysWhy) {
   RevertResult ambiguous =
-      resultOf(Outcome::Ambiguous, {item("D1", false, Step::Reverted, 9), item("D9", false, Step::Ambiguous, 0,
-                                                                                {9 + 10, 9 + 65536 * 2 + 256 * 5 + 10})});
+      resultOf(Outcome::Ambiguous, {item("D1", false, Step::Reverted, 9),
+                                    item("D9", false, Step::Ambiguous, 0, {9 + 10, 9 + 65536 * 2 + 256 * 5 + 10})});
   ambiguous.reversion.levels = 2;
   RevertResult stops = resultOf(Outcome::Reverted, {item("D1", false, Step::Reverted, 9),
                                                     item("D2", false, Step::StopsTheRun, 0, {}, "D2.org is missing"),
@@ -105,7 +105,8 @@ TEST(RevertReport, EachOutcomeWithNothingWrittenSaysWhy) {
       {ambiguous,
        {"  D9      ambiguous    D9.mod stands at 2 places greltix could have written it: page 0 x 10 y 0 and page 2 "
         "x 10 y 5",
-        "nothing written: greltix /P with user.mod could have made PATCHED.PHD from 2 levels, which differ in where the "
+        "nothing written: greltix /P with user.mod could have made PATCHED.PHD from 2 levels, which differ in where "
+        "the "
         "items above were written; choose each place with --at ITEM=PAGE,X,Y (a colour's --at ITEM=POSITION) (--at "
         "D9=0,10,0)"}},
       {stops,

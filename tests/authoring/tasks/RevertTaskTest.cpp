@@ -23,7 +23,9 @@ ByteString level() {
 }
 
 // D1 only: greltix stops at D2, whose entries are missing.
-ByteString library() { return textureEntry("D1.org", {level().substr(8 + 256 + 4, 3)}) + textureEntry("D1.mod", {"!!!"}); }
+ByteString library() {
+  return textureEntry("D1.org", {level().substr(8 + 256 + 4, 3)}) + textureEntry("D1.mod", {"!!!"});
+}
 
 authoring::RevertRequest request(const std::string& level, std::optional<std::string> library,
                                  const std::string& output) {
@@ -38,7 +40,8 @@ TEST(RevertTask, WritesTheLevelBackOnlyWhenGreltixGivesItAgain) {
   dir.writeFile("user.mod", library());
   const auto host = makeWholeFiles();
   authoring::Warnings warnings;
-  const authoring::RevertResult back = authoring::revertLevel(request("PATCHED.PHD", std::nullopt, "BACK.PHD"), *host, warnings);
+  const authoring::RevertResult back =
+      authoring::revertLevel(request("PATCHED.PHD", std::nullopt, "BACK.PHD"), *host, warnings);
   EXPECT_TRUE(back.written);
   EXPECT_EQ(back.level, "PATCHED.PHD");
   EXPECT_EQ(back.output, "BACK.PHD");
@@ -46,7 +49,8 @@ TEST(RevertTask, WritesTheLevelBackOnlyWhenGreltixGivesItAgain) {
   EXPECT_EQ(dir.readFile("BACK.PHD"), level());
   EXPECT_EQ(dir.readFile("PATCHED.PHD"), patched);
 
-  const authoring::RevertResult none = authoring::revertLevel(request("LEVEL.PHD", "user.mod", "NONE.PHD"), *host, warnings);
+  const authoring::RevertResult none =
+      authoring::revertLevel(request("LEVEL.PHD", "user.mod", "NONE.PHD"), *host, warnings);
   EXPECT_FALSE(none.written);
   EXPECT_EQ(none.reversion.outcome, authoring::Reversion::Outcome::NotApplied);
   EXPECT_FALSE(dir.contains("NONE.PHD"));
@@ -60,10 +64,14 @@ TEST(RevertTask, RefusesWhatItCannotWorkOn) {
   dir.writeFile("notes.txt", "not a library at all");
   const auto host = makeWholeFiles();
   authoring::Warnings warnings;
-  EXPECT_THROW(authoring::revertLevel(request("EMPTY.PHD", std::nullopt, "BACK.PHD"), *host, warnings), authoring::ToolError);
-  EXPECT_THROW(authoring::revertLevel(request("LEVEL.PHD", "notes.txt", "BACK.PHD"), *host, warnings), authoring::ToolError);
-  EXPECT_THROW(authoring::revertLevel(request("LEVEL.PHD", "missing.mod", "BACK.PHD"), *host, warnings), authoring::ToolError);
-  EXPECT_THROW(authoring::revertLevel(request("LEVEL.PHD", std::nullopt, "level.phd"), *host, warnings), authoring::Refusal);
+  EXPECT_THROW(authoring::revertLevel(request("EMPTY.PHD", std::nullopt, "BACK.PHD"), *host, warnings),
+               authoring::ToolError);
+  EXPECT_THROW(authoring::revertLevel(request("LEVEL.PHD", "notes.txt", "BACK.PHD"), *host, warnings),
+               authoring::ToolError);
+  EXPECT_THROW(authoring::revertLevel(request("LEVEL.PHD", "missing.mod", "BACK.PHD"), *host, warnings),
+               authoring::ToolError);
+  EXPECT_THROW(authoring::revertLevel(request("LEVEL.PHD", std::nullopt, "level.phd"), *host, warnings),
+               authoring::Refusal);
   EXPECT_FALSE(dir.contains("BACK.PHD"));
   EXPECT_EQ(dir.readFile("LEVEL.PHD"), level());
 }
