@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::int64_t kColourBytes = tr1format::kPaletteBytes / tr1format::kPaletteColours;
 
-std::string shapeOf(const PageBlock& block) { return std::to_string(block.width) + " x " + std::to_string(block.height); }
+std::string shapeOf(const PageBlock& block) {
+  return std::to_string(block.width) + " x " + std::to_string(block.height);
+}
 
 std::string blockText(const PageBlock& block) {
   return pagePlaceText(block.position()) + ", " + shapeOf(block) + " (position " + std::to_string(block.position()) +
@@ -186,14 +188,15 @@ std::string deriveText(const DeriveResult& result) {
   for (const SecondWrite& again : derived.secondRun) {
     const DerivedItem& item = derived.items[again.item];
     text += "a second run writes " + printable(item.item.name) + " again at " +
-            secondPlaceText(item, again.position, result.texturePages) + (derived.secondRunRan ? " (checked by running it)" : "") +
+            secondPlaceText(item, again.position, result.texturePages) +
+            (derived.secondRunRan ? " (checked by running it)" : "") +
             (result.allowSecondRun ? "; --allow-second-run takes that\n" : "\n");
   }
   if (derived.secondRun.empty()) {
-    text += "greltix " + option + " run a second time on " +
-            (derived.secondRunRan ? "the level its first run made writes nothing (checked by running it)\n"
-                                  : result.changed + " writes nothing: no .org of " + result.library +
-                                        " stands in it\n");
+    text +=
+        "greltix " + option + " run a second time on " +
+        (derived.secondRunRan ? "the level its first run made writes nothing (checked by running it)\n"
+                              : result.changed + " writes nothing: no .org of " + result.library + " stands in it\n");
   }
   return text;
 }

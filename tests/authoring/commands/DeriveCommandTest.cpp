@@ -190,6 +190,24 @@ TEST(DeriveTest, JoinedRegionsSayWhatTheyCostInUnchangedBytes) {
   EXPECT_TRUE(derived.greltixResult == changed);
 }
 
+// The report counts runs of whole colours, not runs of changed bytes: the
+// red of colour 40 and the blue of colour 41 are one run of 2 colours.
+TEST(DeriveTest, CountsPaletteRunsOfWholeColours) {
+  const BuiltLevel built = noiseLevel(13);
+  ByteString changed = built.bytes;
+  changed[paletteOf(built) - 1 + 3 * 40] ^= 0x01;
+  changed[paletteOf(built) - 1 + 3 * 41 + 2] ^= 0x01;
+  const Derived derived = deriveAndApply(built.bytes, changed, "/P");
+  EXPECT_EQ(exitOf(derived.derive), 0) << derived.derive.standardOutput;
+  EXPECT_TRUE(holdsLinesInOrder(
+      derived.derive.standardOutput,
+      {"derive ORIGINAL.PHD to CHANGED.PHD, set Parziale (/P): 2 bytes differ", "  2 in the palette, in 1 run"}))
+      << derived.derive.standardOutput;
+  // The builder's palette repeats every 64 bytes: the run grows from the two colours.
+  EXPECT_NE(derived.derive.standardOutput.find("; colours 40 to 41 grown to "), std::string::npos);
+  EXPECT_TRUE(derived.greltixResult == changed);
+}
+
 // The page stands again, row for row, in the floor data: a block repainted
 // on it stands there too however it grows, and greltix's second run writes
 // it there. Exit status 1, unless --allow-second-run.
@@ -389,6 +407,53 @@ TEST(DeriveTest, PaintedPagesTakeHolesAsAddTextureDoes) {
                                 {"derive LEVEL1.PHD to LEVEL1.PHD with page 3 from painted.png, set Totale (/T): 1 "
                                  "byte differs"}))
       << derived.standardOutput;
+  TempDir program;
+  program.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  program.writeFile("user.mod", dir.readFile("made.mod"));
+  runGreltix(program.path(), {"LEVEL1.PHD", "/T"});
+  EXPECT_TRUE(program.readFile("LEVEL1.PHD") == changed);
+}
+
+// Transparent pixels painted where an opaque object texture lies become
+// index 0 all the same, which the game draws there in palette colour 0: the
+// warning says how many, and in which textures; pixels in no texture or in a
+// see-through one alone are not counted.
+TEST(DeriveTest, TransparentPaintInOpaqueTexturesIsWarnedOf) {
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  // Page 3: opaque textures 8 (x 64 y 128, 64 x 16) and 19 (x 140 y 20, 8 x 24);
+  // see-through 21 (x 4 y 4, 52 x 36), which opaque 9 (x 10 y 10) overlaps.
+  ASSERT_EQ(exitOf(runLib(dir, {"export", "LEVEL1.PHD", "--page", "3", "page3.png"})), 0);
+  const auto page = readPalettePng(dir.readFile("page3.png"));
+  ASSERT_TRUE(page);
+  ByteString rgba = coloursOf(*page, 4);
+  for (std::size_t i = 0; i < page->indices.size(); ++i) {
+    if (page->indices[i] == '\0') rgba[4 * i + 3] = '\0';
+  }
+  ByteString changed = readSample("LEVEL1.PHD");
+  struct Pixel {
+    std::size_t x, y;
+  };
+  // Two in texture 8, one in 19, one in 21 alone, one in no texture.
+  for (const Pixel& p : {Pixel{70, 130}, Pixel{71, 130}, Pixel{145, 25}, Pixel{5, 5}, Pixel{200, 250}}) {
+    ASSERT_NE(page->indices[256 * p.y + p.x], '\0');
+    rgba[4 * (256 * p.y + p.x) + 3] = '\0';
+    changed[pixelPosition(3, p.x, p.y) - 1] = '\0';
+  }
+  dir.writeFile("painted.png", colourPng(256, 256, 4, rgba));
+  const ProcessResult derived =
+      runLib(dir, {"derive", "LEVEL1.PHD", "--page", "3", "painted.png", "/T", "-o", "made.mod"});
+  EXPECT_EQ(exitOf(derived), 0) << derived.standardOutput << derived.standardError;
+  EXPECT_EQ(derived.standardError,
+            "greltix-lib derive: warning: painted.png: 3 transparent pixels lie in opaque object textures 8 and 19, "
+            "which the game draws in palette colour 0 there, not as holes\n");
+  const ProcessResult json =
+      runLib(dir, {"derive", "LEVEL1.PHD", "--page", "3", "painted.png", "/T", "-o", "other.mod", "--json"});
+  EXPECT_NE(
+      json.standardOutput.find(
+          R"("transparentPaint":[{"page":3,"image":"painted.png","imageHex":null,"pixels":3,"objectTextures":[8,19]}])"),
+      std::string::npos)
+      << json.standardOutput;
   TempDir program;
   program.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
   program.writeFile("user.mod", dir.readFile("made.mod"));

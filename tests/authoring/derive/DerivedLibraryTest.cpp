@@ -36,10 +36,9 @@ test::BuiltLevel seeThroughLevel(std::mt19937& random, std::vector<Rect>& holes)
   for (std::size_t page = 0; page < kPages; ++page) {
     const Rect hole{page, 20 + random() % 100, 20 + random() % 100, 40 + random() % 60, 30 + random() % 60};
     holes.push_back(hole);
-    counts.objectTextureRecords.push_back(test::rectangleTexture(static_cast<std::uint16_t>(page),
-                                                                 static_cast<int>(hole.x), static_cast<int>(hole.y),
-                                                                 static_cast<int>(hole.width),
-                                                                 static_cast<int>(hole.height), 1));
+    counts.objectTextureRecords.push_back(
+        test::rectangleTexture(static_cast<std::uint16_t>(page), static_cast<int>(hole.x), static_cast<int>(hole.y),
+                               static_cast<int>(hole.width), static_cast<int>(hole.height), 1));
   }
   test::BuiltLevel built = test::buildTr1Level(counts);
   for (std::size_t i = 8; i < 8 + 65536 * kPages; ++i) built.bytes[i] = static_cast<char>(1 + random() % 255);
@@ -93,7 +92,8 @@ TEST(DerivedLibrary, AppliedTwiceGivesWhatItGivesOnce) {
       const bool pixel = i % 2 == 0;
       const std::size_t width = pixel ? 1 : 1 + random() % 5, height = pixel ? 1 : 1 + random() % 5;
       if (i % 3 == 2) {
-        repaint(changed, {random() % kPages, random() % (256 - width), random() % (256 - height), width, height}, random);
+        repaint(changed, {random() % kPages, random() % (256 - width), random() % (256 - height), width, height},
+                random);
       } else {
         repaint(changed,
                 {hole.page, hole.x + random() % (hole.width - width), hole.y + random() % (hole.height - height), width,
@@ -121,7 +121,8 @@ TEST(DerivedLibrary, AppliedTwiceGivesWhatItGivesOnce) {
       unchanged += item.unchangedBytes;
       bool alone = true;
       for (std::size_t j = 0; j < i; ++j) {
-        alone = alone && !(derived.items[j].kind == DerivedItem::Kind::Block && derived.items[j].block.overlaps(item.block));
+        alone = alone &&
+                !(derived.items[j].kind == DerivedItem::Kind::Block && derived.items[j].block.overlaps(item.block));
       }
       if (alone) {
         EXPECT_EQ(item.unchangedBytes, item.block.area() - differing(built.bytes, changed, item.block));
@@ -156,8 +157,7 @@ TEST(DerivedLibrary, SaysWhereASecondRunWritesWhenNoGrowthAvoidsIt) {
   const DerivedItem& item = derived.items[derived.secondRun.front().item];
   EXPECT_EQ(item.item.name, "D1");
   // Where its block lies, in the copy.
-  EXPECT_EQ(derived.secondRun.front().position,
-            static_cast<std::int64_t>(copy) + item.block.position() - 9 + 1);
+  EXPECT_EQ(derived.secondRun.front().position, static_cast<std::int64_t>(copy) + item.block.position() - 9 + 1);
   const ByteString once = runWith(built.bytes, derived.library, ModificationSetId::Parziale);
   EXPECT_TRUE(once == changed);
   const ByteString twice = runWith(once, derived.library, ModificationSetId::Parziale);
