@@ -29,7 +29,9 @@ void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.name; }
 class InsideAWindowTest : public testing::TestWithParam<WindowCase> {};
 
 // Windows of 1000 bytes from 1, 801, 1601, ...
-TEST_P(InsideAWindowTest, AsGreltixsColourSearchFindsIt) { EXPECT_EQ(insideAWindow(GetParam().run), GetParam().inside); }
+TEST_P(InsideAWindowTest, AsGreltixsColourSearchFindsIt) {
+  EXPECT_EQ(insideAWindow(GetParam().run), GetParam().inside);
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, InsideAWindowTest,
                          testing::Values(WindowCase{"TheFirstWindowWhole", {1, 1000}, true},
@@ -75,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RunsCase{"NeighboursChangedInOtherComponents", {{16, 1}, {21, 1}}, 2, {{16, 6}}, {}},
                     RunsCase{"AByteInsideAColourTakesItWhole", {{17, 1}}, 1, {{16, 3}}, {}},
                     // Colours 0, 10, 12 and 40: 10 and 12 are nearest, then 0 with them.
-                    RunsCase{"TheNearestAreJoinedFirst", {{1, 1}, {31, 1}, {37, 1}, {121, 1}}, 2, {{1, 39}, {121, 3}}, {}},
+                    RunsCase{
+                        "TheNearestAreJoinedFirst", {{1, 1}, {31, 1}, {37, 1}, {121, 1}}, 2, {{1, 39}, {121, 3}}, {}},
                     RunsCase{"AsManyRunsAsItemsStayApart", {{1, 1}, {31, 1}}, 2, {{1, 3}, {31, 3}}, {}},
                     RunsCase{"NoColourItemsTakeNothing", {{1, 1}}, 0, {}, {{1, 3}}}),
     [](const testing::TestParamInfo<RunsCase>& test) { return std::string(test.param.name); });
