@@ -132,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ChangedBlocksCases,
     testing::Values(ChangeCase{"Nothing", {}}, ChangeCase{"OneRectangle", {{10, 20, 30, 5}}},
                     ChangeCase{"TouchingAtACorner", {{10, 10, 4, 4}, {14, 14, 4, 4}}},
+                    ChangeCase{"TouchingAtTheOtherCorner", {{10, 14, 4, 4}, {14, 10, 4, 4}}},
                     ChangeCase{"OneColumnApart", {{10, 10, 4, 4}, {10, 15, 4, 4}}},
                     ChangeCase{"SideBySideInARow", {{10, 10, 4, 1}, {10, 14, 4, 1}}},
                     ChangeCase{"AcrossTwoPages", {{250, 100, 8, 12}}},
