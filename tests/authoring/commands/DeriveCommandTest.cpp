@@ -461,6 +461,33 @@ TEST(DeriveTest, TransparentPaintInOpaqueTexturesIsWarnedOf) {
   EXPECT_TRUE(program.readFile("LEVEL1.PHD") == changed);
 }
 
+// An opaque black pixel painted into a see-through texture, where the
+// palette holds black at index 0 alone: index 0 there is a hole, so it is
+// refused, never turned into one.
+TEST(DeriveTest, AnOpaquePixelOfColourZeroInAHoleIsRefused) {
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  // Page 3: see-through texture 21 from x 4 y 4, 52 x 36; x 5 y 5 lies in no other.
+  ASSERT_EQ(exitOf(runLib(dir, {"export", "LEVEL1.PHD", "--page", "3", "page3.png"})), 0);
+  const auto page = readPalettePng(dir.readFile("page3.png"));
+  ASSERT_TRUE(page);
+  ByteString rgba = coloursOf(*page, 4);
+  for (std::size_t i = 0; i < page->indices.size(); ++i) {
+    if (page->indices[i] == '\0') rgba[4 * i + 3] = '\0';
+  }
+  rgba.replace(4 * (256 * 5 + 5), 4, "\0\0\0\xff", 4);
+  dir.writeFile("painted.png", colourPng(256, 256, 4, rgba));
+  const ProcessResult refused =
+      runLib(dir, {"derive", "LEVEL1.PHD", "--page", "3", "painted.png", "/T", "-o", "made.mod"});
+  EXPECT_EQ(exitOf(refused), 1);
+  EXPECT_NE(refused.standardError.find("painted.png: the pixel at x 5, y 5 has the colour #000000, which the palette "
+                                       "of LEVEL1.PHD (at position 540969) holds at index 0 alone, and lies where "
+                                       "index 0 is a hole in the game"),
+            std::string::npos)
+      << refused.standardError;
+  EXPECT_FALSE(dir.contains("made.mod"));
+}
+
 TEST(DeriveTest, APaintedPixelOffThePaletteIsRefusedWithHowManyThereAre) {
   const BuiltLevel built = noiseLevel(41);
   TempDir dir;
