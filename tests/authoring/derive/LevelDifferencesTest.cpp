@@ -23,7 +23,8 @@ TEST(LevelDifferences, SortsEachChangedByteByWhereItFalls) {
   const auto flip = [&](std::size_t offset) { changed[offset] = static_cast<char>(changed[offset] ^ 0x01); };
   // On the pages: the first byte, the last of a 4096-byte stretch, the first
   // after a stretch alike, the last.
-  for (const std::size_t offset : {std::size_t{8}, std::size_t{4095}, std::size_t{2 * 4096}, std::size_t{8 + 2 * 65536 - 1}}) {
+  for (const std::size_t offset :
+       {std::size_t{8}, std::size_t{4095}, std::size_t{2 * 4096}, std::size_t{8 + 2 * 65536 - 1}}) {
     flip(offset);
   }
   // In the palette: two bytes side by side, and one apart.
