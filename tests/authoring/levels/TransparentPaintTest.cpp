@@ -22,7 +22,8 @@ struct Pixel {
 
 std::vector<bool> flags(const Tr1PageArea& area, const std::vector<Pixel>& pixels) {
   std::vector<bool> transparent(static_cast<std::size_t>(area.width * area.height), false);
-  for (const Pixel& p : pixels) transparent[static_cast<std::size_t>((p.y - area.y) * area.width + (p.x - area.x))] = true;
+  for (const Pixel& p : pixels)
+    transparent[static_cast<std::size_t>((p.y - area.y) * area.width + (p.x - area.x))] = true;
   return transparent;
 }
 
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, TransparentPaintTest,
     testing::Values(PaintCase{"InAnOpaqueTexture", {0, 0, 0, 256, 256}, {{20, 33}, {21, 33}, {200, 5}}, 2, {0}},
                     PaintCase{"AnAreaNotAtTheOrigin", {0, 10, 30, 20, 10}, {{10, 30}, {16, 32}, {29, 39}}, 2, {0}},
-                    PaintCase{"SeeThroughSpriteAndNothing", {1, 0, 0, 256, 256}, {{50, 210}, {110, 30}, {200, 100}}, 0, {}},
+                    PaintCase{
+                        "SeeThroughSpriteAndNothing", {1, 0, 0, 256, 256}, {{50, 210}, {110, 30}, {200, 100}}, 0, {}},
                     PaintCase{"AnOpaqueTriangle", {1, 0, 0, 256, 256}, {{12, 12}, {50, 210}}, 1, {2}},
                     PaintCase{"NothingTransparent", {0, 0, 0, 256, 256}, {}, 0, {}}),
     [](const testing::TestParamInfo<PaintCase>& test) { return std::string(test.param.name); });
