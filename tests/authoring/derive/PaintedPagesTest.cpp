@@ -69,8 +69,8 @@ TEST(PaintedPages, AnExportedPageSavedAgainChangesNothing) {
   ASSERT_TRUE(read.tr1) << read.reason;
   const Warnings warnings;
   const ExportPalette palette = levelPalette(original, std::nullopt, warnings);
-  const ToolFile image{FileRole::Image, "p.png", {}, true, test::colourPng(256, 256, 4, pageColours(level, palette)),
-                       false};
+  const ToolFile image{
+      FileRole::Image, "p.png", {}, true, test::colourPng(256, 256, 4, pageColours(level, palette)), false};
   const PaintedLevel painted = paintPages(original, read.texturing, {{0, &image}}, palette);
   EXPECT_TRUE(painted.level == level);
   EXPECT_TRUE(painted.paint.empty());
