@@ -2,22 +2,13 @@
 // greltix-lib derive: a library for a set from the differences of two
 // levels, proved by greltix's own run.
 
-#include <cstdio>
-
 #include "authoring/commandline/Arguments.h"
 #include "authoring/commandline/CommandErrors.h"
-#include "authoring/commandline/MessageText.h"
 #include "authoring/commandline/SetOptions.h"
 #include "authoring/commandline/ShortOptions.h"
 #include "authoring/commands/Commands.h"
-#include "authoring/derive/DerivedLibrary.h"
-#include "authoring/derive/PaintedPages.h"
-#include "authoring/entries/LibraryListing.h"
-#include "authoring/entries/NotALibrary.h"
-#include "authoring/files/ToolFiles.h"
-#include "authoring/levels/ExportPalette.h"
-#include "level/Tr1Format.h"
-#include "level/Tr1Level.h"
+#include "authoring/reports/DeriveReport.h"
+#include "authoring/tasks/DeriveTask.h"
 
 namespace greltix::authoring {
 
@@ -29,24 +20,35 @@ constexpr std::string_view kHelp =
     "palette. Paint a copy of your level with any program, then derive the library\n"
     "from the two.\n"
     "\n"
-    "Changed pixels that touch form a region, and each region's rectangle a block\n"
-    "for one of the set's texture items, in run order; when there are more regions\n"
-    "than texture items, the nearest are joined, and the unchanged bytes the\n"
-    "joined blocks hold (greltix writes them as they are) are said. Each block's\n"
-    ".org entry is the bytes ORIGINAL holds there when its item runs, its .mod\n"
-    "entry CHANGED's. greltix replaces the first place where the whole .org block\n"
-    "matches, which may stand earlier than the block; then the block is grown, by\n"
-    "rows above or below and columns to either side, until greltix's first match is\n"
-    "its own place. The palette's changed colours become the set's colour items,\n"
-    "whole colours each, joined when there are more runs than items while greltix\n"
-    "can still find the joined run inside one of its {WINDOW}-byte search windows, and\n"
-    "grown by colours as blocks are. Items left over get pass-over pairs (see init).\n"
-    "Lunghi's items look up R4.org to R7.org and write R4L.mod to R7L.mod: a\n"
+    "Changed pixels that touch (at a side or a corner) form a region, and each\n"
+    "region's rectangle a block for one of the set's texture items, in run order;\n"
+    "when there are more regions than texture items, the two whose joined block\n"
+    "holds the fewest unchanged bytes are joined, again and again. Each block's .org\n"
+    "entry is the bytes ORIGINAL holds there when its item runs, its .mod entry\n"
+    "CHANGED's. greltix replaces the first place where the whole .org block\n"
+    "matches, which may stand earlier than the block; and run a second time, on\n"
+    "the level its first run made, it would replace the .org wherever it still\n"
+    "stands there. So the block is grown, by rows above or below and columns to\n"
+    "either side, until greltix's first match is its own place and its .org stands\n"
+    "nowhere in CHANGED: a library derive makes changes nothing more when greltix\n"
+    "runs it twice. The unchanged bytes the blocks hold, those growing added too,\n"
+    "are said (greltix writes them as they are), and each grown block says from\n"
+    "what to what, why, and when it reaches from one page into another. The\n"
+    "palette's changed colours become the set's colour items, whole colours each\n"
+    "(colours next to each other are one run, whichever of their bytes changed),\n"
+    "the nearest runs joined when there are more than items while greltix can\n"
+    "still find the joined run inside one of its {WINDOW}-byte search windows, and\n"
+    "grown by colours as blocks are. Items left over get pass-over pairs (see\n"
+    "init). Lunghi's items look up R4.org to R7.org and write R4L.mod to R7L.mod: a\n"
     "library for /L holds those, and Totale's R4 to R7 would look up the same .org.\n"
     "\n"
     "Then greltix's own driver and patches run the set on a copy of ORIGINAL with\n"
-    "the new library, and the result is compared with CHANGED byte for byte.\n"
-    "LIBRARY is written all the same, with what could be expressed.\n"
+    "the new library, and the result is compared with CHANGED byte for byte; where\n"
+    "an item's .org still stands in CHANGED however it grows, or the result is\n"
+    "not CHANGED, greltix runs the library a second time on the level its first\n"
+    "run made, and each place it writes again is said (\"a second run writes D3\n"
+    "again at page 4 x 136 y 192\"). LIBRARY is written all the same, with what\n"
+    "could be expressed.\n"
     "\n"
     "  /T /P /S /L /G        the set, as for greltix; /P (Parziale) when not given\n"
     "  -o, --output LIBRARY  the library to make (a new file, unless --replace)\n"
@@ -55,16 +57,40 @@ constexpr std::string_view kHelp =
     "                        the index of its colour in ORIGINAL's palette, by the\n"
     "                        rules of add-texture --image; where the palette holds a\n"
     "                        colour at several indices, the index of the page as it\n"
-    "                        was wins\n"
+    "                        was wins; transparent pixels painted where an opaque\n"
+    "                        object texture lies become index 0, which the game\n"
+    "                        draws in palette colour 0 there: a warning says how\n"
+    "                        many, and in which textures\n"
     "  --replace             replace LIBRARY when it is there (only a library)\n"
     "  --force               with --replace, replace a file that does not look like\n"
     "                        a library\n"
+    "  --allow-second-run    a library that a second run of greltix changes more is\n"
+    "                        no failure\n"
+    "  --json                one JSON object instead of the report: \"set\",\n"
+    "                        \"original\", \"changed\" and \"library\" (a name as text)\n"
+    "                        with \"originalHex\", \"changedHex\" and \"libraryHex\"\n"
+    "                        (null, or its bytes in hex when they are no valid\n"
+    "                        UTF-8), \"newFile\", \"changedBytes\", \"pageBytes\",\n"
+    "                        \"paletteBytes\", \"paletteRuns\", \"regions\", \"blocks\",\n"
+    "                        \"unchangedBytes\", \"items\" (each with its \"item\",\n"
+    "                        \"kind\", \"org\", \"mod\", what it \"derived\", its \"block\"\n"
+    "                        and the \"changedPixels\" it grew from, or its \"colours\"\n"
+    "                        and \"changedColours\", \"grownToBeFirst\",\n"
+    "                        \"grownToBeOnce\", \"unchangedBytes\" and the \"pages\" a\n"
+    "                        block lies on), \"unexpressed\", \"entries\",\n"
+    "                        \"passOvers\", \"makesTheLevel\", \"differingBytes\",\n"
+    "                        \"firstDifference\", \"secondRun\" (each item a second run\n"
+    "                        writes again, and its place), \"secondRunRan\" (whether\n"
+    "                        greltix's own second run said so), \"allowSecondRun\",\n"
+    "                        \"transparentPaint\" (each page with its image, how many\n"
+    "                        pixels and which object textures), \"warnings\", \"notes\"\n"
     "\n"
     "Exit status 0 only when greltix's run with the library gives CHANGED byte for\n"
-    "byte; 1 otherwise, with each difference it could not express named: a change\n"
-    "outside the texture pages and the palette, more palette runs than colour\n"
-    "items, a block or colour run whose first match greltix finds elsewhere however\n"
-    "it grows.\n"
+    "byte and a second run writes nothing (or --allow-second-run); 1 otherwise,\n"
+    "with each difference it could not express named: a change outside the\n"
+    "texture pages and the palette, more palette runs than colour items, a block\n"
+    "or colour run whose first match greltix finds elsewhere however it grows;\n"
+    "and each place a second run writes again.\n"
     "\n"
     "While another command changes LIBRARY, this one waits for it to finish, up to\n"
     "{LOCKWAIT} seconds; then it gives up with exit status 1, and nothing is written.\n";
@@ -91,39 +117,9 @@ Words takePages(const std::vector<std::string>& words) {
   return split;
 }
 
-std::string blockText(const PageBlock& block) {
-  return pagePlaceText(block.position()) + ", " + std::to_string(block.width) + " x " + std::to_string(block.height) +
-         " (position " + std::to_string(block.position()) + ")";
-}
-
-std::string itemText(const DerivedItem& item, std::int64_t palettePosition) {
-  switch (item.kind) {
-    case DerivedItem::Kind::Block: {
-      std::string text = "block        " + blockText(item.block);
-      if (!(item.block == item.core)) {
-        text += "; grown from " + std::to_string(item.core.width) + " x " + std::to_string(item.core.height) + " at " +
-                pagePlaceText(item.core.position()) + " to be greltix's first match";
-      }
-      return text;
-    }
-    case DerivedItem::Kind::Colours: {
-      constexpr std::int64_t kColourBytes = tr1format::kPaletteBytes / tr1format::kPaletteColours;
-      const std::int64_t first = (item.run.position - palettePosition) / kColourBytes;
-      const std::int64_t last = (item.run.end() - 1 - palettePosition) / kColourBytes;
-      std::string text = "colours      palette colours " + std::to_string(first) + " to " + std::to_string(last) +
-                         " (position " + std::to_string(item.run.position) + ", " + std::to_string(item.run.length) +
-                         " bytes)";
-      if (!(item.run == item.coreRun)) text += "; grown to be greltix's first match";
-      return text;
-    }
-    case DerivedItem::Kind::PassOver: return "passes over  no change";
-  }
-  return "";
-}
-
-int runDerive(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
+DeriveRequest parseDerive(const std::vector<std::string>& words, bool& json) {
   const Words split = takePages(withLongNames(words, {{"-o", "--output"}}));
-  const Arguments arguments(split.rest, {{"--output"}, {"--replace", "--force"}});
+  const Arguments arguments(split.rest, {{"--output"}, {"--replace", "--force", "--allow-second-run", "--json"}});
   const WordsAndSet positional = takeSetOption(arguments.positional());
   const std::size_t levels = split.pages.empty() ? 2 : 1;
   if (positional.words.size() < levels) {
@@ -134,108 +130,26 @@ int runDerive(const std::vector<std::string>& words, const ToolOutput& output, W
     throw UsageError("unexpected argument \"" + positional.words[levels] + "\"" +
                      (split.pages.empty() ? "" : " (--page takes the place of CHANGED)"));
   }
-  const std::string libraryArgument = arguments.required("--output");
+  DeriveRequest request;
+  request.library = arguments.required("--output");
   if (arguments.has("--force") && !arguments.has("--replace")) throw UsageError("--force goes with --replace only");
-  const SetInfo& info = setInfo(positional.set.value_or(ModificationSetId::Parziale));
+  request.original = positional.words[0];
+  if (split.pages.empty()) request.changed = positional.words[1];
+  for (const auto& [page, image] : split.pages) request.pages.push_back({page, image});
+  request.set = positional.set.value_or(ModificationSetId::Parziale);
+  request.replace = arguments.has("--replace");
+  request.force = arguments.has("--force");
+  request.allowSecondRun = arguments.has("--allow-second-run");
+  json = arguments.has("--json");
+  return request;
+}
 
-  ToolFiles files(host);
-  const ToolFile& original = files.readLevel(positional.words[0]);
-  const Tr1Level read = readTr1Level(original.bytes, {original.shown});
-  if (!read.tr1) {
-    throw ToolError(original.shown + ": " + read.reason + "; derive reads the texture pages and the palette of a " +
-                    "Tomb Raider 1 level");
-  }
-  // The changed level as read, or the pages painted into a copy of the original.
-  ByteString painted;
-  ByteView changed;
-  std::string changedName;
-  if (split.pages.empty()) {
-    const ToolFile& changedFile = files.readLevel(positional.words[1]);
-    changed = changedFile.bytes;
-    changedName = changedFile.shown;
-  } else {
-    std::vector<PaintedPage> pages;
-    changedName = original.shown + " with";
-    for (const auto& [number, image] : split.pages) {
-      const auto page = parseNumber(number);
-      if (!page || *page < 0 || *page >= *read.texturePages) {
-        throw UsageError("--page " + number + ": " + original.shown + " has texture pages 0 to " +
-                         std::to_string(*read.texturePages - 1));
-      }
-      for (const PaintedPage& earlier : pages) {
-        if (earlier.page == *page) throw UsageError("--page " + number + " is given twice");
-      }
-      pages.push_back({*page, &files.readPlain(image, FileRole::Image)});
-      changedName += (pages.size() == 1 ? " page " : ", page ") + std::to_string(*page) + " from " + image;
-    }
-    painted = paintPages(original, read.texturing, pages, levelPalette(original, std::nullopt, output));
-    changed = painted;
-  }
-  if (changed.size() != original.bytes.size()) {
-    throw ToolError(changedName + " has " + std::to_string(changed.size()) + " bytes, " + original.shown + " " +
-                    std::to_string(original.bytes.size()) + ": greltix never changes a level's length");
-  }
-  const ToolFile& library = files.readLibraryToEdit(libraryArgument, output);
-  if (library.exists && !arguments.has("--replace")) {
-    throw Refusal(library.shown + " is there: derive makes a library of its own; give another name, or --replace " +
-                  "to replace it; nothing was written");
-  }
-  if (library.exists) {
-    if (const auto foreign = notALibrary(library.bytes, listLibrary(library.bytes), library.shown)) {
-      if (!arguments.has("--force")) throw Refusal(*foreign + "; nothing was written (--force replaces it)");
-      output.warning(*foreign + "; --force: replacing it all the same");
-    }
-  }
-  const ToolFile& target = files.claimLibrary(library);
-
-  const Derivation derived = deriveLibrary(original.bytes, changed, read, info.id);
-  files.write(target, derived.library);
-
-  const LevelDifferences& differences = derived.differences;
-  const std::int64_t palettePosition = *read.palettePosition;
-  output.out << "derive " << original.shown << " to " << changedName << ", set " << info.name << " (" << info.option
-             << "): " << differences.changedBytes
-             << (differences.changedBytes == 1 ? " byte differs\n" : " bytes differ\n");
-  const ChangedBlocks& grouping = derived.grouping;
-  if (differences.pageBytes > 0) {
-    output.out << "  " << differences.pageBytes << " on the texture pages, in " << grouping.regions
-               << (grouping.regions == 1 ? " region" : " regions");
-    if (grouping.regions > grouping.blocks.size()) {
-      output.out << ", joined into " << grouping.blocks.size() << (grouping.blocks.size() == 1 ? " block" : " blocks")
-                 << " for the set's texture items";
-    }
-    output.out << "; the blocks hold " << grouping.unchangedBytes()
-               << " unchanged bytes, which greltix writes as they are\n";
-  }
-  if (!differences.palette.empty()) {
-    std::int64_t bytes = 0;
-    for (const ByteRun& run : differences.palette) bytes += run.length;
-    output.out << "  " << bytes << " in the palette, in " << differences.palette.size()
-               << (differences.palette.size() == 1 ? " run\n" : " runs\n");
-  }
-  int passOvers = 0;
-  for (const DerivedItem& item : derived.items) {
-    char name[40];
-    std::snprintf(name, sizeof name, "  %-7s ", printable(item.item.name).c_str());
-    output.out << name << itemText(item, palettePosition) << "\n";
-    passOvers += item.kind == DerivedItem::Kind::PassOver;
-  }
-  if (!derived.unexpressed.empty()) {
-    output.out << "not expressed by any entry:\n";
-    for (const std::string& text : derived.unexpressed) output.out << "  " << text << "\n";
-  }
-  output.out << "wrote " << library.shown << (library.exists ? "" : " (a new file)") << ": " << 2 * derived.items.size()
-             << " entries, " << passOvers << (passOvers == 1 ? " item" : " items") << " passing over\n";
-  output.out << "greltix " << info.option << " on a copy of " << original.shown << " with " << library.shown;
-  const bool made = derived.makesTheLevel() && derived.unexpressed.empty();
-  if (derived.makesTheLevel()) {
-    output.out << " gives " << changedName << ", byte for byte (checked by running it)\n";
-  } else {
-    output.out << " does not give " << changedName << ": " << derived.differingBytes
-               << (derived.differingBytes == 1 ? " byte differs" : " bytes differ") << ", the first at position "
-               << *derived.firstDifference << " (checked by running it)\n";
-  }
-  return made ? 0 : 1;
+int runDerive(const std::vector<std::string>& words, const ToolOutput& output, WholeFiles& host) {
+  bool json = false;
+  const DeriveRequest request = parseDerive(words, json);
+  const DeriveResult result = deriveLibrary(request, host, output);
+  output.out << (json ? deriveJson(result) : deriveText(result));
+  return exitStatus(result);
 }
 
 }  // namespace
@@ -243,8 +157,9 @@ int runDerive(const std::vector<std::string>& words, const ToolOutput& output, W
 Command deriveCommand() {
   return {
       "derive",
-      "derive ORIGINAL CHANGED [/T|/P|/S|/L|/G] -o LIBRARY [--replace [--force]]\n"
-      "derive ORIGINAL --page N IMAGE.png [--page N IMAGE.png]... [/T|/P|/S|/L|/G] -o LIBRARY [--replace [--force]]",
+      "derive ORIGINAL CHANGED [/T|/P|/S|/L|/G] -o LIBRARY [--replace [--force]] [--allow-second-run] [--json]\n"
+      "derive ORIGINAL --page N IMAGE.png [--page N IMAGE.png]... [/T|/P|/S|/L|/G] -o LIBRARY [--replace [--force]] "
+      "[--allow-second-run] [--json]",
       "a library from the differences of two levels, checked by greltix's run", withFormatNumbers(kHelp), runDerive};
 }
 

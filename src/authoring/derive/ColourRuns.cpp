@@ -73,11 +73,32 @@ ColourRuns colourRuns(const std::vector<ByteRun>& changed, std::int64_t paletteP
   return result;
 }
 
+namespace {
+
+// A colour more on the side where a match at `at` (of the run's bytes in
+// `own`, in `theirs`) differs, the nearer side first; nullopt when no growth
+// inside the palette makes it fail.
+std::optional<ByteRun> grownToFail(const ByteRun& run, std::int64_t at, const OverlayFile& own,
+                                   const OverlayFile& theirs, std::int64_t palettePosition) {
+  const std::int64_t paletteEnd = palettePosition + tr1format::kPaletteBytes;
+  for (std::int64_t colours = 1;; ++colours) {
+    const std::int64_t grow = kColourBytes * colours;
+    const bool leftFits = run.position - grow >= palettePosition, rightFits = run.end() + grow <= paletteEnd;
+    if (!leftFits && !rightFits) return std::nullopt;
+    const ByteRun left{run.position - grow, run.length + grow}, right{run.position, run.length + grow};
+    const ByteRun theirLeft{at - grow, left.length}, theirRight{at, right.length};
+    if (leftFits && (theirLeft.position < 1 || bytesOf(own, left) != bytesOf(theirs, theirLeft))) return left;
+    if (rightFits && bytesOf(own, right) != bytesOf(theirs, theirRight)) return right;
+  }
+}
+
+}  // namespace
+
 PlacedRun placeRun(const SetItem& item, const ByteRun& core, const OverlayFile& level, ByteView changed,
                    std::int64_t palettePosition) {
   PlacedRun placed;
   placed.run = core;
-  const std::int64_t paletteEnd = palettePosition + tr1format::kPaletteBytes;
+  const OverlayFile changedLevel(changed);
   for (int tries = 0; tries < kMostTries; ++tries) {
     const ByteRun& run = placed.run;
     if (!insideAWindow(run)) return placed;
@@ -86,28 +107,27 @@ PlacedRun placeRun(const SetItem& item, const ByteRun& core, const OverlayFile& 
     const SetItem items[] = {item};
     CopyRun tried = runOnCopy(items, level, entries);
     const auto at = tried.end.normal() ? tried.items.front().replacedAt() : std::nullopt;
-    if (at == run.position) {
-      placed.placed = true;
-      placed.entries = entries;
-      placed.rows = std::move(tried.items.front().rows);
-      return placed;
-    }
-    // What greltix finds first before any growth, for the message.
-    if (tries == 0) placed.earlier = at;
-    if (!at) return placed;
-    // A colour more on the side where the earlier place differs, the nearer side first.
     std::optional<ByteRun> next;
-    for (std::int64_t colours = 1; !next; ++colours) {
-      const std::int64_t grow = kColourBytes * colours;
-      const bool leftFits = run.position - grow >= palettePosition, rightFits = run.end() + grow <= paletteEnd;
-      if (!leftFits && !rightFits) return placed;
-      const ByteRun left{run.position - grow, run.length + grow}, right{run.position, run.length + grow};
-      const ByteRun theirLeft{*at - grow, left.length}, theirRight{*at, right.length};
-      if (leftFits && (theirLeft.position < 1 || bytesOf(level, left) != bytesOf(level, theirLeft))) {
-        next = left;
-      } else if (rightFits && bytesOf(level, right) != bytesOf(level, theirRight)) {
-        next = right;
+    if (at != run.position) {
+      // What greltix finds first before any growth, for the message.
+      if (tries == 0) placed.earlier = at;
+      if (!at) return placed;
+      next = grownToFail(run, *at, level, level, palettePosition);
+      if (!next) return placed;
+      placed.grownToBeFirst = true;
+    } else {
+      // greltix finds it first here; a second run, on the changed level, must find it nowhere.
+      const CopyRun second = runOnCopy(items, changedLevel, entries);
+      const auto again = second.end.normal() ? second.items.front().replacedAt() : std::nullopt;
+      if (again) next = grownToFail(run, *again, level, changedLevel, palettePosition);
+      if (!again || !next) {
+        placed.placed = true;
+        placed.again = again;
+        placed.entries = entries;
+        placed.rows = std::move(tried.items.front().rows);
+        return placed;
       }
+      placed.grownToBeOnce = true;
     }
     placed.run = *next;
   }

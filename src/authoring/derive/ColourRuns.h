@@ -9,7 +9,9 @@
 /// into the items there are are left over. A run is then made an item's
 /// entries as a block is: grown by a colour on the side that makes an
 /// earlier match fail, until greltix's first match is its own place; each
-/// try is greltix's own colour patch run on a copy (runOnCopy).
+/// try is greltix's own colour patch run on a copy (runOnCopy). Then it is
+/// grown as much as makes a second run on the changed level find it
+/// nowhere, as greltix's colour patch looks for it there.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,8 +40,12 @@ struct PlacedRun {
   ByteRun run;                          ///< as grown
   bool placed = false;                  ///< greltix's first match is its own place
   std::optional<std::int64_t> earlier;  ///< when not placed: where greltix finds it first
-  ByteString entries;                   ///< when placed
-  std::vector<RowWrite> rows;           ///< what the item writes, when placed
+  /// When placed: where a second run of greltix on the changed level writes it again, however it grows.
+  std::optional<std::int64_t> again;
+  bool grownToBeFirst = false;  ///< it grew so that greltix finds it first
+  bool grownToBeOnce = false;   ///< it grew so that a second run finds it nowhere
+  ByteString entries;           ///< when placed
+  std::vector<RowWrite> rows;   ///< what the item writes, when placed
 };
 
 PlacedRun placeRun(const SetItem& item, const ByteRun& core, const OverlayFile& level, ByteView changed,

@@ -2,6 +2,7 @@
 #include "authoring/derive/DerivedLibrary.h"
 
 #include "authoring/commandline/MessageText.h"
+#include "authoring/derive/BlockOccurrences.h"
 #include "authoring/derive/BlockPlacement.h"
 #include "authoring/derive/ColourRuns.h"
 #include "authoring/entries/PassOver.h"
@@ -33,6 +34,12 @@ std::string earlierText(const std::optional<std::int64_t>& earlier, bool colour)
 
 }  // namespace
 
+std::int64_t Derivation::unchangedBytes() const {
+  std::int64_t bytes = 0;
+  for (const DerivedItem& item : items) bytes += item.kind == DerivedItem::Kind::Block ? item.unchangedBytes : 0;
+  return bytes;
+}
+
 Derivation deriveLibrary(ByteView original, ByteView changed, const Tr1Level& level, ModificationSetId set) {
   Derivation derived;
   derived.differences = levelDifferences(original, changed, level);
@@ -60,6 +67,12 @@ Derivation deriveLibrary(ByteView original, ByteView changed, const Tr1Level& le
                                              ", and no run greltix can find joins them"));
   }
 
+  // Where each block's original bytes stand in the changed level, all in one sweep.
+  std::vector<BlockPattern> cores;
+  for (const PageBlock& core : derived.grouping.blocks)
+    cores.push_back({core.bytesOf(original), core.width, core.height});
+  const std::vector<Occurrences> coresInChanged = findBlocks(changed, cores, kMostSecondPlaces);
+
   // The items in run order, each placed in the level as the items before it
   // leave it; that level is gone before the proof copies the original again.
   {
@@ -70,12 +83,20 @@ Derivation deriveLibrary(ByteView original, ByteView changed, const Tr1Level& le
       derivedItem.item = item;
       ByteString entries;
       if (!item.colour && nextBlock < derived.grouping.blocks.size()) {
-        const PageBlock& core = derived.grouping.blocks[nextBlock++];
-        PlacedBlock placed = placeBlock(item, core, state, changed, pageRows);
+        const std::size_t index = nextBlock++;
+        const PageBlock& core = derived.grouping.blocks[index];
+        // An earlier block grown into this one's place has changed its bytes.
+        const bool asOriginal = core.bytesOf(state) == cores[index].rows;
+        PlacedBlock placed =
+            placeBlock(item, core, state, changed, pageRows, asOriginal ? &coresInChanged[index] : nullptr);
         if (placed.placed) {
           derivedItem.kind = DerivedItem::Kind::Block;
           derivedItem.block = placed.block;
           derivedItem.core = core;
+          derivedItem.grownToBeFirst = placed.grownToBeFirst;
+          derivedItem.grownToBeOnce = placed.grownToBeOnce;
+          derivedItem.unchangedBytes = placed.unchangedBytes;
+          if (placed.again) derived.secondRun.push_back({derived.items.size() - 1, *placed.again});
           entries = std::move(placed.entries);
           for (const RowWrite& row : placed.rows) state.write(row.position - 1, row.written);
         } else {
@@ -88,6 +109,9 @@ Derivation deriveLibrary(ByteView original, ByteView changed, const Tr1Level& le
           derivedItem.kind = DerivedItem::Kind::Colours;
           derivedItem.run = placed.run;
           derivedItem.coreRun = core;
+          derivedItem.grownToBeFirst = placed.grownToBeFirst;
+          derivedItem.grownToBeOnce = placed.grownToBeOnce;
+          if (placed.again) derived.secondRun.push_back({derived.items.size() - 1, *placed.again});
           entries = std::move(placed.entries);
           for (const RowWrite& row : placed.rows) state.write(row.position - 1, row.written);
         } else {
@@ -102,10 +126,20 @@ Derivation deriveLibrary(ByteView original, ByteView changed, const Tr1Level& le
   }
 
   // The proof: greltix's whole run of the set on a copy of the original.
-  const CopyRun proof = runSetOnCopy(set, original, derived.library);
+  CopyRun proof = runSetOnCopy(set, original, derived.library);
   const OverlayFile::Differences differences = proof.level.differencesFrom(changed);
   derived.differingBytes = differences.bytes;
   if (differences.first) derived.firstDifference = *differences.first + 1;
+  // The level the run made is the wanted one, where no `.org` stands: a
+  // second run writes nothing. Otherwise greltix's second run says what it writes.
+  if (!derived.makesTheLevel() || !derived.secondRun.empty()) {
+    derived.secondRun.clear();
+    derived.secondRunRan = true;
+    const CopyRun again = runOnCopy(items, std::move(proof.level), derived.library);
+    for (std::size_t i = 0; i < again.items.size() && i < derived.items.size(); ++i) {
+      if (const auto at = again.items[i].replacedAt()) derived.secondRun.push_back({i, *at});
+    }
+  }
   return derived;
 }
 

@@ -10,7 +10,12 @@
 /// the original with the library, and the result is compared with the
 /// wanted level byte for byte: only then is the library said to make it.
 /// The level as the items before one leave it is the original under their
-/// rows: no level is copied whole.
+/// rows: no level is copied whole. Each block and run is also grown until
+/// its `.org` stands nowhere in the wanted level, so that greltix run a
+/// second time on the level the first run made changes nothing; where that
+/// cannot be had for an item, the place a second run writes it again is
+/// kept, and then (as when the library does not make the wanted level) the
+/// second run is greltix's own, on the level its first run left.
 
 #include <cstdint>
 #include <optional>
@@ -31,10 +36,19 @@ struct DerivedItem {
   enum class Kind { Block, Colours, PassOver };
   SetItem item;
   Kind kind = Kind::PassOver;
-  PageBlock block;  ///< with Block: as placed
-  PageBlock core;   ///< with Block: the changed pixels' block before it grew
-  ByteRun run;      ///< with Colours: as placed
-  ByteRun coreRun;  ///< with Colours: before it grew
+  PageBlock block;                  ///< with Block: as placed
+  PageBlock core;                   ///< with Block: the changed pixels' block before it grew
+  ByteRun run;                      ///< with Colours: as placed
+  ByteRun coreRun;                  ///< with Colours: before it grew
+  bool grownToBeFirst = false;      ///< it grew so that greltix finds it first
+  bool grownToBeOnce = false;       ///< it grew so that a second run finds it nowhere
+  std::int64_t unchangedBytes = 0;  ///< with Block: bytes its entries share, which greltix writes as they are
+};
+
+/// A place greltix writes an item again when it runs the library a second time.
+struct SecondWrite {
+  std::size_t item = 0;  ///< in the derivation's items
+  std::int64_t position = 0;
 };
 
 struct Derivation {
@@ -47,8 +61,15 @@ struct Derivation {
   /// Of greltix's run of the set on a copy of the original with the library, against the wanted level.
   std::int64_t differingBytes = 0;
   std::optional<std::int64_t> firstDifference;
+  /// What greltix writes when it runs the library again on the level its first run left.
+  std::vector<SecondWrite> secondRun;
+  /// Whether that is what greltix's own second run did; else no `.org` of
+  /// the library stands in the wanted level, which the first run made.
+  bool secondRunRan = false;
 
   bool makesTheLevel() const { return differingBytes == 0; }
+  /// The bytes the blocks hold that did not change, which greltix writes as they are.
+  std::int64_t unchangedBytes() const;
 };
 
 /// `level` is the original's reading, a TR1 level; both levels have one length.

@@ -1,14 +1,32 @@
 // SPDX-License-Identifier: MIT
 #include "authoring/derive/LevelDifferences.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "authoring/preview/WriteLanding.h"
 #include "level/Tr1Format.h"
 
 namespace greltix::authoring {
 
+namespace {
+
+// A level is long and a repainting small: stretches alike are passed over whole.
+constexpr std::size_t kStretch = 4096;
+
+}  // namespace
+
 LevelDifferences levelDifferences(ByteView original, ByteView changed, const Tr1Level& level) {
   LevelDifferences differences;
-  for (std::size_t i = 0; i < original.size() && i < changed.size(); ++i) {
+  const std::size_t common = std::min(original.size(), changed.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (i % kStretch == 0) {
+      const std::size_t stretch = std::min(kStretch, common - i);
+      if (std::memcmp(original.data() + i, changed.data() + i, stretch) == 0) {
+        i += stretch - 1;
+        continue;
+      }
+    }
     if (original[i] == changed[i]) continue;
     const auto position = static_cast<std::int64_t>(i) + 1;
     ++differences.changedBytes;

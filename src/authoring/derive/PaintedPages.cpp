@@ -6,6 +6,7 @@
 #include "authoring/images/OffPaletteCount.h"
 #include "authoring/levels/LevelPages.h"
 #include "authoring/levels/TextureAtlas.h"
+#include "authoring/levels/TransparentPaint.h"
 #include "patch/LevelFormat.h"
 
 namespace greltix::authoring {
@@ -14,8 +15,13 @@ namespace {
 
 constexpr int kSide = levelformat::kRowBytes;
 
-ByteString pageBytes(const ToolFile& file, std::int64_t page, ByteView originalPage, const ExportPalette& palette,
-                     const TextureAtlas& atlas) {
+struct PageRead {
+  ByteString bytes;
+  std::vector<bool> transparent;  ///< the pixels that are index 0 for being transparent
+};
+
+PageRead pageBytes(const ToolFile& file, std::int64_t page, ByteView originalPage, const ExportPalette& palette,
+                   const TextureAtlas& atlas) {
   auto decoded = decodePng(file.bytes, kSide, kSide);
   if (const auto* problem = std::get_if<std::string>(&decoded)) throw ToolError(file.shown + ": " + *problem);
   DecodedImage& image = std::get<DecodedImage>(decoded);
@@ -23,7 +29,13 @@ ByteString pageBytes(const ToolFile& file, std::int64_t page, ByteView originalP
     throw ToolError(file.shown + " is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
                     ": a texture page is " + std::to_string(kSide) + " x " + std::to_string(kSide));
   }
-  if (keepsExportedIndices(image, palette.colours)) return std::move(image.indices);
+  if (keepsExportedIndices(image, palette.colours)) {
+    std::vector<bool> transparent(image.indices.size(), false);
+    if (!image.paletteAlpha.empty() && image.paletteAlpha.front() == 0) {
+      for (std::size_t i = 0; i < transparent.size(); ++i) transparent[i] = image.indices[i] == '\0';
+    }
+    return {std::move(image.indices), std::move(transparent)};
+  }
   const auto colours = coloursWithHoles(image);
   if (const auto* seeThrough = std::get_if<SeeThroughPixel>(&colours)) {
     throw ToolError(file.shown + ": " + std::to_string(seeThrough->count) +
@@ -52,22 +64,29 @@ ByteString pageBytes(const ToolFile& file, std::int64_t page, ByteView originalP
                     std::to_string(off->x) + ", y " + std::to_string(off->y) + " (" + hexColour(off->colour) +
                     "); paint with its colours");
   }
-  return std::get<PaletteMatch>(matched).indices;
+  return {std::get<PaletteMatch>(matched).indices, pixels.transparent};
 }
 
 }  // namespace
 
-ByteString paintPages(const ToolFile& original, const Tr1Texturing& texturing, const std::vector<PaintedPage>& pages,
-                      const ExportPalette& palette) {
-  ByteString level = original.bytes;
+PaintedLevel paintPages(const ToolFile& original, const Tr1Texturing& texturing, const std::vector<PaintedPage>& pages,
+                        const ExportPalette& palette) {
+  PaintedLevel painted{original.bytes, {}};
   const LevelPages read(original.shown, original.bytes);
   const TextureAtlas atlas(texturing);
-  for (const PaintedPage& painted : pages) {
-    const ByteString bytes = pageBytes(*painted.image, painted.page, read.page(painted.page), palette, atlas);
-    const auto at = static_cast<std::size_t>(levelformat::pixelPosition({painted.page, 0, 0}) - 1);
-    level.replace(at, bytes.size(), bytes);
+  for (const PaintedPage& page : pages) {
+    const ByteString before = read.page(page.page);
+    PageRead bytes = pageBytes(*page.image, page.page, before, palette, atlas);
+    // Only pixels painted transparent change what the game draws: those that were index 0 stay as they were.
+    for (std::size_t i = 0; i < bytes.transparent.size() && i < before.size(); ++i) {
+      bytes.transparent[i] = bytes.transparent[i] && before[i] != '\0';
+    }
+    const TransparentPaint paint = transparentPaint(atlas, {Tr1PageArea{page.page, 0, 0, kSide, kSide}}, kSide, bytes.transparent);
+    if (paint.any()) painted.paint.push_back({page.page, page.image->shown, paint});
+    const auto at = static_cast<std::size_t>(levelformat::pixelPosition({page.page, 0, 0}) - 1);
+    painted.level.replace(at, bytes.bytes.size(), bytes.bytes);
   }
-  return level;
+  return painted;
 }
 
 }  // namespace greltix::authoring

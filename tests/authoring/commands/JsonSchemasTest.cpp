@@ -18,6 +18,8 @@
 
 #include "authoring/AuthoringRuns.h"
 #include "authoring/commands/Commands.h"
+#include "run/CopyRun.h"
+#include "support/JsonSchema.h"
 #include "support/LibraryBytes.h"
 #include "support/SchemaFile.h"
 #include "support/Tr1LevelBuilder.h"
@@ -57,6 +59,9 @@ void writeFixtures(const TempDir& dir) {
   dir.writeFile("colours.txt", "1 2 3\n#0a0b0c\n");
   dir.writeFile("bytes.bin", "\x01\x02\x03\x04\x05\x06");
   dir.writeFile("grey.png", greyPng(4, 2, "\x01\x02\x03\x04\x05\x06\x07\x08"));
+  dir.writeFile(
+      "patched.phd",
+      runSetOnCopy(ModificationSetId::Totale, readSample("LEVEL1.PHD"), readSample("user.mod")).level.bytes());
 }
 
 struct JsonRun {
@@ -126,6 +131,11 @@ const std::vector<JsonRun> kRuns = {
     {"preview", {"preview", "GYM.PHD", "/G", "--json"}},
     {"preview", {"preview", "LEVEL1.PHD", "/L", "--library", "odd.mod", "--json"}, 1},
     {"preview", {"preview", "textured.phd", "/T", "--json"}, 1},
+    {"derive", {"derive", "LEVEL1.PHD", "patched.phd", "/T", "-o", "derived.mod", "--json"}},
+    {"derive", {"derive", "LEVEL1.PHD", "patched.phd", "/G", "-o", "derived.mod", "--json"}, 1},
+    {"revert", {"revert", "patched.phd", "/T", "-o", "back.phd", "--json"}},
+    {"revert", {"revert", "LEVEL1.PHD", "/P", "-o", "back.phd", "--at", "color1=540972", "--json"}, 1},
+    {"revert", {"revert", "patched.phd", "/T", "-o", "back.phd", "--library", "odd.mod", "--json"}, 1},
 };
 
 TEST(JsonSchemas, EveryCommandsDocumentIsValidAgainstItsSchema) {

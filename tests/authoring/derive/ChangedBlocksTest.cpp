@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <ostream>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace greltix::authoring {
@@ -131,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ChangedBlocksCases,
     testing::Values(ChangeCase{"Nothing", {}}, ChangeCase{"OneRectangle", {{10, 20, 30, 5}}},
                     ChangeCase{"TouchingAtACorner", {{10, 10, 4, 4}, {14, 14, 4, 4}}},
+                    ChangeCase{"TouchingAtTheOtherCorner", {{10, 14, 4, 4}, {14, 10, 4, 4}}},
                     ChangeCase{"OneColumnApart", {{10, 10, 4, 4}, {10, 15, 4, 4}}},
                     ChangeCase{"SideBySideInARow", {{10, 10, 4, 1}, {10, 14, 4, 1}}},
                     ChangeCase{"AcrossTwoPages", {{250, 100, 8, 12}}},
@@ -173,6 +175,49 @@ TEST(ChangedBlocks, JoinsTheCheapestPairForTheItemsThereAre) {
   EXPECT_EQ(two.blocks, (std::vector<PageBlock>{{50, 0, 11, 1}, {50, 200, 1, 1}}));
   EXPECT_EQ(two.unchangedBytes(), 9);
   EXPECT_TRUE(groupChanges(original, changed, 256, 0).blocks.empty());
+}
+
+// Two 40 x 40 regions one column apart cost 40 unchanged bytes joined, two
+// pixels 42 rows apart 41: with 3 items the regions are joined.
+TEST(ChangedBlocks, JoinsThePairThatCostsFewestUnchangedBytesNotTheNearest) {
+  const ByteString original(8 + 256 * 256, 'o');
+  ByteString changed = original;
+  for (std::int64_t row = 10; row < 50; ++row) {
+    for (std::int64_t column = 0; column < 40; ++column) {
+      changed[static_cast<std::size_t>(8 + 256 * row + column)] = 'x';
+      changed[static_cast<std::size_t>(8 + 256 * row + column + 41)] = 'x';
+    }
+  }
+  changed[static_cast<std::size_t>(8 + 256 * 100 + 200)] = 'x';
+  changed[static_cast<std::size_t>(8 + 256 * 142 + 200)] = 'x';
+  const ChangedBlocks three = groupChanges(original, changed, 256, 3);
+  EXPECT_EQ(three.regions, 4u);
+  EXPECT_EQ(three.blocks, (std::vector<PageBlock>{{10, 0, 81, 40}, {100, 200, 1, 1}, {142, 200, 1, 1}}));
+  EXPECT_EQ(three.unchangedBytes(), 40);
+}
+
+// 400 pixels scattered over two pages for 3 items: every one of them lies
+// inside one of the 3 blocks.
+TEST(ChangedBlocks, ManyScatteredPixelsAllLieInsideTheFewBlocks) {
+  std::mt19937 random(400);
+  const std::int64_t rows = 512;
+  const ByteString original(static_cast<std::size_t>(8 + 256 * rows), 'o');
+  ByteString changed = original;
+  std::vector<std::pair<std::int64_t, std::int64_t>> pixels;
+  while (pixels.size() < 400) {
+    const std::int64_t row = random() % rows, column = random() % 256;
+    char& byte = changed[static_cast<std::size_t>(8 + 256 * row + column)];
+    if (byte == 'x') continue;
+    byte = 'x';
+    pixels.emplace_back(row, column);
+  }
+  const ChangedBlocks grouped = groupChanges(original, changed, rows, 3);
+  EXPECT_LE(grouped.blocks.size(), 3u);
+  for (const auto& [row, column] : pixels) {
+    bool inside = false;
+    for (const PageBlock& block : grouped.blocks) inside = inside || block.overlaps(PageBlock{row, column, 1, 1});
+    EXPECT_TRUE(inside) << "row " << row << " column " << column;
+  }
 }
 
 }  // namespace

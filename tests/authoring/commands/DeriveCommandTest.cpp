@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// greltix-lib derive against the program itself: for a level changed on its
-// pages and in its palette, the derived library must make greltix turn a
-// copy of the original into the changed level byte for byte; what no entry
-// can express must be named, with exit status 1.
+// greltix-lib derive as a command, against the program itself: for a level
+// changed on its pages and in its palette, the derived library must make
+// greltix turn a copy of the original into the changed level byte for byte,
+// and greltix run on it a second time must change nothing more; what no
+// entry can express, and where a second run writes again, must be named,
+// with exit status 1.
 
 #include <gtest/gtest.h>
 
@@ -62,14 +64,18 @@ struct Derived {
   ProcessResult derive;
   ByteString library;
   ByteString greltixResult;  ///< greltix's own run on a copy of the original with the library
+  ByteString secondResult;   ///< and greltix run on that once more
 };
 
-Derived deriveAndApply(const ByteString& original, const ByteString& changed, const std::string& option) {
+Derived deriveAndApply(const ByteString& original, const ByteString& changed, const std::string& option,
+                       const std::vector<std::string>& more = {}) {
   Derived derived;
   TempDir dir;
   dir.writeFile("ORIGINAL.PHD", original);
   dir.writeFile("CHANGED.PHD", changed);
-  derived.derive = runLib(dir, {"derive", "ORIGINAL.PHD", "CHANGED.PHD", option, "-o", "made.mod"});
+  std::vector<std::string> words = {"derive", "ORIGINAL.PHD", "CHANGED.PHD", option, "-o", "made.mod"};
+  words.insert(words.end(), more.begin(), more.end());
+  derived.derive = runLib(dir, words);
   if (!dir.contains("made.mod")) return derived;
   derived.library = dir.readFile("made.mod");
   TempDir program;
@@ -77,6 +83,8 @@ Derived deriveAndApply(const ByteString& original, const ByteString& changed, co
   program.writeFile("user.mod", derived.library);
   runGreltix(program.path(), {"LEVEL.PHD", option});
   derived.greltixResult = program.readFile("LEVEL.PHD");
+  runGreltix(program.path(), {"LEVEL.PHD", option});
+  derived.secondResult = program.readFile("LEVEL.PHD");
   return derived;
 }
 
@@ -114,6 +122,10 @@ TEST_P(DeriveRoundTripTest, GreltixWithTheLibraryMakesTheChangedLevel) {
   EXPECT_TRUE(derived.greltixResult == changed)
       << changedPositions(changed, derived.greltixResult).size() << " bytes differ from the changed level\n"
       << derived.derive.standardOutput;
+  EXPECT_TRUE(derived.secondResult == changed) << "greltix run a second time changes the level again";
+  EXPECT_TRUE(holdsLinesInOrder(
+      derived.derive.standardOutput,
+      {"greltix " + c.option + " run a second time on CHANGED.PHD writes nothing: no .org of made.mod stands in it"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DeriveRoundTripTest,
@@ -136,10 +148,13 @@ TEST(DeriveTest, ABlockGrowsUntilGreltixsFirstMatchIsItsOwnPlace) {
   const ByteString changed = repaint(built.bytes, {{1, 90, 120, 6, 5}}, random);
   const Derived derived = deriveAndApply(built.bytes, changed, "/P");
   EXPECT_EQ(exitOf(derived.derive), 0) << derived.derive.standardOutput;
+  // The cost: the 30 changed pixels' block grew into 756 bytes, 726 of them unchanged.
   EXPECT_TRUE(holdsLinesInOrder(
       derived.derive.standardOutput,
-      {"  D1      block        page 0 x 90 y 255, 6 x 126 (position " + std::to_string(pixelPosition(0, 90, 255)) +
-       "); grown from 6 x 5 at page 1 x 90 y 120 to be greltix's first match"}));
+      {"  30 on the texture pages, in 1 region; the blocks hold 726 unchanged bytes, which greltix writes as they are",
+       "  D1      block        page 0 x 90 y 255, 6 x 126 (position " + std::to_string(pixelPosition(0, 90, 255)) +
+           "); 6 x 5 at page 1 x 90 y 120 grown to 6 x 126 so that greltix finds it first; it reaches from page 0 into "
+           "page 1"}));
   EXPECT_TRUE(derived.greltixResult == changed) << derived.derive.standardOutput;
 }
 
@@ -152,8 +167,11 @@ TEST(DeriveTest, ABlockInARepeatingPatternGrowsToTheEdgesOfThePages) {
   const ByteString changed = repaint(built.bytes, {{2, 3, 200, 10, 4}}, random);
   const Derived derived = deriveAndApply(built.bytes, changed, "/P");
   EXPECT_EQ(exitOf(derived.derive), 0) << derived.derive.standardOutput;
-  EXPECT_NE(derived.derive.standardOutput.find(" to be greltix's first match\n"), std::string::npos);
+  EXPECT_NE(derived.derive.standardOutput.find(" so that greltix finds it first"), std::string::npos)
+      << derived.derive.standardOutput;
   EXPECT_TRUE(derived.greltixResult == changed) << derived.derive.standardOutput;
+  EXPECT_TRUE(derived.secondResult == changed);
+  std::cerr << derived.derive.standardOutput;
 }
 
 TEST(DeriveTest, JoinedRegionsSayWhatTheyCostInUnchangedBytes) {
@@ -170,6 +188,51 @@ TEST(DeriveTest, JoinedRegionsSayWhatTheyCostInUnchangedBytes) {
                                  "texture items; the blocks hold 24 unchanged bytes, which greltix writes as they are",
                                  "  R4L     block        page 0 x 0 y 0, 14 x 4 (position 9)"}));
   EXPECT_TRUE(derived.greltixResult == changed);
+}
+
+// The report counts runs of whole colours, not runs of changed bytes: the
+// red of colour 40 and the blue of colour 41 are one run of 2 colours.
+TEST(DeriveTest, CountsPaletteRunsOfWholeColours) {
+  const BuiltLevel built = noiseLevel(13);
+  ByteString changed = built.bytes;
+  changed[paletteOf(built) - 1 + 3 * 40] ^= 0x01;
+  changed[paletteOf(built) - 1 + 3 * 41 + 2] ^= 0x01;
+  const Derived derived = deriveAndApply(built.bytes, changed, "/P");
+  EXPECT_EQ(exitOf(derived.derive), 0) << derived.derive.standardOutput;
+  EXPECT_TRUE(holdsLinesInOrder(
+      derived.derive.standardOutput,
+      {"derive ORIGINAL.PHD to CHANGED.PHD, set Parziale (/P): 2 bytes differ", "  2 in the palette, in 1 run"}))
+      << derived.derive.standardOutput;
+  // The builder's palette repeats every 64 bytes: the run grows from the two colours.
+  EXPECT_NE(derived.derive.standardOutput.find("; colours 40 to 41 grown to "), std::string::npos);
+  EXPECT_TRUE(derived.greltixResult == changed);
+}
+
+// The page stands again, row for row, in the floor data: a block repainted
+// on it stands there too however it grows, and greltix's second run writes
+// it there. Exit status 1, unless --allow-second-run.
+TEST(DeriveTest, SaysWhereASecondRunWritesAgain) {
+  BuiltLevel built = buildTr1Level({.texturePages = 1, .floorData = 40000});
+  std::mt19937 random(12);
+  for (std::size_t i = 8; i < 8 + 65536; ++i) built.bytes[i] = static_cast<char>(random());
+  std::size_t copy = built.at("FloorData");
+  copy += (256 - (copy - 8) % 256) % 256;
+  built.bytes.replace(copy, 65536, built.bytes.substr(8, 65536));
+  const ByteString changed = repaint(built.bytes, {{0, 136, 192, 2, 2}}, random);
+  const std::string again = "a second run writes D1 again at position " +
+                            std::to_string(copy + 1 + pixelPosition(0, 136, 192) - 9) + " (checked by running it)";
+  for (const bool allowed : {false, true}) {
+    const Derived derived =
+        deriveAndApply(built.bytes, changed, "/P",
+                       allowed ? std::vector<std::string>{"--allow-second-run"} : std::vector<std::string>{});
+    EXPECT_EQ(exitOf(derived.derive), allowed ? 0 : 1) << derived.derive.standardOutput;
+    EXPECT_TRUE(holdsLinesInOrder(derived.derive.standardOutput,
+                                  {"greltix /P on a copy of ORIGINAL.PHD with made.mod gives CHANGED.PHD, byte for "
+                                   "byte (checked by running it)",
+                                   again + (allowed ? "; --allow-second-run takes that" : "")}));
+    EXPECT_TRUE(derived.greltixResult == changed);
+    EXPECT_FALSE(derived.secondResult == changed);
+  }
 }
 
 // What no entry of the set can express is named; the library is written with
@@ -349,6 +412,80 @@ TEST(DeriveTest, PaintedPagesTakeHolesAsAddTextureDoes) {
   program.writeFile("user.mod", dir.readFile("made.mod"));
   runGreltix(program.path(), {"LEVEL1.PHD", "/T"});
   EXPECT_TRUE(program.readFile("LEVEL1.PHD") == changed);
+}
+
+// Transparent pixels painted where an opaque object texture lies become
+// index 0 all the same, which the game draws there in palette colour 0: the
+// warning says how many, and in which textures; pixels in no texture or in a
+// see-through one alone are not counted.
+TEST(DeriveTest, TransparentPaintInOpaqueTexturesIsWarnedOf) {
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  // Page 3: opaque textures 8 (x 64 y 128, 64 x 16) and 19 (x 140 y 20, 8 x 24);
+  // see-through 21 (x 4 y 4, 52 x 36), which opaque 9 (x 10 y 10) overlaps.
+  ASSERT_EQ(exitOf(runLib(dir, {"export", "LEVEL1.PHD", "--page", "3", "page3.png"})), 0);
+  const auto page = readPalettePng(dir.readFile("page3.png"));
+  ASSERT_TRUE(page);
+  ByteString rgba = coloursOf(*page, 4);
+  for (std::size_t i = 0; i < page->indices.size(); ++i) {
+    if (page->indices[i] == '\0') rgba[4 * i + 3] = '\0';
+  }
+  ByteString changed = readSample("LEVEL1.PHD");
+  struct Pixel {
+    std::size_t x, y;
+  };
+  // Two in texture 8, one in 19, one in 21 alone, one in no texture.
+  for (const Pixel& p : {Pixel{70, 130}, Pixel{71, 130}, Pixel{145, 25}, Pixel{5, 5}, Pixel{200, 250}}) {
+    ASSERT_NE(page->indices[256 * p.y + p.x], '\0');
+    rgba[4 * (256 * p.y + p.x) + 3] = '\0';
+    changed[pixelPosition(3, p.x, p.y) - 1] = '\0';
+  }
+  dir.writeFile("painted.png", colourPng(256, 256, 4, rgba));
+  const ProcessResult derived =
+      runLib(dir, {"derive", "LEVEL1.PHD", "--page", "3", "painted.png", "/T", "-o", "made.mod"});
+  EXPECT_EQ(exitOf(derived), 0) << derived.standardOutput << derived.standardError;
+  EXPECT_EQ(derived.standardError,
+            "greltix-lib derive: warning: 3 transparent pixels of painted.png lie in opaque object textures 8 and 19: "
+            "the game has no holes there and draws them in palette colour 0\n");
+  const ProcessResult json =
+      runLib(dir, {"derive", "LEVEL1.PHD", "--page", "3", "painted.png", "/T", "-o", "other.mod", "--json"});
+  EXPECT_NE(
+      json.standardOutput.find(
+          R"("transparentPaint":[{"page":3,"image":"painted.png","imageHex":null,"pixels":3,"objectTextures":[8,19]}])"),
+      std::string::npos)
+      << json.standardOutput;
+  TempDir program;
+  program.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  program.writeFile("user.mod", dir.readFile("made.mod"));
+  runGreltix(program.path(), {"LEVEL1.PHD", "/T"});
+  EXPECT_TRUE(program.readFile("LEVEL1.PHD") == changed);
+}
+
+// An opaque black pixel painted into a see-through texture, where the
+// palette holds black at index 0 alone: index 0 there is a hole, so it is
+// refused, never turned into one.
+TEST(DeriveTest, AnOpaquePixelOfColourZeroInAHoleIsRefused) {
+  TempDir dir;
+  dir.writeFile("LEVEL1.PHD", readSample("LEVEL1.PHD"));
+  // Page 3: see-through texture 21 from x 4 y 4, 52 x 36; x 5 y 5 lies in no other.
+  ASSERT_EQ(exitOf(runLib(dir, {"export", "LEVEL1.PHD", "--page", "3", "page3.png"})), 0);
+  const auto page = readPalettePng(dir.readFile("page3.png"));
+  ASSERT_TRUE(page);
+  ByteString rgba = coloursOf(*page, 4);
+  for (std::size_t i = 0; i < page->indices.size(); ++i) {
+    if (page->indices[i] == '\0') rgba[4 * i + 3] = '\0';
+  }
+  rgba.replace(4 * (256 * 5 + 5), 4, "\0\0\0\xff", 4);
+  dir.writeFile("painted.png", colourPng(256, 256, 4, rgba));
+  const ProcessResult refused =
+      runLib(dir, {"derive", "LEVEL1.PHD", "--page", "3", "painted.png", "/T", "-o", "made.mod"});
+  EXPECT_EQ(exitOf(refused), 1);
+  EXPECT_NE(refused.standardError.find("painted.png: the pixel at x 5, y 5 has the colour #000000, which the palette "
+                                       "of LEVEL1.PHD (at position 540969) holds at index 0 alone, and lies where "
+                                       "index 0 is a hole in the game"),
+            std::string::npos)
+      << refused.standardError;
+  EXPECT_FALSE(dir.contains("made.mod"));
 }
 
 TEST(DeriveTest, APaintedPixelOffThePaletteIsRefusedWithHowManyThereAre) {
