@@ -172,6 +172,12 @@ const std::vector<IndexCase> kIndexCases = {
        return std::vector<std::string>{"room 0 static mesh 1 at position " + at(l, "room0.StaticMeshes", 18) +
                                        " is static mesh 42, which the static-mesh table does not hold"};
      }},
+    // The table's ids are 32-bit: 0x10028 is no static mesh 40.
+    {"AStaticMeshIdBeyondSixteenBits", [](LevelCounts& c) { c.staticMeshRecords[1].id = 0x10028; },
+     [](const BuiltLevel& l) {
+       return std::vector<std::string>{"room 0 static mesh 0 at position " + at(l, "room0.StaticMeshes") +
+                                       " is static mesh 40, which the static-mesh table does not hold"};
+     }},
     // Index 2 of two mesh pointers: the first one past them.
     {"AStaticMeshNamingTheMeshPointerCount", [](LevelCounts& c) { c.staticMeshRecords[1].mesh = 2; },
      [](const BuiltLevel& l) {

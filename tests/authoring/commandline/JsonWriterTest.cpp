@@ -116,13 +116,14 @@ TEST(JsonWriter, EscapesStringsAndReplacesBytesThatAreNotUtf8) {
       {"plain", "\"plain\""},
       {"say \"hi\" \\ bye", "\"say \\\"hi\\\" \\\\ bye\""},
       {"a\nb\tc\x01\x1F\x7F", "\"a\\nb\\tc\\u0001\\u001F\\u007F\""},
-      {"Universit\xC3\xA0 \xD0\x98", "\"Universit\xC3\xA0 \xD0\x98\""},  // valid UTF-8 kept
-      {"\x85", "\"\xEF\xBF\xBD\""},                                      // a lone code page 437 byte
-      {"\xC3", "\"\xEF\xBF\xBD\""},                                      // cut short
-      {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                      // overlong
-      {"\xE0\x82\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},      // overlong, in three bytes
-      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},      // a surrogate
-      {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},                      // four bytes
+      {"Universit\xC3\xA0 \xD0\x98", "\"Universit\xC3\xA0 \xD0\x98\""},              // valid UTF-8 kept
+      {"\x85", "\"\xEF\xBF\xBD\""},                                                  // a lone code page 437 byte
+      {"\xC3", "\"\xEF\xBF\xBD\""},                                                  // cut short
+      {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                                  // overlong
+      {"\xE0\x82\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // overlong, in three bytes
+      {"\xF0\x8F\xBF\xBF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // overlong, in four bytes
+      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // a surrogate
+      {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},                                  // four bytes
       {std::string_view("a\0b", 3), "\"a\\u0000b\""},
   };
   for (const auto& c : cases) EXPECT_EQ(jsonString(c.text), c.literal) << c.literal;

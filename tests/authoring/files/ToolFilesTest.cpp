@@ -271,15 +271,17 @@ class ScriptedLocks final : public WholeFiles {
 
   std::function<void()> whileWaiting;  ///< once, at the next lock asked for
   std::optional<LockResult::Outcome> outcome;
+  std::optional<LockResult::Outcome> firstOutcome;  ///< the next lock asked for alone
   HostError error = HostError::None;
   int locksAsked = 0;
 
   LockResult lockExclusively(const HostPath& lockPath, milliseconds wait) override {
     ++locksAsked;
     if (whileWaiting) std::exchange(whileWaiting, nullptr)();
-    if (!outcome) return host_.lockExclusively(lockPath, wait);
+    const auto scriptedOutcome = firstOutcome ? std::exchange(firstOutcome, std::nullopt) : outcome;
+    if (!scriptedOutcome) return host_.lockExclusively(lockPath, wait);
     LockResult scripted;
-    scripted.outcome = *outcome;
+    scripted.outcome = *scriptedOutcome;
     scripted.error = error;
     return scripted;
   }
@@ -444,6 +446,29 @@ TEST_F(ToolFilesLockTest, ALockFileThatCannotBeHadWhereTheLibraryCouldBeWrittenR
               "written");
   }
   EXPECT_EQ(bytesOf("user.mod"), "old library");
+}
+
+// The lock file beside the link could not be had, but the lock beside its
+// target could: that lock stands for the edit, which goes ahead.
+TEST_F(ToolFilesLockTest, ALockFileMissedBeforeTheLibraryWasLinkedElsewhereDoesNotRefuseTheEdit) {
+  put("user.mod", "old library");
+  put("mods/real.mod", "the real library");
+  std::error_code linkError;
+  fs::create_symlink("mods/real.mod", "probe.link", linkError);
+  if (linkError) GTEST_SKIP() << "this system makes no symbolic links here";
+  files.firstOutcome = LockResult::Outcome::NotOpened;
+  files.error = HostError::AccessDenied;
+  files.whileWaiting = [] {
+    fs::remove("user.mod");
+    fs::create_symlink("mods/real.mod", "user.mod");
+  };
+  ToolFiles tool(files);
+  const ToolFile& library = tool.readLibraryToEdit("user.mod", output);
+  EXPECT_EQ(library.bytes, "the real library");
+  EXPECT_EQ(files.locksAsked, 2);
+  EXPECT_EQ(probe("mods/real.mod"), LockResult::Outcome::Busy);
+  tool.write(tool.claimLibrary(library), "new library");
+  EXPECT_EQ(bytesOf("mods/real.mod"), "new library");
 }
 
 TEST_F(ToolFilesLockTest, OnlyALibraryReadUnderItsLockIsClaimed) {

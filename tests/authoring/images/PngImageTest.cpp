@@ -78,6 +78,12 @@ TEST(PngImage, AnIndexedImageComesBackAsItWasWithIndexZeroAloneTransparentWhenAs
     EXPECT_EQ(read.palette, fourColours());
     EXPECT_EQ(read.paletteAlpha,
               (std::vector<std::uint8_t>{zeroTransparent ? std::uint8_t{0} : std::uint8_t{255}, 255, 255, 255}));
+    // Each pixel's colour, index 0 see-through where it is so.
+    const std::uint8_t zero = zeroTransparent ? 0 : 255;
+    EXPECT_EQ(
+        pixelColours(read),
+        (std::vector<Rgba>{
+            {0, 0, 0, zero}, {252, 0, 0, 255}, {0, 252, 0, 255}, {0, 0, 252, 255}, {0, 0, 0, zero}, {252, 0, 0, 255}}));
     // So it is an image as export writes it, whose indices are its bytes.
     EXPECT_TRUE(keepsExportedIndices(read, fourColours()));
   }
@@ -110,10 +116,25 @@ TEST(PngImage, WhatCannotBeWrittenOrReadIsSaid) {
   ASSERT_TRUE(std::holds_alternative<std::string>(read));
   EXPECT_EQ(std::get<std::string>(read),
             "the pixel at x 1, y 0 has index 5, past the end of the image's palette of 2 colours");
+  // The first index past the palette is past it too.
+  IndexedImage justPast = image;
+  justPast.pixels = ByteString("\x02\x01", 2);
+  const auto firstPast = decodePng(encodePng(justPast).bytes, 256, 256);
+  ASSERT_TRUE(std::holds_alternative<std::string>(firstPast));
+  EXPECT_EQ(std::get<std::string>(firstPast),
+            "the pixel at x 0, y 0 has index 2, past the end of the image's palette of 2 colours");
 
   const auto large = decodePng(past.bytes, 1, 1);
   ASSERT_TRUE(std::holds_alternative<std::string>(large));
   EXPECT_EQ(std::get<std::string>(large), "the image is 2 x 1 pixels, larger than 1 x 1");
+  // Each side against its own bound.
+  IndexedImage tall = image;
+  tall.width = 1;
+  tall.height = 2;
+  tall.pixels = ByteString("\x00\x01", 2);
+  const auto tooTall = decodePng(encodePng(tall).bytes, 4, 1);
+  ASSERT_TRUE(std::holds_alternative<std::string>(tooTall));
+  EXPECT_EQ(std::get<std::string>(tooTall), "the image is 1 x 2 pixels, larger than 4 x 1");
 
   const auto other = decodePng("GIF89a and more", 256, 256);
   ASSERT_TRUE(std::holds_alternative<std::string>(other));
@@ -136,8 +157,10 @@ void appendTo(png_structp png, png_bytep data, png_size_t length) {
   static_cast<ByteString*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
 }
 
-// The image as libpng writes it when told nothing but its form.
-ByteString atDefaults(int width, int height, const std::vector<Rgb>& palette, const ByteString& rows) {
+// The image as libpng writes it when told nothing but its form (and an RGB
+// image's transparent colour, when given).
+ByteString atDefaults(int width, int height, const std::vector<Rgb>& palette, const ByteString& rows,
+                      const Rgb* colourKey = nullptr) {
   ByteString out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -153,6 +176,13 @@ ByteString atDefaults(int width, int height, const std::vector<Rgb>& palette, co
   std::vector<png_color> colours;
   for (const Rgb& c : palette) colours.push_back({c[0], c[1], c[2]});
   if (!colours.empty()) png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+  png_color_16 key{};
+  if (colourKey != nullptr) {
+    key.red = (*colourKey)[0];
+    key.green = (*colourKey)[1];
+    key.blue = (*colourKey)[2];
+    png_set_tRNS(png, info, nullptr, 0, &key);
+  }
   png_write_info(png, info);
   const std::size_t rowBytes = rows.size() / static_cast<std::size_t>(height);
   for (int y = 0; y < height; ++y) {
@@ -258,6 +288,15 @@ TEST(PngImageTest, ALargeImageStaysWithinOneAndAHalfTimesItsSizeAtTheDefaults) {
   EXPECT_EQ(compared, 4);
 }
 
+// An RGB image's transparent colour (its colour key) reads as see-through, every other colour as opaque.
+TEST(PngImageTest, TheColourKeyOfAnRgbImageIsTransparent) {
+  const ByteString rows("\x00\x00\xFF\x01\x02\x03\x00\x00\xFF\x00\x00\xFE", 12);
+  const Rgb key{0, 0, 255};
+  const DecodedImage read = decoded(atDefaults(2, 2, {}, rows, &key));
+  EXPECT_FALSE(read.indexed);
+  EXPECT_EQ(pixelColours(read), (std::vector<Rgba>{{0, 0, 255, 0}, {1, 2, 3, 255}, {0, 0, 255, 0}, {0, 0, 254, 255}}));
+}
+
 TEST(PngImageTest, APictureOfAtMost256ColoursIsWrittenWithThemAsItsPalette) {
   RgbImage picture{3, 2, {{9, 9, 9}, {1, 2, 3}, {9, 9, 9}, {200, 0, 0}, {1, 2, 3}, {1, 2, 3}}};
   const std::optional<IndexedImage> indexed = asIndexed(picture);
@@ -271,6 +310,12 @@ TEST(PngImageTest, APictureOfAtMost256ColoursIsWrittenWithThemAsItsPalette) {
   for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
     EXPECT_EQ(read.palette[static_cast<unsigned char>(read.indices[i])], picture.pixels[i]) << i;
   }
+  // A row that repeats the one above is copied; one that only begins like it is its own.
+  const RgbImage rows{
+      3, 3, {{9, 9, 9}, {1, 2, 3}, {200, 0, 0}, {9, 9, 9}, {1, 2, 3}, {200, 0, 0}, {9, 9, 9}, {200, 0, 0}, {1, 2, 3}}};
+  const std::optional<IndexedImage> rowsIndexed = asIndexed(rows);
+  ASSERT_TRUE(rowsIndexed.has_value());
+  EXPECT_EQ(rowsIndexed->pixels, ByteString("\0\1\2\0\1\2\0\2\1", 9));
   // 257 colours, the last in the last row, which repeats none above it.
   RgbImage many{257, 2, std::vector<Rgb>(514, Rgb{0, 0, 0})};
   for (int i = 0; i < 257; ++i)

@@ -4,13 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace greltix::authoring {
 namespace {
 
 TEST(ClientFileNameTest, TakesPlainNamesOfTheFolderInAnyLetterCaseAndUtf8) {
-  for (const char* name : {"LEVEL1.PHD", "level1.phd", "user.mod", "my level.phd", "Niveau \xC3\xA9t\xC3\xA9.PHD",
-                           "a..b.PHD", "x", "LEVEL1.PHD."}) {
+  // The longest name a file system holds is one too.
+  const std::vector<std::string> names = {"LEVEL1.PHD",
+                                          "level1.phd",
+                                          "user.mod",
+                                          "my level.phd",
+                                          "Niveau \xC3\xA9t\xC3\xA9.PHD",
+                                          "a..b.PHD",
+                                          "x",
+                                          "LEVEL1.PHD.",
+                                          std::string(251, 'a') + ".PHD"};
+  for (const std::string& name : names) {
     EXPECT_EQ(clientNameRefusal(name), std::nullopt) << name;
   }
 }

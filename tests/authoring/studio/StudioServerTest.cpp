@@ -16,6 +16,7 @@
 
 #include "authoring/commandline/CommandErrors.h"
 #include "authoring/studio/StudioEndpoints.h"
+#include "authoring/files/ToolFiles.h"
 #include "authoring/studio/StudioFixture.h"
 
 namespace greltix::test {
@@ -256,18 +257,36 @@ TEST_F(StudioServerTest, RefusesEveryNameThatIsNotAFileDirectlyInTheFolder) {
   std::filesystem::remove(outside);
 }
 
+// A file larger than any the tool reads is refused by its size, not served cut off.
+TEST_F(StudioServerTest, RefusesAFileLargerThanAnyTheToolReads) {
+  folder_.writeFile("HUGE.PHD", "");
+  std::filesystem::resize_file(folder_.pathOf("HUGE.PHD"), authoring::kLargestFile + 1);
+  const auto result = get("/api/level?name=HUGE.PHD");
+  expectRefused(result, 400, "HUGE.PHD");
+  ASSERT_TRUE(result);
+  EXPECT_NE(result->body.find("larger than any file the tool reads"), std::string::npos) << result->body;
+}
+
 TEST_F(StudioServerTest, ListsNothingButTheFolderLevelsLibrariesAndImages) {
   folder_.writeFile("notes.txt", "private notes");
   folder_.writeFile("secret.key", "a secret");
   folder_.writeFile("painted.png", "not even a PNG");
   folder_.makeDirectory("saves");
   folder_.writeFile("saves/OTHER.PHD", readSample("GYM.PHD"));
+  // A level beside the folder, reached by a link in it, and a hidden level.
+  const std::filesystem::path outside =
+      folder_.path().parent_path() / (folder_.path().filename().string() + "-outside.PHD");
+  { std::ofstream(outside, std::ios::binary) << readSample("GYM.PHD"); }
+  std::filesystem::create_symlink(outside, folder_.pathOf("OUT.PHD"));
+  folder_.writeFile(".HIDDEN.PHD", readSample("GYM.PHD"));
+  folder_.writeFile("UB.TUB", readSample("GYM.PHD"));
   const JsonValue folder = valid(get("/api/folder"), 200, "studio-folder");
+  std::filesystem::remove(outside);
   std::vector<std::string> names;
   for (const char* list : {"levels", "libraries", "images"}) {
     for (const JsonValue& file : folder[list].array()) names.push_back(file["name"].string());
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"GYM.PHD", "LEVEL1.PHD", "user.mod", "painted.png"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"GYM.PHD", "LEVEL1.PHD", "UB.TUB", "user.mod", "painted.png"}));
   for (const char* target : {"/api/level?name=notes.txt", "/api/library?name=secret.key", "/api/level?name=saves"}) {
     expectRefused(get(target), 404, target);
   }
