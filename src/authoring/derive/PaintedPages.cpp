@@ -81,7 +81,8 @@ PaintedLevel paintPages(const ToolFile& original, const Tr1Texturing& texturing,
     for (std::size_t i = 0; i < bytes.transparent.size() && i < before.size(); ++i) {
       bytes.transparent[i] = bytes.transparent[i] && before[i] != '\0';
     }
-    const TransparentPaint paint = transparentPaint(atlas, {Tr1PageArea{page.page, 0, 0, kSide, kSide}}, kSide, bytes.transparent);
+    const TransparentPaint paint =
+        transparentPaint(atlas, {Tr1PageArea{page.page, 0, 0, kSide, kSide}}, kSide, bytes.transparent);
     if (paint.any()) painted.paint.push_back({page.page, page.image->shown, paint});
     const auto at = static_cast<std::size_t>(levelformat::pixelPosition({page.page, 0, 0}) - 1);
     painted.level.replace(at, bytes.bytes.size(), bytes.bytes);

@@ -152,7 +152,8 @@ TEST_F(RoomsEndpointTest, ATexturesRoomsAreTheSceneTheExportWrites) {
 
 TEST_F(RoomsEndpointTest, ARunChangesThePagesAndNothingOfTheRooms) {
   const JsonValue before = valid(get("/api/rooms?level=LEVEL1.PHD&texture=3"), 200, "studio-rooms");
-  const JsonValue after = valid(get("/api/rooms?level=LEVEL1.PHD&texture=3&set=/p&library=USER.MOD"), 200, "studio-rooms");
+  const JsonValue after =
+      valid(get("/api/rooms?level=LEVEL1.PHD&texture=3&set=/p&library=USER.MOD"), 200, "studio-rooms");
   const JsonValue& run = after["run"];
   EXPECT_EQ(run["set"].string(), "/P");
   EXPECT_EQ(run["name"].string(), "Parziale");

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "authoring/commandline/CommandErrors.h"
-#include "authoring/studio/StudioEndpoints.h"
 #include "authoring/files/ToolFiles.h"
+#include "authoring/studio/StudioEndpoints.h"
 #include "authoring/studio/StudioFixture.h"
 
 namespace greltix::test {
