@@ -96,5 +96,30 @@ TEST(BlockPlacement, GrowsSoThatASecondRunFindsItNowhere) {
   EXPECT_EQ(placed.block.area(), core.area() + 3);
 }
 
+// The core ends two columns short of the page's right edge, and earlier
+// copies of it and of what stands around it need one column more on the
+// right, then another, then a row: two growths to the right reach column
+// 255 and no further, wherever the next match would have them go.
+TEST(BlockPlacement, GrowthsToTheRightStopAtThePagesLastColumn) {
+  ByteString level = noisePages(4);
+  const PageBlock core{256 + 50, 250, 4, 4};
+  // Earliest: the core with 4 columns left and rows around, column 254 not.
+  copyArea(level, core.row - 4, core.column - 4, 12, 8, 10, 100);
+  // Then with column 254 too, but not 255.
+  copyArea(level, core.row - 4, core.column - 4, 12, 9, 40, 20);
+  // Then up to the page's edge, all but the row above the core.
+  copyArea(level, core.row, core.column - 4, 8, 10, 80, 246);
+  const ByteString changed = repainted(level, core);
+  const OverlayFile original(level);
+  const PlacedBlock placed = placeBlock(SetItem{"D1", false}, core, original, changed, kPageRows);
+  ASSERT_TRUE(placed.placed);
+  EXPECT_TRUE(placed.grownToBeFirst);
+  EXPECT_LE(placed.block.right(), 256) << placed.block.column << " + " << placed.block.width;
+  EXPECT_LE(placed.block.column, core.column);
+  EXPECT_GE(placed.block.right(), core.right());
+  EXPECT_LE(placed.block.row, core.row);
+  EXPECT_GE(placed.block.bottom(), core.bottom());
+}
+
 }  // namespace
 }  // namespace greltix::authoring
