@@ -120,10 +120,14 @@ StudioAnswer StudioRouter::routed(const StudioRequest& request) {
   }
   StudioContext context{folder_, overviews_};
   if (found->access == EndpointAccess::Changes) {
+    std::unique_lock turn(turn_);
     const std::unique_lock alone(edits_);
+    turn.unlock();
     return found->answer(request, context);
   }
+  std::unique_lock turn(turn_);
   const std::shared_lock together(edits_);
+  turn.unlock();
   return found->answer(request, context);
 }
 

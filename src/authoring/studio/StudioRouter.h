@@ -13,6 +13,7 @@
 /// of commonHeaders().
 
 #include <cstddef>
+#include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <string>
@@ -55,6 +56,10 @@ class StudioRouter {
   const ServedFolder& folder_;
   std::size_t uploadLimit_;
   std::shared_mutex edits_;
+  // Taken in turn before edits_, so that an edit waiting for the reads in
+  // progress holds back the reads that come after it: a page that keeps
+  // asking never starves an edit.
+  std::mutex turn_;
   LevelOverviews overviews_;
 };
 
