@@ -152,6 +152,15 @@ async function clickTexture(page, kind, index) {
   await page.waitForSelector(`body[data-shown-card="${kind}:${index}"]`);
 }
 
+// A card fills in after it opens: the items that cover the texture, its
+// other places and its rooms arrive one by one, each moving what lies below
+// it. A click aimed before they are all in may land on what moved there.
+async function cardSettled(page) {
+  await page.waitForFunction(() => document.getElementById("places").textContent.startsWith("Its bytes stand"));
+  await page.waitForSelector("#coverage[data-items]");
+  await page.waitForNetworkIdle({ idleTime: 300 });
+}
+
 const factsOf = (page) =>
   page.$$eval("#card-facts dt", (terms) => Object.fromEntries(terms.map((term) => [term.textContent, term.nextElementSibling.textContent])));
 
@@ -746,8 +755,8 @@ test("a wall texture is cut as D1, a painted PNG becomes D1.mod, and greltix the
   await page.select("#page-choice", String(texture.page));
   await page.waitForSelector(`body[data-shown-page="LEVEL1.PHD:${texture.page}"]`);
   await clickTexture(page, "object", texture.index);
-  await page.waitForFunction(() => document.getElementById("places").textContent.startsWith("Its bytes stand at"));
-  await page.waitForSelector("#coverage[data-items]");
+  await cardSettled(page);
+  assert.match(await answerText(page, "#places"), /^Its bytes stand at/);
   assert.equal(await page.$eval("#coverage", (box) => box.dataset.items), "");
   assert.match(await answerText(page, "#coverage"), /^No item of \/T with user\.mod writes onto it\./);
   // The card offers the texture and its page as PNG.
@@ -856,6 +865,7 @@ test("a library's entry is renamed and removed, and a damaged PNG writes nothing
   // A damaged PNG dropped onto an entry is refused with its reason, and the library stays as it was.
   await openLevel(page, "LEVEL1.PHD");
   await clickTexture(page, "object", 0);
+  await cardSettled(page);
   // Cut into a new library: its name is asked for, the dry run says it is new, and Save makes it in the folder.
   await page.select("#cut-library", "");
   await page.type("#cut-new-library", "NEW.MOD");
