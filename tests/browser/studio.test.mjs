@@ -846,6 +846,8 @@ test("a library's entry is renamed and removed, and a damaged PNG writes nothing
   const { page, problems } = await openPage();
   await page.click('#libraries button[data-name="user.mod"]');
   await page.waitForSelector("#edit-entry");
+  // The library's panel is drawn again as its answers come in: type only once it is.
+  await page.waitForNetworkIdle({ idleTime: 300 });
   const links = await page.$$eval("#entries a.download", (anchors) => anchors.length);
   assert.ok(links > 0, "texture entries offer their picture");
   await page.select("#edit-entry", "D7.mod");

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -268,14 +270,22 @@ TEST_F(LibraryEditsTest, RemovesAndRenamesEntriesWithTheCommandsRefusals) {
   EXPECT_EQ(folder_.readFile("MINE.MOD"), library);
 }
 
+// "E12.org": put together with snprintf, as GCC 12's optimiser takes
+// "E" + a number for an overlapping copy.
+std::string entryName(char letter, int i) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%c%d.org", letter, 10 + i);
+  return name;
+}
+
 // Fifty edits of distinct names at once (adds, replaces, renames): the
 // studio takes them one at a time, so the library holds every edit it took
 // whole, and nothing of one it refused.
 TEST_F(LibraryEditsTest, FiftyEditsSentAtOnceEachStandWholeOrAreRefused) {
   ByteString library;
   for (int i = 0; i < 15; ++i) {
-    library += textureEntry("E" + std::to_string(10 + i) + ".org", {"eeee", "eeee", "eeee", "eeee"});
-    library += textureEntry("R" + std::to_string(10 + i) + ".org", {"rrrr", "rrrr", "rrrr", "rrrr"});
+    library += textureEntry(entryName('E', i), {"eeee", "eeee", "eeee", "eeee"});
+    library += textureEntry(entryName('R', i), {"rrrr", "rrrr", "rrrr", "rrrr"});
   }
   folder_.writeFile("MINE.MOD", library);
   struct Edit {
@@ -284,13 +294,13 @@ TEST_F(LibraryEditsTest, FiftyEditsSentAtOnceEachStandWholeOrAreRefused) {
   };
   std::vector<Edit> edits;
   for (int i = 0; i < 20; ++i) {
-    const std::string name = "N" + std::to_string(10 + i) + ".org";
+    const std::string name = entryName('N', i);
     edits.push_back({"/api/cut-texture", cut("MINE.MOD", name, 1 + i), name, "", 1 + i});
   }
   for (int i = 0; i < 15; ++i) {
-    const std::string name = "E" + std::to_string(10 + i) + ".org";
+    const std::string name = entryName('E', i);
     edits.push_back({"/api/cut-texture", cut("MINE.MOD", name, 1 + i, R"(, "replace": true)"), name, "", 1 + i});
-    const std::string from = "R" + std::to_string(10 + i) + ".org", to = "S" + std::to_string(10 + i) + ".org";
+    const std::string from = entryName('R', i), to = entryName('S', i);
     edits.push_back({"/api/rename-entry",
                      R"({"library": "MINE.MOD", "oldName": ")" + from + R"(", "newName": ")" + to + R"("})", to, from});
   }
