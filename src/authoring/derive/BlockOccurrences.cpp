@@ -76,9 +76,11 @@ struct GramsAt {
 GramsAt gramsAt(const BlockPattern& block, std::int64_t stride, const std::array<std::int64_t, 256>& inLevel) {
   GramsAt best;
   std::int64_t bestScore = -1;
+  // Each gram's score once a row: a window of `stride` grams takes the worst of its own.
+  std::vector<std::int64_t> scores(static_cast<std::size_t>(std::max<std::int64_t>(0, block.width - kGram + 1)));
   for (std::int64_t k = 0; k < block.height; ++k) {
     const char* row = block.rows.data() + block.width * k;
-    const auto score = [&](std::int64_t d) {
+    for (std::int64_t d = 0; d + kGram <= block.width; ++d) {
       std::int64_t total = 0;
       for (std::int64_t i = 0; i < kGram; ++i) {
         const auto byte = static_cast<unsigned char>(row[d + i]);
@@ -86,11 +88,11 @@ GramsAt gramsAt(const BlockPattern& block, std::int64_t stride, const std::array
         const bool again = std::find(row + d, row + d + i, row[d + i]) != row + d + i;
         total += (inLevel[byte] + 1) * (again ? 4 : 1);
       }
-      return total;
-    };
+      scores[static_cast<std::size_t>(d)] = total;
+    }
     for (std::int64_t d = 0; d + stride + kGram - 1 <= block.width; ++d) {
-      std::int64_t total = 0;
-      for (std::int64_t j = 0; j < stride; ++j) total = std::max(total, score(d + j));
+      const auto from = scores.begin() + d;
+      const std::int64_t total = *std::max_element(from, from + stride);
       if (bestScore < 0 || total < bestScore) best = {k, d}, bestScore = total;
     }
   }

@@ -29,7 +29,7 @@ struct Ready {
   bool colour = false;
   BlockPattern org, mod;  ///< a colour's bytes as one row
   Occurrences inLevel;    ///< where the `.mod` bytes stand in the level given
-  /// A block's: where its `.org` bytes stand in the level given, once asked.
+  /// A block's: where its `.org` bytes stand in the level given (found with the `.mod`s', or once asked).
   std::optional<Occurrences> orgInLevel;
   std::optional<std::int64_t> chosen;
   // What the exploration saw, for the report.
@@ -443,14 +443,25 @@ Reversion revertLevel(ByteView level, ByteView library, const std::string& libra
     ready.push_back(std::move(entry));
   }
 
-  // Where each `.mod` stands in the level given: the blocks in one sweep.
+  // Where each `.mod` stands in the level given, and each block's `.org`,
+  // which the exploration asks for most often of several items: the blocks
+  // in one sweep, which costs little more than the `.mod`s' alone.
   std::vector<BlockPattern> blocks;
   for (const Ready& entry : ready) {
     if (!entry.colour) blocks.push_back(entry.mod);
   }
+  for (const Ready& entry : ready) {
+    if (!entry.colour) blocks.push_back(entry.org);
+  }
   std::vector<Occurrences> blockPlaces = findBlocks(level, blocks, kMostPlaces);
+  const std::size_t orgs = blocks.size() / 2;
   for (std::size_t i = 0, b = 0; i < ready.size(); ++i) {
-    ready[i].inLevel = ready[i].colour ? findBytes(level, ready[i].mod.rows, kMostPlaces) : std::move(blockPlaces[b++]);
+    if (ready[i].colour) {
+      ready[i].inLevel = findBytes(level, ready[i].mod.rows, kMostPlaces);
+      continue;
+    }
+    ready[i].orgInLevel = std::move(blockPlaces[orgs + b]);
+    ready[i].inLevel = std::move(blockPlaces[b++]);
   }
 
   // The lone candidates first, taken on trust and proved by the run; then,
