@@ -273,7 +273,7 @@ TEST_F(LibraryEditsTest, RemovesAndRenamesEntriesWithTheCommandsRefusals) {
 // "E12.org": put together with snprintf, as GCC 12's optimiser takes
 // "E" + a number for an overlapping copy.
 std::string entryName(char letter, int i) {
-  char name[16];
+  char name[32];
   std::snprintf(name, sizeof name, "%c%d.org", letter, 10 + i);
   return name;
 }
