@@ -4,6 +4,7 @@
 #include "authoring/commandline/JsonName.h"
 #include "authoring/commandline/JsonWriter.h"
 #include "authoring/commandline/MessageText.h"
+#include "authoring/commandline/SetJson.h"
 #include "authoring/preview/ItemReading.h"
 #include "patch/LevelFormat.h"
 
@@ -161,11 +162,7 @@ std::string_view resultWord(ItemPreview::Result result) {
 std::string setPreviewJson(const SetPreview& report) {
   JsonWriter json;
   json.beginObject();
-  json.key("set");
-  json.beginObject();
-  json.field("option", report.set.option);
-  json.field("name", report.set.name);
-  json.endObject();
+  writeSet(json, report.set);
   // File names as info --json gives them: text, with their bytes in hex when they are no valid UTF-8.
   writeName(json, "level", report.level);
   writeName(json, "library", report.library);

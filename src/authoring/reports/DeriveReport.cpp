@@ -6,6 +6,7 @@
 #include "authoring/commandline/JsonName.h"
 #include "authoring/commandline/JsonWriter.h"
 #include "authoring/commandline/MessageText.h"
+#include "authoring/commandline/SetJson.h"
 #include "authoring/commandline/SetOptions.h"
 #include "level/Tr1Format.h"
 #include "patch/LevelFormat.h"
@@ -204,14 +205,9 @@ std::string deriveText(const DeriveResult& result) {
 std::string deriveJson(const DeriveResult& result) {
   const Derivation& derived = result.derivation;
   const LevelDifferences& differences = derived.differences;
-  const SetInfo& set = setInfo(result.set);
   JsonWriter json;
   json.beginObject();
-  json.key("set");
-  json.beginObject();
-  json.field("option", set.option);
-  json.field("name", set.name);
-  json.endObject();
+  writeSet(json, setInfo(result.set));
   writeName(json, "original", result.original);
   writeName(json, "changed", result.changed);
   writeName(json, "library", result.library);

@@ -6,6 +6,7 @@
 #include "authoring/commandline/JsonName.h"
 #include "authoring/commandline/JsonWriter.h"
 #include "authoring/commandline/MessageText.h"
+#include "authoring/commandline/SetJson.h"
 #include "patch/ResultTexts.h"
 
 namespace greltix::authoring {
@@ -80,11 +81,7 @@ std::string initJson(const InitResult& result) {
   json.beginObject();
   writeName(json, "library", result.library);
   json.field("newFile", result.newFile);
-  json.key("set");
-  json.beginObject();
-  json.field("option", result.set.option);
-  json.field("name", result.set.name);
-  json.endObject();
+  writeSet(json, result.set);
   writeName(json, "level", result.level);
   json.key("items");
   json.beginArray();

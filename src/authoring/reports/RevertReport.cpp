@@ -6,6 +6,7 @@
 #include "authoring/commandline/JsonName.h"
 #include "authoring/commandline/JsonWriter.h"
 #include "authoring/commandline/MessageText.h"
+#include "authoring/commandline/SetJson.h"
 #include "authoring/levels/TextureAtlas.h"
 #include "patch/LevelFormat.h"
 
@@ -188,14 +189,9 @@ std::string revertText(const RevertResult& result) {
 
 std::string revertJson(const RevertResult& result) {
   const Reversion& reversion = result.reversion;
-  const SetInfo& set = setInfo(result.set);
   JsonWriter json;
   json.beginObject();
-  json.key("set");
-  json.beginObject();
-  json.field("option", set.option);
-  json.field("name", set.name);
-  json.endObject();
+  writeSet(json, setInfo(result.set));
   writeName(json, "level", result.level);
   writeName(json, "library", result.library);
   writeName(json, "output", result.output);

@@ -5,6 +5,7 @@
 
 #include "authoring/commandline/JsonWriter.h"
 #include "authoring/commandline/MessageText.h"
+#include "authoring/commandline/SetJson.h"
 #include "authoring/preview/PreviewJson.h"
 #include "authoring/preview/PreviewRun.h"
 #include "authoring/studio/LevelOverview.h"
@@ -72,12 +73,7 @@ std::string textureCoverageJson(const TextureCoverage& coverage) {
   json.beginObject();
   json.field("level", coverage.level);
   json.field("library", coverage.library);
-  const SetInfo& set = setInfo(coverage.set);
-  json.key("set");
-  json.beginObject();
-  json.field("option", set.option);
-  json.field("name", set.name);
-  json.endObject();
+  writeSet(json, setInfo(coverage.set));
   json.field("index", coverage.index);
   json.key("area");
   json.beginObject();
