@@ -2,6 +2,7 @@
 #include "authoring/studio/Downloads.h"
 
 #include <sstream>
+#include <utility>
 
 #include "authoring/commandline/MessageText.h"
 #include "authoring/commandline/Warnings.h"
@@ -41,29 +42,35 @@ std::string downloadName(std::string_view file, std::string_view what) {
   return name + ".png";
 }
 
-StudioAnswer downloadPageAnswer(const StudioRequest& request, StudioContext& context) {
-  ExportRequest exported;
-  exported.level = named(request, "level", ServedKind::Level, context.folder);
-  exported.page = request.number("page", 0, kLargestNumber);
+namespace {
+
+// A level's page or one texture of it, exported to a PNG answer named for what it shows.
+StudioAnswer levelPngAnswer(ExportRequest exported, StudioContext& context, const std::string& what) {
   // Built, not assigned from a literal: there g++ 12 at -O3 warns of an overlap that cannot be.
   exported.image = std::string(1, '-');
   FolderWholeFiles files = context.folder.commandFiles();
   std::ostringstream png;
   const Warnings warnings;
   const ExportResult result = exportPage(exported, files, warnings, &png);
-  return pngAttachment(png, downloadName(result.level, "page-" + std::to_string(result.page)));
+  return pngAttachment(png, downloadName(result.level, what));
+}
+
+}  // namespace
+
+StudioAnswer downloadPageAnswer(const StudioRequest& request, StudioContext& context) {
+  ExportRequest exported;
+  exported.level = named(request, "level", ServedKind::Level, context.folder);
+  exported.page = request.number("page", 0, kLargestNumber);
+  const std::string what = "page-" + std::to_string(exported.page);
+  return levelPngAnswer(std::move(exported), context, what);
 }
 
 StudioAnswer downloadTextureAnswer(const StudioRequest& request, StudioContext& context) {
   ExportRequest exported;
   exported.level = named(request, "level", ServedKind::Level, context.folder);
   exported.objectTexture = request.number("index", 0, kLargestNumber);
-  exported.image = std::string(1, '-');
-  FolderWholeFiles files = context.folder.commandFiles();
-  std::ostringstream png;
-  const Warnings warnings;
-  const ExportResult result = exportPage(exported, files, warnings, &png);
-  return pngAttachment(png, downloadName(result.level, "texture-" + std::to_string(*exported.objectTexture)));
+  const std::string what = "texture-" + std::to_string(*exported.objectTexture);
+  return levelPngAnswer(std::move(exported), context, what);
 }
 
 StudioAnswer downloadEntryAnswer(const StudioRequest& request, StudioContext& context) {
